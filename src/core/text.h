@@ -1,0 +1,30 @@
+#pragma once
+// Text in code page 1250 (files) and UTF-8 (inside the program).
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// Bytes in cp1250 to UTF-8. The five bytes cp1250 leaves unassigned map to U+0081.. so nothing is lost.
+std::string cp1250_to_utf8(std::string_view bytes);
+
+// UTF-8 to cp1250. Returns false (and leaves out the character) for any character
+// cp1250 cannot hold or for broken UTF-8; `bad` gets the first such character when given.
+bool utf8_to_cp1250(std::string_view utf8, std::string& out, std::string* bad = nullptr);
+
+// Convenience form: characters that cannot be held are dropped.
+std::string to_cp1250(std::string_view utf8);
+
+// True when every character of the UTF-8 text has a cp1250 byte.
+bool fits_cp1250(std::string_view utf8);
+
+// Spaces removed at both ends.
+std::string trim(std::string_view s);
+
+// Number of characters (code points) of a UTF-8 text.
+size_t char_count(std::string_view utf8);
+
+// Characters counted in cp1250 bytes (one byte each).
+inline size_t byte_length(std::string_view utf8) { return char_count(utf8); }
+
+}  // namespace core

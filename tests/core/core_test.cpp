@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+#include "core/dates.h"
+#include "core/files.h"
+#include "core/numbers.h"
+#include "core/scanner.h"
+#include "core/text.h"
+
+using namespace core;
+
+TEST(Cp1250, EveryByteMatchesIconvAndRoundTrips)
+{
+    iconv_t cd = iconv_open("UTF-8", "CP1250");
+    ASSERT_NE(cd, (iconv_t)-1);
+    for (int b = 0x80; b < 0x100; ++b) {
+        char in[1] = {static_cast<char>(b)};
+        char out[8] = {};
+        char* ip = in;
+        char* op = out;
+        size_t il = 1, ol = sizeof out;
+        if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1)) continue;  // unassigned in glibc
+        std::string mine = cp1250_to_utf8(std::string(1, static_cast<char>(b)));
+        EXPECT_EQ(mine, std::string(out, op)) << "byte " << b;
+        std::string back;
+        EXPECT_TRUE(utf8_to_cp1250(mine, back));
+        EXPECT_EQ(back, std::string(1, static_cast<char>(b)));
+    }
+    iconv_close(cd);
+}
+
+TEST(Cp1250, PolishTextAndRefusals)
+{
+    std::string polish = "Żółć gęślą jaźń ŁĄKA";
+    std::string bytes;
+    ASSERT_TRUE(utf8_to_cp1250(polish, bytes));
+    EXPECT_EQ(bytes.size(), char_count(polish));
+    EXPECT_EQ(cp1250_to_utf8(bytes), polish);
+    std::string bad;
+    EXPECT_FALSE(utf8_to_cp1250("zupa 🍲", bytes, &bad));
+    EXPECT_EQ(bad, "🍲");
+    EXPECT_FALSE(fits_cp1250("日本"));
+    EXPECT_FALSE(fits_cp1250(std::string("\xC3", 1)));  // cut UTF-8
+    EXPECT_EQ(trim("  a b  "), "a b");
+}
+
+TEST(Numbers, ReadingAndTexts)
+{
+    struct { const char* in; double v; } reads[] = {
+        {"  12.5_", 12.5}, {"-3,7", -3}, {"abc", 0}, {"", 0}, {"+4", 4}, {".5", 0.5}, {"7e3", 7}, {"- 3", 0},
+    };
+    for (auto& r : reads) EXPECT_DOUBLE_EQ(read_number(r.in), r.v) << r.in;
+    EXPECT_EQ(read_int("2.5"), 3);
+    EXPECT_EQ(read_int("-2.5"), -3);
+
+    struct { double v; const char* plain; const char* money; } texts[] = {
+        {5, " 5", "5.00"}, {-3, "-3", "-3.00"}, {0.5, " 0.5", "0.50"}, {0, " 0", "0.00"},
+        {12.345, " 12.345", "12.35"}, {1234.5, " 1234.5", "1234.50"}, {0.1 + 0.2, " 0.30000000000000004", "0.30"},
+        {-0.004, "-0.004", "0.00"}, {99.995, " 99.995", "100.00"},
+    };
+    for (auto& t : texts) {
+        EXPECT_EQ(num_text(t.v), t.plain);
+        EXPECT_EQ(money_text(t.v), t.money);
+        EXPECT_DOUBLE_EQ(read_number(num_text(t.v)), t.v);
+    }
+    EXPECT_EQ(three_digits(7), "007");
+    EXPECT_EQ(three_digits(999), "999");
+    EXPECT_EQ(to_grosze(12.34), 1234);
+    EXPECT_EQ(to_grosze(0.295), 30);
+}
+
+TEST(Dates, TextFormAndToday)
+{
+    Day d = date_from_text(" 2027-01-05 ");
+    EXPECT_NE(d, 0);
+    EXPECT_EQ(date_to_text(d), "2027-01-05");
+    EXPECT_EQ(date_to_text(d + 27), "2027-02-01");
+    for (const char* bad : {"", "2027-13-01", "2027-02-30", "05.01.2027", "abcd-ef-gh", "2027-1-5"})
+        EXPECT_EQ(date_from_text(bad), 0) << bad;
+    EXPECT_EQ(date_to_text(0), "");
+    set_today_for_tests(make_day(2026, 12, 16));
+    EXPECT_EQ(date_to_text(today()), "2026-12-16");
+    set_today_for_tests(0);
+    EXPECT_NE(today(), 0);
+}
+
+TEST(Scanner, StepBackRules)
+{
+    // Option line: key then value, the "=" found again after the key.
+    FieldScanner s("*tara=250/30#*vat= 23 #");
+    EXPECT_EQ(s.scan('*', 100, '=').text, "tara");
+    EXPECT_EQ(s.scan('=', 100, '#').text, "250/30");
+    auto v = s.scan('=', 10, '#');
+    EXPECT_EQ(v.text, "23");
+    EXPECT_DOUBLE_EQ(v.number, 23);
+
+    // After an empty field the next scan for "=" moves on to the next field.
+    FieldScanner e("*link=#*cena=12.50#");
+    EXPECT_EQ(e.scan('=', 100, '#').text, "");
+    EXPECT_EQ(e.scan('=', 100, '#').text, "12.50");
+
+    // No end byte: exactly max bytes; the position stays after them.
+    FieldScanner n("~012=Zupa#");
+    auto num = n.scan('~', 3, FieldScanner::kNoEnd);
+    EXPECT_EQ(num.text, "012");
+    EXPECT_EQ(n.pos(), 4u);
+
+    // Missing start: empty; truncated at end of data: what was read.
+    FieldScanner m("abc");
+    EXPECT_EQ(m.scan('=', 5, '#').text, "");
+    FieldScanner t("=ab");
+    EXPECT_EQ(t.scan('=', 5, '#').text, "ab");
+    // cp1250 bytes are decoded after the scan.
+    FieldScanner p("=\xAF\xF3\xB3w#");
+    EXPECT_EQ(p.scan('=', 100, '#').text, "Żółw");
+}
+
+TEST(Files, AtomicReplaceKeepsOldFileOnFailure)
+{
+    std::string dir = ::testing::TempDir() + "files_test";
+    std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string path = dir + "/a.baz";
+    ASSERT_TRUE(write_file_atomic(path, "one"));
+    ASSERT_TRUE(write_file_atomic(path, "two\r\n"));
+    EXPECT_EQ(*read_file(path), "two\r\n");
+    EXPECT_FALSE(write_file_atomic(dir + "/missing/b.baz", "x"));
+    EXPECT_FALSE(read_file(dir + "/none").has_value());
+    EXPECT_TRUE(append_file(path, "x"));
+    EXPECT_EQ(file_size(path), 6);
+}
