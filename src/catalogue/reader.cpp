@@ -1,0 +1,5 @@
+#include "catalogue/reader.h"
+
+#include "catalogue/catalogue.h"
+
+void wczytaj_katalog() {}
