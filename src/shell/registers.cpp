@@ -1,0 +1,256 @@
+#include "shell/registers.h"
+
+
+#include "catalogue/catalogue.h"
+#include "catalogue/reader.h"
+#include "core/files.h"
+#include "core/scanner.h"
+#include "core/text.h"
+#include "shell/debug_log.h"
+#include "shell/later.h"
+#include "shell/messages.h"
+#include "shell/startup.h"
+
+#include <QDir>
+
+KasyState ks;
+
+namespace {
+
+const char* const kPlikKas = "einit.inf";
+
+bool takie_same(const Kasa& a, const Kasa& b) { return a.firma == b.firma && a.kasa == b.kasa; }
+
+std::string folder_danych()
+{
+    if (ks.folder_danych.empty()) ks.folder_danych = QDir::currentPath().toStdString();
+    return ks.folder_danych;
+}
+
+bool kopiuj_plik(const std::string& from, const std::string& to)
+{
+    auto bytes = core::read_file(from);
+    return bytes && core::write_file_atomic(to, *bytes);
+}
+
+}  // namespace
+
+void reset_kasy() { ks = KasyState{}; }
+
+std::string problem_nazwy(const std::string& name)
+{
+    if (!core::fits_cp1250(name)) {
+        std::string out;
+        std::string bad;
+        core::utf8_to_cp1250(name, out, &bad);
+        return "Niedozwolony znak: " + bad;
+    }
+    if (core::char_count(name) > kMaxNazwaKasy) return "Nazwa dłuższa niż 30 znaków";
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7f) return "Niedozwolony znak w nazwie";
+        if (c == '/' || c == '\\' || c == '~' || c == '=' || c == '#')
+            return std::string("Niedozwolony znak: ") + static_cast<char>(c);
+    }
+    if (name.find("..") != std::string::npos || name == ".") return "Niedozwolona nazwa: " + name;
+    return {};
+}
+
+std::vector<Kasa> rozbierz_einit(std::string_view bytes)
+{
+    std::vector<Kasa> out;
+    core::FieldScanner sc(bytes);
+    for (;;) {
+        Kasa k;
+        k.firma = sc.scan('~', kMaxNazwaKasy, '=').text;
+        k.kasa = sc.scan('=', kMaxNazwaKasy, '#').text;
+        if (k.firma.empty() && k.kasa.empty()) break;
+        std::string problem = problem_nazwy(k.firma);
+        if (problem.empty()) problem = problem_nazwy(k.kasa);
+        if (!problem.empty()) {
+            zapisz_debug("einit.inf: pominięta kasa " + k.firma + "/" + k.kasa + " - " + problem);
+            continue;
+        }
+        if (static_cast<int>(out.size()) == kMaxKasy) {
+            zapisz_debug("einit.inf: więcej niż 9 kas, pominięta " + k.firma + "/" + k.kasa);
+            continue;
+        }
+        out.push_back(std::move(k));
+    }
+    return out;
+}
+
+std::string rekord_einit(const Kasa& k)
+{
+    return "~" + core::to_cp1250(k.firma) + "=" + core::to_cp1250(k.kasa) + "#\r\n";
+}
+
+void czytaj_kasy()
+{
+    for (auto& k : ks.kasy) k = Kasa{};
+    ks.lista_kas.clear();
+    auto bytes = core::read_file(kPlikKas);
+    if (bytes) {
+        auto entries = rozbierz_einit(*bytes);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            ks.kasy[i + 1] = entries[i];
+            if (i > 0) ks.lista_kas += "|";
+            ks.lista_kas += entries[i].firma + "/" + entries[i].kasa;
+        }
+    }
+    ks.wybrana_z_parametrow = 0;
+    Kasa z_parametrow{shell.parametr_firma, shell.parametr_kasa};
+    for (int i = 0; i <= kMaxKasy; ++i)
+        if (takie_same(ks.kasy[i], z_parametrow)) {
+            ks.wybrana_z_parametrow = i;
+            break;
+        }
+}
+
+std::vector<std::string> pozycje_listy_kas()
+{
+    std::vector<std::string> out;
+    for (int i = 1; i <= kMaxKasy; ++i) {
+        const Kasa& k = ks.kasy[i];
+        if (k.firma.empty() && k.kasa.empty()) break;
+        out.push_back(k.firma + "/" + k.kasa);
+    }
+    return out;
+}
+
+bool dopisz_kase()
+{
+    int cur = kat_ctx.biezaca_kasa;
+    if (cur < 1 || cur > kMaxKasy) return false;
+    const Kasa& k = ks.kasy[cur];
+    for (int i = 1; i <= kMaxKasy; ++i)
+        if (i != cur && takie_same(ks.kasy[i], k)) {
+            komunikat("Taka kasa juz jest");
+            return false;
+        }
+    // An empty pair would end the table for every later reading; a bad name would break a path.
+    std::string problem = k.firma.empty() ? "Podaj nazwę firmy" : k.kasa.empty() ? "Podaj nazwę kasy" : "";
+    if (problem.empty()) problem = problem_nazwy(k.firma);
+    if (problem.empty()) problem = problem_nazwy(k.kasa);
+    if (!problem.empty()) {
+        komunikat(problem);
+        return false;
+    }
+    komunikat("zapis");
+    if (!core::append_file(kPlikKas, rekord_einit(k))) {
+        zapisz_debug("einit.inf: zapis nieudany");
+        return false;
+    }
+    return true;
+}
+
+void ustaw_kase(int index)
+{
+    if (index < 0 || index > kMaxKasy) index = 0;
+    const std::string& f = ks.kasy[index].firma;
+    const std::string& k = ks.kasy[index].kasa;
+    kat_ctx.biezaca_kasa = index;
+    kat_ctx.firma = f;
+    kat_ctx.kasa = k;
+    kat_ctx.plik_produkty = "produkty " + f + "_" + k + ".baz";
+    kat_ctx.plik_menu = "menu " + f + "_" + k + ".baz";
+    ks.plik_produkty_fix = "produkty " + f + "_" + k + ".fix";
+    ks.plik_menu_fix = "menu " + f + "_" + k + ".fix";
+    ks.folder_kasy = folder_danych() + "/";
+    if (!f.empty()) ks.folder_kasy += f + "/";
+    if (!k.empty()) ks.folder_kasy += k + "/";
+}
+
+void przelacz_kase(int index)
+{
+    if (index < 0 || index > kMaxKasy) index = 0;
+    kat_ctx.biezaca_kasa = index;
+    kasa_potwierdzona = 0;
+    ustaw_kase(index);
+    const Kasa& k = ks.kasy[index];
+    if (!k.firma.empty() && !k.kasa.empty()) {
+        wczytaj_katalog();
+        ks.zaladowana_kasa = index;
+        ks.zaladowana = k;
+    }
+    przebuduj_liste();
+    emeni_Click(biezaca_kategoria);
+}
+
+int dodaj_kase(const std::string& firma_in, const std::string& kasa_in, const std::function<void(int&)>& sync)
+{
+    Kasa nowa{core::trim(firma_in), core::trim(kasa_in)};
+    if (nowa.firma.empty()) {
+        komunikat("Podaj nazwę firmy");
+        return 0;
+    }
+    if (nowa.kasa.empty()) {
+        komunikat("Podaj nazwę kasy");
+        return 0;
+    }
+    for (const std::string* name : {&nowa.firma, &nowa.kasa}) {
+        std::string problem = problem_nazwy(*name);
+        if (!problem.empty()) {
+            komunikat(problem);
+            return 0;
+        }
+    }
+
+    czytaj_kasy();
+    // A register already listed is switched to as it is; a new one takes the first free entry.
+    int entry = 0;
+    bool juz_jest = false;
+    for (int i = 1; i <= kMaxKasy && !entry; ++i)
+        if (takie_same(ks.kasy[i], nowa)) entry = i, juz_jest = true;
+    for (int i = 1; i <= kMaxKasy && !entry; ++i)
+        if (ks.kasy[i].firma.empty() && ks.kasy[i].kasa.empty()) entry = i;
+    if (!entry) {
+        komunikat("Brak miejsca na kolejną kasę");
+        return 0;
+    }
+    kat_ctx.biezaca_kasa = entry;
+    ks.kasy[entry] = nowa;
+
+    int status = 0;
+    sync(status);
+    if (kasa_potwierdzona != 1) {
+        komunikat("Nieprawidłowe dane");
+        return 0;
+    }
+    kasa_potwierdzona = 0;
+    if (!core::file_exists("aprodukty.baz") || !core::file_exists("amenu.baz")) return 0;
+
+    ustaw_kase(entry);
+    if (juz_jest)
+        komunikat("Taka kasa juz jest");
+    else
+        dopisz_kase();
+    ustaw_przycisk_kasy(nowa.firma + " " + nowa.kasa);
+    kopiuj_plik("aprodukty.baz", kat_ctx.plik_produkty);
+    kopiuj_plik("amenu.baz", kat_ctx.plik_menu);
+    przelacz_kase(entry);
+    okno_serwera_przelacz(0, "off");
+    return entry;
+}
+
+void wroc_do_zaladowanej_kasy()
+{
+    czytaj_kasy();
+    int index = 0;
+    if (ks.zaladowana_kasa > 0)
+        for (int i = 1; i <= kMaxKasy; ++i)
+            if (takie_same(ks.kasy[i], ks.zaladowana)) {
+                index = i;
+                break;
+            }
+    ustaw_kase(index);
+}
+
+void eserwerkey_Click(int index)
+{
+    if (index == 0) {
+        dodaj_kase(tekst_okna_serwera(0), tekst_okna_serwera(1), synchronizuj);
+    } else if (index == 1) {
+        okno_serwera_przelacz(0, "off");
+        wroc_do_zaladowanej_kasy();
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The cash-register table from "einit.inf", the current register and its working file names.
+// The current register's index, company, register and the two working ".baz" names live in
+// kat_ctx (catalogue.h), which the reader and the writer use; ustaw_kase keeps both in step.
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr int kMaxKasy = 9;  // entries 1..9; entry 0 is "no register"
+constexpr int kMaxNazwaKasy = 30;
+
+struct Kasa {
+    std::string firma;
+    std::string kasa;
+};
+
+struct KasyState {
+    std::array<Kasa, kMaxKasy + 1> kasy;
+    std::string lista_kas;            // "F/K|F/K|..." for the register popup
+    int wybrana_z_parametrow = 0;     // entry equal to the command-line company and register
+    std::string plik_produkty_fix;
+    std::string plik_menu_fix;
+    std::string folder_kasy;          // data folder + "/" + F + "/" + K + "/"
+    std::string folder_danych;        // the current directory at start-up
+    // Register whose working files are loaded in memory (-1: none yet).
+    int zaladowana_kasa = -1;
+    Kasa zaladowana;
+};
+
+extern KasyState ks;
+
+// Clears the table and the derived names (tests).
+void reset_kasy();
+
+// einit.inf bytes to entries 1..9 (index 0 of the result is entry 1). Records that cannot be
+// folder names are skipped with a debug-log line; records past the ninth are not held.
+std::vector<Kasa> rozbierz_einit(std::string_view bytes);
+
+// One record line of "einit.inf" in cp1250, CR LF included.
+std::string rekord_einit(const Kasa& k);
+
+// Why a company or register name cannot be used (empty: it can). Empty names are not checked
+// here; callers that need a name say so themselves.
+std::string problem_nazwy(const std::string& name);
+
+// Reads "einit.inf" into entries 1..9, builds lista_kas, finds the command-line entry.
+void czytaj_kasy();
+// Appends the current entry to "einit.inf". False when nothing was written.
+bool dopisz_kase();
+// Makes entry `index` current and derives the working file names.
+void ustaw_kase(int index);
+// Switches the editor to a register: names, catalogue, list.
+void przelacz_kase(int index);
+// The register popup as entries (names may hold "|", so they are never split again).
+std::vector<std::string> pozycje_listy_kas();
+
+// "+ Dodaj" of the server settings window with the two typed names; `sync` is the server's
+// synchronisation (tests pass their own). Returns the entry switched to, or 0.
+int dodaj_kase(const std::string& firma, const std::string& kasa, const std::function<void(int&)>& sync);
+// Keys of the server settings window: 0 "+ Dodaj", 1 "ANULUJ".
+void eserwerkey_Click(int index);
+// After the settings window closes without a confirmed addition: re-read the table and make
+// the register of the loaded files current again.
+void wroc_do_zaladowanej_kasy();

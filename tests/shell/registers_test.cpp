@@ -1,0 +1,209 @@
+// The cash-register table: reading "einit.inf", names, appending and adding a register.
+#include "workdir.h"
+
+#include "catalogue/catalogue.h"
+#include "shell/later.h"
+#include "shell/registers.h"
+
+using Registers = WorkDir;
+
+namespace {
+std::vector<std::string> pairs(const std::vector<Kasa>& v)
+{
+    std::vector<std::string> out;
+    for (auto& k : v) out.push_back(k.firma + "/" + k.kasa);
+    return out;
+}
+}  // namespace
+
+TEST_F(Registers, ReadsRecordsUntilAnEmptyOne)
+{
+    struct Case {
+        const char* file;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"~A=1#\r\n~B=2#\r\n", {"A/1", "B/2"}},
+        {"~  Bar Ząb  =  Kasa 1 #\r\n", {"Bar Ząb/Kasa 1"}},
+        {"~A=#\r\n~=1#\r\n", {"A/", "/1"}},
+        {"~A=1#\r\n~=#\r\n~B=2#\r\n", {"A/1"}},
+        {"~A=1", {"A/1"}},
+        {"", {}},
+        // Names that cannot be folder names are left out, the rest is kept.
+        {"~a/b=1#\r\n~..=2#\r\n~C=3#\r\n~D=x\\y#\r\n", {"C/3"}},
+    };
+    for (auto& c : cases) EXPECT_EQ(pairs(rozbierz_einit(core::to_cp1250(c.file))), c.want) << c.file;
+}
+
+TEST_F(Registers, HoldsNineRegistersAtMost)
+{
+    std::string file;
+    for (int i = 1; i <= 11; ++i) file += "~F=" + std::to_string(i) + "#\r\n";
+    put("einit.inf", file);
+    czytaj_kasy();
+    EXPECT_EQ(ks.kasy[9].kasa, "9");
+    EXPECT_EQ(ks.lista_kas, "F/1|F/2|F/3|F/4|F/5|F/6|F/7|F/8|F/9");
+    EXPECT_EQ(pozycje_listy_kas().size(), 9u);
+}
+
+TEST_F(Registers, TableListAndCommandLineEntry)
+{
+    put("einit.inf", "~A=1#\r\n~B=2#\r\n~B=2#\r\n");
+    czytaj_kasy();
+    EXPECT_EQ(ks.lista_kas, "A/1|B/2|B/2");
+    EXPECT_EQ(ks.wybrana_z_parametrow, 0);  // entry 0 matches the empty command-line names
+    shell.parametr_firma = "B";
+    shell.parametr_kasa = "2";
+    czytaj_kasy();
+    EXPECT_EQ(ks.wybrana_z_parametrow, 2);  // lowest of the equal entries
+    shell.parametr_kasa = "3";
+    czytaj_kasy();
+    EXPECT_EQ(ks.wybrana_z_parametrow, 0);
+
+    core::remove_file("einit.inf");
+    czytaj_kasy();
+    EXPECT_EQ(ks.lista_kas, "");
+    EXPECT_TRUE(ks.kasy[1].firma.empty());
+}
+
+TEST_F(Registers, WorkingFileNames)
+{
+    put("einit.inf", "~Smakosz=Kasa1#\r\n");
+    czytaj_kasy();
+    ustaw_kase(1);
+    EXPECT_EQ(kat_ctx.biezaca_kasa, 1);
+    EXPECT_EQ(kat_ctx.plik_produkty, "produkty Smakosz_Kasa1.baz");
+    EXPECT_EQ(kat_ctx.plik_menu, "menu Smakosz_Kasa1.baz");
+    EXPECT_EQ(ks.plik_produkty_fix, "produkty Smakosz_Kasa1.fix");
+    EXPECT_EQ(ks.plik_menu_fix, "menu Smakosz_Kasa1.fix");
+    EXPECT_EQ(ks.folder_kasy, QDir::currentPath().toStdString() + "/Smakosz/Kasa1/");
+    EXPECT_EQ(kat_ctx.firma, "Smakosz");
+
+    ustaw_kase(0);
+    EXPECT_EQ(kat_ctx.plik_produkty, "produkty _.baz");
+    EXPECT_EQ(ks.plik_menu_fix, "menu _.fix");
+    EXPECT_EQ(ks.folder_kasy, QDir::currentPath().toStdString() + "/");
+    ustaw_kase(42);
+    EXPECT_EQ(kat_ctx.biezaca_kasa, 0);
+}
+
+TEST_F(Registers, NameProblems)
+{
+    for (const char* bad : {"a/b", "a\\b", "..", "x..y", ".", "a~b", "a=b", "a#b", "a\tb", "∑", "1234567890123456789012345678901"})
+        EXPECT_FALSE(problem_nazwy(bad).empty()) << bad;
+    for (const char* good : {"Smakosz", "Bar Ząb", "Kasa 1", "a.b", "123456789012345678901234567890"})
+        EXPECT_EQ(problem_nazwy(good), "") << good;
+}
+
+TEST_F(Registers, AppendsTheCurrentEntryOnce)
+{
+    put("einit.inf", "~A=1#\r\n");
+    czytaj_kasy();
+    ks.kasy[2] = {"Bar Ząb", "K2"};
+    kat_ctx.biezaca_kasa = 2;
+    EXPECT_TRUE(dopisz_kase());
+    EXPECT_EQ(get("einit.inf"), core::to_cp1250("~A=1#\r\n~Bar Ząb=K2#\r\n"));
+    EXPECT_EQ(texts(), std::vector<std::string>{"zapis"});
+
+    czytaj_kasy();
+    ks.kasy[3] = {"A", "1"};
+    kat_ctx.biezaca_kasa = 3;
+    shown_messages().clear();
+    EXPECT_FALSE(dopisz_kase());
+    EXPECT_EQ(texts(), std::vector<std::string>{"Taka kasa juz jest"});
+    EXPECT_EQ(get("einit.inf"), core::to_cp1250("~A=1#\r\n~Bar Ząb=K2#\r\n"));
+
+    // An empty pair would end every later reading of the file.
+    ks.kasy[3] = {"", ""};
+    EXPECT_FALSE(dopisz_kase());
+    EXPECT_EQ(get("einit.inf"), core::to_cp1250("~A=1#\r\n~Bar Ząb=K2#\r\n"));
+}
+
+namespace {
+// A server that confirms the register and delivers its catalogue into the holding copies.
+void confirming_server(int& status)
+{
+    kasa_potwierdzona = 1;
+    status = 5;
+    core::write_file_atomic("aprodukty.baz", "P");
+    core::write_file_atomic("amenu.baz", "M");
+}
+void refusing_server(int& status)
+{
+    kasa_potwierdzona = 0;
+    status = 1;
+}
+}  // namespace
+
+TEST_F(Registers, AddingARegister)
+{
+    put("einit.inf", "~A=1#\r\n");
+    EXPECT_EQ(dodaj_kase("  Smakosz ", " Kasa2", confirming_server), 2);
+    EXPECT_EQ(get("einit.inf"), "~A=1#\r\n~Smakosz=Kasa2#\r\n");
+    EXPECT_EQ(get("produkty Smakosz_Kasa2.baz"), "P");
+    EXPECT_EQ(get("menu Smakosz_Kasa2.baz"), "M");
+    EXPECT_EQ(kat_ctx.biezaca_kasa, 2);
+    EXPECT_EQ(kat_ctx.plik_produkty, "produkty Smakosz_Kasa2.baz");
+    EXPECT_EQ(kasa_potwierdzona, 0);
+    EXPECT_EQ(texts(), std::vector<std::string>{"zapis"});
+}
+
+TEST_F(Registers, AddingAListedRegisterSwitchesToIt)
+{
+    put("einit.inf", "~A=1#\r\n~B=2#\r\n");
+    EXPECT_EQ(dodaj_kase("B", "2", confirming_server), 2);
+    EXPECT_EQ(texts(), std::vector<std::string>{"Taka kasa juz jest"});
+    EXPECT_EQ(get("einit.inf"), "~A=1#\r\n~B=2#\r\n");
+    EXPECT_EQ(get("produkty B_2.baz"), "P");
+    EXPECT_EQ(kat_ctx.biezaca_kasa, 2);
+}
+
+TEST_F(Registers, AddingRefusals)
+{
+    std::string nine;
+    for (int i = 1; i <= 9; ++i) nine += "~F=" + std::to_string(i) + "#\r\n";
+    struct Case {
+        const char* firma;
+        const char* kasa;
+        void (*server)(int&);
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"", "K", confirming_server, "~A=1#\r\n", "Podaj nazwę firmy"},
+        {"  ", "K", confirming_server, "~A=1#\r\n", "Podaj nazwę firmy"},
+        {"F", "", confirming_server, "~A=1#\r\n", "Podaj nazwę kasy"},
+        {"F/x", "K", confirming_server, "~A=1#\r\n", "Niedozwolony znak: /"},
+        {"F", "K#", confirming_server, "~A=1#\r\n", "Niedozwolony znak: #"},
+        {"F", "..", confirming_server, "~A=1#\r\n", "Niedozwolona nazwa: .."},
+        {"F", "K", refusing_server, "~A=1#\r\n", "Nieprawidłowe dane"},
+        {"F", "10", confirming_server, nine.c_str(), "Brak miejsca na kolejną kasę"},
+    };
+    for (auto& c : cases) {
+        put("einit.inf", c.file);
+        core::remove_file("aprodukty.baz");
+        core::remove_file("amenu.baz");
+        shown_messages().clear();
+        EXPECT_EQ(dodaj_kase(c.firma, c.kasa, c.server), 0) << c.firma << "/" << c.kasa;
+        EXPECT_EQ(texts(), std::vector<std::string>{c.message}) << c.firma << "/" << c.kasa;
+        EXPECT_EQ(get("einit.inf"), c.file);
+    }
+    // The tenth register of a full table is refused, a listed one still switches.
+    EXPECT_EQ(dodaj_kase("F", "9", confirming_server), 9);
+}
+
+TEST_F(Registers, ConfirmedWithoutTheCatalogueChangesNothingUntilCancelled)
+{
+    put("einit.inf", "~A=1#\r\n");
+    czytaj_kasy();
+    przelacz_kase(1);
+    ASSERT_EQ(ks.zaladowana_kasa, 1);
+    auto confirm_only = [](int& status) { kasa_potwierdzona = 1; status = 4; };
+    EXPECT_EQ(dodaj_kase("B", "2", confirm_only), 0);
+    EXPECT_EQ(get("einit.inf"), "~A=1#\r\n");
+    EXPECT_EQ(kat_ctx.biezaca_kasa, 2);  // the window still shows the typed register
+    EXPECT_EQ(kat_ctx.plik_produkty, "produkty A_1.baz");
+
+    eserwerkey_Click(1);  // "ANULUJ"
+    EXPECT_EQ(kat_ctx.biezaca_kasa, 1);
+    EXPECT_EQ(ks.kasy[2].firma, "");
+    EXPECT_EQ(kat_ctx.plik_produkty, "produkty A_1.baz");
+}

@@ -1,0 +1,118 @@
+// Start-up: command line, launch record, single instance, the restart point.
+#include "workdir.h"
+
+#include "shell/registers.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+using Startup = WorkDir;
+
+TEST(CommandLine, FieldsAndItems)
+{
+    struct Case {
+        const char* line;
+        const char* firma;
+        const char* kasa;
+        const char* tryb;
+    } cases[] = {
+        {"@@z/F1/K2/zatwierdz", "F1", "K2", "zatwierdz"},
+        {"a@b@z/F1/K2/drukowanie/x@d@e", "F1", "K2", "drukowanie"},
+        {"@@z/F", "F", "", ""},
+        {"@@z", "", "", ""},
+        {"@@/F/K", "F", "K", ""},
+        {"x@y", "", "", ""},
+        {"@@/", "", "", ""},     // 3 characters: not read
+        {"@@/F", "F", "", ""},   // 4 characters
+        {"", "", "", ""},
+        {"@@z/F/K/ zatwierdz", "F", "K", " zatwierdz"},
+    };
+    for (auto& c : cases) {
+        Parametry p = rozbierz_parametry(c.line);
+        EXPECT_EQ(p.firma, c.firma) << c.line;
+        EXPECT_EQ(p.kasa, c.kasa) << c.line;
+        EXPECT_EQ(p.tryb, c.tryb) << c.line;
+    }
+    EXPECT_EQ(linia_polecen({"@@z/Bar", "Ząb/K1"}), "@@z/Bar Ząb/K1");
+    EXPECT_EQ(rozbierz_parametry(linia_polecen({"@@z/Bar", "Ząb/K1"})).firma, "Bar Ząb");
+}
+
+TEST(LaunchRecord, NamesTheExecutable)
+{
+    EXPECT_EQ(rekord_uruchomienia("/a/b/taryfik"), "@/a/b/taryfik@@@@@\r\n");
+    EXPECT_EQ(rekord_uruchomienia("/a/łukasz/taryfik"), "@/a/\xb3ukasz/taryfik@@@@@\r\n");
+}
+
+TEST_F(Startup, SecondLockIsRefusedUntilReleased)
+{
+    std::string lock = path() + "/t.lock";
+    EXPECT_TRUE(zajmij_blokade(lock));
+    // A second open file description conflicts as a second process would.
+    int fd = ::open(lock.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    EXPECT_NE(flock(fd, LOCK_EX | LOCK_NB), 0);
+    zwolnij_blokade();
+    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
+}
+
+TEST_F(Startup, MissingTableStartsOnTheEmptyEntry)
+{
+    ASSERT_TRUE(start_programu("", "/x/taryfik"));
+    EXPECT_EQ(kat_ctx.biezaca_kasa, 0);
+    EXPECT_EQ(kat_ctx.tryb_widoku, 0);
+    EXPECT_TRUE(kat_ctx.tryb_grup);
+    EXPECT_EQ(kat_ctx.plik_produkty, "produkty _.baz");
+    EXPECT_EQ(get("einit.e"), "@/x/taryfik@@@@@\r\n");
+    // No register: the server is probed once, and here it does not answer.
+    EXPECT_EQ(texts(), std::vector<std::string>({"Serwer niedostępny", "end"}));
+}
+
+TEST_F(Startup, CommandLineRegisterOpensInPrintingMode)
+{
+    put("einit.inf", "~A=1#\r\n~Bar Ząb=K2#\r\n");
+    ASSERT_TRUE(start_programu("@@z/Bar Ząb/K2", "/x/taryfik"));
+    EXPECT_EQ(kat_ctx.biezaca_kasa, 2);
+    EXPECT_EQ(kat_ctx.tryb_widoku, 1);
+    EXPECT_FALSE(kat_ctx.tryb_grup);
+    EXPECT_EQ(kat_ctx.plik_produkty, "produkty Bar Ząb_K2.baz");
+    EXPECT_EQ(ks.zaladowana_kasa, 2);
+    EXPECT_NE(get("debug.txt").find(core::to_cp1250("======== Bar Ząb K2 ========")), std::string::npos);
+
+    // A register that is not configured: a normal start on the empty entry.
+    ASSERT_TRUE(start_programu("@@z/Bar Ząb/K3", "/x/taryfik"));
+    EXPECT_EQ(kat_ctx.biezaca_kasa, 0);
+    EXPECT_EQ(kat_ctx.tryb_widoku, 0);
+}
+
+TEST_F(Startup, RestartOpensTheRequestedRegister)
+{
+    put("einit.inf", "~A=1#\r\n~B=2#\r\n");
+    ASSERT_TRUE(start_programu("", "/x/taryfik"));
+    shell.kasa_do_otwarcia = 2;
+    punkt_restartu();
+    EXPECT_EQ(shell.kasa_do_otwarcia, 0);
+    EXPECT_EQ(kat_ctx.biezaca_kasa, 2);
+    EXPECT_EQ(kat_ctx.plik_menu, "menu B_2.baz");
+}
+
+TEST_F(Startup, PrintingModeTakesOverDeliveredFiles)
+{
+    put("einit.inf", "~F=K#\r\n");
+    put("produkty F_K.baz", "old");
+    put("produkty F_K.baza", "new");
+    put("menu F_K.fixa", "menu fix");
+    put("menu F_K.baz", "menu old");
+    ASSERT_TRUE(start_programu("@@z/F/K/drukowanie", "/x/taryfik"));
+    EXPECT_EQ(get("produkty F_K.baz"), "new");
+    EXPECT_FALSE(core::file_exists("produkty F_K.baza"));
+    EXPECT_EQ(get("menu F_K.fix"), "menu fix");
+    EXPECT_EQ(get("menu F_K.baz"), "menu old");
+    EXPECT_FALSE(core::file_exists("produkty F_K.fix"));
+
+    // Any other mode leaves delivered files alone.
+    put("produkty F_K.baza", "newer");
+    ASSERT_TRUE(start_programu("@@z/F/K", "/x/taryfik"));
+    EXPECT_EQ(get("produkty F_K.baz"), "new");
+}

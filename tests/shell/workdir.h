@@ -1,0 +1,55 @@
+#pragma once
+// A fresh temporary current directory for each test, with the shell's state reset.
+#include <gtest/gtest.h>
+
+#include <string>
+
+// Before any Qt header: the catalogue has a member named "slots".
+#include "catalogue/catalogue.h"
+#include "core/files.h"
+#include "core/text.h"
+#include "shell/debug_log.h"
+#include "shell/messages.h"
+#include "shell/startup.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+class WorkDir : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp_.isValid());
+        old_ = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(tmp_.path()));
+        debug_log_reset_for_tests(tmp_.path().toStdString());
+        shown_messages().clear();
+        reset_shell();
+        plik_blokady_dla_testow(path() + "/taryfik.lock");
+    }
+    void TearDown() override
+    {
+        zwolnij_blokade();
+        QDir::setCurrent(old_);
+    }
+
+    // Writes a UTF-8 text to a file as cp1250.
+    static void put(const std::string& name, const std::string& utf8)
+    {
+        ASSERT_TRUE(core::write_file_atomic(name, core::to_cp1250(utf8)));
+    }
+    static std::string get(const std::string& name) { return core::read_file(name).value_or("<missing>"); }
+
+    static std::vector<std::string> texts()
+    {
+        std::vector<std::string> out;
+        for (auto& m : shown_messages()) out.push_back(m.text);
+        return out;
+    }
+
+    std::string path() const { return tmp_.path().toStdString(); }
+
+private:
+    QTemporaryDir tmp_;
+    QString old_;
+};
