@@ -1,0 +1,288 @@
+#include "tags/composition.h"
+
+#include <climits>
+
+#include "catalogue/catalogue.h"
+#include "core/numbers.h"
+#include "core/text.h"
+#include "shell/debug_log.h"
+
+tags::TagComponents skladniki_cenowki;
+
+namespace tags {
+
+namespace {
+
+// Every part between separators, empty parts kept.
+std::vector<std::string> split(std::string_view text, char sep)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t at = text.find(sep, start);
+        if (at == std::string_view::npos) {
+            parts.emplace_back(text.substr(start));
+            return parts;
+        }
+        parts.emplace_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+Piece bold(std::string_view text, int size, bool line_end, bool underline = false)
+{
+    return Piece{std::string(text), size, true, underline, line_end};
+}
+
+// A title-like command: F at `first_size` closing its line, S at `second_size` when given.
+void two_lines(Pieces& out, std::string_view f, int first_size, std::string_view s, int second_size)
+{
+    out.push_back(bold(f, first_size, true));
+    if (!s.empty()) out.push_back(bold(s, second_size, true));
+}
+
+void odstep(Commands& out, const char* size) { out.push_back({"odstep", size, "0"}); }
+
+}  // namespace
+
+int val(std::string_view text) { return core::read_int(text); }
+
+TagText read_tag_text(std::string_view text)
+{
+    TagText t;
+    if (text.find('-') != std::string_view::npos) {
+        std::vector<std::string> parts = split(text, '-');
+        t.layout = val(parts[0]);
+        if (parts.size() > 1) t.line1 = parts[1];
+        if (parts.size() > 2) t.line2 = parts[2];
+        if (parts.size() > 3) t.line3 = parts[3];
+        return t;
+    }
+    t.layout = val(text);
+    std::vector<std::string> words = split(text, ' ');
+    t.line1 = words[0];
+    if (words.size() > 1) t.line2 = words[1];
+    if (words.size() > 2) t.line2 += " " + words[2];
+    return t;
+}
+
+int document_size(int size)
+{
+    if (size < 1) return 1;
+    return size > kMaxTagSize ? kMaxTagSize : size;
+}
+
+std::string price_text(int grosze) { return core::money_text(grosze / 100.0) + " zł."; }
+
+Pieces command_pieces(std::string_view command, std::string_view f, std::string_view s)
+{
+    Pieces out;
+    if (command == "odstep") {
+        if (f.empty()) return out;
+        out.push_back(Piece{" ", val(f), false, false, true});
+        if (!s.empty()) out.push_back(Piece{" ", val(s), false, false, true});
+    } else if (command == "zestaw") {
+        if (f.empty()) return out;
+        out.push_back(bold(f, 90, true, true));
+        if (!s.empty()) out.push_back(bold(s, 75, true, true));
+    } else if (command == "tytul") {
+        two_lines(out, f, 90, s, 30);
+    } else if (command == "tytul0") {
+        two_lines(out, f, 70, s, 70);
+    } else if (command == "tytul1") {
+        two_lines(out, f, 80, s, 30);
+    } else if (command == "tytul2") {
+        two_lines(out, f, 90, s, 60);
+    } else if (command == "pozycje") {
+        out.push_back(bold(f, 30, false));
+        out.push_back(bold("  ", 30, false));
+        if (!s.empty()) out.push_back(bold(s, 15, true));
+    } else if (command == "pozycje1") {
+        out.push_back(bold(f, 30, true));
+        out.push_back(bold("  ", 30, false));
+        if (!s.empty()) out.push_back(bold(s, 15, true));
+    } else if (command == "pozycje2") {
+        out.push_back(bold(f, 35, true));
+        out.push_back(bold("    ", 35, false));
+        if (!s.empty()) out.push_back(bold(s, 30, true));
+    } else if (command == "cena") {
+        two_lines(out, f, 90, s, 20);
+    } else if (command == "pojemnosc") {
+        out.push_back(bold(f, 20, true));
+        if (!s.empty()) out.push_back(bold(" " + std::string(s), 20, true));
+    }
+    return out;
+}
+
+void apply_command(Pieces& pieces, const Command& c)
+{
+    if (c.name == "start") {
+        pieces.clear();
+        return;
+    }
+    Pieces add = command_pieces(c.name, c.first, c.second);
+    pieces.insert(pieces.end(), add.begin(), add.end());
+}
+
+std::string shown_label(std::string_view label)
+{
+    if (label.find('-') == std::string_view::npos) return std::string(label);
+    std::vector<std::string> parts = split(label, '-');
+    std::string shown = parts[1];
+    if (parts.size() > 2) shown += " " + parts[2];
+    if (parts.size() > 3) shown += " " + parts[3];
+    return shown;
+}
+
+Commands product_commands(std::string_view tag_text, std::string_view weight, int amount,
+                          const std::string& path)
+{
+    TagText t = read_tag_text(tag_text);
+    int n = t.layout == 0 ? 11 : t.layout;
+    std::string w = core::read_number(weight) == 0 ? std::string() : std::string(weight);
+    std::string price = price_text(amount);
+    Commands c;
+    switch (n) {
+    case 13:
+        c.push_back({"start", "", ""});
+        odstep(c, "20");
+        c.push_back({"tytul0", t.line1, t.line2});
+        odstep(c, "10");
+        c.push_back({"pozycje2", t.line3, w});
+        odstep(c, "70");
+        c.push_back({"cena", price, ""});
+        break;
+    case 12:
+        c.push_back({"start", "", ""});
+        odstep(c, "40");
+        c.push_back({"tytul1", t.line1, t.line2});
+        odstep(c, "10");
+        c.push_back({"pozycje2", w, ""});
+        odstep(c, "70");
+        c.push_back({"cena", price, ""});
+        break;
+    case 11:
+        c.push_back({"start", "", ""});
+        odstep(c, "15");
+        c.push_back({"tytul2", t.line1, t.line2});
+        c.push_back({"pozycje2", w, ""});
+        odstep(c, "90");
+        c.push_back({"cena", price, ""});
+        break;
+    case 10:
+        c.push_back({"start", "", ""});
+        odstep(c, "60");
+        c.push_back({"tytul", t.line1, ""});
+        c.push_back({"pojemnosc", w, ""});
+        odstep(c, "90");
+        c.push_back({"cena", price, ""});
+        break;
+    default:
+        break;  // no layout: the documents keep the previous tag
+    }
+    c.push_back({"plik", path, ""});
+    return c;
+}
+
+Commands set_commands(std::string_view tag_text, int amount, const TagComponents& components,
+                      const std::string& path)
+{
+    TagText t = read_tag_text(tag_text);
+    Commands lines;
+    for (int k = 1; k <= 8 && !components[k].label.empty(); ++k) {
+        std::string shown = shown_label(components[k].label);
+        if (core::char_count(components[k].weight) < 2)
+            lines.push_back({"pozycje1", shown, ""});
+        else
+            lines.push_back({"pozycje", shown, components[k].weight});
+    }
+    std::string price = price_text(amount);
+    Commands c;
+    if (t.layout == 0 || t.layout == 1) {
+        c.push_back({"start", "", ""});
+        odstep(c, "15");
+        if (t.layout == 0)
+            c.push_back({"zestaw", "Zestaw", ""});
+        else
+            c.push_back({"tytul0", t.line1, t.line2});
+        odstep(c, t.layout == 0 ? "40" : "30");
+        c.insert(c.end(), lines.begin(), lines.end());
+        odstep(c, t.layout == 0 ? "40" : "60");
+        c.push_back({"cena", price, ""});
+    }
+    c.push_back({"pojemnosc", "W zestawie taniej :)", ""});
+    c.push_back({"plik", path, ""});
+    return c;
+}
+
+int item_amount(const CatalogueItem& item)
+{
+    return item.new_price > 0 ? item.new_price : core::to_grosze(item.price);
+}
+
+TagComponents set_components(const Catalogue& cat, const MenuSlot& slot)
+{
+    TagComponents out{};
+    int k = 0;
+    for (int entry : slot.items) {
+        if (entry == 0 || k == 8) break;
+        if (entry < 1 || entry > kMaxItem) continue;  // removed (9999) or impossible
+        const CatalogueItem& it = cat.items[entry];
+        std::string label = core::trim(it.tag_name);
+        if (label.empty()) label = core::trim(it.name);
+        if (label.empty()) break;
+        out[++k] = TagComponent{label, core::trim(it.weight), entry};
+    }
+    return out;
+}
+
+int set_amount(const Catalogue& cat, const MenuSlot& slot, const TagComponents& components)
+{
+    if (slot.pricing_kind != 0) return slot.new_price;
+    long long sum = 0;
+    for (int k = 1; k <= 8 && !components[k].label.empty(); ++k) {
+        int item = components[k].item;
+        if (item >= 1 && item <= kMaxItem) sum += item_amount(cat.items[item]);
+    }
+    if (sum > INT_MAX) return INT_MAX;
+    if (sum < INT_MIN) return INT_MIN;
+    return static_cast<int>(sum);
+}
+
+std::string tag_file_path() { return desktop_folder() + "/cenowka.rtf"; }
+
+void compose_item_tag(const Catalogue& cat, int item)
+{
+    if (item < 1 || item > kMaxItem) return;
+    const CatalogueItem& it = cat.items[item];
+    std::string tag = core::trim(it.tag_name);
+    if (tag.empty()) tag = core::trim(it.name);
+    cenowka_produkt(tag, core::trim(it.weight), item_amount(it));
+}
+
+void compose_set_tag(const Catalogue& cat, int code)
+{
+    if (code < 0 || code >= kSlots) return;
+    const MenuSlot& slot = cat.slots[code];
+    skladniki_cenowki = set_components(cat, slot);
+    cenowka_zestaw(slot.tag_name, set_amount(cat, slot, skladniki_cenowki));
+}
+
+}  // namespace tags
+
+namespace {
+void send(const tags::Commands& commands)
+{
+    for (const tags::Command& c : commands) cenowka_polecenie(c.name, c.first, c.second);
+}
+}  // namespace
+
+void cenowka_produkt(const std::string& tag_text, const std::string& weight, int amount)
+{
+    send(tags::product_commands(tag_text, weight, amount, tags::tag_file_path()));
+}
+
+void cenowka_zestaw(const std::string& tag_text, int amount)
+{
+    send(tags::set_commands(tag_text, amount, skladniki_cenowki, tags::tag_file_path()));
+}

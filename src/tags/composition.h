@@ -1,0 +1,103 @@
+#pragma once
+// Price tags: the pieces a tag is made of, the tag commands and the layouts that send them.
+// The logic is plain data in and out; cenowka_polecenie hands each command to the documents.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Catalogue;
+struct CatalogueItem;
+struct MenuSlot;
+
+namespace tags {
+
+// One run of text appended at the end of a tag document.
+struct Piece {
+    std::string text;
+    int size = 0;            // points at full scale
+    bool bold = false;
+    bool underline = false;
+    bool line_end = false;   // a line break follows and closes the line
+    bool operator==(const Piece&) const = default;
+};
+using Pieces = std::vector<Piece>;
+
+struct Command {
+    std::string name, first, second;
+    bool operator==(const Command&) const = default;
+};
+using Commands = std::vector<Command>;
+
+// The number at the start of a text, rounded to a whole number; 0 when there is none.
+int val(std::string_view text);
+
+// The tag text of an item: its layout number and up to three lines.
+struct TagText {
+    int layout = 0;
+    std::string line1, line2, line3;
+};
+TagText read_tag_text(std::string_view text);
+
+// "12.50 zł."
+std::string price_text(int grosze);
+
+// The size in points a document gives a piece: the blank lines of size 0 become 1 point
+// (a zero size would fall back to the default size); other sizes are kept within 1..1638.
+int document_size(int size);
+constexpr int kMaxTagSize = 1638;
+
+// The pieces a text command appends; nothing for "start", "plik", "wydruk" and unknown names.
+Pieces command_pieces(std::string_view command, std::string_view first, std::string_view second);
+
+// Applies one command to a piece list the way a document takes it: "start" empties it,
+// the text commands append, the rest leave it alone.
+void apply_command(Pieces& pieces, const Command& command);
+
+// A component's label as the set tag shows it ("1-Frytki-małe" -> "Frytki małe").
+std::string shown_label(std::string_view label);
+
+struct TagComponent {
+    std::string label;
+    std::string weight;
+    int item = 0;            // the item the entry came from
+};
+// Entries 1..8 are used; the list ends at the first empty label.
+using TagComponents = std::array<TagComponent, 9>;
+
+// The commands of a product tag and of a set tag, "plik" with `path` last.
+Commands product_commands(std::string_view tag_text, std::string_view weight, int amount,
+                          const std::string& path);
+Commands set_commands(std::string_view tag_text, int amount, const TagComponents& components,
+                      const std::string& path);
+
+// Amount of an item in grosze: its pending price, else its price rounded to grosze.
+int item_amount(const CatalogueItem& item);
+
+// The components of a set from its slot's item list: in order up to the first 0 entry,
+// removed or impossible entries skipped, at most eight, ending at the first empty label.
+TagComponents set_components(const Catalogue& cat, const MenuSlot& slot);
+
+// The amount on a set tag: the sum of its components for pricing kind 0, else the set price.
+int set_amount(const Catalogue& cat, const MenuSlot& slot, const TagComponents& components);
+
+// "cenowka.rtf" in the desktop folder.
+std::string tag_file_path();
+
+// What the row selection calls: compose the tag of item `item` or of menu slot `code`.
+void compose_item_tag(const Catalogue& cat, int item);
+void compose_set_tag(const Catalogue& cat, int code);
+
+}  // namespace tags
+
+// The component list of the last set tag; each set selection rewrites it.
+extern tags::TagComponents skladniki_cenowki;
+
+// Composes the tag of a product (tag text trimmed, weight trimmed, amount in grosze).
+void cenowka_produkt(const std::string& tag_text, const std::string& weight, int amount);
+// Composes the tag of a set from its tag text, the amount and skladniki_cenowki.
+void cenowka_zestaw(const std::string& tag_text, int amount);
+// Applies one command to the preview and then to the print document.
+void cenowka_polecenie(const std::string& command, const std::string& first, const std::string& second);
+// The preview's half of cenowka_polecenie; ignores "plik" and "wydruk".
+void podglad_polecenie(const std::string& command, const std::string& first, const std::string& second);

@@ -1,0 +1,222 @@
+#include "tags/documents.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "core/files.h"
+#include "shell/debug_log.h"
+#include "tags/rtf.h"
+
+namespace tags {
+
+namespace {
+
+// Layout device: 96 dots per inch whatever the screen says, so that 790 x 1123 is A4.
+QPaintDevice* layout_device()
+{
+    static QImage device = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.setDotsPerMeterX(3780);
+        img.setDotsPerMeterY(3780);
+        return img;
+    }();
+    return &device;
+}
+
+TagDocument& preview_document()
+{
+    TagsState& st = state();
+    if (!st.preview)
+        st.preview = std::make_unique<TagDocument>(kPreviewScale, kPreviewWidth, kPreviewHeight,
+                                                   QColor(0, 255, 0));
+    return *st.preview;
+}
+
+TagDocument& print_doc()
+{
+    TagsState& st = state();
+    if (!st.print)
+        st.print = std::make_unique<TagDocument>(1.0, kPageWidth, kPageHeight, QColor(255, 255, 255));
+    return *st.print;
+}
+
+void show_preview_widget()
+{
+    TagsState& st = state();
+    delete st.aamini.data();
+    if (!st.panel || !st.preview) return;
+    st.aamini = new TagPreview(st.panel, st.preview.get());
+    st.aamini->setGeometry(0, 1, kPreviewWidth, kPreviewHeight);
+    st.aamini->show();
+}
+
+void start_preview()
+{
+    TagsState& st = state();
+    if (st.panel) {
+        QPoint at = st.anchor ? st.anchor() : QPoint(0, 0);
+        st.panel->setGeometry(at.x(), at.y() + 18, kPreviewWidth, kPanelHeight);
+        st.panel->show();
+    }
+    st.preview.reset();
+    preview_document();
+    show_preview_widget();
+}
+
+bool is_text_command(const std::string& c) { return c != "start" && c != "plik" && c != "wydruk"; }
+
+void append_command(TagDocument& doc, const std::string& c, const std::string& f, const std::string& s)
+{
+    for (const Piece& p : command_pieces(c, f, s)) dopisz_tekst(doc, p);
+}
+
+}  // namespace
+
+TagDocument::TagDocument(double scale, int width, int height, QColor background)
+    : scale_(scale), size_(width, height), background_(background)
+{
+    text_.documentLayout()->setPaintDevice(layout_device());
+    text_.setDocumentMargin(0);
+    text_.setTextWidth(width);
+    text_.setDefaultFont(QFont("arial"));
+}
+
+void TagDocument::paint(QPainter& painter)
+{
+    QRectF area(0, 0, size_.width(), size_.height());
+    painter.save();
+    painter.fillRect(area, background_);
+    painter.setClipRect(area);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    ctx.clip = area;
+    text_.documentLayout()->draw(&painter, ctx);
+    painter.restore();
+}
+
+void append_piece(TagDocument& doc, const Piece& piece)
+{
+    if (piece.size < 0 || piece.size > kMaxTagSize)
+        zapisz_debug("cenówka: rozmiar " + std::to_string(piece.size) + " poza zakresem, tekst \"" +
+                     piece.text + "\"");
+    QTextCursor c(&doc.text_);
+    c.movePosition(QTextCursor::End);
+    QTextBlockFormat bf = c.blockFormat();
+    bf.setAlignment(Qt::AlignHCenter);
+    c.setBlockFormat(bf);
+    QTextCharFormat cf;
+    cf.setFontFamilies(QStringList{"Arial"});
+    cf.setFontPointSize(document_size(piece.size) * doc.scale_);
+    cf.setFontWeight(piece.bold ? QFont::Bold : QFont::Normal);
+    cf.setFontUnderline(piece.underline);
+    // an empty line takes its height from the block's own format
+    if (c.block().length() == 1) c.setBlockCharFormat(cf);
+    QString text = QString::fromStdString(piece.text);
+    text.remove(QChar('\r'));
+    text.remove(QChar('\n'));
+    c.insertText(text, cf);
+    if (piece.line_end) c.insertBlock(bf, cf);
+    doc.pieces_.push_back(piece);
+}
+
+TagPreview::TagPreview(QWidget* parent, TagDocument* document) : QWidget(parent), document_(document)
+{
+    setObjectName("aamini");
+    setFixedSize(kPreviewWidth, kPreviewHeight);
+}
+
+void TagPreview::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (document_) document_->paint(p);
+}
+
+// The preview is only looked at: clicks change nothing.
+void TagPreview::mousePressEvent(QMouseEvent* e) { e->accept(); }
+void TagPreview::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
+void TagPreview::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
+
+TagsState& state()
+{
+    static TagsState s;
+    return s;
+}
+
+void set_tag_panel(QWidget* efrm2, std::function<QPoint()> eedit0_top_left)
+{
+    TagsState& st = state();
+    st.panel = efrm2;
+    st.anchor = std::move(eedit0_top_left);
+    if (st.preview) show_preview_widget();
+}
+
+bool print_document(TagDocument& document)
+{
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) return false;
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName("Text");
+    printer.setFullPage(true);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    painter.scale(printer.logicalDpiX() / 96.0, printer.logicalDpiY() / 96.0);
+    document.paint(painter);
+    return painter.end();
+}
+
+bool save_document(const TagDocument& document, const std::string& path)
+{
+    if (core::write_file_atomic(path, rtf_document(document.pieces()))) return true;
+    zapisz_debug("cenówka: nie można zapisać pliku " + path);
+    return false;
+}
+
+void reset_tags_for_tests()
+{
+    TagsState& st = state();
+    delete st.aamini.data();
+    st.preview.reset();
+    st.print.reset();
+    st.panel = nullptr;
+    st.anchor = nullptr;
+}
+
+}  // namespace tags
+
+void dopisz_tekst(tags::TagDocument& document, const tags::Piece& piece) { tags::append_piece(document, piece); }
+
+void podglad_polecenie(const std::string& command, const std::string& first, const std::string& second)
+{
+    if (command == "start") {
+        tags::start_preview();
+        return;
+    }
+    if (!tags::is_text_command(command)) return;
+    tags::append_command(tags::preview_document(), command, first, second);
+    if (tags::state().aamini) tags::state().aamini->update();
+}
+
+void cenowka_polecenie(const std::string& command, const std::string& first, const std::string& second)
+{
+    podglad_polecenie(command, first, second);
+    tags::TagsState& st = tags::state();
+    if (command == "start") {
+        st.print.reset();
+        tags::print_doc();
+    } else if (command == "plik") {
+        tags::save_document(tags::print_doc(), first);
+    } else if (command == "wydruk") {
+        tags::print_document(tags::print_doc());
+    } else {
+        tags::append_command(tags::print_doc(), command, first, second);
+    }
+}

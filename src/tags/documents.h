@@ -1,0 +1,91 @@
+#pragma once
+// The two tag documents: the preview `aamini` shown in the price-tag panel `efrm2`, and the
+// print document `aa` (an A4 page at 96 dpi) that is saved as RTF and printed, never shown.
+#include <QColor>
+#include <QPoint>
+#include <QPointer>
+#include <QTextDocument>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "tags/composition.h"
+
+class QPainter;
+
+namespace tags {
+
+constexpr double kPreviewScale = 0.38;
+constexpr int kPageWidth = 790;       // A4 at 96 pixels per inch
+constexpr int kPageHeight = 1123;
+constexpr int kPreviewWidth = 300;    // the page times 0.38
+constexpr int kPreviewHeight = 427;
+constexpr int kPanelHeight = 397;     // the panel shows the upper part of the preview
+
+// A tag document: the pieces it received and their rich text, laid out at 96 dpi.
+class TagDocument {
+public:
+    TagDocument(double scale, int width, int height, QColor background);
+    double scale() const { return scale_; }
+    QSize size() const { return size_; }
+    QColor background() const { return background_; }
+    const Pieces& pieces() const { return pieces_; }
+    QTextDocument& text() { return text_; }
+    // Paints the background and the text into the document's rectangle at the painter's origin.
+    void paint(QPainter& painter);
+
+private:
+    friend void append_piece(TagDocument&, const Piece&);
+    double scale_;
+    QSize size_;
+    QColor background_;
+    Pieces pieces_;
+    QTextDocument text_;
+};
+
+void append_piece(TagDocument& document, const Piece& piece);
+
+// The preview widget: paints its document; a click on it does nothing.
+class TagPreview : public QWidget {
+public:
+    TagPreview(QWidget* parent, TagDocument* document);
+    TagDocument* document() const { return document_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    TagDocument* document_;
+};
+
+struct TagsState {
+    std::unique_ptr<TagDocument> preview;  // aamini's content
+    std::unique_ptr<TagDocument> print;    // aa
+    QPointer<QWidget> panel;               // efrm2
+    std::function<QPoint()> anchor;        // top-left of eedit(0) in the panel's parent
+    QPointer<TagPreview> aamini;
+};
+TagsState& state();
+
+// The panel the preview lives in, and where the top-left of eedit(0) is (in the panel's
+// parent); "start" on the preview places the panel 18 pixels below that point and shows it.
+void set_tag_panel(QWidget* efrm2, std::function<QPoint()> eedit0_top_left);
+
+// Draws the print document onto the default printer as one full A4 page, job "Text", no
+// dialog. False, without a message, when there is no printer or the job is refused.
+bool print_document(TagDocument& document);
+
+// Saves the document as RTF, replacing the file atomically; false when it cannot be written.
+bool save_document(const TagDocument& document, const std::string& path);
+
+// Drops both documents and the preview widget (tests).
+void reset_tags_for_tests();
+
+}  // namespace tags
+
+// Appends one piece at the end of a document: centred, Arial, its size times the document's scale.
+void dopisz_tekst(tags::TagDocument& document, const tags::Piece& piece);

@@ -1,0 +1,219 @@
+// The two tag documents, the saved file and the preview in its panel.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QWidget>
+#undef slots  // Qt's keyword macro; the catalogue has a member of that name
+
+#include "catalogue/catalogue.h"
+#include "core/files.h"
+#include "shell/debug_log.h"
+#include "shell/messages.h"
+#include "tags/composition.h"
+#include "tags/documents.h"
+#include "tags/rtf.h"
+
+using namespace tags;
+
+namespace {
+
+struct Line {
+    std::string text;
+    double size;  // points of the first fragment, or of the block when empty
+    bool bold;
+};
+
+std::vector<Line> lines(QTextDocument& doc)
+{
+    std::vector<Line> out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        EXPECT_EQ(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QTextCharFormat f = b.charFormat();
+        auto it = b.begin();
+        if (!it.atEnd()) f = it.fragment().charFormat();
+        out.push_back({b.text().toStdString(), f.fontPointSize(), f.fontWeight() == QFont::Bold});
+    }
+    return out;
+}
+
+class TagDocuments : public ::testing::Test {
+protected:
+    QTemporaryDir desk;
+    std::string file;
+    void SetUp() override
+    {
+        debug_log_reset_for_tests(desk.path().toStdString());
+        reset_tags_for_tests();
+        reset_catalogue();
+        file = desk.filePath("cenowka.rtf").toStdString();
+        CatalogueItem& it = kat.items[5];
+        it.name = "Pierogi";
+        it.tag_name = " 13-Pierogi-ruskie-z cebulą ";
+        it.weight = "300";
+        it.price = 11.0;
+        it.new_price = 1250;
+    }
+    void TearDown() override
+    {
+        reset_tags_for_tests();
+        reset_catalogue();
+        debug_log_reset_for_tests("");
+    }
+    std::string debug_text() { return core::read_file(desk.filePath("debug.txt").toStdString()).value_or(""); }
+};
+
+}  // namespace
+
+TEST_F(TagDocuments, ItemTagFillsBothDocumentsAndSavesTheFile)
+{
+    compose_item_tag(kat, 5);
+    TagsState& st = state();
+    ASSERT_TRUE(st.print && st.preview);
+    Pieces expected;
+    for (const Command& c : product_commands("13-Pierogi-ruskie-z cebulą", "300", 1250, file))
+        apply_command(expected, c);
+    EXPECT_EQ(st.print->pieces(), expected);
+    EXPECT_EQ(st.preview->pieces(), expected);
+
+    std::vector<Line> print = lines(st.print->text());
+    std::vector<Line> preview = lines(st.preview->text());
+    ASSERT_EQ(print.size(), 12u);  // eleven lines and the empty one after the last line end
+    ASSERT_EQ(preview.size(), print.size());
+    EXPECT_EQ(print[2].text, "Pierogi");
+    EXPECT_DOUBLE_EQ(print[2].size, 70);
+    EXPECT_TRUE(print[2].bold);
+    EXPECT_EQ(print[7].text, "    300");
+    EXPECT_EQ(print[10].text, "12.50 zł.");
+    EXPECT_DOUBLE_EQ(print[10].size, 90);
+    EXPECT_DOUBLE_EQ(preview[10].size, 90 * 0.38);   // 34.2 points in the preview
+    EXPECT_DOUBLE_EQ(print[0].size, 20);
+    EXPECT_FALSE(print[0].bold);
+    EXPECT_DOUBLE_EQ(print[1].size, 1);               // a blank line of size 0
+    EXPECT_DOUBLE_EQ(preview[1].size, 0.38);
+
+    // laid out at 96 dpi: the page is 790 pixels wide and the tag fits on it
+    EXPECT_DOUBLE_EQ(st.print->text().textWidth(), 790);
+    EXPECT_LT(st.print->text().size().height(), 1123);
+    EXPECT_GT(st.print->text().size().height(), 400);
+
+    EXPECT_EQ(core::read_file(file).value_or(""), rtf_document(expected));
+}
+
+TEST_F(TagDocuments, UnknownLayoutKeepsTheTagAndRewritesTheFile)
+{
+    compose_item_tag(kat, 5);
+    Pieces before = state().print->pieces();
+    std::string saved = core::read_file(file).value_or("");
+    ASSERT_TRUE(core::remove_file(file));
+    cenowka_produkt("7-Ciasto-domowe", "", 500);
+    EXPECT_EQ(state().print->pieces(), before);
+    EXPECT_EQ(state().preview->pieces(), before);
+    EXPECT_EQ(core::read_file(file).value_or(""), saved);
+
+    // a set tag of another layout only adds its closing line, then saves
+    cenowka_zestaw("2-Obiad", 900);
+    EXPECT_EQ(state().print->pieces().size(), before.size() + 1);
+    EXPECT_NE(core::read_file(file).value_or("").find("W zestawie taniej :)"), std::string::npos);
+}
+
+TEST_F(TagDocuments, SetTagFromTheCatalogue)
+{
+    kat.items[1] = CatalogueItem{};
+    kat.items[1].name = "Schabowy";
+    kat.items[1].weight = "150";
+    kat.items[1].price = 5.0;
+    kat.items[2].name = "Surówka";
+    kat.items[2].weight = "5";
+    kat.items[2].price = 3.0;
+    kat.items[2].new_price = 450;
+    MenuSlot& slot = kat.slots[101];
+    slot.items[0] = 1;
+    slot.items[1] = 2;
+    compose_set_tag(kat, 101);
+    EXPECT_EQ(skladniki_cenowki[1].label, "Schabowy");
+    EXPECT_EQ(skladniki_cenowki[2].label, "Surówka");
+    std::vector<Line> print = lines(state().print->text());
+    std::vector<std::string> texts;
+    for (const Line& l : print) texts.push_back(l.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{" ", " ", "Zestaw", " ", " ", "Schabowy  150", "Surówka",
+                                               "   ", " ", "9.50 zł.", "W zestawie taniej :)", ""}));
+}
+
+TEST_F(TagDocuments, StartOnThePreviewAloneKeepsThePrintDocument)
+{
+    compose_item_tag(kat, 5);
+    size_t n = state().print->pieces().size();
+    podglad_polecenie("start", "", "");
+    EXPECT_TRUE(state().preview->pieces().empty());
+    EXPECT_EQ(state().print->pieces().size(), n);
+    cenowka_polecenie("start", "", "");
+    EXPECT_TRUE(state().print->pieces().empty());
+}
+
+TEST_F(TagDocuments, BadSizeIsLoggedAndWrittenAtAValidSize)
+{
+    cenowka_polecenie("start", "", "");
+    cenowka_polecenie("odstep", "-5", "");
+    cenowka_polecenie("odstep", "99999", "");
+    std::vector<Line> print = lines(state().print->text());
+    EXPECT_DOUBLE_EQ(print[0].size, 1);
+    EXPECT_DOUBLE_EQ(print[1].size, kMaxTagSize);
+    std::string log = debug_text();
+    EXPECT_NE(log.find("-5"), std::string::npos);
+    EXPECT_NE(log.find("99999"), std::string::npos);
+}
+
+TEST_F(TagDocuments, UnwritableFileIsLoggedAndTheTagStays)
+{
+    compose_item_tag(kat, 5);
+    size_t n = state().print->pieces().size();
+    std::string bad = desk.filePath("brak/cenowka.rtf").toStdString();
+    cenowka_polecenie("plik", bad, "");
+    EXPECT_FALSE(core::file_exists(bad));
+    EXPECT_NE(debug_text().find("brak/cenowka.rtf"), std::string::npos);
+    EXPECT_EQ(state().print->pieces().size(), n);
+}
+
+TEST_F(TagDocuments, PreviewInItsPanel)
+{
+    QWidget window;
+    window.resize(1000, 700);
+    QWidget* panel = new QWidget(&window);
+    panel->hide();
+    set_tag_panel(panel, [] { return QPoint(630, 82); });
+    window.show();
+
+    compose_item_tag(kat, 5);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->geometry(), QRect(630, 100, 300, 397));
+    auto* aamini = panel->findChild<TagPreview*>("aamini");
+    ASSERT_NE(aamini, nullptr);
+    EXPECT_EQ(aamini->geometry(), QRect(0, 1, 300, 427));  // its lowest 30 pixels lie outside the panel
+    EXPECT_EQ(aamini->document(), state().preview.get());
+
+    QImage shot = aamini->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(1, 1), QColor(0, 255, 0));
+    int dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) dark += qGray(shot.pixel(x, y)) < 60;
+    EXPECT_GT(dark, 500);  // the tag's text is drawn
+
+    // a click changes nothing
+    Pieces before = state().preview->pieces();
+    QPointF at(150, 100);
+    QMouseEvent press(QEvent::MouseButtonPress, at, aamini->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(aamini, &press);
+    EXPECT_EQ(state().preview->pieces(), before);
+    EXPECT_EQ(panel->findChild<TagPreview*>("aamini"), aamini);
+    EXPECT_TRUE(shown_messages().empty());
+
+    // a new start replaces the preview and leaves it empty
+    podglad_polecenie("start", "", "");
+    auto previews = panel->findChildren<TagPreview*>();
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_TRUE(previews[0]->document()->pieces().empty());
+}
