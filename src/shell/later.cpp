@@ -14,9 +14,6 @@ void przebuduj_liste() {}
 // price editing
 void ustaw_tryb(int) {}
 
-// price tags
-void podglad_polecenie(const std::string&, const std::string&, const std::string&) {}
-
 // src/server
 void synchronizuj(int& status) { status = 0; }
 int kasa_potwierdzona = 0;
