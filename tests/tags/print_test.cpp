@@ -1,0 +1,188 @@
+// Printing the tag: silent without a printer, and one A4 page through a real CUPS queue.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "core/files.h"
+#include "shell/debug_log.h"
+#include "shell/messages.h"
+#include "tags/composition.h"
+#include "tags/documents.h"
+
+using namespace tags;
+
+namespace {
+
+// A cupsd of our own: its configuration, spool and socket in a temporary folder, one raw
+// queue "Tag" (the default) whose backend copies each job to out/job<id>.pdf. The process
+// talks to it through CUPS_SERVER, set once, before the first printer lookup.
+class PrivateCups {
+public:
+    static PrivateCups& get()
+    {
+        static PrivateCups cups;
+        return cups;
+    }
+    QString socket() const { return dir_.filePath("cups.sock"); }
+    QString out() const { return dir_.filePath("out"); }
+    QString page_log() const { return dir_.filePath("log/page_log"); }
+
+    static bool tools_present()
+    {
+        for (const char* tool : {"lpadmin", "lpstat", "pdftotext", "pdfinfo"})
+            if (QStandardPaths::findExecutable(tool).isEmpty()) return false;
+        return QFile::exists("/usr/sbin/cupsd");
+    }
+
+    // Starts cupsd and sets up the queue; an explanation when it fails.
+    std::string start()
+    {
+        QString d = dir_.path();
+        QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                     QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                     QFileDevice::ReadOther | QFileDevice::ExeOther);
+        for (const char* sub : {"spool", "cache", "state", "tmp", "log", "out", "bin/backend"})
+            QDir(d).mkpath(sub);
+        QFile::setPermissions(out(), QFileDevice::Permissions(0x7777));
+        QFile::link("/usr/lib/cups/daemon", d + "/bin/daemon");
+        write(d + "/cupsd.conf", "Listen " + socket() + "\nBrowsing Off\nWebInterface No\nLogLevel warn\n"
+                                 "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n");
+        write(d + "/cups-files.conf", "ServerRoot " + d + "\nServerBin " + d + "/bin\nRequestRoot " + d +
+                                          "/spool\nCacheDir " + d + "/cache\nStateDir " + d + "/state\nTempDir " +
+                                          d + "/tmp\nErrorLog " + d + "/log/error_log\nAccessLog " + d +
+                                          "/log/access_log\nPageLog " + page_log() + "\n");
+        QString backend = d + "/bin/backend/tagfile";
+        write(backend, "#!/bin/sh\n[ $# -eq 0 ] && exit 0\nif [ -n \"$6\" ]; then cat \"$6\"; else cat; fi > " +
+                           out() + "/job$1.pdf\n");
+        QFile::setPermissions(backend, QFileDevice::Permissions(0x7555));
+
+        cupsd_.start("/usr/sbin/cupsd", {"-f", "-c", d + "/cupsd.conf", "-s", d + "/cups-files.conf"});
+        if (!cupsd_.waitForStarted(5000)) return "cupsd did not start";
+        if (!wait_for([&] { return QFile::exists(socket()); })) return "cupsd opened no socket";
+        if (run("lpadmin", {"-h", socket(), "-p", "Tag", "-E", "-v", "tagfile:/"}) != 0) return "lpadmin -p failed";
+        if (run("lpadmin", {"-h", socket(), "-d", "Tag"}) != 0) return "lpadmin -d failed";
+        return {};
+    }
+
+    void stop()
+    {
+        if (cupsd_.state() == QProcess::NotRunning) return;
+        cupsd_.terminate();
+        if (!cupsd_.waitForFinished(5000)) cupsd_.kill();
+        cupsd_.waitForFinished(2000);
+    }
+
+    int run(const QString& tool, const QStringList& args, QString* output = nullptr)
+    {
+        QProcess p;
+        p.start(tool, args);
+        if (!p.waitForFinished(10000)) return -1;
+        if (output) *output = QString::fromUtf8(p.readAllStandardOutput());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+
+    template <class F>
+    static bool wait_for(F done, int ms = 15000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() > ms) return false;
+            QThread::msleep(20);
+        }
+        return true;
+    }
+
+    ~PrivateCups() { stop(); }
+
+private:
+    PrivateCups()
+        : dir_(QDir::tempPath() + "/tagcups-XXXXXX")
+    {
+        qputenv("CUPS_SERVER", socket().toUtf8());
+    }
+    static void write(const QString& path, const QString& text)
+    {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly)) f.write(text.toUtf8());
+    }
+    QTemporaryDir dir_;
+    QProcess cupsd_;
+};
+
+class TagPrinting : public ::testing::Test {
+protected:
+    QTemporaryDir desk;
+    void SetUp() override
+    {
+        PrivateCups::get();  // the process looks for printers at our socket only
+        debug_log_reset_for_tests(desk.path().toStdString());
+        reset_tags_for_tests();
+        shown_messages().clear();
+    }
+    void TearDown() override
+    {
+        reset_tags_for_tests();
+        debug_log_reset_for_tests("");
+    }
+};
+
+}  // namespace
+
+TEST_F(TagPrinting, WithoutAPrinterNothingHappens)
+{
+    cenowka_produkt("13-Pierogi-ruskie-z cebulą", "300", 1250);
+    Pieces before = state().print->pieces();
+    EXPECT_FALSE(print_document(*state().print));
+    cenowka_polecenie("wydruk", "", "");
+    EXPECT_TRUE(shown_messages().empty());
+    EXPECT_EQ(state().print->pieces(), before);
+    EXPECT_EQ(state().preview->pieces(), before);
+}
+
+TEST_F(TagPrinting, OnePageThroughACupsQueue)
+{
+    if (!PrivateCups::tools_present()) GTEST_SKIP() << "cupsd, lpadmin, lpstat or poppler-utils missing";
+    PrivateCups& cups = PrivateCups::get();
+    std::string failed = cups.start();
+    ASSERT_EQ(failed, "");
+
+    cenowka_produkt("13-Pierogi-ruskie-z cebulą", "300", 1250);
+    // a category switch in printing mode empties the preview; "Drukuj" still prints the tag
+    podglad_polecenie("start", "", "");
+    cenowka_polecenie("wydruk", "", "");
+    EXPECT_TRUE(shown_messages().empty());
+
+    QDir out(cups.out());
+    QString pdf;
+    bool done = PrivateCups::wait_for([&] {
+        QStringList jobs = out.entryList({"job*.pdf"}, QDir::Files);
+        QString pending;
+        cups.run("lpstat", {"-h", cups.socket(), "-o"}, &pending);
+        if (jobs.isEmpty() || !pending.trimmed().isEmpty()) return false;
+        pdf = out.filePath(jobs.first());
+        return true;
+    });
+    cups.stop();
+    ASSERT_TRUE(done) << "no job arrived";
+
+    QString info, text;
+    ASSERT_EQ(cups.run("pdfinfo", {pdf}, &info), 0);
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Text\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
+    ASSERT_EQ(cups.run("pdftotext", {"-layout", pdf, "-"}, &text), 0);
+    QStringList lines;
+    for (const QString& l : text.split('\n', Qt::SkipEmptyParts))
+        if (!l.trimmed().isEmpty()) lines << l.simplified();
+    EXPECT_EQ(lines, (QStringList{"Pierogi", "ruskie", "z cebulą", "300", "12.50 zł."})) << text.toStdString();
+    // the job's name as the queue recorded it
+    EXPECT_NE(core::read_file(cups.page_log().toStdString()).value_or("").find(" Text "), std::string::npos);
+}
