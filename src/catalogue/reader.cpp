@@ -1,5 +1,338 @@
 #include "catalogue/reader.h"
 
-#include "catalogue/catalogue.h"
+#include <algorithm>
+#include <vector>
 
-void wczytaj_katalog() {}
+#include "catalogue/catalogue.h"
+#include "core/files.h"
+#include "core/numbers.h"
+#include "core/scanner.h"
+#include "core/text.h"
+#include "shell/debug_log.h"
+
+namespace {
+
+using core::FieldScanner;
+
+constexpr int kNoEnd = FieldScanner::kNoEnd;
+
+const std::array<const char*, kMenuNames> kDefaultMenuNames = {
+    "Tolvena", "Dunmar", "Pelvo", "", "MenuD", "MenuE", "MenuF", "", "", ""};
+
+std::vector<std::string_view> split(std::string_view s, char sep)
+{
+    std::vector<std::string_view> parts;
+    size_t from = 0;
+    for (;;) {
+        size_t at = s.find(sep, from);
+        if (at == std::string_view::npos) {
+            parts.push_back(s.substr(from));
+            return parts;
+        }
+        parts.push_back(s.substr(from, at - from));
+        from = at + 1;
+    }
+}
+
+// Numbers that address storage read as 0 when out of range.
+int in_range(int v, int lo, int hi) { return v >= lo && v <= hi ? v : 0; }
+
+void log_line(const ReadEnv& env, const std::string& text)
+{
+    if (env.log) env.log(text);
+}
+
+void read_groups(FieldScanner& s, Catalogue& k)
+{
+    // Up to its "#", with room for all 99 records.
+    s.scan('@', 20000, '#');
+    k.group_count = 0;
+    std::string t = core::trim(s.raw());
+    if (t.size() <= 2) return;
+    // Drop the CR after "@" and the CR LF before "#"; records are split by line ends and ",".
+    std::string body;
+    for (char c : std::string_view(t).substr(1, t.size() - 3)) {
+        if (c == '\r') body += ',';
+        else if (c != '\n') body += c;
+    }
+    auto records = split(body, ',');
+    int count = 0;
+    for (auto rec : records) {
+        if (count == kMaxGroup) break;
+        PriceGroup& g = k.groups[++count];
+        g = PriceGroup{};
+        auto p = split(rec, '_');
+        auto text = [&](size_t i) { return core::trim(core::cp1250_to_utf8(p[i])); };
+        auto num = [&](size_t i) { return core::read_number(text(i)); };
+        auto integer = [&](size_t i) { return core::read_int(text(i)); };
+        if (p.size() >= 7) {
+            size_t i = 0;
+            g.group_number = integer(i++);
+            g.name = text(i++);
+            g.new_price = integer(i++);
+            if (p.size() >= 8) g.promo_source = integer(i++);
+            g.new_option_extra = num(i++);
+            g.new_option_value = integer(i++);
+            g.sale_mode = integer(i++);
+            g.weight = text(i++);
+        }
+        double part3 = p.size() >= 3 ? num(2) : 0;
+        if (g.new_option_extra == 0) g.new_option_extra = part3;
+        if (g.new_option_value == 0) g.new_option_value = static_cast<int>(core::round_half_away(part3));
+    }
+    k.group_count = count;
+}
+
+void reconcile_with_group(CatalogueItem& it, PriceGroup& g)
+{
+    // The promotion mark travels; a mirror reference never does.
+    if (g.new_price > 0) {
+        it.new_price = g.new_price;
+        if (it.promo_source <= 1) it.promo_source = g.promo_source > 1 ? 1 : g.promo_source;
+        it.new_option_extra = g.new_option_extra;
+        it.new_option_value = g.new_option_value;
+        it.sale_mode = g.sale_mode;
+        it.weight = g.weight;
+    } else {
+        g.new_price = it.new_price;
+        g.promo_source = it.promo_source > 1 ? 1 : it.promo_source;
+        g.new_option_extra = it.new_option_extra;
+        g.new_option_value = it.new_option_value;
+        g.sale_mode = it.sale_mode;
+        g.weight = it.weight;
+    }
+}
+
+void read_item(FieldScanner& s, CatalogueItem& it, bool current_layout, Catalogue& k,
+               const ReadEnv& env)
+{
+    auto r = s.scan('=', 100, '#');
+    it.name = r.text;
+    if (it.name.empty()) log_line(env, "Błąd -> nazwa " + it.name);
+
+    r = s.scan('=', 100, '#');
+    it.photo_link = r.text;
+    if (!env.photo_exists || !env.photo_exists(it.photo_link)) log_line(env, "Błąd -> link " + it.name);
+
+    r = s.scan('=', 100, '#');
+    it.price_text = r.text;
+    if (it.price_text.empty()) log_line(env, "Błąd -> cena " + it.name);
+
+    r = s.scan('=', 100, '#');
+    it.price = r.number;
+    it.linked_items.fill(0);
+    if (it.price <= 0) log_line(env, "Błąd -> ceny " + it.name);
+    if (!r.text.empty() && r.text.back() == '_') {
+        auto list = s.scan('(', 200, ')');
+        auto parts = split(list.text, ',');
+        for (size_t i = 0; i < parts.size() && i < kLinkedItems; ++i)
+            it.linked_items[i] = in_range(core::read_int(parts[i]), 1, kMaxItem);
+    }
+
+    it.discount = s.scan('=', 100, '#').number;
+
+    it.option_key = s.scan('*', 100, '=').text;
+    it.option_extra = 0;
+    r = s.scan('=', 100, '#');
+    {
+        auto parts = split(r.text, '/');
+        it.option_value = core::read_number(parts[0]);
+        if (parts.size() >= 2) it.option_extra = core::read_number(parts[1]);
+    }
+
+    it.vat = s.scan('=', 10, '#').text;
+    if (it.vat.empty()) log_line(env, "Błąd -> vat " + it.name);
+
+    it.receipt_name = s.scan('=', 100, '#').text;
+    if (it.receipt_name.empty()) log_line(env, "Błąd -> drnazwa " + it.name);
+
+    if (!current_layout) {
+        log_line(env, "Błąd -> Brak identifikatora /ł/");
+        return;  // fields 10..19 stay cleared
+    }
+
+    it.category = core::read_int(s.scan('*', 100, '/').text);
+    it.category_aux = core::read_int(s.scan('/', 100, '=').text);
+    it.tag_name = s.scan('=', 100, '#').text;
+    it.new_price = core::read_int(s.scan('*', 100, '=').text);
+    r = s.scan('=', 100, '#');
+    {
+        auto parts = split(r.text, '/');
+        it.new_option_extra = core::read_number(parts[0]);
+        if (parts.size() >= 2) it.new_option_value = core::read_int(parts[1]);
+    }
+    it.sale_mode = core::read_int(s.scan('*', 100, '=').text);
+    it.weight = s.scan('=', 100, '#').text;
+    it.promo_source = core::read_int(s.scan('*', 100, '=').text);
+    it.promo_text = s.scan('=', 100, '#').text;
+    it.group = in_range(core::read_int(s.scan('*', 100, '=').text), 0, kMaxGroup);
+    if (env.tryb_grup && it.group > 0) reconcile_with_group(it, k.groups[it.group]);
+    s.scan('=', 100, '#');
+}
+
+void clear_slots(Catalogue& k)
+{
+    for (auto& slot : k.slots) {
+        slot.value = 0;
+        slot.name.clear();
+        slot.price = slot.register_price = slot.new_price = slot.pricing_kind = slot.slot_aux = 0;
+        slot.pricing_flags.fill(0);
+        slot.photo_link.clear();
+        slot.tag_name.clear();
+        slot.items.assign(kSlotItems, 0);
+    }
+}
+
+void mirror_pass(Catalogue& k)
+{
+    for (int i = 1; i <= kMaxItem; ++i) {
+        CatalogueItem& it = k.items[i];
+        int p = it.promo_source;
+        if (p <= 1 || p > kMaxItem || p == i) continue;
+        const CatalogueItem& src = k.items[p];
+        it.name = src.name;
+        it.photo_link = src.photo_link;
+        it.price_text = src.price_text;
+        it.price = src.price;
+        it.linked_items = src.linked_items;
+        it.discount = src.discount;
+        it.option_key = src.option_key;
+        it.option_extra = src.option_extra;
+        it.option_value = src.option_value;
+        it.vat = src.vat;
+        it.receipt_name = src.receipt_name;
+        it.category = src.category;
+        it.category_aux = src.category_aux;
+        it.new_price = src.new_price;
+        it.new_option_extra = src.new_option_extra;
+        it.new_option_value = src.new_option_value;
+        it.sale_mode = src.sale_mode;
+        it.weight = src.weight;
+    }
+}
+
+}  // namespace
+
+void read_products(std::string_view bytes, Catalogue& k, const ReadEnv& env)
+{
+    FieldScanner s(bytes);
+    bool current_layout = !bytes.empty() && bytes[0] == '/';
+
+    auto d = s.scan('|', 20, '|');
+    std::string first = s.pos() > 20 ? std::string() : d.text;
+    k.last_sent = core::date_from_text(first);
+    k.new_prices_date = core::date_from_text(s.scan('|', 20, '|').text);
+    if (core::today() > k.new_prices_date) k.new_prices_date = 0;
+
+    s.seek(1);
+    auto names = s.scan('[', 1000, ']');
+    k.menu_names[0].clear();
+    if (core::char_count(names.text) > 2) {
+        auto pieces = split(names.text, '_');
+        for (size_t i = 0; i < pieces.size() && i < kMenuNames; ++i) k.menu_names[i] = std::string(pieces[i]);
+    }
+
+    s.seek(1);
+    k.promo_block = "<" + s.scan('<', 1000, '>').text + ">";
+
+    s.seek(1);
+    read_groups(s, k);
+
+    s.seek(1);
+    k.highest_item = 0;
+    for (;;) {
+        int n = in_range(core::read_int(s.scan('~', 3, kNoEnd).text), 1, kMaxItem);
+        if (n == 0) break;
+        read_item(s, k.items[n], current_layout, k, env);
+        k.highest_item = std::max(k.highest_item, n);
+    }
+}
+
+void read_menu(std::string_view bytes, Catalogue& k)
+{
+    FieldScanner s(bytes);
+    while (!s.at_end()) {
+        auto c = s.scan('*', 3, '=');
+        if (c.text == "_") break;
+        if (c.text.empty() && s.at_end()) break;
+        int code = in_range(core::read_int(c.text), 0, kSlots - 1);
+        MenuSlot& slot = k.slots[code];
+        auto t = s.scan('=', 250, '#');
+        slot.value = t.number;
+        auto parts = split(t.text, '{');
+        auto part = [&](size_t i) { return i < parts.size() ? parts[i] : std::string_view(); };
+        slot.name = std::string(part(1));
+        slot.price = core::read_int(part(2));
+        slot.register_price = core::read_int(part(3));
+        slot.new_price = core::read_int(part(4));
+        auto kind = split(part(5), '_');
+        slot.pricing_kind = core::read_int(kind[0]);
+        slot.pricing_flags.fill(0);
+        for (size_t i = 1; i < kind.size() && i <= kSlotFlags; ++i) slot.pricing_flags[i - 1] = core::read_int(kind[i]);
+        slot.slot_aux = core::read_int(part(6));
+        slot.photo_link = std::string(part(7));
+        slot.tag_name = std::string(part(8));
+        std::fill(slot.items.begin(), slot.items.end(), 0);
+        if (slot.value == 0) continue;
+        int count = 0;
+        for (;;) {
+            auto e = s.scan('#', 3, '\'');
+            if (e.text.empty()) break;
+            int n = in_range(core::read_int(e.text), 0, kMaxItem);
+            if (count < kSlotItems) slot.items[count++] = n;
+            if (n > 0) k.items[n].menu_slot = code;
+        }
+    }
+}
+
+void read_catalogue(const std::string_view* products, const std::string_view* menu, Catalogue& k,
+                    const ReadEnv& env)
+{
+    for (auto& it : k.items) it = CatalogueItem{};
+    for (auto& g : k.groups) g = PriceGroup{};
+    k.group_count = 0;
+    k.highest_item = 0;
+    k.files_read = 0;
+    if (products && !products->empty()) {
+        ++k.files_read;
+        read_products(*products, k, env);
+    } else {
+        k.last_sent = k.new_prices_date = 0;
+        k.menu_names[0].clear();
+        k.promo_block.clear();
+    }
+    clear_slots(k);
+    if (menu) {
+        ++k.files_read;
+        if (!menu->empty()) read_menu(*menu, k);
+    }
+    mirror_pass(k);
+    if (k.menu_names[0].empty() || k.menu_names[1].empty())
+        for (int i = 0; i < kMenuNames; ++i) k.menu_names[i] = kDefaultMenuNames[i];
+}
+
+ReaderHooks& reader_hooks()
+{
+    static ReaderHooks hooks;
+    return hooks;
+}
+
+void wczytaj_katalog()
+{
+    DebugLogBatch batch;
+    std::optional<std::string> products;
+    if (core::file_size(kat_ctx.plik_produkty) > 0) products = core::read_file(kat_ctx.plik_produkty);
+    std::optional<std::string> menu;
+    if (core::file_exists(kat_ctx.plik_menu)) menu = core::read_file(kat_ctx.plik_menu);
+    std::string_view pv, mv;
+    if (products) pv = *products;
+    if (menu) mv = *menu;
+    ReadEnv env;
+    env.tryb_grup = kat_ctx.tryb_grup;
+    env.photo_exists = [](const std::string& link) { return !link.empty() && core::file_exists(link); };
+    env.log = [](const std::string& line) { zapisz_debug(line); };
+    read_catalogue(products ? &pv : nullptr, menu ? &mv : nullptr, kat, env);
+    auto& hooks = reader_hooks();
+    if (hooks.header_dates) hooks.header_dates(kat.last_sent, kat.new_prices_date);
+    if (hooks.files_status) hooks.files_status(kat.files_read == 2);
+}

@@ -1,5 +1,34 @@
 #pragma once
+#include <functional>
+#include <string>
 #include <string_view>
+
+#include "core/dates.h"
+
+struct Catalogue;
 
 // Reads the working files kat_ctx.plik_produkty and kat_ctx.plik_menu into kat.
 void wczytaj_katalog();
+
+// What a read needs from outside besides the bytes.
+struct ReadEnv {
+    bool tryb_grup = false;                                   // reconcile items with their groups
+    std::function<bool(const std::string&)> photo_exists;     // null: every link counts as missing
+    std::function<void(const std::string&)> log;              // "Błąd -> " lines; null: dropped
+};
+
+// The whole read on bytes: products and menu file contents (null = file missing).
+// Replaces the catalogue as wczytaj_katalog does, mirror pass and default names included.
+void read_catalogue(const std::string_view* products, const std::string_view* menu,
+                    Catalogue& k, const ReadEnv& env);
+
+// The parts, for tests.
+void read_products(std::string_view bytes, Catalogue& k, const ReadEnv& env);
+void read_menu(std::string_view bytes, Catalogue& k);
+
+// Called by wczytaj_katalog after each read; the window and shell set them.
+struct ReaderHooks {
+    std::function<void(core::Day last_sent, core::Day new_prices)> header_dates;
+    std::function<void(bool both_files)> files_status;
+};
+ReaderHooks& reader_hooks();

@@ -3,13 +3,23 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <cstdio>
+
 #include "core/files.h"
 #include "core/text.h"
 
 namespace {
 bool g_started = false;
 std::string g_folder_override;
+int g_batch_depth = 0;
+std::FILE* g_batch_file = nullptr;  // open while a batch lives and a line was written
+
+std::string log_path()
+{
+    std::string folder = desktop_folder();
+    return folder.empty() ? std::string("/debug.txt") : folder + "/debug.txt";
 }
+}  // namespace
 
 std::string desktop_folder()
 {
@@ -23,8 +33,18 @@ std::string desktop_folder()
 
 void zapisz_debug(const std::string& text)
 {
-    std::string path = desktop_folder() + "/debug.txt";
     std::string line = core::to_cp1250(text) + "\r\n";
+    if (g_batch_depth > 0) {
+        if (!g_batch_file) {
+            // The first line of a run empties the file.
+            g_batch_file = std::fopen(log_path().c_str(), g_started ? "ab" : "wb");
+            g_started = true;
+            if (!g_batch_file) return;
+        }
+        std::fwrite(line.data(), 1, line.size(), g_batch_file);
+        return;
+    }
+    std::string path = log_path();
     if (!g_started) {
         g_started = true;
         core::write_file_atomic(path, line);
@@ -33,8 +53,22 @@ void zapisz_debug(const std::string& text)
     core::append_file(path, line);
 }
 
+DebugLogBatch::DebugLogBatch() { ++g_batch_depth; }
+
+DebugLogBatch::~DebugLogBatch()
+{
+    if (--g_batch_depth == 0 && g_batch_file) {
+        std::fclose(g_batch_file);
+        g_batch_file = nullptr;
+    }
+}
+
 void debug_log_reset_for_tests(const std::string& folder)
 {
+    if (g_batch_file) {
+        std::fclose(g_batch_file);
+        g_batch_file = nullptr;
+    }
     g_started = false;
     g_folder_override = folder;
 }

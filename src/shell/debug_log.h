@@ -5,6 +5,17 @@
 // none); the first line of a run empties the file first. Best effort.
 void zapisz_debug(const std::string& text);
 
+// While one of these lives, zapisz_debug keeps the log open and writes through one
+// buffered stream, so a catalogue read with hundreds of lines opens the file once.
+// Nests; the file is flushed and closed when the outermost one ends.
+class DebugLogBatch {
+public:
+    DebugLogBatch();
+    ~DebugLogBatch();
+    DebugLogBatch(const DebugLogBatch&) = delete;
+    DebugLogBatch& operator=(const DebugLogBatch&) = delete;
+};
+
 // The folder of debug.txt and cenowka.rtf.
 std::string desktop_folder();
 
