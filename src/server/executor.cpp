@@ -1,0 +1,135 @@
+#include "server/executor.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+
+#include "core/numbers.h"
+#include "server/ftp.h"
+#include "server/listing.h"
+#include "server/settings.h"
+#include "shell/debug_log.h"
+#include "shell/messages.h"
+
+Q_LOGGING_CATEGORY(lcServer, "taryfik.server", QtWarningMsg)
+
+ServerState srv;
+
+void reset_server_state() { srv = ServerState{}; }
+
+std::string program_folder()
+{
+    return srv.folder_programu.empty() ? QDir::currentPath().toStdString() : srv.folder_programu;
+}
+
+std::string local_path(const std::string& name) { return program_folder() + "/" + name; }
+
+std::vector<std::string>& trace_lines()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void slad(const std::string& line)
+{
+    auto& lines = trace_lines();
+    if (lines.size() >= 200) lines.erase(lines.begin(), lines.begin() + 100);
+    lines.push_back(line);
+    qCDebug(lcServer, "%s", line.c_str());
+}
+
+namespace {
+
+bool ok(int rc) { return rc == 0 || rc == 1008; }
+
+// A failed step: one more error and a line in the debug log (never the password).
+void failed(const std::string& step, int rc)
+{
+    ++srv.bledy_ftp;
+    zapisz_debug("Serwer: " + step + " - " + ftp::describe(rc) + " (" + std::to_string(rc) + ")");
+}
+
+void open_session()
+{
+    czytaj_serwer_log(srv.host, srv.user, srv.password);
+    int rc = ftp::init();
+    if (!ok(rc)) {
+        komunikat("Brak połączenia 1");
+        failed("inicjalizacja", rc);
+    }
+    if (rc == 0) {
+        ftp::set_passive(1);
+        ftp::set_type('I');
+    } else {
+        ++srv.bledy_ftp;
+    }
+    rc = ftp::login(srv.host, srv.user, srv.password);
+    if (!ok(rc)) failed("logowanie do " + srv.host + " jako " + srv.user, rc);
+}
+
+void change_and_list(const std::string& a)
+{
+    ftp::pwd(srv.folder_buffer);
+    if (a.empty()) {  // an empty folder name never reaches the server
+        failed("folder bez nazwy", ftp::kBadName);
+        return;
+    }
+    std::string target = srv.folder_buffer + "/" + a;
+    int rc = ftp::cwd(target);
+    if (!ok(rc)) {
+        failed("folder " + target, rc);
+        return;
+    }
+    rc = ftp::dir("", srv.plik_ftplog);
+    if (!ok(rc)) failed("lista folderu " + target, rc);
+}
+
+void exist(const std::string& a, const std::string& b)
+{
+    size_t cut = a.find_last_of("/\\");
+    std::string name = cut == std::string::npos ? a : a.substr(cut + 1);
+    std::string folder = cut == std::string::npos ? "" : a.substr(0, cut + 1);
+    if (folder.empty()) {
+        ftp::dir("", srv.plik_ftplog);
+    } else {
+        ftp::pwd(srv.folder_buffer);
+        int rc = ftp::dir(folder, srv.plik_ftplog);
+        if (ok(rc)) rc = ftp::cwd(srv.folder_buffer);
+        if (!ok(rc)) {
+            failed("lista folderu " + folder, rc);
+            komunikat("Brak folderu");
+            return;
+        }
+    }
+    slad("======== " + name + "  " + b + "  " + folder + " ========");
+    szukaj_na_liscie(name, core::read_int(b));
+}
+
+}  // namespace
+
+void doftp(const std::string& command, const std::string& a, const std::string& b)
+{
+    if (!srv.started) {
+        srv.started = true;
+        srv.bledy_ftp = 0;
+        srv.plik_ftplog = local_path("FTPLOG.LOG");
+    }
+    if (command == "open") {
+        open_session();
+    } else if (command == "dir") {
+        change_and_list(a);
+    } else if (command == "exist") {
+        exist(a, b);
+    } else if (command == "rd") {
+        int rc = ftp::recv(a, local_path(b));
+        if (!ok(rc)) failed("pobranie " + a, rc);
+    } else if (command == "wr") {
+        int rc = ftp::send(local_path(a), b);
+        if (!ok(rc)) failed("wysłanie " + a, rc);
+    } else if (command == "close") {
+        if (!ftp::has_session()) return;
+        ftp::close_connection();
+        int rc = ftp::release();
+        if (ok(rc)) komunikat_staly("end");
+        else failed("zamknięcie", rc);
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The server command executor: one step of an FTP session per call.
+#include <string>
+#include <vector>
+
+struct ServerState {
+    int bledy_ftp = 0;            // failed steps since a caller last set it to 0
+    std::string plik_ftplog;      // the local file that receives every folder listing
+    int wynik_szukania = 0;       // last lookup: 0 not found, 1 file, 2 folder
+    int kasa_potwierdzona = 0;    // 1 once a register marker was found valid
+    std::string host, user, password;  // loaded from serwer.log at every "open"
+    bool started = false;         // set at the first call of doftp
+    std::string folder_buffer;    // the server's current folder
+    std::string folder_programu;  // the program folder; empty: the current directory
+};
+
+extern ServerState srv;
+
+// Clears the state (tests). Keeps nothing of a session but closes none either.
+void reset_server_state();
+
+// The program folder and a file in it.
+std::string program_folder();
+std::string local_path(const std::string& name);
+
+// Commands: "open", "dir", "exist", "rd", "wr", "close" (see doftp.cpp).
+void doftp(const std::string& command, const std::string& a, const std::string& b);
+
+// Developer trace output: Qt's "taryfik.server" debug category; the last lines are kept
+// for tests.
+void slad(const std::string& line);
+std::vector<std::string>& trace_lines();

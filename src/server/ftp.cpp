@@ -1,0 +1,384 @@
+#include "server/ftp.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <unistd.h>
+#include <string_view>
+#include <vector>
+
+#include "core/files.h"
+
+namespace ftp {
+
+namespace {
+
+struct Session {
+    CURLM* m = nullptr;                // holds the connection between requests
+    CURL* h = nullptr;
+    bool logged_in = false;
+    std::string base;                  // "ftp://host:port"
+    std::vector<std::string> entry;    // the login folder
+    std::vector<std::string> cur;      // the current folder
+    int greetings = 0;
+};
+
+Session s;
+
+size_t write_to_file(char* data, size_t size, size_t n, void* user)
+{
+    return std::fwrite(data, size, n, static_cast<FILE*>(user)) * size;
+}
+
+size_t read_from_file(char* data, size_t size, size_t n, void* user)
+{
+    return std::fread(data, size, n, static_cast<FILE*>(user));
+}
+
+size_t discard(char*, size_t size, size_t n, void*) { return size * n; }
+
+// Every server answer passes here; a "220 " line is the greeting of a new control connection.
+size_t on_answer(char* data, size_t size, size_t n, void*)
+{
+    std::string_view line(data, size * n);
+    if (line.substr(0, 4) == "220 ") ++s.greetings;
+    return size * n;
+}
+
+// Splits a folder path into names; false for a name that would change what the URL or
+// the path does (control characters such as CR, LF and NUL, "." and "..").
+bool split_path(std::string_view path, std::vector<std::string>& out)
+{
+    std::string part;
+    auto flush = [&]() -> bool {
+        if (part == "." || part == "..") return false;
+        if (!part.empty()) out.push_back(part);
+        part.clear();
+        return true;
+    };
+    for (char c : path) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+        if (c == '/' || c == '\\') {
+            if (!flush()) return false;
+        } else {
+            part += c;
+        }
+    }
+    return flush();
+}
+
+bool resolve(const std::string& path, std::vector<std::string>& out)
+{
+    out.clear();
+    if (path.empty() || (path[0] != '/' && path[0] != '\\')) out = s.cur;
+    return split_path(path, out);
+}
+
+bool clean_name(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == '/' || c == '\\') return false;
+    return true;
+}
+
+std::string escape(const std::string& segment)
+{
+    char* e = curl_easy_escape(s.h, segment.data(), static_cast<int>(segment.size()));
+    std::string out = e ? e : "";
+    curl_free(e);
+    return out;
+}
+
+// URL of a folder (with its closing "/") or of a file in it. Folders below the login
+// folder are given relative to it; others absolute ("%2F" starts at the root).
+std::string url_of(const std::vector<std::string>& folder, const std::string& file = "")
+{
+    std::string u = s.base + "/";
+    size_t from = 0;
+    bool below_entry = folder.size() >= s.entry.size();
+    for (size_t i = 0; below_entry && i < s.entry.size(); ++i)
+        if (folder[i] != s.entry[i]) below_entry = false;
+    if (below_entry) {
+        from = s.entry.size();
+    } else {
+        u += "%2F";
+        if (folder.empty()) u += "/";
+    }
+    for (size_t i = from; i < folder.size(); ++i) u += escape(folder[i]) + "/";
+    if (!file.empty()) u += escape(file);
+    return u;
+}
+
+void plain_request(const std::string& url)
+{
+    curl_easy_setopt(s.h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(s.h, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(s.h, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(s.h, CURLOPT_DIRLISTONLY, 0L);
+    curl_easy_setopt(s.h, CURLOPT_WRITEFUNCTION, discard);
+    curl_easy_setopt(s.h, CURLOPT_WRITEDATA, nullptr);
+}
+
+// Runs one request. Driven through a multi handle with short waits: the plain blocking
+// call of this libcurl sometimes idles a whole second before opening a passive data
+// connection.
+int perform()
+{
+    int result = CURLE_FAILED_INIT;
+    if (curl_multi_add_handle(s.m, s.h) == CURLM_OK) {
+        int running = 1;
+        while (running) {
+            if (curl_multi_perform(s.m, &running) != CURLM_OK || !running) break;
+            long wait = -1;
+            curl_multi_timeout(s.m, &wait);
+            if (wait < 0 || wait > 10) wait = 10;
+            curl_multi_poll(s.m, nullptr, 0, static_cast<int>(wait), nullptr);
+        }
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(s.m, &left))
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == s.h) result = msg->data.result;
+        curl_multi_remove_handle(s.m, s.h);
+    }
+    curl_easy_setopt(s.h, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(s.h, CURLOPT_NOBODY, 0L);
+    return result;
+}
+
+void drop_handles()
+{
+    if (s.h) curl_easy_cleanup(s.h);
+    if (s.m) curl_multi_cleanup(s.m);  // closes the connection, with QUIT when it is alive
+    s.h = nullptr;
+    s.m = nullptr;
+}
+
+bool ready() { return s.h && s.logged_in; }
+
+// "host", "host:port" or "[v6]:port"; false when the text cannot be a host.
+bool host_and_port(const std::string& text, std::string& host, long& port)
+{
+    port = 21;
+    std::string h = text, p;
+    if (!h.empty() && h[0] == '[') {
+        size_t close = h.find(']');
+        if (close == std::string::npos) return false;
+        p = h.substr(close + 1);
+        h = h.substr(0, close + 1);
+        if (!p.empty()) {
+            if (p[0] != ':') return false;
+            p = p.substr(1);
+        }
+    } else {
+        size_t colon = h.find(':');
+        if (colon != std::string::npos) {
+            p = h.substr(colon + 1);
+            h = h.substr(0, colon);
+        }
+    }
+    if (h.empty()) return false;
+    for (char c : h) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '.' || c == '-' || c == '_' || c == ':' || c == '[' || c == ']';
+        if (!ok) return false;
+    }
+    if (text.find(':') != std::string::npos && h[0] != '[' && p.empty()) return false;
+    if (!p.empty()) {
+        if (p.size() > 5) return false;
+        long v = 0;
+        for (char c : p) {
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + (c - '0');
+        }
+        if (v < 1 || v > 65535) return false;
+        port = v;
+    }
+    host = h;
+    return true;
+}
+
+}  // namespace
+
+Limits& limits()
+{
+    static Limits l;
+    return l;
+}
+
+int init()
+{
+    static bool global = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!global) return CURLE_FAILED_INIT;
+    drop_handles();
+    int greetings = s.greetings;
+    s = Session{};
+    s.greetings = greetings;
+    s.m = curl_multi_init();
+    s.h = curl_easy_init();
+    if (!s.m || !s.h) {
+        drop_handles();
+        return CURLE_FAILED_INIT;
+    }
+    curl_easy_setopt(s.h, CURLOPT_VERBOSE, 0L);  // verbose output would show the password
+    curl_easy_setopt(s.h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(s.h, CURLOPT_NOPROGRESS, 1L);
+    curl_easy_setopt(s.h, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+    curl_easy_setopt(s.h, CURLOPT_CONNECTTIMEOUT_MS, limits().connect_timeout_ms);
+    curl_easy_setopt(s.h, CURLOPT_SERVER_RESPONSE_TIMEOUT, limits().response_timeout_s);
+    curl_easy_setopt(s.h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(s.h, CURLOPT_LOW_SPEED_TIME, limits().low_speed_time_s);
+    curl_easy_setopt(s.h, CURLOPT_HEADERFUNCTION, on_answer);
+    curl_easy_setopt(s.h, CURLOPT_PROTOCOLS_STR, "ftp");
+    return 0;
+}
+
+void set_passive(int on)
+{
+    if (s.h) curl_easy_setopt(s.h, CURLOPT_FTPPORT, on ? nullptr : "-");
+}
+
+void set_type(char type)
+{
+    if (s.h) curl_easy_setopt(s.h, CURLOPT_TRANSFERTEXT, type == 'A' ? 1L : 0L);
+}
+
+int login(const std::string& host_text, const std::string& user, const std::string& password)
+{
+    if (!s.h) return kNoSession;
+    s.logged_in = false;
+    std::string host;
+    long port = 21;
+    if (!host_and_port(host_text, host, port) || user.empty()) return CURLE_LOGIN_DENIED;
+    for (const std::string* t : {&user, &password})
+        for (char c : *t)
+            if (c == '\r' || c == '\n' || c == '\0') return CURLE_LOGIN_DENIED;
+    s.base = "ftp://" + host + ":" + std::to_string(port);
+    curl_easy_setopt(s.h, CURLOPT_USERNAME, user.c_str());
+    curl_easy_setopt(s.h, CURLOPT_PASSWORD, password.c_str());
+    // A request without a body on the login folder logs in and keeps the connection.
+    plain_request(s.base + "/");
+    curl_easy_setopt(s.h, CURLOPT_NOBODY, 1L);
+    int rc = perform();
+    if (rc != 0) return rc;
+    char* entry = nullptr;
+    s.entry.clear();
+    if (curl_easy_getinfo(s.h, CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry &&
+        entry[0] == '/' && !split_path(entry, s.entry))
+        s.entry.clear();
+    s.cur = s.entry;
+    s.logged_in = true;
+    return 0;
+}
+
+int pwd(std::string& folder)
+{
+    if (!ready()) return kNoSession;
+    folder.clear();
+    for (const auto& part : s.cur) folder += "/" + part;
+    if (folder.empty()) folder = "/";
+    return 0;
+}
+
+int cwd(const std::string& folder)
+{
+    if (!ready()) return kNoSession;
+    std::vector<std::string> target;
+    if (folder.empty() || !resolve(folder, target)) return kBadName;
+    plain_request(url_of(target));
+    curl_easy_setopt(s.h, CURLOPT_NOBODY, 1L);
+    int rc = perform();
+    if (rc == 0) s.cur = target;
+    return rc;
+}
+
+int dir(const std::string& folder, const std::string& local_file)
+{
+    if (!ready()) {
+        core::write_file_atomic(local_file, "");
+        return kNoSession;
+    }
+    std::vector<std::string> target;
+    if (!resolve(folder, target)) {
+        core::write_file_atomic(local_file, "");
+        return kBadName;
+    }
+    FILE* f = std::fopen(local_file.c_str(), "wb");
+    if (!f) return kLocalFile;
+    plain_request(url_of(target));
+    curl_easy_setopt(s.h, CURLOPT_WRITEFUNCTION, write_to_file);
+    curl_easy_setopt(s.h, CURLOPT_WRITEDATA, f);
+    int rc = perform();
+    bool written = std::fclose(f) == 0;
+    if (rc == 0 && !written) rc = kLocalFile;
+    if (rc != 0) core::write_file_atomic(local_file, "");
+    return rc;
+}
+
+int recv(const std::string& remote, const std::string& local_file)
+{
+    if (!ready()) return kNoSession;
+    if (!clean_name(remote)) return kBadName;
+    std::string tmp = local_file + ".part";
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) return kLocalFile;
+    plain_request(url_of(s.cur, remote));
+    curl_easy_setopt(s.h, CURLOPT_WRITEFUNCTION, write_to_file);
+    curl_easy_setopt(s.h, CURLOPT_WRITEDATA, f);
+    int rc = perform();
+    bool written = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
+    written = std::fclose(f) == 0 && written;
+    if (rc == 0 && !written) rc = kLocalFile;
+    if (rc == 0 && !core::rename_file(tmp, local_file)) rc = kLocalFile;
+    if (rc != 0) core::remove_file(tmp);
+    return rc;
+}
+
+int send(const std::string& local_file, const std::string& remote)
+{
+    if (!ready()) return kNoSession;
+    if (!clean_name(remote)) return kBadName;
+    long long size = core::file_size(local_file);
+    FILE* f = size < 0 ? nullptr : std::fopen(local_file.c_str(), "rb");
+    if (!f) return kLocalFile;
+    plain_request(url_of(s.cur, remote));
+    curl_easy_setopt(s.h, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(s.h, CURLOPT_READFUNCTION, read_from_file);
+    curl_easy_setopt(s.h, CURLOPT_READDATA, f);
+    curl_easy_setopt(s.h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+    int rc = perform();
+    std::fclose(f);
+    return rc;
+}
+
+int close_connection()
+{
+    if (!s.h) return kNoSession;
+    drop_handles();
+    s.logged_in = false;
+    return 0;
+}
+
+int release()
+{
+    drop_handles();
+    int greetings = s.greetings;
+    s = Session{};
+    s.greetings = greetings;
+    return 0;
+}
+
+bool has_session() { return s.h != nullptr; }
+
+std::string describe(int code)
+{
+    switch (code) {
+    case kNoSession: return "brak sesji";
+    case kBadName: return "niedozwolona nazwa";
+    case kLocalFile: return "błąd pliku lokalnego";
+    default: return curl_easy_strerror(static_cast<CURLcode>(code));
+    }
+}
+
+int control_connections() { return s.greetings; }
+
+}  // namespace ftp
