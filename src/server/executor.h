@@ -7,7 +7,6 @@ struct ServerState {
     int bledy_ftp = 0;            // failed steps since a caller last set it to 0
     std::string plik_ftplog;      // the local file that receives every folder listing
     int wynik_szukania = 0;       // last lookup: 0 not found, 1 file, 2 folder
-    int kasa_potwierdzona = 0;    // 1 once a register marker was found valid
     std::string host, user, password;  // loaded from serwer.log at every "open"
     bool started = false;         // set at the first call of doftp
     std::string folder_buffer;    // the server's current folder

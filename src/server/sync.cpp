@@ -7,6 +7,9 @@
 #include "server/executor.h"
 #include "server/markers.h"
 #include "server/settings.h"
+#include "shell/registers.h"
+
+int kasa_potwierdzona = 0;
 
 namespace {
 
@@ -15,8 +18,10 @@ void (*g_refresh)() = nullptr;
 // Company and register of the current entry of the cash-register table.
 void current_register(std::string& firma, std::string& kasa)
 {
-    firma = kat_ctx.firma;
-    kasa = kat_ctx.kasa;
+    int i = kat_ctx.biezaca_kasa;
+    bool valid = i >= 0 && i <= kMaxKasy;
+    firma = valid ? ks.kasy[i].firma : "";
+    kasa = valid ? ks.kasy[i].kasa : "";
 }
 
 // One lookup with its own result, cleared before it.
@@ -83,7 +88,7 @@ void sprawdz_serwer(int& status)
     }
 
     if (srv.bledy_ftp == 0 && local_exists("ds.x") && marker_valid("ds.x", kZnacznikKasy)) {
-        srv.kasa_potwierdzona = 1;
+        kasa_potwierdzona = 1;
         status = 5;
     }
 
@@ -95,7 +100,7 @@ void synchronizuj(int& status)
     std::string firma, kasa;
     current_register(firma, kasa);
     status = 0;
-    srv.kasa_potwierdzona = 0;
+    kasa_potwierdzona = 0;
     srv.bledy_ftp = 0;
 
     doftp("open", "", "");
@@ -118,7 +123,7 @@ void synchronizuj(int& status)
             if (srv.bledy_ftp == 0) doftp("rd", "menu.baz", "amenu.baz");
             if (srv.bledy_ftp == 0 && local_exists("ds.x") && marker_valid("ds.x", kZnacznikKasy)) {
                 status = 4;
-                srv.kasa_potwierdzona = 1;
+                kasa_potwierdzona = 1;
                 if (local_exists("produkty.new") && local_exists("menu.new")) {
                     if (srv.bledy_ftp == 0) doftp("wr", "produkty.new", "produkty.new");
                     if (srv.bledy_ftp == 0) {

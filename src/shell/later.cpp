@@ -15,8 +15,6 @@ void przebuduj_liste() {}
 void ustaw_tryb(int) {}
 
 // src/server
-void synchronizuj(int& status) { status = 0; }
-int kasa_potwierdzona = 0;
 int zadanie_raportu = 0;
 void okno_serwera_przelacz(int, const std::string&) {}
 std::string tekst_okna_serwera(int) { return {}; }

@@ -29,6 +29,7 @@ using namespace std::string_literals;
 #include "server/sync.h"
 #include "shell/debug_log.h"
 #include "shell/messages.h"
+#include "shell/registers.h"
 
 namespace fs = std::filesystem;
 
@@ -128,14 +129,15 @@ protected:
         for (auto& e : fs::directory_iterator(root)) fs::remove_all(e.path());
         reset_server_state();
         reset_catalogue();
+        reset_kasy();
         ftp::limits() = ftp::Limits{};
         srv.folder_programu = prog.string();
         shown_messages().clear();
         trace_lines().clear();
         debug_log_reset_for_tests(prog.string());
         settings(port, "demo", "tajne-haslo");
-        kat_ctx.firma = "Smakosz";
-        kat_ctx.kasa = "Kasa1";
+        ks.kasy[1] = {"Smakosz", "Kasa1"};
+        kat_ctx.biezaca_kasa = 1;
     }
 
     void TearDown() override { doftp("close", "", ""); }
@@ -194,11 +196,11 @@ TEST_F(Exchange, ProbeLevels)
         if (!c.ds.empty()) write(root / "Smakosz" / "Kasa1" / "ds.x", c.ds);
         if (c.register_in_start_folder) write(root / "Kasa1" / "ds.x", kDs);
         write(prog / "ds.x", kDs);  // a stale local copy never counts
-        srv.kasa_potwierdzona = 0;
+        kasa_potwierdzona = 0;
         int status = 0;
         sprawdz_serwer(status);
         EXPECT_EQ(status, c.level);
-        EXPECT_EQ(srv.kasa_potwierdzona, c.level == 5 ? 1 : 0);
+        EXPECT_EQ(kasa_potwierdzona, c.level == 5 ? 1 : 0);
         EXPECT_FALSE(ftp::has_session());
         EXPECT_EQ(read(prog / "cs.s"), c.cs.empty() ? "<missing>" : c.cs);
         EXPECT_EQ(read(prog / "ds.x"), c.ds.empty() ? "<missing>" : c.ds);
@@ -244,7 +246,7 @@ TEST_F(Exchange, ProbeKeepsOneSessionOpenInTheRegisterFolder)
 
 TEST_F(Exchange, ProbeWithoutRegisterNameOpensNothing)
 {
-    kat_ctx.kasa = "";
+    ks.kasy[1].kasa = "";
     int before = ftp::control_connections();
     int status = -1;
     sprawdz_serwer(status);
@@ -285,12 +287,12 @@ TEST_F(Exchange, SynchronisationLevels)
         if (c.menu_new) write(prog / "menu.new", kMenu + "new");
         write(prog / "aprodukty.baz", "stale");
         write(prog / "amenu.baz", "stale");
-        srv.kasa_potwierdzona = 1;
+        kasa_potwierdzona = 1;
 
         int status = 0;
         synchronizuj(status);
         EXPECT_EQ(status, c.level);
-        EXPECT_EQ(srv.kasa_potwierdzona, c.level >= 4 ? 1 : 0);
+        EXPECT_EQ(kasa_potwierdzona, c.level >= 4 ? 1 : 0);
         EXPECT_FALSE(ftp::has_session());
         EXPECT_EQ(read(prog / "aprodukty.baz"), c.produkty_on_server ? kProdukty : "<missing>");
         EXPECT_EQ(read(prog / "amenu.baz"), c.produkty_on_server ? kMenu : "<missing>");
@@ -309,15 +311,15 @@ TEST_F(Exchange, SynchronisationWithoutRegister)
     bool refreshed = false;
     static bool* flag = &refreshed;
     ustaw_odswiez_okno_glowne([] { *flag = true; });
-    kat_ctx.firma = "";
-    kat_ctx.kasa = "";
+    kat_ctx.biezaca_kasa = 0;  // no register
     int status = 0;
     synchronizuj(status);
     EXPECT_EQ(status, 1);
     EXPECT_TRUE(refreshed);
     EXPECT_FALSE(ftp::has_session());
 
-    kat_ctx.firma = "Smakosz";  // company only: the register is not looked for
+    kat_ctx.biezaca_kasa = 1;  // company only: the register is not looked for
+    ks.kasy[1].kasa = "";
     synchronizuj(status);
     EXPECT_EQ(status, 3);
     EXPECT_FALSE(fs::exists(prog / "aprodukty.baz"));
@@ -350,7 +352,7 @@ TEST_F(Exchange, FailuresEndAtLevelZero)
         EXPECT_EQ(status, 0);
         synchronizuj(status);
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(srv.kasa_potwierdzona, 0);
+        EXPECT_EQ(kasa_potwierdzona, 0);
         EXPECT_LT(t.elapsed(), 30000);  // bounded, not hanging
     }
     ::close(silent);

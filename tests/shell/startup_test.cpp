@@ -65,8 +65,9 @@ TEST_F(Startup, MissingTableStartsOnTheEmptyEntry)
     EXPECT_TRUE(kat_ctx.tryb_grup);
     EXPECT_EQ(kat_ctx.plik_produkty, "produkty _.baz");
     EXPECT_EQ(get("einit.e"), "@/x/taryfik@@@@@\r\n");
-    // No register: the server is probed once, and here it does not answer.
-    EXPECT_EQ(texts(), std::vector<std::string>({"Serwer niedostępny", "end"}));
+    // No register: the server is probed once, and here it does not answer. The session's
+    // close ends the persistent message first.
+    EXPECT_EQ(texts(), std::vector<std::string>({"end", "Serwer niedostępny", "end"}));
 }
 
 TEST_F(Startup, CommandLineRegisterOpensInPrintingMode)
