@@ -1,6 +1,7 @@
 #include "tags/documents.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPageSize>
@@ -65,6 +66,7 @@ void start_preview()
         st.panel->setGeometry(at.x(), at.y() + 18, kPreviewWidth, kPanelHeight);
         st.panel->show();
     }
+    delete st.aamini.data();
     st.preview.reset();
     preview_document();
     show_preview_widget();
@@ -146,6 +148,12 @@ void TagPreview::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
 TagsState& state()
 {
     static TagsState s;
+    static bool cleanup = [] {
+        // the documents go with the application, not after it
+        qAddPostRoutine(drop_tag_documents);
+        return true;
+    }();
+    (void)cleanup;
     return s;
 }
 
@@ -167,10 +175,14 @@ bool print_document(TagDocument& document)
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setPageSize(QPageSize(QPageSize::A4));
     QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    painter.scale(printer.logicalDpiX() / 96.0, printer.logicalDpiY() / 96.0);
-    document.paint(painter);
-    return painter.end();
+    bool printed = painter.begin(&printer);
+    if (printed) {
+        painter.scale(printer.logicalDpiX() / 96.0, printer.logicalDpiY() / 96.0);
+        document.paint(painter);
+        printed = painter.end();
+    }
+    if (!printed) zapisz_debug("cenówka: drukarka " + info.printerName().toStdString() + " nie przyjęła wydruku");
+    return printed;
 }
 
 bool save_document(const TagDocument& document, const std::string& path)
@@ -180,7 +192,7 @@ bool save_document(const TagDocument& document, const std::string& path)
     return false;
 }
 
-void reset_tags_for_tests()
+void drop_tag_documents()
 {
     TagsState& st = state();
     delete st.aamini.data();

@@ -82,8 +82,8 @@ bool print_document(TagDocument& document);
 // Saves the document as RTF, replacing the file atomically; false when it cannot be written.
 bool save_document(const TagDocument& document, const std::string& path);
 
-// Drops both documents and the preview widget (tests).
-void reset_tags_for_tests();
+// Drops both documents and the preview widget (tests, and when the application ends).
+void drop_tag_documents();
 
 }  // namespace tags
 

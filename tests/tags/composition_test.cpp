@@ -1,7 +1,14 @@
 // Tag texts, commands and layouts as lists of pieces.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <clocale>
+#undef slots  // Qt's keyword macro; the catalogue has a member of that name
+
 #include "catalogue/catalogue.h"
+#include "shell/debug_log.h"
 #include "tags/composition.h"
 
 using namespace tags;
@@ -254,4 +261,29 @@ TEST_F(TagCatalogue, ComponentsStopAtEightAndAtAMissingItem)
     EXPECT_EQ(c[2].label, "P2");
     EXPECT_EQ(c[3].label, "");
     EXPECT_EQ(set_amount(kat, slot, c), 200);
+}
+
+TEST(TagText, PriceTextIgnoresTheLocale)
+{
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    std::string saved = old ? old : "C";
+    std::setlocale(LC_ALL, "pl_PL.UTF-8");
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    EXPECT_EQ(price_text(1250), "12.50 zł.");
+    QLocale::setDefault(QLocale::c());
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(TagFile, InTheDesktopFolderOrElseTheHomeFolder)
+{
+    QTemporaryDir home;
+    QByteArray old_home = qgetenv("HOME"), old_config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    debug_log_reset_for_tests("");
+    EXPECT_EQ(tag_file_path(), home.path().toStdString() + "/cenowka.rtf");
+    QDir(home.path()).mkdir("Desktop");
+    EXPECT_EQ(tag_file_path(), home.path().toStdString() + "/Desktop/cenowka.rtf");
+    qputenv("HOME", old_home);
+    if (old_config.isNull()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", old_config);
 }

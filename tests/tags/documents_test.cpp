@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         debug_log_reset_for_tests(desk.path().toStdString());
-        reset_tags_for_tests();
+        drop_tag_documents();
         reset_catalogue();
         file = desk.filePath("cenowka.rtf").toStdString();
         CatalogueItem& it = kat.items[5];
@@ -58,7 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        reset_tags_for_tests();
+        drop_tag_documents();
         reset_catalogue();
         debug_log_reset_for_tests("");
     }

@@ -124,12 +124,12 @@ protected:
     {
         PrivateCups::get();  // the process looks for printers at our socket only
         debug_log_reset_for_tests(desk.path().toStdString());
-        reset_tags_for_tests();
+        drop_tag_documents();
         shown_messages().clear();
     }
     void TearDown() override
     {
-        reset_tags_for_tests();
+        drop_tag_documents();
         debug_log_reset_for_tests("");
     }
 };
