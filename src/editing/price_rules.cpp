@@ -1,0 +1,144 @@
+#include "editing/price_rules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/writer.h"
+#include "core/numbers.h"
+#include "sets/group_sync.h"
+
+namespace {
+
+constexpr int kRowsInView = 15;   // rows that fit the viewport
+constexpr int kNotchPixels = 20;  // one wheel notch
+constexpr int kRowPixels = 35;    // room given to each row beyond the 15th
+constexpr int kBarUnit = 40;      // pixels per scroll-bar unit
+
+int signed_step(int step, int delta) { return delta > 0 ? step : delta < 0 ? -step : 0; }
+
+}  // namespace
+
+int price_click_step(int p, int n, int step)
+{
+    int r;
+    if (n == 0 || n == p)
+        r = p + step;
+    else if (p + step == n || p + step < kMinPrice)
+        r = p;
+    else
+        r = p + step;
+    return std::max(r, kMinPrice);
+}
+
+int next_pricing_kind(int kind) { return kind == 0 ? 1 : kind == 1 ? 2 : 0; }
+
+int wheel_step(int shift, int krok_roznicy)
+{
+    switch (shift & 7) {
+    case 6: return krok_roznicy;  // Ctrl+Alt
+    case 1: return 1;             // Shift
+    case 2: return 10;            // Ctrl
+    default: return 0;
+    }
+}
+
+int stepped_price(int start, int step, int delta)
+{
+    return std::max(start + signed_step(step, delta), kMinPrice);
+}
+
+WheelColumn wheel_column(const char* cell, bool set_page)
+{
+    auto is = [&](const char* n) { return std::strcmp(cell, n) == 0; };
+    if (is("enowacena")) return WheelColumn::NewPrice;
+    if (set_page) return is("erabat") ? WheelColumn::Discount : WheelColumn::None;
+    if (is("erodzaj")) return WheelColumn::SaleMode;
+    if (is("ecenamax")) return WheelColumn::MaxPrice;
+    if (is("ecenamay")) return WheelColumn::MinPrice;
+    return WheelColumn::None;
+}
+
+void group_take_item(int i, bool tryb_grup)
+{
+    const CatalogueItem& it = kat.items[i];
+    if (it.group <= 0 || it.group > kMaxGroup) return;
+    PriceGroup& g = kat.groups[it.group];
+    g.new_price = it.new_price != 0 ? it.new_price : core::to_grosze(it.price);
+    g.promo_source = it.promo_source;
+    g.new_option_extra = it.new_option_extra;
+    g.new_option_value = it.new_option_value;
+    g.sale_mode = it.sale_mode;
+    g.weight = it.weight;
+    if (tryb_grup)
+        for (int k = 1; k <= kat.highest_item && k <= kMaxItem; ++k) grupa_sync(k);
+}
+
+bool wheel_item(int i, WheelColumn col, int step, int delta, bool tryb_grup)
+{
+    if (i < 1 || i > kMaxItem || step == 0 || delta == 0) return false;
+    CatalogueItem& it = kat.items[i];
+    int current = core::to_grosze(it.price);
+    switch (col) {
+    case WheelColumn::NewPrice:
+        it.new_price = stepped_price(it.new_price != 0 ? it.new_price : current, step, delta);
+        break;
+    case WheelColumn::SaleMode: {
+        int m = it.sale_mode > 0 ? it.sale_mode : opcja_na_rodzaj(i);
+        m += delta > 0 ? -1 : 1;
+        it.sale_mode = std::clamp(m, 1, 4);
+        break;
+    }
+    case WheelColumn::MaxPrice: {
+        int start = it.new_option_extra != 0 ? int(std::lround(it.new_option_extra))
+                    : it.option_extra != 0   ? int(std::lround(it.option_extra))
+                                             : current;
+        it.new_option_extra = stepped_price(start, step, delta);
+        break;
+    }
+    case WheelColumn::MinPrice: {
+        int start = it.new_option_value != 0 ? it.new_option_value
+                    : it.option_value != 0   ? core::to_grosze(it.option_value)
+                                             : current;
+        it.new_option_value = stepped_price(start, step, delta);
+        break;
+    }
+    default:
+        return false;
+    }
+    group_take_item(i, tryb_grup);
+    return true;
+}
+
+bool wheel_slot(int s, WheelColumn col, int step, int delta)
+{
+    if (s < 0 || s >= kSlots || step == 0 || delta == 0) return false;
+    MenuSlot& slot = kat.slots[s];
+    if (col == WheelColumn::NewPrice)
+        slot.new_price = stepped_price(slot.new_price, step, delta);
+    else if (col == WheelColumn::Discount)
+        slot.price = stepped_price(slot.price, step, delta);
+    else
+        return false;
+    return true;
+}
+
+int lowest_offset(int rows) { return -std::max(rows - kRowsInView, 0) * kRowPixels; }
+
+int scrolled_offset(int offset, int rows, int delta)
+{
+    offset += delta > 0 ? kNotchPixels : delta < 0 ? -kNotchPixels : 0;
+    return std::clamp(offset, lowest_offset(rows), 0);
+}
+
+int bar_value(int offset) { return int(core::round_half_away(-offset / double(kBarUnit))); }
+
+int edited_step(int krok, int notch, int delta)
+{
+    if (delta == 120)
+        krok += notch;
+    else if (delta == -120)
+        krok -= notch;
+    return std::max(krok, 0);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Price arithmetic of the list: the Ctrl-click step, the wheel steps, the set pricing-kind
+// cycle and the scroll position. Functions of their inputs, or of one catalogue entry.
+
+// No pending price goes below 10 grosze.
+constexpr int kMinPrice = 10;
+
+// Result of a Ctrl-click step on an item priced p grosze with pending price n (0 = none):
+// repeated clicks alternate between p + step and p.
+int price_click_step(int p, int n, int step);
+
+// Set pricing kind after a click on its tag: 0 -> 1 -> 2 -> 0.
+int next_pricing_kind(int kind);
+
+// Wheel step in grosze for the modifier bits (1 Shift, 2 Ctrl, 4 Alt):
+// Ctrl+Alt `krok_roznicy`, Shift 1, Ctrl 10; 0 for any other combination.
+int wheel_step(int shift, int krok_roznicy);
+
+// start plus step per notch of delta (sign only), never below kMinPrice.
+int stepped_price(int start, int step, int delta);
+
+// Cell of the row under the pointer that the modifier wheel changes.
+enum class WheelColumn { None, NewPrice, Discount, SaleMode, MaxPrice, MinPrice };
+WheelColumn wheel_column(const char* cell, bool set_page);
+
+// Applies one wheel notch (sign of delta) to item i or slot s. Item changes other than a
+// new price of an item without a group end with the group update. True when something changed.
+bool wheel_item(int i, WheelColumn col, int step, int delta, bool tryb_grup);
+bool wheel_slot(int s, WheelColumn col, int step, int delta);
+
+// The item's price group takes the item's pending values; in group mode every item is
+// then brought into step with its group.
+void group_take_item(int i, bool tryb_grup);
+
+// Page offset after one wheel notch on a page of `rows` rows (pixels, 0 = top).
+int scrolled_offset(int offset, int rows, int delta);
+// Scroll-bar value that shows the offset, and the lowest offset a page of `rows` allows.
+int bar_value(int offset);
+int lowest_offset(int rows);
+
+// The price step edited over the popup: delta +-120 adds or subtracts `notch`, never below 0.
+int edited_step(int krok, int notch, int delta);

@@ -1,0 +1,6 @@
+#pragma once
+// Keeps an item and its price group in step.
+
+// Nothing when item i has no group. When the group has a pending price, the item takes the
+// group's pending values; otherwise the group takes the item's.
+void grupa_sync(int i);
