@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "core/files.h"
 #include "tags/composition.h"
@@ -72,4 +73,30 @@ TEST(Rtf, ReadBackByAnotherTool)
     EXPECT_TRUE(html.contains("font-size:70pt\"><b>Pierogi")) << html.toStdString();
     EXPECT_TRUE(html.contains("font-size:35pt\"><b>z cebulą")) << html.toStdString();
     EXPECT_TRUE(html.contains("font-size:90pt\"><b>12.50 zł.")) << html.toStdString();
+}
+
+TEST(Rtf, OpensInAWordProcessor)
+{
+    QString soffice = QStandardPaths::findExecutable("soffice");
+    if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+    QTemporaryDir dir;
+    std::string path = dir.filePath("cenowka.rtf").toStdString();
+    Pieces pieces;
+    TagComponents comps{};
+    comps[1] = {"Schabowy", "150", 1};
+    comps[2] = {"Surówka", "5", 2};
+    for (const Command& c : set_commands("", 1990, comps, path)) apply_command(pieces, c);
+    ASSERT_TRUE(core::write_file_atomic(path, rtf_document(pieces)));
+
+    QProcess p;
+    p.start(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("profile")).toString(),
+                      "--headless", "--convert-to", "txt:Text", "--outdir", dir.filePath("out"),
+                      QString::fromStdString(path)});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    std::string text = core::read_file(dir.filePath("out/cenowka.txt").toStdString()).value_or("");
+    QStringList lines;
+    for (const QString& l : QString::fromUtf8(text).split('\n'))
+        if (!l.trimmed().isEmpty()) lines << l.simplified();
+    EXPECT_EQ(lines, (QStringList{"Zestaw", "Schabowy 150", "Surówka", "19.90 zł.", "W zestawie taniej :)"}))
+        << text;
 }
