@@ -1,7 +1,97 @@
-// Placeholder until the message windows land: records what would be shown.
+// The message windows: information, persistent, strip and the yes/no question.
 #include "shell/messages.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QScreen>
+#include <cstdlib>
+
+#include "core/text.h"
+#include "ui/ui.h"
+
 int odpowiedz_tak = 0;
+
+namespace {
+
+constexpr ui::Rgb kInfoBack = ui::rgb(255, 220, 225);
+constexpr ui::Rgb kStayBack = ui::rgb(160, 160, 80);
+constexpr ui::Rgb kStripBack = ui::rgb(255, 200, 205);
+constexpr ui::Rgb kQuestionBack = ui::rgb(150, 255, 255);
+const char* const kFont = "Arno pro";
+
+std::function<void()> g_end_hook;
+bool g_end_requested = false;
+
+bool have_display() { return qApp && qobject_cast<QApplication*>(qApp); }
+
+// Places a message window over the middle of the main window (or the screen).
+void centre(QWidget* w)
+{
+    QRect area;
+    if (QWidget* m = ui::main_window(); m && m->isVisible())
+        area = m->frameGeometry();
+    else if (QScreen* s = QGuiApplication::primaryScreen())
+        area = s->availableGeometry();
+    else
+        return;
+    w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+ui::Surface* message_window(const char* name, int w, int h, bool activate)
+{
+    ui::Surface* s = ui::find_surface(name);
+    if (!s) {
+        s = ui::create_window(name, 0, "info", 0, 0, w, h, ui::rgb(240, 240, 240));
+        s->setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                          Qt::CustomizeWindowHint);
+    }
+    s->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+    s->setFixedSize(w, h);
+    return s;
+}
+
+void message_label(ui::Label& l, ui::Rgb back, int size)
+{
+    l.back = back;
+    l.fore = ui::rgb(0, 0, 0);
+    l.font = kFont;
+    l.font_size = size;
+    l.bold = true;
+    l.align = ui::Align::Center;
+    l.border = 2;
+    l.edge = 8;
+}
+
+// Shows the window above the others and gets it painted before the caller goes on.
+void show_now(QWidget* w, bool centred)
+{
+    if (centred && !w->isVisible())
+        centre(w);
+    w->show();
+    w->raise();
+    w->repaint();
+    ui::process_events();
+}
+
+// Information and persistent messages share one window and one label.
+void show_info(const std::string& text, int width, int label_w, ui::Rgb back)
+{
+    ui::Surface* s = message_window("frm13", label_w, 122, false);
+    ui::Label& l = ui::create_label(s, "komunikatb", 0, 0, 0, label_w, 122, text);
+    message_label(l, back, 26);
+    (void)width;
+    show_now(s, true);
+}
+
+void close_info()
+{
+    if (ui::Label* l = ui::find_label("komunikatb"))
+        l->caption.clear();
+    if (ui::Surface* s = ui::find_surface("frm13"))
+        s->hide();
+}
+
+}  // namespace
 
 std::vector<ShownMessage>& shown_messages()
 {
@@ -9,10 +99,158 @@ std::vector<ShownMessage>& shown_messages()
     return all;
 }
 
-void komunikat(const std::string& text) { shown_messages().push_back({"komunikat", text}); }
-void komunikat_staly(const std::string& text) { shown_messages().push_back({"staly", text}); }
-void komunikat_xy(const std::string& text, int, int, int, int, QWidget*) { shown_messages().push_back({"xy", text}); }
-void buduj_pytanie() {}
-void pytanie(const std::string& text) { shown_messages().push_back({"pytanie", text}); }
-void ptak_Click() { odpowiedz_tak = 1; }
-void pnie_Click() {}
+int szerokosc_komunikatu(const std::string& text)
+{
+    int w = 18 * int(core::char_count(text)) + 50;
+    return w < 400 ? 400 : w;
+}
+
+std::string tekst_pytania(const std::string& text)
+{
+    std::string t = text;
+    if (core::char_count(t) < 48)
+        t = "\r\n" + t;
+    if (core::char_count(t) < 24)
+        t = "\r\n" + t;
+    return t;
+}
+
+void komunikat(const std::string& text)
+{
+    int width = szerokosc_komunikatu(text);
+    shown_messages().push_back({"komunikat", text, 0, 0, width, 128});
+    if (!have_display())
+        return;
+    // The window is 6 pixels wider than its label, as the table gives it.
+    show_info(text, width, width - 6, kInfoBack);
+    ui::wait(1099);
+    close_info();
+}
+
+void komunikat_staly(const std::string& text)
+{
+    shown_messages().push_back({"staly", text, 0, 0, text == "end" ? 0 : 466, text == "end" ? 0 : 128});
+    if (!have_display())
+        return;
+    if (text == "end") {
+        close_info();
+        return;
+    }
+    show_info(text, 466, 460, kStayBack);
+}
+
+void komunikat_xy(const std::string& text, int x, int y, int w, int h, QWidget* parent)
+{
+    if (text == "end") {
+        shown_messages().push_back({"xy", text});
+        if (ui::Label* l = ui::find_label("kom")) {
+            l->caption.clear();
+            l->visible = false;
+        }
+        return;
+    }
+    shown_messages().push_back({"xy", text, x, y, w, h});
+    if (!have_display())
+        return;
+    auto* s = dynamic_cast<ui::Surface*>(parent ? parent : ui::main_window());
+    if (!s)
+        return;
+    // Created anew each time so that it lies above everything else on the window.
+    ui::Label& l = ui::create_label(s, "kom", 0, x, y, w, h, text);
+    message_label(l, kStripBack, 16);
+    if (s->isVisible()) {
+        s->repaint(l.rect());
+        ui::process_events();
+    }
+}
+
+void buduj_pytanie()
+{
+    if (!have_display())
+        return;
+    ui::Surface* s = message_window("frm16", 400, 400, true);
+    ui::Label& t = ui::create_label(s, "ptekst", 0, 0, 0, 400, 400);
+    message_label(t, kQuestionBack, 26);
+    t.multiline = true;
+
+    ui::Label& tak = ui::create_label(s, "ptak", 0, 30, 310, 110, 60, "TAK");
+    tak.back = ui::rgb(255, 0, 0);
+    tak.fore = ui::rgb(255, 255, 255);
+    tak.font_size = 32;
+    tak.bold = true;
+    tak.align = ui::Align::Center;
+    tak.border = 2;
+    tak.edge = 10;
+
+    ui::Label& nie = ui::create_label(s, "pnie", 0, 250, 310, 110, 60, "NIE");
+    nie.back = ui::rgb(255, 255, 255);
+    nie.fore = ui::rgb(0, 0, 0);
+    nie.font_size = 32;
+    nie.bold = true;
+    nie.align = ui::Align::Center;
+    nie.border = 2;
+    nie.edge = 10;
+
+    ui::on_click("ptak", [](int, int button) { if (button == 1) ptak_Click(); });
+    ui::on_click("pnie", [](int, int button) { if (button == 1) pnie_Click(); });
+    s->hide();
+}
+
+void pytanie(const std::string& text)
+{
+    shown_messages().push_back({"pytanie", text, 0, 0, 400, 400});
+    if (!have_display())
+        return;
+    if (!ui::find_label("ptekst") || !ui::find_surface("frm16"))
+        buduj_pytanie();
+    ui::label("ptekst").caption = tekst_pytania(text);
+    ui::Surface& s = ui::surface("frm16");
+    show_now(&s, true);
+    ui::bring_to_front(&s);
+}
+
+void ptak_Click()
+{
+    odpowiedz_tak = 1;
+    if (ui::Surface* s = ui::find_surface("frm16"))
+        s->hide();
+}
+
+void pnie_Click()
+{
+    if (ui::Surface* s = ui::find_surface("frm16"))
+        s->hide();
+    g_end_requested = true;
+    if (g_end_hook) {
+        g_end_hook();
+    } else if (!ui::scripted()) {
+        std::exit(0);
+    }
+}
+
+bool czekaj_na_odpowiedz()
+{
+    if (ui::scripted()) {
+        auto& q = ui::script().question_answers;
+        if (q.empty()) {
+            if (ui::Surface* s = ui::find_surface("frm16"))
+                s->hide();
+            return true;
+        }
+        bool yes = q.front();
+        q.pop_front();
+        if (yes)
+            ptak_Click();
+        else
+            pnie_Click();
+        return yes;
+    }
+    g_end_requested = false;
+    QPointer<ui::Surface> s = ui::find_surface("frm16");
+    while (s && s->isVisible() && !g_end_requested)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return !g_end_requested;
+}
+
+void set_program_end_hook(std::function<void()> hook) { g_end_hook = std::move(hook); }
+bool end_requested() { return g_end_requested; }

@@ -1,5 +1,6 @@
 #pragma once
 // The operator's message windows. All single-instance and above the program's windows.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,21 +8,39 @@ class QWidget;
 
 // Information window; returns after its 1099 ms wait.
 void komunikat(const std::string& text);
-// Persistent window; "end" closes it.
+// Persistent window; "end" closes it; a second call replaces the text.
 void komunikat_staly(const std::string& text);
 // Strip on a window at x, y, w, h (pixels of that window); "end" removes it.
-// parent null: the main window.
+// parent null: the main window. The parent must be a ui surface.
 void komunikat_xy(const std::string& text, int x, int y, int w, int h, QWidget* parent = nullptr);
-// Yes/no question: true on "TAK". "NIE" ends the program where the caller says so.
+// Yes/no question: builds the hidden window, shows a question, and the two answers.
 void buduj_pytanie();
 void pytanie(const std::string& text);
 void ptak_Click();
 void pnie_Click();
 extern int odpowiedz_tak;
 
-// Every message shown, for tests: kind is "komunikat", "staly", "xy" or "pytanie".
+// Runs window events until the question is answered or its window is gone. False when the
+// answer was "NIE" (the end-of-program hook has then run). Scripted: takes the next queued
+// answer of ui::script().question_answers; none queued counts as the window being gone.
+bool czekaj_na_odpowiedz();
+
+// What "NIE" does to end the program; the default quits the application (nothing when
+// scripted, for tests). end_requested() tells whether it was asked for.
+void set_program_end_hook(std::function<void()> hook);
+bool end_requested();
+
+// The question text as shown: CR LF in front below 48 characters, another below 24
+// (CR LF counts as two characters).
+std::string tekst_pytania(const std::string& text);
+// Width of the information window for a text: 18 per character + 50, at least 400.
+int szerokosc_komunikatu(const std::string& text);
+
+// Every message shown, for tests: kind is "komunikat", "staly", "xy" or "pytanie";
+// w, h the window's (or strip's) size, x, y the strip's place.
 struct ShownMessage {
     std::string kind;
     std::string text;
+    int x = 0, y = 0, w = 0, h = 0;
 };
 std::vector<ShownMessage>& shown_messages();

@@ -1,0 +1,36 @@
+#pragma once
+// Shared between the ui sources; not for the rest of the program.
+#include <QString>
+#include <string>
+
+#include "ui/ui.h"
+
+namespace ui::detail {
+
+// Runs a handler from a Qt event: exceptions are logged instead of crossing Qt.
+bool fire_safely(Ev kind, Event& e);
+
+// Modifier bits (1 Shift, 2 Ctrl, 4 Alt) from Qt's modifiers.
+int shift_bits(Qt::KeyboardModifiers m);
+int button_code(Qt::MouseButton b);
+// Key code of a key event (13 Enter, 27 Esc, 37..40 arrows, letters as capitals).
+int key_code(int qt_key);
+// Character code of a typed key (13 Enter, 8 Backspace, 27 Esc), 0 when none.
+int char_code(const QKeyEvent* e);
+
+// Registers a real widget under name+index, replacing (and retiring) any older control.
+void register_widget(const std::string& name, int index, QWidget* w);
+void forget_widget(const std::string& name, int index, QWidget* w);
+// Drops a surface's labels from the registry.
+void forget_labels(Surface* s);
+
+// True while wait() runs.
+bool waiting();
+
+// Caption with CR LF, CR and LF each turned into one line break.
+QString display_text(const std::string& caption);
+
+// Frame of a label: draws it and returns the rectangle left inside it.
+QRect draw_frame(QPainter& p, QRect r, int border, int edge);
+
+}  // namespace ui::detail

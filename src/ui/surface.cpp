@@ -1,0 +1,405 @@
+// Surfaces: paint their labels and turn mouse and key events into label events.
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QWheelEvent>
+
+#include "ui/internal.h"
+
+namespace ui {
+
+namespace {
+
+QColor qcolor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+// Edge ring colours: outer ring and inner ring, light and dark side.
+const QColor kOuterLight(255, 255, 255), kOuterDark(64, 64, 64);
+const QColor kInnerLight(223, 223, 223), kInnerDark(128, 128, 128);
+
+// One 1-pixel ring: raised (light top-left), sunken (dark top-left) or both (solid).
+void draw_ring(QPainter& p, const QRect& r, bool raised, bool sunken, const QColor& light, const QColor& dark,
+               const QColor& solid)
+{
+    if (!raised && !sunken)
+        return;
+    QColor tl = raised && sunken ? solid : raised ? light : dark;
+    QColor br = raised && sunken ? solid : raised ? dark : light;
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), tl);
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height()), tl);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), br);
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), br);
+}
+
+}  // namespace
+
+namespace detail {
+
+// Border kind: 0 none, 1 a thin dark line, 2 a thick black line.
+// Edge code, four bits: 1 outer ring raised, 2 outer ring sunken, 4 inner ring raised,
+// 8 inner ring sunken; a ring both raised and sunken is drawn solid (black outside, white
+// inside), so 15 is a strong double outline that marks an active button.
+// Rings keep their places whether or not the other is drawn, so every code looks different.
+QRect draw_frame(QPainter& p, QRect r, int border, int edge)
+{
+    if (border == 1) {
+        p.fillRect(QRect(r.left(), r.top(), r.width(), 1), QColor(40, 40, 40));
+        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QColor(40, 40, 40));
+        p.fillRect(QRect(r.left(), r.top(), 1, r.height()), QColor(40, 40, 40));
+        p.fillRect(QRect(r.right(), r.top(), 1, r.height()), QColor(40, 40, 40));
+        r.adjust(1, 1, -1, -1);
+    } else if (border >= 2) {
+        QColor c(0, 0, 0);
+        p.fillRect(QRect(r.left(), r.top(), r.width(), 2), c);
+        p.fillRect(QRect(r.left(), r.bottom() - 1, r.width(), 2), c);
+        p.fillRect(QRect(r.left(), r.top(), 2, r.height()), c);
+        p.fillRect(QRect(r.right() - 1, r.top(), 2, r.height()), c);
+        r.adjust(2, 2, -2, -2);
+    }
+    edge &= 15;
+    if (edge) {
+        draw_ring(p, r, edge & 1, edge & 2, kOuterLight, kOuterDark, QColor(0, 0, 0));
+        r.adjust(1, 1, -1, -1);
+        draw_ring(p, r, edge & 4, edge & 8, kInnerLight, kInnerDark, QColor(255, 255, 255));
+        r.adjust(1, 1, -1, -1);
+    }
+    return r;
+}
+
+QString display_text(const std::string& caption)
+{
+    QString s = QString::fromStdString(caption);
+    if (s.contains(QLatin1Char('\r'))) {
+        s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    return s;
+}
+
+int shift_bits(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+int button_code(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+int key_code(int k)
+{
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return k;  // 65..90
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return k;  // 48..57
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return 112 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    default: return k & 0xffff;
+    }
+}
+
+int char_code(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Tab: return 9;
+    default: break;
+    }
+    QString t = e->text();
+    if (t.isEmpty())
+        return 0;
+    return t.at(0).unicode();
+}
+
+}  // namespace detail
+
+Surface::Surface(const std::string& name, int index, QWidget* parent)
+    : QWidget(parent), name_(name), index_(index)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+Surface::~Surface()
+{
+    detail::forget_labels(this);
+    detail::forget_widget(name_, index_, this);
+}
+
+void Surface::set_back(Rgb c)
+{
+    back_ = c;
+    update();
+}
+
+void Surface::adopt(Label* l)
+{
+    l->surface = this;
+    l->slot = int(order_.size());
+    order_.push_back(l);
+}
+
+void Surface::release(Label* l)
+{
+    if (l->slot >= 0 && size_t(l->slot) < order_.size() && order_[l->slot] == l) {
+        order_[l->slot] = nullptr;
+        ++dead_;
+    }
+    l->surface = nullptr;
+    l->slot = -1;
+    update();
+    if (dead_ > 64 && dead_ * 2 > order_.size())
+        compact();
+}
+
+void Surface::compact()
+{
+    size_t j = 0;
+    for (Label* l : order_)
+        if (l) {
+            l->slot = int(j);
+            order_[j++] = l;
+        }
+    order_.resize(j);
+    dead_ = 0;
+}
+
+void Surface::clear_order()
+{
+    order_.clear();
+    dead_ = 0;
+}
+
+Label* Surface::label_at(QPoint p) const
+{
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        Label* l = *it;
+        if (l && l->visible && p.x() >= l->x && p.y() >= l->y && p.x() < l->x + l->w && p.y() < l->y + l->h)
+            return l;
+    }
+    return nullptr;
+}
+
+void Surface::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    const QRect dirty = e->rect();
+    p.fillRect(dirty, qcolor(back_));
+    for (const Label* l : order_) {
+        if (!l || !l->visible || l->w <= 0 || l->h <= 0)
+            continue;
+        QRect r(l->x, l->y, l->w, l->h);
+        if (!r.intersects(dirty))
+            continue;
+        if (!l->transparent)
+            p.fillRect(r, qcolor(l->back));
+        QRect inner = detail::draw_frame(p, r, l->border, l->edge);
+        if (l->caption.empty())
+            continue;
+        p.save();
+        p.setClipRect(r);
+        p.setFont(font_for(l->font, l->font_size, l->bold));
+        if (l->underline) {
+            QFont f = p.font();
+            f.setUnderline(true);
+            p.setFont(f);
+        }
+        QColor fore = qcolor(l->fore);
+        if (!l->enabled) {
+            QColor b = qcolor(l->back);
+            fore = QColor((fore.red() + b.red() * 2) / 3, (fore.green() + b.green() * 2) / 3,
+                          (fore.blue() + b.blue() * 2) / 3);
+        }
+        p.setPen(fore);
+        int flags = l->align == Align::Center ? Qt::AlignHCenter : l->align == Align::Right ? Qt::AlignRight : Qt::AlignLeft;
+        flags |= l->multiline ? (Qt::AlignTop | Qt::TextWordWrap) : Qt::AlignVCenter;
+        inner.adjust(1, 0, -1, 0);
+        p.drawText(inner, flags, detail::display_text(l->caption));
+        p.restore();
+    }
+}
+
+void Surface::mousePressEvent(QMouseEvent* e)
+{
+    QPoint pos = e->position().toPoint();
+    Label* l = label_at(pos);
+    Event ev;
+    ev.button = detail::button_code(e->button());
+    ev.shift = detail::shift_bits(e->modifiers());
+    if (l) {
+        if (!l->enabled) {
+            pressed_index_ = -1;
+            pressed_on_surface_ = false;
+            return;
+        }
+        pressed_name_ = l->name;
+        pressed_index_ = l->index;
+        pressed_on_surface_ = false;
+        ev.name = l->name;
+        ev.index = l->index;
+        ev.x = (pos.x() - l->x) * kTwips;
+        ev.y = (pos.y() - l->y) * kTwips;
+    } else {
+        pressed_name_ = name_;
+        pressed_index_ = index_;
+        pressed_on_surface_ = true;
+        ev.name = name_;
+        ev.index = index_;
+        ev.x = pos.x() * kTwips;
+        ev.y = pos.y() * kTwips;
+    }
+    detail::fire_safely(Ev::MouseDown, ev);
+}
+
+void Surface::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QPoint pos = e->position().toPoint();
+    Label* l = label_at(pos);
+    std::string name = l ? l->name : name_;
+    if (l && !l->enabled)
+        return;
+    if (!has_handler(name, Ev::DblClick)) {
+        mousePressEvent(e);  // a quick second click counts as a click
+        return;
+    }
+    mousePressEvent(e);
+    Event ev;
+    ev.name = name;
+    ev.index = l ? l->index : index_;
+    detail::fire_safely(Ev::DblClick, ev);
+    suppress_click_ = true;
+}
+
+void Surface::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (pressed_index_ < 0 && !pressed_on_surface_)
+        return;
+    QPoint pos = e->position().toPoint();
+    Event ev;
+    ev.name = pressed_name_;
+    ev.index = pressed_index_;
+    ev.button = detail::button_code(e->button());
+    ev.shift = detail::shift_bits(e->modifiers());
+    bool over = false;
+    Label* target = pressed_on_surface_ ? nullptr : find_label(pressed_name_, pressed_index_);
+    if (pressed_on_surface_) {
+        ev.x = pos.x() * kTwips;
+        ev.y = pos.y() * kTwips;
+        over = rect().contains(pos) && !label_at(pos);
+    } else if (target) {
+        ev.x = (pos.x() - target->x) * kTwips;
+        ev.y = (pos.y() - target->y) * kTwips;
+        over = label_at(pos) == target;
+    }
+    bool was_surface = pressed_on_surface_;
+    pressed_index_ = -1;
+    pressed_on_surface_ = false;
+    (void)was_surface;
+    Event up = ev;
+    detail::fire_safely(Ev::MouseUp, up);
+    if (over && !suppress_click_) {
+        Event c = ev;
+        detail::fire_safely(Ev::Click, c);
+    }
+    suppress_click_ = false;
+}
+
+void Surface::wheelEvent(QWheelEvent* e)
+{
+    QPoint pos = e->position().toPoint();
+    QPoint d = e->angleDelta();
+    // Qt turns Alt+wheel into a sideways turn; the program wants the turn itself.
+    int delta = d.y() != 0 ? d.y() : d.x();
+    Event ev;
+    ev.shift = detail::shift_bits(e->modifiers());
+    ev.delta = delta;
+    Label* l = label_at(pos);
+    if (l && has_handler(l->name, Ev::MouseWheel)) {
+        ev.name = l->name;
+        ev.index = l->index;
+        ev.x = (pos.x() - l->x) * kTwips;
+        ev.y = (pos.y() - l->y) * kTwips;
+    } else if (has_handler(name_, Ev::MouseWheel)) {
+        ev.name = name_;
+        ev.index = index_;
+        ev.x = pos.x() * kTwips;
+        ev.y = pos.y() * kTwips;
+    } else {
+        e->ignore();  // let the surface below take it
+        return;
+    }
+    detail::fire_safely(Ev::MouseWheel, ev);
+    e->accept();
+}
+
+void Surface::keyPressEvent(QKeyEvent* e)
+{
+    Event down;
+    down.name = name_;
+    down.index = index_;
+    down.key = detail::key_code(e->key());
+    down.shift = detail::shift_bits(e->modifiers());
+    bool any = detail::fire_safely(Ev::KeyDown, down);
+    int ch = detail::char_code(e);
+    if (ch) {
+        Event press;
+        press.name = name_;
+        press.index = index_;
+        press.key = ch;
+        any = detail::fire_safely(Ev::KeyPress, press) || any;
+    }
+    if (!any)
+        e->ignore();
+}
+
+void Surface::focusOutEvent(QFocusEvent* e)
+{
+    QWidget::focusOutEvent(e);
+}
+
+void Surface::closeEvent(QCloseEvent* e)
+{
+    if (busy() || detail::waiting()) {
+        e->ignore();
+        return;
+    }
+    Event ev;
+    ev.name = name_;
+    ev.index = index_;
+    detail::fire_safely(Ev::Close, ev);
+    if (ev.cancel)
+        e->ignore();
+    else
+        e->accept();
+}
+
+}  // namespace ui

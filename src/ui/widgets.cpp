@@ -1,0 +1,174 @@
+// Real Qt widgets for the controls whose behaviour is a widget's own.
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ui/internal.h"
+
+namespace ui {
+
+namespace {
+
+template <class T>
+T* place(T* w, const std::string& name, int index, int x, int y, int wd, int h)
+{
+    w->setGeometry(x, y, wd, h);
+    detail::register_widget(name, index, w);
+    w->show();
+    return w;
+}
+
+void fire_simple(Ev kind, const std::string& name, int index)
+{
+    Event e;
+    e.name = name;
+    e.index = index;
+    detail::fire_safely(kind, e);
+}
+
+}  // namespace
+
+TextBox::TextBox(const std::string& name, int index, QWidget* parent)
+    : QLineEdit(parent), name_(name), index_(index)
+{
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!quiet_)
+            fire_simple(Ev::Change, name_, index_);
+    });
+}
+
+std::string TextBox::value() const { return text().toStdString(); }
+
+void TextBox::set_value(const std::string& t)
+{
+    quiet_ = true;
+    setText(QString::fromStdString(t));
+    quiet_ = false;
+}
+
+void TextBox::keyPressEvent(QKeyEvent* e)
+{
+    Event down;
+    down.name = name_;
+    down.index = index_;
+    down.key = detail::key_code(e->key());
+    down.shift = detail::shift_bits(e->modifiers());
+    detail::fire_safely(Ev::KeyDown, down);
+    if (down.key == 0)
+        return;
+    int ch = detail::char_code(e);
+    if (ch) {
+        Event press;
+        press.name = name_;
+        press.index = index_;
+        press.key = ch;
+        detail::fire_safely(Ev::KeyPress, press);
+        if (press.key == 0 || ch == 13)
+            return;  // swallowed; Enter never reaches the box itself
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TextBox::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    fire_simple(Ev::GotFocus, name_, index_);
+}
+
+void TextBox::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    fire_simple(Ev::LostFocus, name_, index_);
+}
+
+ScrollBar::ScrollBar(const std::string& name, int index, QWidget* parent)
+    : QScrollBar(Qt::Vertical, parent), name_(name), index_(index)
+{
+    connect(this, &QScrollBar::valueChanged, this, [this] {
+        if (!quiet_)
+            fire_simple(Ev::Change, name_, index_);
+    });
+}
+
+void ScrollBar::set_value(int v)
+{
+    quiet_ = true;
+    setValue(v);
+    quiet_ = false;
+}
+
+UpDown::UpDown(const std::string& name, int index, QWidget* parent) : QWidget(parent)
+{
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    auto* up = new QToolButton(this);
+    auto* down = new QToolButton(this);
+    up->setArrowType(Qt::UpArrow);
+    down->setArrowType(Qt::DownArrow);
+    for (auto* b : {up, down}) {
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        b->setFocusPolicy(Qt::NoFocus);
+        lay->addWidget(b);
+    }
+    connect(up, &QToolButton::clicked, this, [name, index] { fire_simple(Ev::UpClick, name, index); });
+    connect(down, &QToolButton::clicked, this, [name, index] { fire_simple(Ev::DownClick, name, index); });
+}
+
+TextBox* create_text_box(QWidget* parent, const std::string& name, int index, int x, int y, int w, int h)
+{
+    return place(new TextBox(name, index, parent), name, index, x, y, w, h);
+}
+
+ScrollBar* create_scroll_bar(QWidget* parent, const std::string& name, int index, int x, int y, int w, int h)
+{
+    return place(new ScrollBar(name, index, parent), name, index, x, y, w, h);
+}
+
+UpDown* create_up_down(QWidget* parent, const std::string& name, int index, int x, int y, int w, int h)
+{
+    return place(new UpDown(name, index, parent), name, index, x, y, w, h);
+}
+
+QCalendarWidget* create_calendar(QWidget* parent, const std::string& name, int index, int x, int y, int w, int h)
+{
+    auto* c = new QCalendarWidget(parent);
+    QObject::connect(c, &QCalendarWidget::clicked, c, [name, index](QDate d) {
+        Event e;
+        e.name = name;
+        e.index = index;
+        e.date = core::make_day(d.year(), d.month(), d.day());
+        detail::fire_safely(Ev::DateClick, e);
+    });
+    return place(c, name, index, x, y, w, h);
+}
+
+QListWidget* create_list_box(QWidget* parent, const std::string& name, int index, int x, int y, int w, int h)
+{
+    auto* l = new QListWidget(parent);
+    QObject::connect(l, &QListWidget::itemClicked, l, [name, index] {
+        Event e;
+        e.name = name;
+        e.index = index;
+        e.button = 1;
+        detail::fire_safely(Ev::Click, e);
+    });
+    QObject::connect(l, &QListWidget::itemDoubleClicked, l, [name, index] { fire_simple(Ev::DblClick, name, index); });
+    return place(l, name, index, x, y, w, h);
+}
+
+void set_widget_look(QWidget* w, const std::string& font, int size, bool bold, Rgb back, Rgb fore)
+{
+    w->setFont(font_for(font, size, bold));
+    QPalette p = w->palette();
+    for (auto role : {QPalette::Base, QPalette::Window, QPalette::Button})
+        p.setColor(role, QColor(back.r, back.g, back.b));
+    for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        p.setColor(role, QColor(fore.r, fore.g, fore.b));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+}  // namespace ui
