@@ -1,6 +1,7 @@
 // Start-up: command line, launch record, single instance, the restart point.
 #include "workdir.h"
 
+#include "catalogue/reader.h"
 #include "shell/registers.h"
 
 #include <fcntl.h>
@@ -116,4 +117,68 @@ TEST_F(Startup, PrintingModeTakesOverDeliveredFiles)
     put("produkty F_K.baza", "newer");
     ASSERT_TRUE(start_programu("@@z/F/K", "/x/taryfik"));
     EXPECT_EQ(get("produkty F_K.baz"), "new");
+}
+
+namespace {
+// The demo register's working files, copied into the current directory under other names.
+void copy_demo(const std::string& products, const std::string& menu)
+{
+    std::string demo = std::string(SOURCE_DIR) + "/examples/demo/";
+    ASSERT_TRUE(core::write_file_atomic(products, core::read_file(demo + "produkty Smakosz_Kasa1.baz").value()));
+    ASSERT_TRUE(core::write_file_atomic(menu, core::read_file(demo + "menu Smakosz_Kasa1.baz").value()));
+}
+}  // namespace
+
+TEST_F(Startup, UnattendedModeWritesTheExportCopyAndEnds)
+{
+    QDir().mkpath("F1/K2");
+    copy_demo("F1/K2/produkty.baz", "F1/K2/menu.baz");
+    EXPECT_FALSE(start_programu("@@z/F1/K2/zatwierdz", "/x/taryfik"));
+    std::string products = get("F1/K2/produkty F1_K2.baz");
+    EXPECT_EQ(products.substr(0, 4), "/\xb3/|");
+    EXPECT_TRUE(core::file_exists("F1/K2/menu F1_K2.baz"));
+    EXPECT_FALSE(core::file_exists("produkty F1_K2.baz"));
+
+    // A register folder that does not exist: nothing is written, the program still ends.
+    EXPECT_FALSE(start_programu("@@z/F1/K3/zatwierdz", "/x/taryfik"));
+    EXPECT_FALSE(core::file_exists("F1/K3"));
+    // Names that would leave the folder are refused.
+    EXPECT_FALSE(start_programu("@@z/../K2/zatwierdz", "/x/taryfik"));
+    EXPECT_FALSE(core::file_exists("../K2/produkty .._K2.baz"));
+}
+
+TEST_F(Startup, ClosingSavesTheWorkingCatalogue)
+{
+    put("einit.inf", "~Smakosz=Kasa1#\r\n");
+    copy_demo("produkty Smakosz_Kasa1.baz", "menu Smakosz_Kasa1.baz");
+    ASSERT_TRUE(start_programu("", "/x/taryfik"));
+    shell.kasa_do_otwarcia = 1;
+    punkt_restartu();
+    int item = 0;
+    for (int i = 1; i <= kMaxItem && !item; ++i)
+        if (item_exists(i) && kat.items[i].new_price == 0) item = i;
+    ASSERT_NE(item, 0);
+    kat.items[item].new_price = 1234;
+    efrm1_Close();
+    reset_catalogue();
+    ustaw_kase(1);
+    wczytaj_katalog();
+    EXPECT_EQ(kat.items[item].new_price, 1234);
+}
+
+TEST_F(Startup, ClosingInPrintingModeWritesNothing)
+{
+    put("einit.inf", "~Smakosz=Kasa1#\r\n");
+    copy_demo("produkty Smakosz_Kasa1.baz", "menu Smakosz_Kasa1.baz");
+    std::string before = get("produkty Smakosz_Kasa1.baz");
+    ASSERT_TRUE(start_programu("@@z/Smakosz/Kasa1", "/x/taryfik"));
+    ASSERT_EQ(kat_ctx.tryb_widoku, 1);
+    for (auto& it : kat.items) it.new_price = 0;
+    efrm1_Close();
+    EXPECT_EQ(get("produkty Smakosz_Kasa1.baz"), before);
+
+    // No register: nothing is written either.
+    ASSERT_TRUE(start_programu("", "/x/taryfik"));
+    efrm1_Close();
+    EXPECT_FALSE(core::file_exists("produkty _.baz"));
 }
