@@ -30,6 +30,22 @@ size_t write_to_file(char* data, size_t size, size_t n, void* user)
     return std::fwrite(data, size, n, static_cast<FILE*>(user)) * size;
 }
 
+// A listing larger than this is not a folder of ours: the transfer stops.
+constexpr long long kMaxListing = 16LL << 20;
+
+struct ListingSink {
+    FILE* f;
+    long long written = 0;
+};
+
+size_t write_listing(char* data, size_t size, size_t n, void* user)
+{
+    auto* sink = static_cast<ListingSink*>(user);
+    sink->written += static_cast<long long>(size * n);
+    if (sink->written > kMaxListing) return 0;
+    return std::fwrite(data, size, n, sink->f) * size;
+}
+
 size_t read_from_file(char* data, size_t size, size_t n, void* user)
 {
     return std::fread(data, size, n, static_cast<FILE*>(user));
@@ -304,9 +320,10 @@ int dir(const std::string& folder, const std::string& local_file)
     }
     FILE* f = std::fopen(local_file.c_str(), "wb");
     if (!f) return kLocalFile;
+    ListingSink sink{f};
     plain_request(url_of(target));
-    curl_easy_setopt(s.h, CURLOPT_WRITEFUNCTION, write_to_file);
-    curl_easy_setopt(s.h, CURLOPT_WRITEDATA, f);
+    curl_easy_setopt(s.h, CURLOPT_WRITEFUNCTION, write_listing);
+    curl_easy_setopt(s.h, CURLOPT_WRITEDATA, &sink);
     int rc = perform();
     bool written = std::fclose(f) == 0;
     if (rc == 0 && !written) rc = kLocalFile;

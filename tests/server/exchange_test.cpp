@@ -222,6 +222,12 @@ TEST_F(Exchange, DemoTreeReachesTheTopLevel)
     int status = 0;
     sprawdz_serwer(status);
     EXPECT_EQ(status, 5);
+    synchronizuj(status);
+    EXPECT_EQ(status, 4);
+    fs::path kasa = fs::path(SOURCE_DIR) / "examples" / "demo" / "serwer" / "Smakosz" / "Kasa1";
+    EXPECT_EQ(read(prog / "aprodukty.baz"), read(kasa / "produkty.baz"));
+    EXPECT_EQ(read(prog / "amenu.baz"), read(kasa / "menu.baz"));
+    EXPECT_GT(fs::file_size(prog / "aprodukty.baz"), 1000u);
 }
 
 TEST_F(Exchange, ProbeKeepsOneSessionOpenInTheRegisterFolder)
@@ -368,18 +374,27 @@ TEST_F(Exchange, FailuresEndAtLevelZero)
 
 TEST_F(Exchange, MissingOrBrokenSettingsFailWithoutNetwork)
 {
-    for (const char* bytes : {"", "x\r\nserwer\r\n1\r\n127.0.0.1\r\nu\r\np\r\n1\r\n"}) {
-        if (*bytes) {
-            write(prog / "serwer.log", bytes);
-        } else {
+    std::string p = std::to_string(port);
+    // Each host line points at the running server, so a line taken wrongly would log in.
+    const std::string hosts[] = {"", "127.0.0.1:" + p + ":1", "127.0.0.1:" + p + "/x", "u:p@127.0.0.1:" + p,
+                                 "127.0.0.1:" + p + " ", "[127.0.0.1:" + p};
+    for (const auto& host : hosts) {
+        if (host.empty()) {
             fs::remove(prog / "serwer.log");
+        } else {
+            write(prog / "serwer.log", "x\r\nserwer\r\n0\r\n" + host + "\r\ndemo\r\ntajne-haslo\r\n1\r\n");
         }
         int before = ftp::control_connections();
         int status = 0;
         sprawdz_serwer(status);
-        EXPECT_EQ(status, 0);
-        EXPECT_EQ(ftp::control_connections(), before);
+        EXPECT_EQ(status, 0) << host;
+        EXPECT_EQ(ftp::control_connections(), before) << host;
     }
+    // The same file with a good host line logs in.
+    write(prog / "serwer.log", "x\r\nserwer\r\n0\r\n127.0.0.1:" + p + "\r\ndemo\r\ntajne-haslo\r\n1\r\n");
+    int status = 0;
+    sprawdz_serwer(status);
+    EXPECT_EQ(status, 1);
 }
 
 TEST_F(Exchange, Commands)
