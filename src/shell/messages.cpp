@@ -146,19 +146,24 @@ void komunikat_xy(const std::string& text, int x, int y, int w, int h, QWidget* 
         if (ui::Label* l = ui::find_label("kom")) {
             l->caption.clear();
             l->visible = false;
+            if (l->surface)
+                l->surface->refresh_mask();
         }
         return;
     }
     shown_messages().push_back({"xy", text, x, y, w, h});
     if (!have_display())
         return;
-    auto* s = dynamic_cast<ui::Surface*>(parent ? parent : ui::main_window());
-    if (!s)
+    QWidget* owner = parent ? parent : ui::main_window();
+    if (!owner)
         return;
-    // Created anew each time so that it lies above everything else on the window.
+    // On the window's top layer, so that it lies above the list viewport and the panels;
+    // created anew each time so that it lies above the other labels there too.
+    ui::Surface* s = ui::overlay(owner);
     ui::Label& l = ui::create_label(s, "kom", 0, x, y, w, h, text);
     message_label(l, kStripBack, 16);
-    if (s->isVisible()) {
+    s->refresh_mask();
+    if (owner->isVisible()) {
         s->repaint(l.rect());
         ui::process_events();
     }

@@ -11,7 +11,7 @@ void komunikat(const std::string& text);
 // Persistent window; "end" closes it; a second call replaces the text.
 void komunikat_staly(const std::string& text);
 // Strip on a window at x, y, w, h (pixels of that window); "end" removes it.
-// parent null: the main window. The parent must be a ui surface.
+// parent null: the main window. It lies above the window's child windows.
 void komunikat_xy(const std::string& text, int x, int y, int w, int h, QWidget* parent = nullptr);
 // Yes/no question: builds the hidden window, shows a question, and the two answers.
 void buduj_pytanie();

@@ -24,6 +24,9 @@ void forget_widget(const std::string& name, int index, QWidget* w);
 // Drops a surface's labels from the registry.
 void forget_labels(Surface* s);
 
+// Keeps the overlay of a window above a child just created on it.
+void raise_overlay(QWidget* parent);
+
 // True while wait() runs.
 bool waiting();
 

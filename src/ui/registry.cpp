@@ -66,8 +66,11 @@ void retire(QWidget* w)
 
 void Label::touch()
 {
-    if (surface)
-        surface->update();
+    if (!surface)
+        return;
+    surface->update();
+    if (surface->is_overlay())
+        surface->refresh_mask_later();
 }
 
 // ---- registry ----------------------------------------------------------------------
@@ -140,8 +143,43 @@ Surface* create_surface(QWidget* parent, const std::string& name, int index,
     s->set_back(back);
     detail::register_widget(name, index, s);
     s->show();
+    detail::raise_overlay(parent);
     return s;
 }
+
+namespace {
+std::string overlay_name(QWidget* parent)
+{
+    if (auto* s = dynamic_cast<Surface*>(parent))
+        return "overlay:" + s->control_name() + ":" + std::to_string(s->control_index());
+    return "overlay:" + std::to_string(reinterpret_cast<uintptr_t>(parent));
+}
+}  // namespace
+
+Surface* overlay(QWidget* parent)
+{
+    if (!parent)
+        return nullptr;
+    std::string name = overlay_name(parent);
+    if (auto* s = find_surface(name, 0); s && s->parentWidget() == parent)
+        return s;
+    auto* s = new Surface(name, 0, parent);
+    s->make_overlay();
+    s->setGeometry(parent->rect());
+    detail::register_widget(name, 0, s);
+    s->hide();  // shown while it holds a visible label
+    return s;
+}
+
+namespace detail {
+void raise_overlay(QWidget* parent)
+{
+    if (!parent)
+        return;
+    if (auto* s = find_surface(overlay_name(parent), 0); s && s->parentWidget() == parent && s->isVisible())
+        s->raise();
+}
+}  // namespace detail
 
 QWidget* find_widget(const std::string& name, int index)
 {

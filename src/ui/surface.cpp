@@ -155,6 +155,41 @@ Surface::~Surface()
     detail::forget_widget(name_, index_, this);
 }
 
+void Surface::make_overlay()
+{
+    overlay_ = true;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Surface::refresh_mask()
+{
+    mask_pending_ = false;
+    if (!overlay_)
+        return;
+    QRegion r;
+    for (const Label* l : order_)
+        if (l && l->visible && l->w > 0 && l->h > 0)
+            r += QRect(l->x, l->y, l->w, l->h);
+    if (r.isEmpty()) {
+        hide();
+        return;
+    }
+    if (parentWidget())
+        setGeometry(parentWidget()->rect());
+    setMask(r);
+    show();
+    raise();
+}
+
+void Surface::refresh_mask_later()
+{
+    if (mask_pending_)
+        return;
+    mask_pending_ = true;
+    QMetaObject::invokeMethod(this, [this] { refresh_mask(); }, Qt::QueuedConnection);
+}
+
 void Surface::set_back(Rgb c)
 {
     back_ = c;
@@ -177,6 +212,8 @@ void Surface::release(Label* l)
     l->surface = nullptr;
     l->slot = -1;
     update();
+    if (overlay_)
+        refresh_mask_later();
     if (dead_ > 64 && dead_ * 2 > order_.size())
         compact();
 }
@@ -213,7 +250,8 @@ void Surface::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
     const QRect dirty = e->rect();
-    p.fillRect(dirty, qcolor(back_));
+    if (!overlay_)
+        p.fillRect(dirty, qcolor(back_));
     for (const Label* l : order_) {
         if (!l || !l->visible || l->w <= 0 || l->h <= 0)
             continue;
@@ -348,14 +386,27 @@ void Surface::wheelEvent(QWheelEvent* e)
         ev.index = l->index;
         ev.x = (pos.x() - l->x) * kTwips;
         ev.y = (pos.y() - l->y) * kTwips;
-    } else if (has_handler(name_, Ev::MouseWheel)) {
-        ev.name = name_;
-        ev.index = index_;
-        ev.x = pos.x() * kTwips;
-        ev.y = pos.y() * kTwips;
     } else {
-        e->ignore();  // let the surface below take it
-        return;
+        // This surface, or the nearest surface below it that takes the wheel.
+        QWidget* at = this;
+        QPoint p = pos;
+        Surface* s = nullptr;
+        while (at) {
+            s = dynamic_cast<Surface*>(at);
+            if (s && has_handler(s->name_, Ev::MouseWheel))
+                break;
+            s = nullptr;
+            p = at->mapToParent(p);
+            at = at->isWindow() ? nullptr : at->parentWidget();
+        }
+        if (!s) {
+            e->ignore();
+            return;
+        }
+        ev.name = s->name_;
+        ev.index = s->index_;
+        ev.x = p.x() * kTwips;
+        ev.y = p.y() * kTwips;
     }
     detail::fire_safely(Ev::MouseWheel, ev);
     e->accept();

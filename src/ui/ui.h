@@ -103,7 +103,13 @@ public:
     // Topmost visible label containing the point (pixels of this surface), or null.
     Label* label_at(QPoint p) const;
 
+    // Overlays: see ui::overlay(). The mask follows the visible labels.
+    bool is_overlay() const { return overlay_; }
+    void refresh_mask();
+    void refresh_mask_later();
+
     // Internal: used by the registry.
+    void make_overlay();
     void adopt(Label* l);
     void release(Label* l);
     void compact();
@@ -129,6 +135,8 @@ private:
     int pressed_index_ = -1;
     bool pressed_on_surface_ = false;
     bool suppress_click_ = false;
+    bool overlay_ = false;
+    bool mask_pending_ = false;
 };
 
 // ---- Creating and finding controls ----------------------------------------------------
@@ -139,6 +147,10 @@ Surface* create_window(const std::string& name, int index, const std::string& ti
 // A child surface without frame or title bar (viewport, page, panel).
 Surface* create_surface(QWidget* parent, const std::string& name, int index,
                         int x, int y, int w, int h, Rgb back);
+// The transparent layer over all other children of a window: labels on it lie above the
+// window's child surfaces and widgets (viewport, panels), and only its visible labels take
+// the mouse. Created on first use; used for popups and the message strip.
+Surface* overlay(QWidget* parent);
 Surface* find_surface(const std::string& name, int index = 0);
 Surface& surface(const std::string& name, int index = 0);  // throws std::out_of_range
 

@@ -17,6 +17,7 @@ T* place(T* w, const std::string& name, int index, int x, int y, int wd, int h)
     w->setGeometry(x, y, wd, h);
     detail::register_widget(name, index, w);
     w->show();
+    detail::raise_overlay(w->parentWidget());
     return w;
 }
 
