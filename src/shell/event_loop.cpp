@@ -8,6 +8,7 @@
 
 #include "shell/messages.h"
 #include "shell/startup.h"
+#include "window/build.h"
 
 void zapewnij_aplikacje()
 {
@@ -30,8 +31,20 @@ bool zapytaj_o_kolejna_kopie()
     return odpowiedz_tak == 1;
 }
 
-void pokaz_okno_glowne() {}
-bool okno_glowne_otwarte() { return false; }
+void pokaz_okno_glowne()
+{
+    if (ui::Surface* w = okno_glowne()) {
+        w->show();
+        w->raise();
+    }
+}
+
+// The program ends when the main window closes, whatever other windows are left.
+bool okno_glowne_otwarte()
+{
+    ui::Surface* w = okno_glowne();
+    return w && w->isVisible();
+}
 void czekaj_na_zdarzenie() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
 void zamknij_okno_druku() {}
 

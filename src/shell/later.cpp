@@ -2,12 +2,14 @@
 #include "shell/later.h"
 
 // src/window
-void buduj_okno() {}
 void emeni_Click(int) {}
-int biezaca_kategoria = 1;
-void ustaw_przycisk_kasy(const std::string&) {}
+void buduj_wiersze() {}
+
+// promotions
+void promocja_disp(int) {}
 
 // filters and price groups
+int krok_ceny = 100;
 void filtr4_disp(int) {}
 void przebuduj_liste() {}
 

@@ -5,13 +5,18 @@
 #include <string>
 
 // src/window: main window build and category switch.
-void buduj_okno();
+#include "window/build.h"
+#include "window/category.h"
 void emeni_Click(int k);
-extern int biezaca_kategoria;
-// Caption of the register button, element 3 of edata.
-void ustaw_przycisk_kasy(const std::string& caption);
+
+// The page builder of the grid rows.
+void buduj_wiersze();
+
+// Promotions: the look of the main window's promotion button (edata element index).
+void promocja_disp(int index);
 
 // Filters and price groups.
+extern int krok_ceny;  // price step, grosze
 void filtr4_disp(int mode);
 void przebuduj_liste();
 

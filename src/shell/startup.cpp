@@ -190,6 +190,7 @@ bool start_programu(const std::string& linia, const std::string& exe)
     }
 
     // 8. Window, then the restart point.
+    zapewnij_aplikacje();
     buduj_okno();
     punkt_restartu();
     return true;
