@@ -20,3 +20,9 @@ void ustaw_tryb(int) {}
 int zadanie_raportu = 0;
 void okno_serwera_przelacz(int, const std::string&) {}
 std::string tekst_okna_serwera(int) { return {}; }
+
+// used by the row renderer and the page builder
+void pokaz_promo(int) {}
+int filtr_menu = 0;
+void wyczysc_panel() {}
+std::array<int, 10> sklad{};

@@ -33,3 +33,13 @@ extern int zadanie_raportu;
 void okno_serwera_przelacz(int marks, const std::string& command);
 // The two text boxes of the server settings window (company, register).
 std::string tekst_okna_serwera(int index);
+
+// Used by the row renderer and the page builder.
+// Filters and price groups: the promotion buttons' look, the menu filter (0 all, 1..3).
+void pokaz_promo(int k);
+extern int filtr_menu;
+// Price editing: empties the side panel.
+void wyczysc_panel();
+// Set composition: the open set's component list ([0] slot code, [1..8] items).
+#include <array>
+extern std::array<int, 10> sklad;

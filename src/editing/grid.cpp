@@ -1,0 +1,4 @@
+// The page builder: the grid rows of the eight list pages.
+#include "editing/grid.h"
+
+void buduj_wiersze() {}
