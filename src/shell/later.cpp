@@ -3,7 +3,6 @@
 
 // src/window
 void emeni_Click(int) {}
-void buduj_wiersze() {}
 
 // promotions
 void promocja_disp(int) {}

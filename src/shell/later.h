@@ -9,9 +9,6 @@
 #include "window/category.h"
 void emeni_Click(int k);
 
-// The page builder of the grid rows.
-void buduj_wiersze();
-
 // Promotions: the look of the main window's promotion button (edata element index).
 void promocja_disp(int index);
 

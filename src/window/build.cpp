@@ -11,6 +11,7 @@
 #include "shell/later.h"
 #include "shell/startup.h"
 #include "window/category.h"
+#include "window/rows.h"
 
 WindowState okno;
 
