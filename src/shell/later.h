@@ -7,6 +7,7 @@
 // src/window: main window build and category switch.
 #include "window/build.h"
 #include "window/category.h"
+#include "window/rows.h"
 void emeni_Click(int k);
 
 // Promotions: the look of the main window's promotion button (edata element index).

@@ -1,6 +1,11 @@
 // The list state, the row table and the row renderer.
 #include "window/rows.h"
 
+#include "catalogue/writer.h"
+#include "core/dates.h"
+#include "core/numbers.h"
+#include "shell/later.h"
+
 ListState lista;
 
 namespace {
@@ -88,10 +93,408 @@ void zapamietaj_wiersz(int position, int control, int page_row, int entry, int p
     lista.row_count = position;
 }
 
+namespace {
+
+using ui::rgb;
+using ui::Rgb;
+
+constexpr Rgb kSelected = rgb(255, 150, 150);
+constexpr Rgb kGroupPlain = rgb(210, 230, 250);
+constexpr Rgb kChanged = rgb(0, 255, 100);
+constexpr Rgb kNeutral = rgb(245, 245, 245);
+constexpr Rgb kWhite = rgb(255, 255, 255);
+constexpr Rgb kBlack = rgb(0, 0, 0);
+constexpr Rgb kDark = rgb(50, 50, 50);
+constexpr Rgb kComponents = rgb(0, 100, 255);
+constexpr Rgb kYellow = rgb(255, 255, 0);
+
+// A row cell; rows whose cells are gone draw into a scratch label instead of failing.
+ui::Label& cell(const char* name, int control)
+{
+    if (ui::Label* l = ui::find_label(name, control)) return *l;
+    static ui::Label scratch;
+    scratch = ui::Label{};
+    return scratch;
+}
+
+void panel(int k, const std::string& text)
+{
+    if (ui::Label* l = ui::find_label("eedit", k)) l->caption = text;
+}
+
+void panel(int k, const std::string& text, Rgb back)
+{
+    if (ui::Label* l = ui::find_label("eedit", k)) {
+        l->caption = text;
+        l->back = back;
+    }
+}
+
+std::string zl(double zloty) { return core::money_text(zloty) + " zł."; }
+double from_grosze(double g) { return g / 100.0; }
+
+bool valid_item(int i) { return i >= 1 && i <= kMaxItem; }
+
+// The header dates and the register's name, when another register is shown.
+void odswiez_naglowek()
+{
+    if (kat_ctx.biezaca_kasa == lista.kasa_naglowka) return;
+    lista.kasa_naglowka = kat_ctx.biezaca_kasa;
+    if (ui::Label* l = ui::find_label("edata", 2)) l->caption = core::date_to_text(kat.last_sent);
+    if (ui::Label* l = ui::find_label("edata", 5))
+        l->caption = kat.new_prices_date < core::today() ? "- - -" : core::date_to_text(kat.new_prices_date);
+    if (ui::Label* l = ui::find_label("edata", 3)) l->caption = kat_ctx.firma + " " + kat_ctx.kasa;
+}
+
+// The second blank-separated word of a text, empty when there is none.
+std::string second_word(const std::string& t)
+{
+    size_t a = t.find(' ');
+    if (a == std::string::npos) return {};
+    size_t b = t.find(' ', a + 1);
+    return t.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
+}
+
+// Pending price of an item in grosze: its new price, or its price.
+int item_amount(const CatalogueItem& it)
+{
+    return it.new_price > 0 ? it.new_price : core::to_grosze(it.price);
+}
+
+// The pending-price cell of product and group rows. state 0 hides it.
+void new_price_cell(int c, int n, const CatalogueItem& it, int state, Rgb plain)
+{
+    ui::Label& cena = cell("ecena", c);
+    ui::Label& nowa = cell("enowacena", c);
+    nowa.caption = it.new_price == 0 ? cena.caption : zl(from_grosze(it.new_price));
+    if (it.new_price > 0 && it.new_price != core::to_grosze(it.price)) state = 2;
+    nowa.visible = state != 0;
+    if (state == 1) nowa.back = lista.row_colour[size_t(n)];
+    if (state == 2) nowa.back = kChanged;
+    if (state == 3) nowa.back = plain;
+}
+
+// Sale-mode word and the minimum and maximum of "MAX" items.
+void sale_mode_cells(int c, int i, bool selected)
+{
+    const CatalogueItem& it = kat.items[size_t(i)];
+    ui::Label& nazwa = cell("enazwa", c);
+    ui::Label& rodzaj = cell("erodzaj", c);
+    int code = opcja_na_rodzaj(it);
+    if (it.sale_mode > 0 && it.sale_mode != code) {
+        rodzaj.back = kChanged;
+        code = it.sale_mode;
+    } else {
+        rodzaj.back = nazwa.back;
+    }
+    rodzaj.caption = sale_mode_word(code);
+
+    ui::Label& mini = cell("ecenamay", c);
+    ui::Label& maxi = cell("ecenamax", c);
+    if (code != kSaleMax) {
+        mini.visible = false;
+        maxi.visible = false;
+        return;
+    }
+    Rgb neutral = selected ? kNeutral : nazwa.back;
+    mini.back = neutral;
+    maxi.back = neutral;
+    if (it.option_value > 0) mini.caption = zl(it.option_value);
+    if (it.new_option_value > 0) mini.caption = zl(from_grosze(it.new_option_value));
+    if (it.option_value <= 0 && it.new_option_value <= 0) mini.caption = it.price_text;
+    if (it.option_extra > 0) maxi.caption = zl(from_grosze(it.option_extra));
+    if (it.new_option_extra > 0) maxi.caption = zl(from_grosze(it.new_option_extra));
+    if (it.option_extra <= 0 && it.new_option_extra <= 0) maxi.caption = it.price_text;
+
+    int option_grosze = core::to_grosze(it.option_value);
+    bool mini_changed = it.new_option_value != 0 && it.new_option_value != option_grosze;
+    if (selected) {
+        if (mini_changed) mini.back = kChanged;
+        if (it.new_option_value == option_grosze) mini.back = kNeutral;
+    } else {
+        mini.back = mini_changed ? kChanged : nazwa.back;
+    }
+    if (it.new_option_extra != 0 && it.new_option_extra != it.option_extra) maxi.back = kChanged;
+    if (it.new_option_extra > 0 && it.new_option_extra == core::to_grosze(it.price)) maxi.back = kNeutral;
+    if (it.option_extra == it.new_option_extra) maxi.back = kNeutral;
+    mini.visible = true;
+    maxi.visible = true;
+}
+
+void name_cells(int c, int n, bool selected, Rgb plain)
+{
+    ui::Label& nazwa = cell("enazwa", c);
+    ui::Label& nazwb = cell("enazwb", c);
+    nazwa.border = selected ? 2 : 0;
+    nazwa.back = selected ? kSelected : plain;
+    nazwb.back = selected ? kSelected : lista.row_colour[size_t(n)];
+}
+
+void group_row(int n, int c, int i, bool selected, bool current)
+{
+    const CatalogueItem& it = kat.items[size_t(i)];
+    const int g = it.group;
+    const PriceGroup& grp = kat.groups[size_t(g)];
+    if (current) {
+        panel(2, "  Grupa " + grp.name);
+        int k = 0;
+        for (int j = 1; j <= kMaxItem && k < 10; ++j) {
+            if (kat.items[size_t(j)].group != g || kat.items[size_t(j)].name.empty()) continue;
+            ++k;
+            panel(20 + k, "  " + kat.items[size_t(j)].name);
+            panel(2 + k, core::num_text(k));
+        }
+        panel(51, "");
+        if (!lista.odswiezanie_zbiorcze) pokaz_promo(grp.promo_source == 1 ? 2 : 1);
+    }
+    name_cells(c, n, selected, kGroupPlain);
+    ui::Label& nazwa = cell("enazwa", c);
+    cell("enazwb", c).visible = false;
+    nazwa.visible = true;
+    nazwa.caption = core::num_text(n) + ".  " + grp.name;
+    ui::Label& cena = cell("ecena", c);
+    cena.caption = zl(it.price);
+    cena.back = nazwa.back;
+    // Selected with nothing pending: shown on white.
+    int state = selected ? 3 : 0;
+    if (selected && it.new_price == 0) state = 1;
+    new_price_cell(c, n, it, state, kWhite);
+    if (!selected) {
+        ui::Label& mini = cell("ecenamay", c);
+        mini.caption = "Grupa";
+        mini.back = nazwa.back;
+        mini.visible = true;
+        ui::Label& maxi = cell("ecenamax", c);
+        maxi.back = nazwa.back;
+        maxi.visible = false;
+        cell("erodzaj", c).visible = false;
+    } else {
+        sale_mode_cells(c, i, true);
+        cell("erodzaj", c).visible = true;
+    }
+}
+
+void product_row(int n, int c, int i, bool selected, bool current)
+{
+    const CatalogueItem& it = kat.items[size_t(i)];
+    if (current) {
+        panel(2, core::num_text(i) + "  " + it.name);
+        static const char* const labels[10] = {"Na ekran:", "Na paragon:", "Na cenówkę:", "Link do zdjęcia:",
+                                               "Waga: (gram)", "Vat:", "Promocje", "Grupa", "", ""};
+        for (int k = 0; k < 10; ++k) panel(3 + k, labels[k]);
+        panel(21, "  " + it.name);
+        panel(22, "  " + it.receipt_name);
+        panel(23, "  " + it.tag_name);
+        panel(24, "  " + it.photo_link);
+        panel(25, "  " + it.weight);
+        panel(26, "  " + it.vat);
+        if (it.promo_source > 0)
+            panel(27, "   Tak ", rgb(255, 0, 0));
+        else
+            panel(27, "   - - -", rgb(100, 100, 100));
+        bool in_group = it.group > 0 && it.group <= kMaxGroup;
+        panel(28, in_group ? "  " + kat.groups[size_t(it.group)].name : "   - - -");
+        panel(51, "  Skład produktu:");
+        pokaz_promo(it.promo_source > 0 ? 2 : 1);
+    }
+    name_cells(c, n, selected, lista.row_colour[size_t(n)]);
+    ui::Label& nazwa = cell("enazwa", c);
+    cell("enazwb", c).visible = false;
+    nazwa.visible = true;
+    nazwa.caption = core::num_text(n) + ".  " + it.name;
+    ui::Label& cena = cell("ecena", c);
+    cena.caption = zl(it.price);
+    cena.back = nazwa.back;
+    new_price_cell(c, n, it, selected ? 1 : 0, kWhite);
+    sale_mode_cells(c, i, selected);
+}
+
+void set_row(int n, int c, int s, bool selected, bool current)
+{
+    MenuSlot& slot = kat.slots[size_t(s)];
+    int comp[8];
+    for (int k = 0; k < 8; ++k) comp[k] = valid_item(slot.items[size_t(k)]) ? slot.items[size_t(k)] : 0;
+    CatalogueItem* first = comp[0] ? &kat.items[size_t(comp[0])] : nullptr;
+
+    name_cells(c, n, selected, lista.row_colour[size_t(n)]);
+    ui::Label& nazwa = cell("enazwa", c);
+    ui::Label& nazwb = cell("enazwb", c);
+
+    std::string name = slot.name;
+    if (name.empty() && first) name = first->name;
+    nazwa.caption = "Zestaw " + name;
+    if (first && !first->promo_text.empty()) nazwa.caption = first->promo_text + " Zest_" + name;
+    if (current) panel(2, "  Zestaw " + name + "    :");
+
+    std::string list = " - ";
+    for (int k = 0; k < 3; ++k)
+        if (comp[k] && !kat.items[size_t(comp[k])].receipt_name.empty())
+            list += second_word(kat.items[size_t(comp[k])].receipt_name) + ", ";
+    nazwb.caption = list;
+    nazwb.visible = true;
+    nazwa.visible = true;
+
+    int sum = 0;
+    for (int k = 0; k < 8; ++k)
+        if (comp[k]) sum += item_amount(kat.items[size_t(comp[k])]);
+
+    ui::Label& cena = cell("ecena", c);
+    ui::Label& nowa = cell("enowacena", c);
+    int d = 0;
+    if (slot.pricing_kind >= 0 && slot.pricing_kind <= 2) {
+        cena.caption = zl(from_grosze(sum));
+        if (slot.pricing_kind == 0) d = slot.price;
+    }
+
+    if (current) {
+        int head = sklad[1];
+        panel(51, "  Składniki zestawu" + core::num_text(head) + ":");
+        int k = 1;
+        for (; k <= 8; ++k) {
+            int j = sklad[size_t(k)];
+            if (!valid_item(j) || kat.items[size_t(j)].name.empty()) break;
+            const CatalogueItem& part = kat.items[size_t(j)];
+            double price = part.new_price > 0 ? from_grosze(part.new_price) : part.price;
+            panel(51 + k, core::num_text(item_position(j)));
+            panel(69 + k, part.name + "   " + core::money_text(price));
+        }
+        if (k <= 9) {
+            panel(51 + k, "Suma:");
+            panel(69 + k, "  " + zl(from_grosze(sum)));
+        }
+        if (!lista.odswiezanie_zbiorcze) {
+            static const char* const labels[9] = {"Na ekran:", "Na cenówkę:", "Link do zdjęcia:", "", "", "", "", "", ""};
+            for (int k2 = 0; k2 < 9; ++k2) panel(3 + k2, labels[k2]);
+            panel(21, "  " + slot.name);
+            panel(22, "  " + slot.tag_name);
+            panel(23, "  " + slot.photo_link);
+            if (slot.pricing_flags[0] == 0) pokaz_promo(3);
+            if (slot.pricing_flags[0] == 1) pokaz_promo(4);
+        }
+    }
+
+    nazwb.fore = kComponents;
+    int mark = 0;
+    if (slot.pricing_kind == 2) {
+        if (slot.new_price == 0)
+            slot.new_price = sum;
+        else
+            d = sum - slot.new_price;
+        nowa.visible = true;
+        if (slot.new_price > sum) {
+            nazwb.caption = "* Nieprawidłowa cena zestawu *";
+            nazwb.fore = rgb(255, 0, 0);
+            nazwb.back = kWhite;
+            mark = 1;
+        }
+    } else if (slot.pricing_kind == 1) {
+        if (slot.new_price == 0) {
+            slot.new_price = sum;
+        } else {
+            d = sum - slot.new_price;
+            if (slot.price > 0) d = slot.price;
+        }
+        slot.new_price = sum - d;
+        nowa.visible = true;
+    } else if (slot.pricing_kind == 0) {
+        d = slot.price;
+        nowa.visible = false;
+        slot.new_price = sum;
+    }
+    if (s >= 0 && s < kSlots) lista.bledne_zestawy[size_t(s)] = mark;
+
+    if (slot.new_price == 0 || slot.new_price == sum)
+        nowa.back = selected ? kNeutral : nazwa.back;
+    else
+        nowa.back = kChanged;
+    nowa.caption = core::money_text(from_grosze(slot.new_price)) + " zł";
+    lista.cena_zestawu = from_grosze(slot.new_price);
+
+    ui::Label& rabat = cell("erabat", c);
+    rabat.caption = core::money_text(from_grosze(d));
+    if (first) first->discount = from_grosze(d);
+    if (d < 0) {
+        rabat.back = rgb(255, 100, 100);
+        rabat.fore = kWhite;
+    } else {
+        rabat.back = nazwa.back;
+        rabat.fore = kBlack;
+    }
+    rabat.visible = d != 0;
+
+    // The upper menus have fixed pricing kinds.
+    if (s >= 400 && s <= 499) slot.pricing_kind = 2;
+    if (s >= 500 && s <= 599) slot.pricing_kind = 0;
+    const bool upper = s >= 400;
+    ui::Label& tag = cell("ecenamap", c);
+    ui::Label& box = cell("ecenamaz", c);
+    if (slot.pricing_kind == 2) {
+        nowa.back = upper ? rgb(255, 150, 255) : kYellow;
+        nowa.fore = kDark;
+        box.visible = false;
+        tag.caption = "Reklama";
+        tag.back = kYellow;
+        tag.fore = kDark;
+        tag.visible = !upper;
+        rabat.visible = false;
+    } else if (slot.pricing_kind == 1) {
+        nowa.back = nazwa.back;
+        nowa.fore = kDark;
+        box.visible = false;
+        rabat.back = rgb(100, 155, 255);
+        rabat.fore = kWhite;
+        rabat.visible = !upper;
+        tag.caption = "Rabat";
+        tag.back = rgb(105, 150, 255);
+        tag.fore = kWhite;
+        tag.visible = !upper;
+    } else if (slot.pricing_kind == 0) {
+        tag.visible = false;
+        box.visible = !upper;
+        rabat.visible = false;
+    }
+    cena.back = rgb(150, 150, 150);
+    cena.fore = kWhite;
+    cell("ecenamaq", c).back = slot.slot_aux == 1 ? kBlack : nazwa.back;
+}
+
+}  // namespace
+
+std::string sale_mode_word(int code)
+{
+    switch (code) {
+    case 1: return "szt.";
+    case 2: return "1/2";
+    case 3: return "Waga";
+    case 4: return "MAX";
+    case 5: return "Menu";
+    default: return "";
+    }
+}
+
 void pokaz_wiersz(int n)
 {
     if (n == -1) lista.odswiezanie_zbiorcze = 1;
     if (n == -2) lista.odswiezanie_zbiorcze = 0;
+    if (n <= 0 || n > kMaxRows) return;
+    const int c = lista.row_control[size_t(n)];
+    if (c <= 0 || c > kMaxControl) return;
+    const int s = lista.control_slot[size_t(c)];
+    const int i = lista.control_item[size_t(c)];
+
+    odswiez_naglowek();
+    if (!lista.odswiezanie_zbiorcze) wyczysc_panel();
+
+    const bool selected = lista.row_selected[size_t(n)] == 1;
+    // Only the current row fills the side panel.
+    const bool current = selected && n == lista.biezacy_wiersz;
+    if (valid_item(i) && lista.control_group[size_t(c)] && kat.items[size_t(i)].group > 0 &&
+        kat.items[size_t(i)].group <= kMaxGroup)
+        group_row(n, c, i, selected, current);
+    else if (i == 0 && s >= 0 && s < kSlots)
+        set_row(n, c, s, selected, current);
+    else if (valid_item(i))
+        product_row(n, c, i, selected, current);
 }
 
 void pokaz_wszystkie_wiersze()

@@ -7,6 +7,7 @@
 // Handlers receive control indices; the selection and the current row are list positions
 // (convert with control_position).
 #include <array>
+#include <string>
 
 #include "catalogue/catalogue.h"
 #include "ui/ui.h"
@@ -76,6 +77,9 @@ void zapamietaj_wiersz(int position, int control, int page_row, int entry, int p
 // Draws row n (a list position). -1 starts a bulk redraw, -2 ends it; other values of 0 or
 // less do nothing.
 void pokaz_wiersz(int n);
+
+// Word of a sale-mode code (0..5) as the list shows it; empty for other codes.
+std::string sale_mode_word(int code);
 
 // Redraws every row of the list as one bulk redraw; the current row goes last.
 void pokaz_wszystkie_wiersze();
