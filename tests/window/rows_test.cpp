@@ -55,12 +55,18 @@ protected:
         it.price = price;
         it.category = category;
         kat.highest_item = std::max(kat.highest_item, i);
-        auto& list = kat.slots[size_t(code)].items;
-        for (int k = 0; k < 8; ++k)
-            if (list[size_t(k)] == 0 || list[size_t(k)] == i) {
-                list[size_t(k)] = i;
-                break;
-            }
+        // The first free place among the eight of a slot of the grid, from `code` on
+        // (menus 0..3 together, an upper menu on its own).
+        for (int c = code; c < (code < 400 ? 400 : code / 100 * 100 + 100); ++c) {
+            if (c % 100 / 10 > kat.max_row || c % 10 > kat.max_col) continue;
+            auto& list = kat.slots[size_t(c)].items;
+            for (int k = 0; k < 8; ++k)
+                if (list[size_t(k)] == 0) {
+                    list[size_t(k)] = i;
+                    return it;
+                }
+        }
+        ADD_FAILURE() << "menu full";
         return it;
     }
 
@@ -120,7 +126,9 @@ TEST_F(Rows, ProductRowNamePriceAndPendingPrice)
         SCOPED_TRACE(std::to_string(c.new_price) + (c.selected ? " selected" : ""));
         EXPECT_EQ(nowa.visible, c.shown);
         EXPECT_EQ(nowa.caption, c.caption);
-        if (c.shown) EXPECT_EQ(nowa.back, c.back);
+        if (c.shown) {
+            EXPECT_EQ(nowa.back, c.back);
+        }
         EXPECT_EQ(row_cell("enazwa", 5).back, c.selected ? kPink : kItemRow);
         EXPECT_EQ(row_cell("enazwa", 5).border, c.selected ? 2 : 0);
     }
@@ -445,6 +453,51 @@ TEST_F(Rows, NoRegisterKeepsThePagesAndALongPageGrows)
     buduj_wiersze();
     EXPECT_EQ(lista.row_count, 300);
     EXPECT_TRUE(ui::exists("enazwa", 4300));
+}
+
+}  // namespace
+
+#include "catalogue/catalogue_fixture.h"
+
+namespace {
+
+// The demo register's catalogue as the operator sees it.
+TEST_F(Rows, DemoCatalogue)
+{
+    const std::string dir = std::string(SOURCE_DIR) + "/examples/demo/";
+    const std::string products = core::read_file(dir + "produkty Smakosz_Kasa1.baz").value_or("");
+    const std::string menu = core::read_file(dir + "menu Smakosz_Kasa1.baz").value_or("");
+    ASSERT_FALSE(products.empty());
+    kat_ctx.tryb_grup = true;
+    read_bytes(kat, products, &menu, true);
+    buduj_okno();
+    ASSERT_GT(lista.row_count, 10);
+
+    int pending = 0, sets = 0, groups = 0;
+    for (int n = 1; n <= lista.row_count; ++n) {
+        const int c = row_control(n);
+        SCOPED_TRACE(n);
+        EXPECT_EQ(control_position(c), n);
+        const ui::Label& nazwa = cell("enazwa", c);
+        EXPECT_TRUE(nazwa.visible);
+        EXPECT_EQ(nazwa.surface, strona(c / 1000));
+        if (control_slot(c) || c / 1000 == 1) {
+            ++sets;
+            EXPECT_NE(nazwa.caption.find("Zest"), std::string::npos) << nazwa.caption;
+            EXPECT_TRUE(cell("enazwb", c).visible);
+        } else {
+            const CatalogueItem& it = kat.items[size_t(control_item(c))];
+            EXPECT_EQ(c / 1000, it.category + 2);
+            if (lista.control_group[size_t(c)])
+                ++groups;
+            else
+                EXPECT_EQ(nazwa.caption, core::num_text(n) + ".  " + it.name);
+            if (cell("enowacena", c).visible && cell("enowacena", c).back == kGreen) ++pending;
+        }
+    }
+    EXPECT_GT(pending, 0);
+    EXPECT_GT(sets, 0);
+    EXPECT_GT(groups, 0);
 }
 
 }  // namespace
