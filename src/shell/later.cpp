@@ -12,13 +12,11 @@ int krok_ceny = 100;
 void filtr4_disp(int) {}
 void przebuduj_liste() {}
 
+// promotions
+void promocje_buduj() {}
+
 // price editing
 void ustaw_tryb(int) {}
-
-// src/server
-int zadanie_raportu = 0;
-void okno_serwera_przelacz(int, const std::string&) {}
-std::string tekst_okna_serwera(int) { return {}; }
 
 // used by the row renderer and the page builder
 void pokaz_promo(int) {}

@@ -18,19 +18,14 @@ extern int krok_ceny;  // price step, grosze
 void filtr4_disp(int mode);
 void przebuduj_liste();
 
+// Promotions: builds and shows the promotion panel.
+void promocje_buduj();
+
 // Price editing: the view mode switch.
 void ustaw_tryb(int mode);
 
 // Price tags: the preview's command routine.
 void podglad_polecenie(const std::string& command, const std::string& first, const std::string& second);
-
-// src/server: probe and synchronisation, the settings window, the status report level.
-void synchronizuj(int& status);
-extern int kasa_potwierdzona;
-extern int zadanie_raportu;
-void okno_serwera_przelacz(int marks, const std::string& command);
-// The two text boxes of the server settings window (company, register).
-std::string tekst_okna_serwera(int index);
 
 // Used by the row renderer and the page builder.
 // Filters and price groups: the promotion buttons' look, the menu filter (0 all, 1..3).
@@ -41,3 +36,9 @@ void wyczysc_panel();
 // Set composition: the open set's component list ([0] slot code, [1..8] items).
 #include <array>
 extern std::array<int, 10> sklad;
+
+// src/server defines these; included here for the callers that reach them through this file.
+#include "server/operations.h"
+#include "server/settings_window.h"
+#include "server/status_report.h"
+#include "server/sync.h"

@@ -1,0 +1,379 @@
+#include "server/operations.h"
+
+#include <QCalendarWidget>
+#include <QCursor>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/writer.h"
+#include "core/files.h"
+#include "core/text.h"
+#include "server/executor.h"
+#include "server/settings_window.h"
+#include "server/status_report.h"
+#include "server/sync.h"
+#include "shell/debug_log.h"
+#include "shell/later.h"
+#include "shell/messages.h"
+#include "shell/registers.h"
+#include "shell/startup.h"
+#include "tags/composition.h"
+#include "ui/ui.h"
+#include "window/rows.h"
+
+const char* const kMenuOperacji =
+    "Zapisz na serwerze|Pobierz z serwera|Zapisz i eksportuj ceny do kasy|------------------|"
+    "Zatwierdź nowe ceny|Status operacji";
+
+namespace {
+
+const char* const kPlikStatusu = "aktualizacja.baz";
+
+// Progress and results of the operations go to one strip over the list.
+void strip(const std::string& text) { komunikat_xy(text, 250, 250, 500, 100); }
+
+void finish()
+{
+    doftp("close", "", "");
+    ui::wait(1648);
+    komunikat_xy("end", 0, 0, 0, 0);
+}
+
+bool local_exists(const std::string& name) { return core::file_exists(local_path(name)); }
+
+void send(const std::string& name)
+{
+    if (local_exists(name) && srv.bledy_ftp == 0) doftp("wr", name, name);
+}
+
+// The working files in memory belong to the current entry's names; an entry changed in the
+// settings window must never send these prices into another register's folder.
+bool loaded_register_current()
+{
+    int i = kat_ctx.biezaca_kasa;
+    if (i < 1 || i > kMaxKasy) return false;
+    const Kasa& k = ks.kasy[i];
+    if (k.firma.empty() || k.kasa.empty()) return false;
+    std::string fk = k.firma + "_" + k.kasa;
+    return kat_ctx.plik_produkty == "produkty " + fk + ".baz" && kat_ctx.plik_menu == "menu " + fk + ".baz" &&
+           ks.plik_produkty_fix == "produkty " + fk + ".fix" && ks.plik_menu_fix == "menu " + fk + ".fix";
+}
+
+bool refuse_other_register()
+{
+    if (loaded_register_current()) return false;
+    zapisz_debug("Serwer: wczytane pliki nie należą do bieżącej kasy");
+    strip("Nie jesteś zalogowany");
+    finish();
+    return true;
+}
+
+// Opens the session in the register folder; false (message shown, session closed) below 5.
+bool logged_in()
+{
+    int level = -1;
+    sprawdz_serwer(level);
+    if (level == 5) return true;
+    strip("Nie jesteś zalogowany");
+    finish();
+    return false;
+}
+
+bool save(const char* mode)
+{
+    if (zapisz_katalog(mode)) return true;
+    zapisz_debug(std::string("Zapis katalogu (") + mode + ") nieudany");
+    strip("Zapis nieudany");
+    finish();
+    return false;
+}
+
+bool sets_priced_wrong()
+{
+    if (!any_invalid_set()) return false;
+    komunikat("Błędna cena zestawu.");
+    return true;
+}
+
+void report_transfer(const char* ok, const char* failed)
+{
+    if (srv.bledy_ftp != 0) {
+        komunikat("Brak pliku");
+        strip(failed);
+    } else {
+        strip(ok);
+    }
+}
+
+QWidget* calendar_widget() { return ui::find_widget("eczas"); }
+
+bool calendar_showing()
+{
+    QWidget* c = calendar_widget();
+    return c && !c->isHidden() && c->width() > 0 && c->x() > -1000;
+}
+
+void hide_calendar()
+{
+    if (QWidget* c = calendar_widget()) {
+        c->hide();
+        c->setGeometry(-1000, 100, 0, 0);
+    }
+}
+
+void show_calendar()
+{
+    auto* c = dynamic_cast<QCalendarWidget*>(calendar_widget());
+    if (!c) return;
+    QWidget* parent = c->parentWidget();
+    const int w = 300, h = 200;
+    QPoint p = parent ? parent->mapFromGlobal(QCursor::pos()) : QPoint(0, 0);
+    int x = p.x() - 100, y = p.y();
+    if (parent) {
+        x = std::clamp(x, 0, std::max(0, parent->width() - w));
+        y = std::clamp(y, 0, std::max(0, parent->height() - h));
+    }
+    core::Day d = kat.new_prices_date ? kat.new_prices_date : core::today();
+    int yy, mm, dd;
+    core::day_parts(d, yy, mm, dd);
+    c->setSelectedDate(QDate(yy, mm, dd));
+    c->setGeometry(x, y, w, h);
+    c->show();
+    c->raise();
+}
+
+void operations_menu()
+{
+    switch (ui::popup(kMenuOperacji)) {
+    case 0: zapisz_na_serwerze(); break;
+    case 1: pobierz_z_serwera(); break;
+    case 2: eksportuj_ceny(); break;
+    case 4: zatwierdz_nowe_ceny(); break;
+    case 5: raport_statusu(); break;
+    default: break;  // the line entry and a dismissed menu do nothing
+    }
+}
+
+void add_register()
+{
+    if (ui::popup(std::vector<std::string>{" + Dodaj kasę"}) != 0) return;
+    wyczysc_okno_serwera();
+    int i = kat_ctx.biezaca_kasa;
+    Kasa& entry = ks.kasy[i >= 0 && i <= kMaxKasy ? i : 0];
+    entry = Kasa{};
+    int level = 0;
+    synchronizuj(level);
+    okno_serwera_przelacz(0, level > 0 ? "green" : "red");
+}
+
+// Renamed over the target in one step, so a failure never leaves the target deleted.
+void replace_by(const std::string& from, const std::string& to)
+{
+    if (!core::rename_file(local_path(from), local_path(to))) zapisz_debug("Nie można zastąpić pliku " + to);
+}
+
+// The fetched copy replaces the working file only once both files arrived.
+std::string fetched_name(const std::string& name) { return "pobrane " + name; }
+
+}  // namespace
+
+std::string tresc_statusu(const std::string& produkty_fix, const std::string& menu_fix,
+                          const std::string& produkty, const std::string& menu)
+{
+    std::string o = "~0#\r\n";
+    for (const std::string* n : {&produkty_fix, &menu_fix, &produkty, &menu}) o += "~" + *n + "#\r\n";
+    o += "~end#\r\n";
+    return core::to_cp1250(o);
+}
+
+bool przenies_date(std::string_view b, std::string& out)
+{
+    size_t slash = b.substr(0, 6).find('/');
+    if (slash == std::string_view::npos || b.size() < slash + 4) return false;
+    if (static_cast<unsigned char>(b[slash + 1]) != 0xB3 || b[slash + 2] != '/' || b[slash + 3] != '|')
+        return false;
+    // A date field is at most 20 bytes and closed by "|".
+    auto field_end = [&](size_t from) {
+        size_t e = b.find('|', from);
+        return e != std::string_view::npos && e - from <= 20 ? e : std::string_view::npos;
+    };
+    size_t last_sent = slash + 4;
+    size_t last_end = field_end(last_sent);
+    if (last_end == std::string_view::npos) return false;
+    size_t fresh = last_end + 1;
+    size_t fresh_end = field_end(fresh);
+    if (fresh_end == std::string_view::npos) return false;
+    std::string_view date = b.substr(fresh, fresh_end - fresh);
+    // Rebuilt rather than overwritten in place, so dates of different lengths keep the line whole.
+    out.assign(b.substr(0, last_sent));
+    out += date;
+    out += '|';
+    out += b.substr(fresh);
+    return true;
+}
+
+void zapisz_na_serwerze()
+{
+    if (refuse_other_register()) return;
+    if (!save("edit")) return;
+    if (!logged_in()) return;
+    send(kat_ctx.plik_produkty);
+    send(kat_ctx.plik_menu);
+    report_transfer("Dane zostały zapisane", "Zapis nieudany");
+    finish();
+}
+
+void pobierz_z_serwera()
+{
+    strip("Odczyt z serwer...");
+    if (!loaded_register_current()) {
+        refuse_other_register();
+        return;
+    }
+    int level = -1;
+    sprawdz_serwer(level);
+    if (level != 5) {
+        strip("Nie jesteś zalogowany");
+    } else {
+        const std::string names[2] = {kat_ctx.plik_produkty, kat_ctx.plik_menu};
+        for (const auto& n : names) {
+            std::string tmp = local_path(fetched_name(n));
+            if (core::file_exists(tmp)) core::remove_file(tmp);
+            if (srv.bledy_ftp == 0) doftp("rd", n, fetched_name(n));
+        }
+        bool both = srv.bledy_ftp == 0 && local_exists(fetched_name(names[0])) && local_exists(fetched_name(names[1]));
+        for (const auto& n : names) {
+            if (both && !core::rename_file(local_path(fetched_name(n)), local_path(n))) {
+                zapisz_debug("Nie można zastąpić pliku " + n);
+                ++srv.bledy_ftp;
+            }
+            if (local_exists(fetched_name(n))) core::remove_file(local_path(fetched_name(n)));
+        }
+        if (!both && srv.bledy_ftp == 0) ++srv.bledy_ftp;
+        report_transfer("Odczyt udany", "Odczyt nieudany");
+    }
+    finish();
+    shell.kasa_do_otwarcia = kat_ctx.biezaca_kasa;
+}
+
+void eksportuj_ceny()
+{
+    if (sets_priced_wrong()) return;
+    core::Day d = kat.new_prices_date;
+    if (d == 0 || d < core::today()) {
+        komunikat("Ustaw datę nowych cen");
+        return;
+    }
+    strip("Export cen do kasy...");
+    if (refuse_other_register()) return;
+    if (!save("edit") || !save("fix")) return;
+    if (!logged_in()) return;
+
+    send(ks.plik_produkty_fix);
+    send(ks.plik_menu_fix);
+    send(kat_ctx.plik_produkty);
+    send(kat_ctx.plik_menu);
+
+    std::string status = local_path(kPlikStatusu);
+    if (!core::write_file_atomic(status, tresc_statusu(ks.plik_produkty_fix, ks.plik_menu_fix,
+                                                      kat_ctx.plik_produkty, kat_ctx.plik_menu))) {
+        // Never send a status left from an earlier export.
+        core::remove_file(status);
+        zapisz_debug("Zapis aktualizacja.baz nieudany");
+        ++srv.bledy_ftp;
+    }
+    send(kPlikStatusu);
+    report_transfer("Rozi zostały wysłane.", "Zapis nieudany");
+    finish();
+}
+
+void zatwierdz_nowe_ceny()
+{
+    if (sets_priced_wrong()) return;
+    komunikat("zatwierdzanie");
+    if (refuse_other_register()) return;
+    if (!save("edit") || !save("fix")) return;
+    if (!logged_in()) return;
+
+    const std::string& produkty = kat_ctx.plik_produkty;
+    const std::string& menu = kat_ctx.plik_menu;
+    if (local_exists(ks.plik_produkty_fix)) {
+        replace_by(ks.plik_produkty_fix, produkty);
+        auto bytes = core::read_file(local_path(produkty));
+        std::string moved;
+        if (bytes && przenies_date(*bytes, moved)) {
+            if (!core::write_file_atomic(local_path(produkty), moved)) zapisz_debug("Zapis daty wysłania nieudany");
+        } else {
+            zapisz_debug("Błąd -> nagłówek " + produkty + ": data wysłania bez zmian");
+        }
+    }
+    if (local_exists(ks.plik_menu_fix)) {
+        replace_by(ks.plik_menu_fix, menu);
+    }
+    send(produkty);
+    send(menu);
+    report_transfer("Rozi zostały zatwierdzone", "Zapis nieudany");
+    shell.kasa_do_otwarcia = kat_ctx.biezaca_kasa;
+    doftp("close", "", "");
+}
+
+void edata_Click(int index, int button)
+{
+    if (calendar_showing()) hide_calendar();
+    const bool current = kat_ctx.biezaca_kasa > 0;
+    const bool editable = kat_ctx.tryb_widoku == 0;
+
+    if (index == 3 && button == 1) {
+        if (current) zapisz_katalog("edit");
+        czytaj_kasy();
+        if (!ks.lista_kas.empty()) {
+            int k = ui::popup(pozycje_listy_kas());
+            if (k < 0 || k >= kMaxKasy) return;
+            kat_ctx.biezaca_kasa = k + 1;
+            shell.kasa_do_otwarcia = k + 1;
+            return;
+        }
+    }
+    if (index == 3 && (button == 1 || button == 2)) {
+        add_register();
+        return;
+    }
+    if (index == 8 && current) {
+        promocje_buduj();
+        return;
+    }
+    if (index == 7 && current) {
+        komunikat("Drukowanie");
+        cenowka_polecenie("wydruk", "", "");
+        return;
+    }
+    if (index == 6 && current && editable) {
+        operations_menu();
+        return;
+    }
+    if (index == 99) {
+        zatwierdz_nowe_ceny();
+        return;
+    }
+    if (index == 5 && current && editable) show_calendar();
+    if (!current && editable) komunikat("Wybierz kasę");
+}
+
+void eczas_DateClick(core::Day day)
+{
+    if (day < core::today()) {
+        komunikat("Data nie moze być wstecz");
+        return;
+    }
+    kat.new_prices_date = day;
+    if (ui::Label* l = ui::find_label("edata", 5)) {
+        l->caption = core::date_to_text(day);
+        l->touch();
+    }
+    hide_calendar();
+}
+
+void rejestruj_przyciski_naglowka()
+{
+    ui::on_click("edata", [](int index, int button) { edata_Click(index, button); });
+    ui::on_date_click("eczas", [](int, core::Day day) { eczas_DateClick(day); });
+}

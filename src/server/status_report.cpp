@@ -1,0 +1,111 @@
+#include "server/status_report.h"
+
+#include "catalogue/catalogue.h"
+#include "core/files.h"
+#include "core/scanner.h"
+#include "server/executor.h"
+#include "server/sync.h"
+#include "ui/ui.h"
+
+int zadanie_raportu = 0;
+
+namespace {
+
+const char* const kTitle = "      **** Status operacji ****";
+const char* const kSent = "1.  Rozi zostały wysłane na serwer";
+
+void show_text(const std::string& text)
+{
+    for (int i = 0; i < 2; ++i)
+        if (ui::Label* l = ui::find_label("estatus", i)) {
+            l->visible = true;
+            l->touch();
+        }
+    if (ui::Label* l = ui::find_label("estatus", 0)) {
+        l->caption = text;
+        l->touch();
+    }
+}
+
+void show_confirm()
+{
+    for (int i = 2; i < 4; ++i)
+        if (ui::Label* l = ui::find_label("estatus", i)) {
+            l->visible = true;
+            l->touch();
+        }
+}
+
+std::string days_left(core::Day new_prices, core::Day today)
+{
+    if (new_prices == 0) return "";
+    int d = new_prices - today;
+    if (d > 1) return " (za " + std::to_string(d) + " dni)";
+    if (d == 1) return " (Jutro)";
+    if (d == 0) return " (Dzisiaj)";
+    return "";
+}
+
+}  // namespace
+
+StatusReport raport_z_pliku(std::string_view bytes, const std::string& date_caption, core::Day new_prices,
+                            core::Day today)
+{
+    core::FieldScanner sc(bytes);
+    std::string status = sc.scan('~', 1, '#').text;
+    StatusReport r;
+    if (status == "0") {
+        r.level = 1;
+        r.text = std::string(kTitle) + "\r\n" + kSent + "\r\rKasa pobierze dane podczas logowania kasjera";
+        return r;
+    }
+    if (status != "1" && status != "2") {
+        r.text = std::string(kTitle) + "\r\r   Odczyt danych. Proszę czekać ...";
+        return r;
+    }
+    std::string f2 = sc.scan('~', 100, '#').text;
+    std::string f3 = sc.scan('~', 100, '#').text;
+    std::string f4 = sc.scan('~', 100, '#').text;
+    if (status == "1") {
+        r.level = 2;
+        r.text = std::string(kTitle) + "\r\n" + kSent + "\r2.  Kasa pobrała " + f2 + "  " + f3 +
+                 "\r\nCeny zostaną aktywowane w dniu \r\n" + " " + date_caption + "\r\n" +
+                 days_left(new_prices, today);
+    } else {
+        r.level = 3;
+        r.confirm = true;
+        r.text = std::string(kTitle) + "\r\n" + kSent + "\r2.  Kasa pobrała ceny" + "\r3.  Rozi aktywowane w dniu:" +
+                 "\r    " + f3 + " o godz. " + f4;
+    }
+    return r;
+}
+
+void raport_statusu()
+{
+    const std::string head = std::string(kTitle) + "\r\r";
+    srv.bledy_ftp = 0;
+    show_text(head + "   Odczyt danych. Proszę czekać ...");
+    ui::process_events();
+
+    int level = -1;
+    sprawdz_serwer(level);
+    if (level != 5) {
+        show_text(head + "   Brak połączenia z serwerem");
+        return;
+    }
+    const std::string local = local_path("aktualizacja.baz");
+    if (srv.bledy_ftp == 0) doftp("rd", "aktualizacja.baz", "aktualizacja.baz");
+    doftp("close", "", "");
+
+    auto bytes = core::read_file(local);
+    if (srv.bledy_ftp != 0 || !bytes) {
+        show_text(head + (srv.bledy_ftp == 1 ? "   Brak danych do odczytania" : ""));
+        return;
+    }
+    std::string caption = core::date_to_text(kat.new_prices_date);
+    if (ui::Label* l = ui::find_label("edata", 5)) caption = l->caption;
+    StatusReport r = raport_z_pliku(*bytes, caption, kat.new_prices_date, core::today());
+    if (r.level) zadanie_raportu = r.level;
+    show_text(r.text);
+    if (r.confirm) show_confirm();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The operation status report: what the cash register wrote into "aktualizacja.baz".
+#include <string>
+#include <string_view>
+
+#include "core/dates.h"
+
+// Level of the last report: 1 status 0, 2 status 1, 3 status 2; 0 after every window build.
+extern int zadanie_raportu;
+
+struct StatusReport {
+    std::string text;     // for estatus(0), with its CR and LF
+    int level = 0;        // zadanie_raportu for it; 0 leaves it as it was
+    bool confirm = false; // show the confirm and return buttons
+};
+
+// The report a status file's bytes give. date_caption is the new-prices button's caption,
+// new_prices the day it stands for (0: none), today the day now.
+StatusReport raport_z_pliku(std::string_view bytes, const std::string& date_caption, core::Day new_prices,
+                            core::Day today);
+
+// Fetches the status file of the current register and shows the report in estatus.
+void raport_statusu();

@@ -1,0 +1,644 @@
+// The settings window, the header buttons, the server operations and the status report,
+// driven through their handlers against a real FTP server with scripted popups.
+#include <gtest/gtest.h>
+
+// Before Qt: the catalogue has a member named like a Qt keyword macro.
+#include "catalogue/catalogue.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDir>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "catalogue/reader.h"
+#include "catalogue/writer.h"
+#include "core/files.h"
+#include "core/text.h"
+#include "server/executor.h"
+#include "server/ftp.h"
+#include "server/markers.h"
+#include "server/operations.h"
+#include "server/settings_window.h"
+#include "server/status_report.h"
+#include "server/sync.h"
+#include "shell/debug_log.h"
+#include "shell/messages.h"
+#include "shell/registers.h"
+#include "shell/later.h"
+#include "shell/startup.h"
+#include "ftp_server.h"
+#include "ui/ui.h"
+#include "window/build.h"
+#include "window/rows.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kProdukty = "produkty Smakosz_Kasa1.baz";
+const std::string kMenu = "menu Smakosz_Kasa1.baz";
+const std::string kProduktyFix = "produkty Smakosz_Kasa1.fix";
+const std::string kMenuFix = "menu Smakosz_Kasa1.fix";
+
+std::string read(const fs::path& p)
+{
+    auto b = core::read_file(p.string());
+    return b ? *b : std::string("<missing>");
+}
+
+void write(const fs::path& p, const std::string& bytes)
+{
+    fs::create_directories(p.parent_path());
+    ASSERT_TRUE(core::write_file_atomic(p.string(), bytes));
+}
+
+// Every file under a folder with its bytes.
+std::map<std::string, std::string> tree(const fs::path& root)
+{
+    std::map<std::string, std::string> out;
+    for (auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file()) out[fs::relative(e.path(), root).string()] = read(e.path());
+    return out;
+}
+
+core::Day day(int y, int m, int d) { return core::make_day(y, m, d); }
+
+}  // namespace
+
+class Operations : public ::testing::Test {
+public:
+    static inline testftp::Server* server = nullptr;
+
+    static void SetUpTestSuite()
+    {
+        server = new testftp::Server;
+        ASSERT_TRUE(server->start("demo", "demo")) << "the test FTP server did not start";
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+
+    QTemporaryDir program;
+    QString old_dir;
+    fs::path root, prog, kasa_dir;
+    ui::Surface* main = nullptr;
+
+    void SetUp() override
+    {
+        root = server->path();
+        prog = program.path().toStdString();
+        kasa_dir = root / "Smakosz" / "Kasa1";
+        for (auto& e : fs::directory_iterator(root)) fs::remove_all(e.path());
+        for (auto& e : fs::directory_iterator(prog)) fs::remove_all(e.path());
+        old_dir = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(program.path()));
+
+        ui::reset_for_tests();
+        reset_server_state();
+        reset_catalogue();
+        reset_kasy();
+        reset_shell();
+        reset_list_state();
+        ftp::limits() = ftp::Limits{};
+        shown_messages().clear();
+        debug_log_reset_for_tests(prog.string());
+        zadanie_raportu = 0;
+        core::set_today_for_tests(day(2027, 1, 27));
+
+        // The demo workspace and its server tree.
+        fs::path demo = fs::path(SOURCE_DIR) / "examples" / "demo";
+        for (const char* f : {"einit.inf", "produkty Smakosz_Kasa1.baz", "menu Smakosz_Kasa1.baz"})
+            fs::copy_file(demo / f, prog / f);
+        fs::copy(demo / "serwer", root, fs::copy_options::recursive);
+        settings(server->port);
+
+        reset_okna();
+        czytaj_kasy();
+        ustaw_kase(1);
+        buduj_okno();
+        main = okno_glowne();
+        wczytaj_katalog();
+        ks.zaladowana_kasa = 1;
+        ks.zaladowana = ks.kasy[1];
+    }
+
+    void TearDown() override
+    {
+        doftp("close", "", "");
+        reader_hooks().files_status = nullptr;
+        core::set_today_for_tests(0);
+        ui::reset_for_tests();
+        QDir::setCurrent(old_dir);
+    }
+
+    void settings(int port)
+    {
+        write(prog / "serwer.log",
+              "serwer testowy\r\nserwer\r\n0\r\n127.0.0.1:" + std::to_string(port) + "\r\ndemo\r\ndemo\r\n1\r\n");
+    }
+
+    std::vector<std::string> strips()
+    {
+        std::vector<std::string> out;
+        for (const auto& m : shown_messages())
+            if (m.kind == "xy") out.push_back(m.text);
+        return out;
+    }
+    std::vector<std::string> windows()
+    {
+        std::vector<std::string> out;
+        for (const auto& m : shown_messages())
+            if (m.kind == "komunikat") out.push_back(m.text);
+        return out;
+    }
+    void pick(int entry)
+    {
+        ui::script().popup_answers.push_back(entry);
+        edata_Click(6);
+    }
+    // What the register does to the status file once it has fetched or activated the prices.
+    void register_writes(const std::string& utf8) { write(kasa_dir / "aktualizacja.baz", core::to_cp1250(utf8)); }
+
+    ui::TextBox& box(int i) { return ui::text_box("eserwertekstB", i); }
+    bool mark(int i) { return ui::label("eserwerkey", i).visible; }
+};
+
+using Strings = std::vector<std::string>;
+
+// ---- Settings window ------------------------------------------------------------------
+
+TEST_F(Operations, SettingsWindowShowsWhatTheServerConfirmed)
+{
+    struct Case {
+        const char* what;
+        std::string firma, kasa;
+        bool server_up;
+        ui::Rgb back;
+        const char* status;
+        bool ok_firma, ok_kasa, bang_firma, bang_kasa;
+    };
+    const ui::Rgb green = ui::rgb(100, 255, 100), red = ui::rgb(255, 0, 0);
+    const Case cases[] = {
+        {"both names valid", "Smakosz", "Kasa1", true, green, "Serwer Online", true, true, false, false},
+        {"register missing", "Smakosz", "Kasa9", true, green, "Serwer Online", true, false, false, true},
+        {"company missing", "Nikt", "Kasa1", true, green, "Serwer Online", false, false, true, true},
+        {"server stopped", "Smakosz", "Kasa1", false, red, "Brak połączenia z serwerem...", false, false, true, true},
+        {"server stopped, register box empty", "Smakosz", "  ", false, red, "Brak połączenia z serwerem...", false,
+         false, true, false},
+    };
+    const std::string einit = read(prog / "einit.inf");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings(c.server_up ? server->port : testftp::free_port());
+        okno_serwera_przelacz(0, "set");
+        box(0).setText(QString::fromStdString(c.firma));
+        box(1).setText(QString::fromStdString(c.kasa));
+        shown_messages().clear();
+        ui::script().waits.clear();
+
+        eserwertekstB_KeyDown(0, 13);
+
+        EXPECT_FALSE(ui::surface("efrm4").isHidden());
+        EXPECT_EQ(ui::surface("efrm4").back(), c.back);
+        EXPECT_EQ(ui::label("eserwer_ok").caption, c.status);
+        EXPECT_EQ(mark(2), c.ok_firma);
+        EXPECT_EQ(mark(3), c.ok_kasa);
+        EXPECT_EQ(mark(4), c.bang_firma);
+        EXPECT_EQ(mark(5), c.bang_kasa);
+        // The typed names are the current entry's now, in memory only.
+        EXPECT_EQ(ks.kasy[1].firma, c.firma);
+        EXPECT_EQ(ks.kasy[1].kasa, c.kasa);
+        EXPECT_EQ(box(1).value(), c.kasa);
+        ASSERT_FALSE(shown_messages().empty());
+        EXPECT_EQ(shown_messages().front().text, "Łączenie...");
+        EXPECT_EQ(shown_messages().front().x, 50);
+        EXPECT_EQ(shown_messages().front().w, 300);
+        EXPECT_EQ(shown_messages().back().text, "end");
+        EXPECT_EQ(ui::script().waits.front(), 1099);
+    }
+    EXPECT_EQ(read(prog / "einit.inf"), einit);
+}
+
+TEST_F(Operations, SettingsWindowKeepsItsLookWhenTheCompanyMarkerIsInvalid)
+{
+    okno_serwera_przelacz(1, "green");
+    write(root / "Smakosz" / "cs.s", "~1#\r\n");
+    fs::remove(kasa_dir / "ds.x");
+    eserwertekstB_KeyDown(1, 13);
+    EXPECT_EQ(ui::surface("efrm4").back(), ui::rgb(100, 255, 100));
+    EXPECT_TRUE(mark(2));
+    EXPECT_FALSE(mark(3));
+
+    // Enter while the price-step popup shows only ends the step entry.
+    krok_ceny = 250;
+    ui::label("kroklabel").visible = true;
+    ui::label("kroklabel_c").visible = true;
+    shown_messages().clear();
+    eserwertekstB_KeyDown(0, 13);
+    EXPECT_TRUE(shown_messages().empty());
+    EXPECT_FALSE(ui::label("kroklabel").visible || ui::label("kroklabel_c").visible);
+    EXPECT_EQ(ui::label("filtr3").caption, "2.50");
+    krok_ceny = 100;
+
+    // Other keys do nothing; "off" hides; another build hides it and resets look and marks.
+    shown_messages().clear();
+    eserwertekstB_KeyDown(0, 65);
+    EXPECT_TRUE(shown_messages().empty());
+    okno_serwera_przelacz(0, "off");
+    EXPECT_TRUE(ui::surface("efrm4").isHidden());
+    okno_serwera_przelacz(3, "green");
+    okno_serwera_przelacz(0, "set");
+    EXPECT_TRUE(ui::surface("efrm4").isHidden());
+    EXPECT_EQ(ui::surface("efrm4").back(), ui::rgb(255, 0, 0));
+    EXPECT_FALSE(mark(2) || mark(3));
+    EXPECT_EQ(ui::find_widget("efrm4")->parentWidget(), main);
+    EXPECT_EQ(ui::find_widget("efrm4")->geometry(), QRect(222, 100, 400, 200));
+}
+
+TEST_F(Operations, RegisterButtonShowsWhetherTheCatalogueWasLoaded)
+{
+    EXPECT_EQ(ui::label("edata", 3).back, ui::rgb(150, 255, 150));
+    EXPECT_EQ(ui::label("edata", 3).fore, ui::rgb(50, 50, 50));
+    fs::remove(prog / kProdukty);
+    wczytaj_katalog();
+    EXPECT_EQ(ui::label("edata", 3).back, ui::rgb(255, 100, 100));
+    EXPECT_EQ(ui::label("edata", 3).fore, ui::rgb(255, 255, 255));
+    shell.tryb_startu = "zatwierdz";
+    pokaz_polaczenie(1);
+    EXPECT_EQ(ui::label("edata", 3).back, ui::rgb(255, 100, 100));
+}
+
+// ---- Header buttons ---------------------------------------------------------------------
+
+TEST_F(Operations, HeaderButtonsRouteByRegisterAndViewMode)
+{
+    struct Case {
+        const char* what;
+        int index;
+        int kasa;
+        int tryb;
+        size_t popups;
+        Strings messages;
+    };
+    const Case cases[] = {
+        {"no register: menu refused", 6, 0, 0, 0, {"Wybierz kasę"}},
+        {"no register: date refused", 5, 0, 0, 0, {"Wybierz kasę"}},
+        {"no register, print mode: nothing", 6, 0, 1, 0, {}},
+        {"locked catalogue: no menu", 6, 1, 1, 0, {}},
+        {"menu", 6, 1, 0, 1, {}},
+        {"printing", 7, 1, 1, 0, {"Drukowanie"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kat_ctx.biezaca_kasa = c.kasa;
+        kat_ctx.tryb_widoku = c.tryb;
+        shown_messages().clear();
+        ui::script().popups_shown.clear();
+        edata_Click(c.index);
+        EXPECT_EQ(ui::script().popups_shown.size(), c.popups);
+        EXPECT_EQ(windows(), c.messages);
+    }
+    kat_ctx.biezaca_kasa = 1;
+    kat_ctx.tryb_widoku = 0;
+    ui::script().popups_shown.clear();
+    pick(3);  // the line entry
+    EXPECT_EQ(ui::script().popups_shown.back(),
+              (Strings{"Zapisz na serwerze", "Pobierz z serwera", "Zapisz i eksportuj ceny do kasy",
+                       "------------------", "Zatwierdź nowe ceny", "Status operacji"}));
+    EXPECT_TRUE(strips().empty());
+    EXPECT_EQ(tree(root).count("Smakosz/Kasa1/aktualizacja.baz"), 0u);
+}
+
+TEST_F(Operations, RegisterChoiceAndAddition)
+{
+    write(prog / "einit.inf", "~Smakosz=Kasa1#\r\n~Smakosz=Kasa2#\r\n~Bar=Kasa1#\r\n");
+    kat.items[2].new_price = 2390;  // saved before the popup
+    ui::script().popup_answers.push_back(1);
+    edata_Click(3, 1);
+    EXPECT_EQ(ui::script().popups_shown.back(), (Strings{"Smakosz/Kasa1", "Smakosz/Kasa2", "Bar/Kasa1"}));
+    EXPECT_EQ(shell.kasa_do_otwarcia, 2);
+    EXPECT_EQ(kat_ctx.biezaca_kasa, 2);
+    EXPECT_NE(read(prog / kProdukty).find("* 2390="), std::string::npos);
+
+    // Dismissed: nothing opens.
+    shell.kasa_do_otwarcia = 0;
+    edata_Click(3, 1);
+    EXPECT_EQ(shell.kasa_do_otwarcia, 0);
+
+    // Right button: " + Dodaj kasę" empties the names and opens the window on the server's answer.
+    kat_ctx.biezaca_kasa = 1;
+    ui::script().popup_answers.push_back(0);
+    edata_Click(3, 2);
+    EXPECT_EQ(ui::script().popups_shown.back(), Strings{" + Dodaj kasę"});
+    EXPECT_EQ(ks.kasy[1].firma, "");
+    EXPECT_EQ(box(0).value(), "");
+    EXPECT_FALSE(ui::surface("efrm4").isHidden());
+    EXPECT_EQ(ui::surface("efrm4").back(), ui::rgb(100, 255, 100));
+    EXPECT_EQ(read(prog / "einit.inf"), "~Smakosz=Kasa1#\r\n~Smakosz=Kasa2#\r\n~Bar=Kasa1#\r\n");
+
+    // No registers listed: the left button offers the addition too; server down opens it red.
+    fs::remove(prog / "einit.inf");
+    settings(testftp::free_port());
+    okno_serwera_przelacz(0, "off");
+    ui::script().popup_answers.push_back(0);
+    edata_Click(3, 1);
+    EXPECT_EQ(ui::script().popups_shown.back(), Strings{" + Dodaj kasę"});
+    EXPECT_EQ(ui::surface("efrm4").back(), ui::rgb(255, 0, 0));
+}
+
+TEST_F(Operations, NewPricesDateFromTheCalendar)
+{
+    auto& cal = ui::calendar("eczas");
+    edata_Click(5);
+    EXPECT_FALSE(cal.isHidden());
+    EXPECT_GT(cal.width(), 0);
+
+    eczas_DateClick(day(2027, 1, 26));
+    EXPECT_EQ(windows(), Strings{"Data nie moze być wstecz"});
+    EXPECT_FALSE(cal.isHidden());
+    EXPECT_EQ(kat.new_prices_date, day(2027, 2, 1));
+
+    eczas_DateClick(day(2027, 1, 27));  // today is accepted
+    EXPECT_EQ(kat.new_prices_date, day(2027, 1, 27));
+    EXPECT_EQ(ui::label("edata", 5).caption, "2027-01-27");
+    EXPECT_TRUE(cal.isHidden());
+
+    // Any header click hides a showing calendar.
+    edata_Click(5);
+    kat_ctx.tryb_widoku = 1;
+    edata_Click(6);
+    EXPECT_TRUE(cal.isHidden());
+}
+
+// ---- Operations ---------------------------------------------------------------------------
+
+TEST_F(Operations, ExportSendsTheFourFilesAndTheStatus)
+{
+    core::set_today_for_tests(day(2027, 2, 1));  // the day the new prices start
+    fs::remove(kasa_dir / "produkty.baz");
+    pick(2);
+    EXPECT_EQ(strips(), (Strings{"Export cen do kasy...", "Rozi zostały wysłane.", "end"}));
+    EXPECT_TRUE(windows().empty());
+    EXPECT_EQ(ui::script().waits.back(), 1648);
+    EXPECT_FALSE(ftp::has_session());
+
+    const std::string status = "~0#\r\n~" + kProduktyFix + "#\r\n~" + kMenuFix + "#\r\n~" + kProdukty + "#\r\n~" +
+                               kMenu + "#\r\n~end#\r\n";
+    EXPECT_EQ(read(prog / "aktualizacja.baz"), status);
+    EXPECT_EQ(read(kasa_dir / "aktualizacja.baz"), status);
+    for (const auto& f : {kProduktyFix, kMenuFix, kProdukty, kMenu}) EXPECT_EQ(read(kasa_dir / f), read(prog / f)) << f;
+    // The export carries the pending price as the price.
+    EXPECT_NE(read(prog / kProduktyFix).find("*cena=26.90#"), std::string::npos);
+    EXPECT_NE(read(prog / kProdukty).find("* 2690="), std::string::npos);
+    EXPECT_EQ(tree(root).size(), 8u);  // cs.s, ds.x, menu.baz and the five sent
+}
+
+TEST_F(Operations, ExportRefusedWithoutAFutureDate)
+{
+    const auto server_before = tree(root);
+    const auto local_before = tree(prog);
+    core::set_today_for_tests(day(2027, 2, 2));  // one day after the new prices' day
+    pick(2);
+    kat.new_prices_date = 0;
+    pick(2);
+    EXPECT_EQ(windows(), (Strings{"Ustaw datę nowych cen", "Ustaw datę nowych cen"}));
+    EXPECT_TRUE(strips().empty());
+    EXPECT_EQ(tree(root), server_before);
+    EXPECT_EQ(tree(prog), local_before);
+}
+
+TEST_F(Operations, InvalidSetPriceRefusesExportAndConfirm)
+{
+    const auto server_before = tree(root);
+    const auto local_before = tree(prog);
+    lista.bledne_zestawy[1] = 1;
+    pick(2);
+    pick(4);
+    edata_Click(99);
+    EXPECT_EQ(windows(), Strings(3, "Błędna cena zestawu."));
+    EXPECT_TRUE(strips().empty());
+    EXPECT_EQ(tree(root), server_before);
+    EXPECT_EQ(tree(prog), local_before);
+}
+
+TEST_F(Operations, FailuresSayNotLoggedInAndSendNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Operations&)> setup;
+        bool refused_before_the_probe = false;  // nothing at all happens then, no reload either
+    };
+    const Case cases[] = {
+        {"server stopped", [](Operations& t) { t.settings(testftp::free_port()); }},
+        {"company folder missing", [](Operations& t) { fs::rename(t.root / "Smakosz", t.root / "Inna"); }},
+        {"register folder missing", [](Operations& t) { fs::rename(t.kasa_dir, t.root / "Smakosz" / "Stara"); }},
+        {"register marker invalid", [](Operations& t) { write(t.kasa_dir / "ds.x", "~74#\r\n"); }},
+        {"names changed in the settings window",
+         [](Operations&) { ks.kasy[1].kasa = "Kasa2"; }, true},
+    };
+    for (const auto& c : cases) {
+        for (int entry : {0, 1, 2, 4}) {
+            SCOPED_TRACE(std::string(c.what) + ", entry " + std::to_string(entry));
+            TearDown();
+            SetUp();
+            fs::create_directories(root / "Smakosz" / "Kasa2");
+            write(root / "Smakosz" / "Kasa2" / "ds.x", "~" + std::to_string(kZnacznikKasy) + "#\r\n");
+            c.setup(*this);
+            const auto server_before = tree(root);
+            const std::string produkty = read(prog / kProdukty);
+            pick(entry);
+            Strings s = strips();
+            ASSERT_GE(s.size(), 2u);
+            EXPECT_EQ(s[s.size() - 2], "Nie jesteś zalogowany");
+            EXPECT_EQ(s.back(), "end");
+            EXPECT_EQ(tree(root), server_before);
+            EXPECT_EQ(read(prog / kProdukty), produkty);
+            EXPECT_FALSE(fs::exists(prog / "aktualizacja.baz"));
+            EXPECT_EQ(shell.kasa_do_otwarcia, entry == 1 && !c.refused_before_the_probe ? 1 : 0);
+            EXPECT_FALSE(ftp::has_session());
+        }
+    }
+}
+
+TEST_F(Operations, SaveOnServer)
+{
+    kat.items[2].new_price = 2390;
+    pick(0);
+    EXPECT_EQ(strips(), (Strings{"Dane zostały zapisane", "end"}));
+    EXPECT_EQ(read(kasa_dir / kProdukty), read(prog / kProdukty));
+    EXPECT_EQ(read(kasa_dir / kMenu), read(prog / kMenu));
+    EXPECT_NE(read(kasa_dir / kProdukty).find("* 2390="), std::string::npos);
+
+    // A transfer that fails: "Brak pliku", then the failure; what was sent stays.
+    fs::remove(kasa_dir / kMenu);
+    fs::create_directories(kasa_dir / kMenu / "x");
+    shown_messages().clear();
+    pick(0);
+    EXPECT_EQ(windows(), Strings{"Brak pliku"});
+    EXPECT_EQ(strips(), (Strings{"Zapis nieudany", "end"}));
+    EXPECT_EQ(read(kasa_dir / kProdukty), read(prog / kProdukty));
+}
+
+TEST_F(Operations, FetchReplacesBothFilesOrNeither)
+{
+    write(kasa_dir / kProdukty, "serwer produkty");
+    const std::string menu = read(prog / kMenu);
+    const std::string produkty = read(prog / kProdukty);
+    pick(1);  // the menu is not on the server
+    EXPECT_EQ(windows(), Strings{"Brak pliku"});
+    EXPECT_EQ(strips(), (Strings{"Odczyt z serwer...", "Odczyt nieudany", "end"}));
+    EXPECT_EQ(read(prog / kProdukty), produkty);
+    EXPECT_EQ(read(prog / kMenu), menu);
+    EXPECT_EQ(shell.kasa_do_otwarcia, 1);
+    for (auto& e : fs::directory_iterator(prog)) EXPECT_EQ(e.path().filename().string().rfind("pobrane", 0), std::string::npos);
+
+    write(kasa_dir / kMenu, "serwer menu");
+    shown_messages().clear();
+    shell.kasa_do_otwarcia = 0;
+    pick(1);
+    EXPECT_EQ(strips(), (Strings{"Odczyt z serwer...", "Odczyt udany", "end"}));
+    EXPECT_EQ(read(prog / kProdukty), "serwer produkty");
+    EXPECT_EQ(read(prog / kMenu), "serwer menu");
+    EXPECT_EQ(shell.kasa_do_otwarcia, 1);
+}
+
+// The whole road: export, the register fetches and activates, the report, the confirmation.
+TEST_F(Operations, ExportReportAndConfirm)
+{
+    pick(2);
+    ASSERT_EQ(read(kasa_dir / "aktualizacja.baz").substr(0, 3), "~0#");
+
+    pick(5);
+    EXPECT_EQ(ui::label("estatus", 0).caption,
+              "      **** Status operacji ****\r\n1.  Rozi zostały wysłane na serwer\r\rKasa pobierze dane podczas "
+              "logowania kasjera");
+    EXPECT_EQ(zadanie_raportu, 1);
+    EXPECT_TRUE(ui::label("estatus", 1).visible);
+    EXPECT_FALSE(ui::label("estatus", 2).visible);
+
+    register_writes("~1#~ceny#~12:00#~x#");
+    ui::label("edata", 5).caption = "2027-02-01";
+    raport_statusu();
+    EXPECT_EQ(ui::label("estatus", 0).caption,
+              "      **** Status operacji ****\r\n1.  Rozi zostały wysłane na serwer\r2.  Kasa pobrała ceny  12:00"
+              "\r\nCeny zostaną aktywowane w dniu \r\n 2027-02-01\r\n (za 5 dni)");
+    EXPECT_EQ(zadanie_raportu, 2);
+    EXPECT_FALSE(ui::label("estatus", 3).visible);
+
+    register_writes("~2#~x#~2027-02-01#~06:00#");
+    raport_statusu();
+    EXPECT_EQ(ui::label("estatus", 0).caption,
+              "      **** Status operacji ****\r\n1.  Rozi zostały wysłane na serwer\r2.  Kasa pobrała ceny\r3.  Rozi "
+              "aktywowane w dniu:\r    2027-02-01 o godz. 06:00");
+    EXPECT_EQ(zadanie_raportu, 3);
+    EXPECT_TRUE(ui::label("estatus", 2).visible);
+    EXPECT_TRUE(ui::label("estatus", 3).visible);
+    EXPECT_FALSE(ftp::has_session());
+
+    shown_messages().clear();
+    edata_Click(99);
+    EXPECT_EQ(windows(), Strings{"zatwierdzanie"});
+    EXPECT_EQ(strips(), Strings{"Rozi zostały zatwierdzone"});  // stays until the reload
+    EXPECT_EQ(shell.kasa_do_otwarcia, 1);
+    EXPECT_FALSE(fs::exists(prog / kProduktyFix));
+    EXPECT_FALSE(fs::exists(prog / kMenuFix));
+    const std::string produkty = read(prog / kProdukty);
+    EXPECT_EQ(produkty.substr(0, 28), "/\xB3/|2027-02-01|2027-02-01|\r\n");
+    EXPECT_EQ(read(kasa_dir / kProdukty), produkty);
+    EXPECT_EQ(read(kasa_dir / kMenu), read(prog / kMenu));
+
+    // Reloaded, the exported prices are the current ones.
+    wczytaj_katalog();
+    EXPECT_DOUBLE_EQ(kat.items[1].price, 26.90);
+    EXPECT_EQ(kat.items[1].new_price, 0);
+    EXPECT_EQ(kat.last_sent, day(2027, 2, 1));
+}
+
+TEST_F(Operations, ConfirmWithoutALastSentDate)
+{
+    kat.last_sent = 0;
+    zatwierdz_nowe_ceny();
+    EXPECT_EQ(read(prog / kProdukty).substr(0, 28), "/\xB3/|2027-02-01|2027-02-01|\r\n");
+    wczytaj_katalog();
+    EXPECT_EQ(kat.last_sent, day(2027, 2, 1));
+    EXPECT_EQ(kat.items[1].new_price, 0);
+}
+
+TEST_F(Operations, StatusReportFailures)
+{
+    raport_statusu();  // nothing exported yet
+    EXPECT_EQ(ui::label("estatus", 0).caption, "      **** Status operacji ****\r\r   Brak danych do odczytania");
+    EXPECT_TRUE(ui::label("estatus", 0).visible);
+
+    settings(testftp::free_port());
+    raport_statusu();
+    EXPECT_EQ(ui::label("estatus", 0).caption, "      **** Status operacji ****\r\r   Brak połączenia z serwerem");
+    EXPECT_EQ(zadanie_raportu, 0);
+}
+
+// ---- Pure parts ---------------------------------------------------------------------------
+
+TEST(StatusFile, ReportTexts)
+{
+    const std::string head = "      **** Status operacji ****\r\n1.  Rozi zostały wysłane na serwer";
+    const std::string fetched = head + "\r2.  Kasa pobrała A  B\r\nCeny zostaną aktywowane w dniu \r\n 2027-02-01\r\n";
+    const core::Day d = day(2027, 2, 1);
+    struct Case {
+        const char* what;
+        std::string utf8;
+        core::Day today, new_prices;
+        std::string text;
+        int level;
+    };
+    const Case cases[] = {
+        {"fetched, today", "~1#~A#~B#~C#", d, d, fetched + " (Dzisiaj)", 2},
+        {"fetched, tomorrow", "~1#~A#~B#~C#", d - 1, d, fetched + " (Jutro)", 2},
+        {"fetched, five days", "~1#\r\n~A#\r\n~B#\r\n~C#\r\n", d - 5, d, fetched + " (za 5 dni)", 2},
+        {"fetched, past", "~1#~A#~B#~C#", d + 1, d, fetched, 2},
+        {"fetched, no date", "~1#~A#~B#~C#", d, 0, fetched, 2},
+        {"activated, fields missing", "~2#", d, d,
+         head + "\r2.  Kasa pobrała ceny\r3.  Rozi aktywowane w dniu:\r     o godz. ", 3},
+        {"unknown status", "~7#", d, d, "      **** Status operacji ****\r\r   Odczyt danych. Proszę czekać ...", 0},
+        {"empty file", "", d, d, "      **** Status operacji ****\r\r   Odczyt danych. Proszę czekać ...", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StatusReport r = raport_z_pliku(core::to_cp1250(c.utf8), "2027-02-01", c.new_prices, c.today);
+        EXPECT_EQ(r.text, c.text);
+        EXPECT_EQ(r.level, c.level);
+        EXPECT_EQ(r.confirm, c.level == 3);
+    }
+}
+
+TEST(StatusFile, MovingTheDate)
+{
+    const std::string rest = "\r\n\r\n[Sala]\r\n";
+    struct Case {
+        const char* what;
+        std::string in;
+        bool moved;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"same length", "/\xB3/|2026-12-01|2027-02-01|" + rest, true, "/\xB3/|2027-02-01|2027-02-01|" + rest},
+        {"no last-sent date", "/\xB3/| |2027-02-01|" + rest, true, "/\xB3/|2027-02-01|2027-02-01|" + rest},
+        {"longer last-sent text", "/\xB3/|2026-12-01 12:00|2027-02-01|" + rest, true,
+         "/\xB3/|2027-02-01|2027-02-01|" + rest},
+        {"identifier after blanks", "  /\xB3/|a|b|", true, "  /\xB3/|b|b|"},
+        {"no identifier", "[Sala]\r\n/\xB3/|2026-12-01|2027-02-01|", false, ""},
+        {"wrong identifier", "/l/|2026-12-01|2027-02-01|" + rest, false, ""},
+        {"unclosed date", "/\xB3/|2026-12-01|2027-02-01" + rest, false, ""},
+        {"short file", "/\xB3/", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string out;
+        EXPECT_EQ(przenies_date(c.in, out), c.moved);
+        EXPECT_EQ(out, c.out);
+    }
+}
