@@ -10,6 +10,7 @@
 #include "catalogue/writer.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "promotions/editor.h"
 #include "shell/debug_log.h"
 #include "shell/later.h"
 #include "shell/event_loop.h"
@@ -198,6 +199,9 @@ bool start_programu(const std::string& linia, const std::string& exe)
 
 void punkt_restartu()
 {
+    // The open promotion panel belongs to the register being left: dropped unsaved.
+    promocje_ukryj();
+
     // Group mode is known before the catalogue is read, so reconciliation, the page builder
     // and the "Grupa" button agree.
     kat_ctx.tryb_grup = kat_ctx.tryb_widoku != 1;
