@@ -5,7 +5,6 @@
 void emeni_Click(int) {}
 
 // promotions
-void promocja_disp(int) {}
 
 // filters and price groups
 int krok_ceny = 100;

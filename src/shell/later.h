@@ -10,8 +10,8 @@
 #include "window/rows.h"
 void emeni_Click(int k);
 
-// Promotions: the look of the main window's promotion button (edata element index).
-void promocja_disp(int index);
+// Promotions: the panel and the look of the main window's promotion button.
+#include "promotions/editor.h"
 
 // Filters and price groups.
 extern int krok_ceny;  // price step, grosze
