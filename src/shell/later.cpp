@@ -11,9 +11,6 @@ int krok_ceny = 100;
 void filtr4_disp(int) {}
 void przebuduj_liste() {}
 
-// promotions
-void promocje_buduj() {}
-
 // price editing
 void ustaw_tryb(int) {}
 

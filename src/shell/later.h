@@ -18,9 +18,6 @@ extern int krok_ceny;  // price step, grosze
 void filtr4_disp(int mode);
 void przebuduj_liste();
 
-// Promotions: builds and shows the promotion panel.
-void promocje_buduj();
-
 // Price editing: the view mode switch.
 void ustaw_tryb(int mode);
 
