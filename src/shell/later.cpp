@@ -3,19 +3,23 @@
 
 // src/window
 void emeni_Click(int) {}
+void reset_listy() {}
 
 // promotions
 
 // filters and price groups
-int krok_ceny = 100;
 void filtr4_disp(int) {}
 void przebuduj_liste() {}
+int krok_ceny = 100;
+int tryb_kroku = 0;
+void ustaw_tryb_grup(int) {}
 
-// price editing
-void ustaw_tryb(int) {}
+// sets
+int tryb_wyboru = 0;
+void sklad_zmien(int, int) {}
+void etb_MouseDown(int, int, int, int) {}
 
 // used by the row renderer and the page builder
 void pokaz_promo(int) {}
 int filtr_menu = 0;
-void wyczysc_panel() {}
 std::array<int, 10> sklad{};

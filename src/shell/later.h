@@ -2,6 +2,7 @@
 // Calls of the shell into subsystems that are built elsewhere. Each group is defined by its
 // own folder; until that folder defines it, later.cpp holds an empty stand-in. When a folder
 // lands its own definition, its stand-in here is deleted.
+#include <array>
 #include <string>
 
 // src/window: main window build and category switch.
@@ -9,17 +10,22 @@
 #include "window/category.h"
 #include "window/rows.h"
 void emeni_Click(int k);
+void reset_listy();
 
 // Promotions: the panel and the look of the main window's promotion button.
 #include "promotions/editor.h"
 
 // Filters and price groups.
-extern int krok_ceny;  // price step, grosze
 void filtr4_disp(int mode);
 void przebuduj_liste();
+extern int krok_ceny;   // price step, grosze
+extern int tryb_kroku;  // 1: Ctrl-clicks in the new-price column step the price
+void ustaw_tryb_grup(int mode);
 
-// Price editing: the view mode switch.
-void ustaw_tryb(int mode);
+// Sets: the pick mode of the set composition, its editor and the side panel's overlay.
+extern int tryb_wyboru;
+void sklad_zmien(int mode, int position);
+void etb_MouseDown(int button, int shift, int x, int y);
 
 // Price tags: the preview's command routine.
 void podglad_polecenie(const std::string& command, const std::string& first, const std::string& second);
@@ -28,7 +34,7 @@ void podglad_polecenie(const std::string& command, const std::string& first, con
 // Filters and price groups: the promotion buttons' look, the menu filter (0 all, 1..3).
 void pokaz_promo(int k);
 extern int filtr_menu;
-// Price editing: empties the side panel.
+// Price editing: empties the side panel (editing/side_panel.h).
 void wyczysc_panel();
 // Set composition: the open set's component list ([0] slot code, [1..8] items).
 #include <array>

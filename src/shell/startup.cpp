@@ -12,6 +12,8 @@
 #include "core/text.h"
 #include "promotions/editor.h"
 #include "shell/debug_log.h"
+#include "editing/editing.h"
+#include "editing/side_panel.h"
 #include "shell/later.h"
 #include "shell/event_loop.h"
 #include "shell/messages.h"
@@ -192,6 +194,7 @@ bool start_programu(const std::string& linia, const std::string& exe)
 
     // 8. Window, then the restart point.
     zapewnij_aplikacje();
+    podlacz_edycje();
     buduj_okno();
     punkt_restartu();
     return true;

@@ -1,0 +1,127 @@
+#include "editing/context_menu.h"
+
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/writer.h"
+#include "editing/item_move.h"
+#include "editing/row_clicks.h"
+#include "editing/side_panel.h"
+#include "shell/later.h"
+#include "shell/messages.h"
+#include "shell/startup.h"
+#include "ui/ui.h"
+#include "window/build.h"
+#include "window/rows.h"
+
+namespace {
+
+const char* const kCells[] = {"enazwa", "enazwb", "efirma", "ecena", "enowacena", "erodzaj",
+                              "ecenamax", "ecenamay", "erabat", "ecenamap", "ecenamaq", "ecenamaz"};
+
+void hide_all_rows()
+{
+    for (int n = 1; n <= lista.row_count && n <= kMaxRows; ++n) {
+        int c = row_control(n);
+        for (const char* cell : kCells)
+            if (ui::Label* l = ui::find_label(cell, c)) {
+                l->visible = false;
+                l->touch();
+            }
+    }
+}
+
+void positioning(int i)
+{
+    ustaw_tryb_grup(2);
+    if (QWidget* upa = ui::find_widget("upa")) upa->show();
+    // The group switch rebuilt the list: the item's row is found again.
+    int n = item_position(i);
+    if (n < 1) return;
+    wyczysc_zaznaczenie();
+    lista.row_selected[n] = 1;
+    lista.biezacy_wiersz = n;
+    pokaz_wiersz(n);
+}
+
+void move_to_category()
+{
+    int e = ui::popup(okno.menu_kategorii);
+    if (e < 0 || e > 12 || e % 2 != 0) return;  // dismissed or a separator: nothing moves
+    int category = e / 2;
+    komunikat_staly("Przenoszenie...");
+    hide_all_rows();
+    for (int n = 1; n <= lista.row_count && n <= kMaxRows; ++n) {
+        if (!lista.row_selected[n]) continue;
+        int i = control_item(row_control(n));
+        if (item_exists(i)) kat.items[i].category = category;
+    }
+    int shown = lista.tryb_listy;
+    buduj_wiersze();
+    lista.tryb_listy = shown;
+    // The old positions name other rows now.
+    lista.biezacy_wiersz = 0;
+    wyczysc_zaznaczenie();
+    zapisz_katalog("edit");
+    komunikat_staly("end");
+}
+
+void delete_row_item(int i)
+{
+    delete_item(i);
+    zapisz_katalog("edit");
+    // The main loop reloads the register and rebuilds everything.
+    shell.kasa_do_otwarcia = kat_ctx.biezaca_kasa;
+}
+
+}  // namespace
+
+void menu_wiersza(int c)
+{
+    if (lista.tryb_listy == 1) {
+        if (ui::popup("Drukowanie cen") == 0) ustaw_tryb(1);
+        return;
+    }
+    int i = control_item(c);
+    std::vector<std::string> entries;
+    if (lista.biezacy_wiersz > 0)
+        entries = {"Pozycjonowanie", "-", "Drukowanie cen", "-", "Przenieś do..", "-",
+                   "Usuń " + (item_exists(i) ? kat.items[i].name : std::string())};
+    else
+        entries = {"Drukowanie cen"};
+    int k = ui::popup(entries);
+    if (k < 0 || k >= int(entries.size())) return;
+    const std::string& chosen = entries[k];
+    if (chosen == "Drukowanie cen") {
+        ustaw_tryb(1);
+        return;
+    }
+    // Everything else changes the catalogue, which printing mode locks.
+    if (kat_ctx.tryb_widoku == 1 || !item_exists(i)) return;
+    if (chosen == "Pozycjonowanie")
+        positioning(i);
+    else if (chosen == "Przenieś do..")
+        move_to_category();
+    else if (chosen.rfind("Usuń ", 0) == 0)
+        delete_row_item(i);
+}
+
+void przesun_pozycje(int d)
+{
+    int n = lista.biezacy_wiersz;
+    if (n < 1 || (d != 1 && d != 2)) return;
+    int m = d == 1 ? n - 1 : n + 1;
+    if (m < 1 || m > lista.row_count) return;
+    int cn = row_control(n), cm = row_control(m);
+    // Rows of one page share the thousands of their control index.
+    if (cn / 1000 != cm / 1000) return;
+    int a = control_item(cn), b = control_item(cm);
+    if (a < 1 || b < 1) return;
+    lista.biezacy_wiersz = m;
+    exchange_items(a, b);
+    wyczysc_zaznaczenie();
+    lista.row_selected[m] = 1;
+    pokaz_wiersz(n);
+    pokaz_wiersz(m);
+}

@@ -1,0 +1,7 @@
+#pragma once
+// The right-click menu of a row and the exchange of an item with its neighbour.
+
+// Right click on the row of control c.
+void menu_wiersza(int c);
+// Exchanges the current row's item with the one above (1) or below (2) on the same page.
+void przesun_pozycje(int d);

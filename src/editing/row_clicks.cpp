@@ -1,0 +1,171 @@
+#include "editing/row_clicks.h"
+
+#include <string>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/writer.h"
+#include "core/numbers.h"
+#include "editing/context_menu.h"
+#include "editing/editing.h"
+#include "editing/price_rules.h"
+#include "editing/side_panel.h"
+#include "shell/later.h"
+#include "tags/composition.h"
+#include "ui/ui.h"
+#include "window/category.h"
+#include "window/rows.h"
+
+namespace {
+
+constexpr int kShift = 1;
+constexpr int kCtrl = 2;
+
+bool printing() { return kat_ctx.tryb_widoku == 1; }
+
+void make_current(int n)
+{
+    if (n < 1 || n > kMaxRows) return;
+    lista.row_selected[n] = 1;
+    lista.biezacy_wiersz = n;
+}
+
+// The open set's component list from slot s.
+void fill_sklad(int s)
+{
+    sklad.fill(0);
+    sklad[0] = s;
+    if (s < 0 || s >= kSlots) return;
+    for (int k = 0; k < 8; ++k) sklad[k + 1] = kat.slots[s].items[k];
+}
+
+void set_row_click(int c, int n, int shift, int x)
+{
+    int s = control_slot(c);
+    reset_listy();
+    make_current(n);
+    fill_sklad(s);
+    MenuSlot& slot = kat.slots[s];
+    if (!printing()) {
+        if ((shift & kCtrl) && tryb_kroku && x > 4600 && x < 5250) {
+            slot.price = krok_ceny;
+            reset_listy();
+            return;
+        }
+        if (x > 6165 && x < 6840 && kat_ctx.tryb_widoku == 0 && s < 400)
+            slot.pricing_kind = next_pricing_kind(slot.pricing_kind);
+        if (x > 5400 && x < 6100) slot.slot_aux = slot.slot_aux == 0 ? 1 : 0;
+    }
+    pokaz_wiersz(n);
+    pokaz_wybor(n);
+    ustaw_tryb(kat_ctx.tryb_widoku);
+}
+
+void item_row_click(int c, int n, int shift, int x)
+{
+    int i = control_item(c);
+    if (i < 1 || i > kMaxItem) return;
+    CatalogueItem& it = kat.items[i];
+    if ((shift & kCtrl) && x > 3550 && x < 4450 && tryb_kroku && !printing()) {
+        reset_listy();
+        it.new_price = price_click_step(core::to_grosze(it.price), it.new_price, krok_ceny);
+    } else if (tryb_wyboru == 1 || tryb_wyboru == 2) {
+        sklad_zmien(tryb_wyboru == 1 ? 2 : 4, c);
+        return;
+    } else if (!(shift & kShift)) {
+        reset_listy();
+    }
+    edycja.ostatni_krok = krok_ceny;
+    // Group 0 is no group.
+    if (kat_ctx.tryb_grup && it.group > 0 && it.group <= kMaxGroup)
+        kat.groups[it.group].new_price = it.new_price;
+    make_current(n);
+    pokaz_wiersz(n);
+    pokaz_wybor(n);
+    ustaw_tryb(kat_ctx.tryb_widoku);
+}
+
+// A caption such as "12,50" or "12.50 zł." read as whole grosze.
+int caption_grosze(const std::string& caption)
+{
+    std::string t = caption;
+    for (char& ch : t)
+        if (ch == ',') ch = '.';
+    return static_cast<int>(core::read_number(t) * 100);
+}
+
+}  // namespace
+
+void enazwa_MouseDown(int c, int button, int shift, int x, int y)
+{
+    int n = control_position(c);
+    if (n < 1) return;
+    if (button == 2) {
+        menu_wiersza(c);
+        return;
+    }
+    if (button != 1) return;
+    if (lista.tryb_listy == 1)
+        set_row_click(c, n, shift, x);
+    else
+        item_row_click(c, n, shift, x);
+}
+
+void enazwb_MouseDown(int c, int button, int shift, int x, int y) { enazwa_MouseDown(c, button, shift, x, y); }
+void ecena_MouseDown(int c, int button, int shift, int x, int y) { enazwa_MouseDown(c, button, shift, x + kOffsetEcena, y); }
+void enowacena_MouseDown(int c, int button, int shift, int x, int y) { enazwa_MouseDown(c, button, shift, x + kOffsetEnowacena, y); }
+void erabat_MouseDown(int c, int button, int shift, int x, int y) { enazwa_MouseDown(c, button, shift, x + kOffsetErabat, y); }
+void ecenamaq_MouseDown(int c, int button, int shift, int x, int y) { enazwa_MouseDown(c, button, shift, x + kOffsetEcenamaq, y); }
+void ecenamap_MouseDown(int c, int button, int shift, int x, int y) { enazwa_MouseDown(c, button, shift, x + kOffsetEcenamap, y); }
+void ecenamay_MouseDown(int c, int button, int shift, int x, int y) { enazwa_MouseDown(c, button, shift, x + kOffsetEcenamap, y); }
+void ecenamaz_MouseDown(int c, int button, int shift, int x, int y) { enazwa_MouseDown(c, button, shift, x + kOffsetEcenamap, y); }
+
+void erodzaj_MouseDown(int c, int button, int shift, int x, int y)
+{
+    enazwa_MouseDown(c, button, shift, x + kOffsetErodzaj, y);
+    if (!(shift & kCtrl) || printing()) return;
+    int i = control_item(c);
+    if (!item_exists(i)) return;
+    int k = ui::popup("szt.|1/2|waga|max");
+    if (k < 0 || k > 3) return;  // dismissed: the sale mode stays
+    kat.items[i].sale_mode = k + 1;
+    pokaz_wiersz(lista.biezacy_wiersz);
+    zapisz_katalog("edit");
+}
+
+void ecenamax_MouseDown(int c, int button, int shift, int x, int y)
+{
+    ui::Label* cell = ui::find_label("ecenamax", c);
+    ui::TextBox* box = dynamic_cast<ui::TextBox*>(ui::find_widget("etc"));
+    if (cell && box && cell->surface && box->parentWidget()) {
+        // Laid over the cell wherever the page has been scrolled to.
+        QPoint at = box->parentWidget()->mapFromGlobal(cell->surface->mapToGlobal(QPoint(cell->x, cell->y)));
+        box->setGeometry(at.x(), at.y(), cell->w, cell->h);
+        box->set_value(core::money_text(caption_grosze(cell->caption) / 100.0));
+        box->show();
+        box->raise();
+    }
+    enazwa_MouseDown(c, button, shift, x + kOffsetEcenamax, y);
+}
+
+void pokaz_wybor(int n)
+{
+    int c = row_control(n);
+    if (c == 0) return;
+    make_current(n);
+    if (int i = control_item(c); i > 0) {
+        tags::compose_item_tag(kat, i);
+    } else {
+        int s = control_slot(c);
+        fill_sklad(s);
+        tags::compose_set_tag(kat, s);
+    }
+}
+
+void wyczysc_zaznaczenie()
+{
+    for (int n = 1; n <= lista.row_count && n <= kMaxRows; ++n) {
+        if (!lista.row_selected[n]) continue;
+        lista.row_selected[n] = 0;
+        pokaz_wiersz(n);
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Clicks into the list: selection, the Ctrl price step, set toggles, the sale-mode menu and
+// the max-price box. Every cell forwards to enazwa_MouseDown with x moved by the cell's
+// offset, so the row click tells the columns apart by x alone (twips, 15 per pixel).
+
+// Offsets, in twips, that the cell handlers add to x.
+constexpr int kOffsetEcena = 2550;
+constexpr int kOffsetEnowacena = 3600;
+constexpr int kOffsetErabat = 4605;
+constexpr int kOffsetErodzaj = 4605;
+constexpr int kOffsetEcenamax = 5355;
+constexpr int kOffsetEcenamaq = 5705;
+constexpr int kOffsetEcenamap = 6165;  // also ecenamay and ecenamaz
+
+// c is the row's control index; button 1 left, 2 right; shift bits 1 Shift, 2 Ctrl, 4 Alt.
+void enazwa_MouseDown(int c, int button, int shift, int x, int y);
+void enazwb_MouseDown(int c, int button, int shift, int x, int y);
+void ecena_MouseDown(int c, int button, int shift, int x, int y);
+void enowacena_MouseDown(int c, int button, int shift, int x, int y);
+void erabat_MouseDown(int c, int button, int shift, int x, int y);
+void erodzaj_MouseDown(int c, int button, int shift, int x, int y);
+void ecenamax_MouseDown(int c, int button, int shift, int x, int y);
+void ecenamaq_MouseDown(int c, int button, int shift, int x, int y);
+void ecenamap_MouseDown(int c, int button, int shift, int x, int y);
+void ecenamay_MouseDown(int c, int button, int shift, int x, int y);
+void ecenamaz_MouseDown(int c, int button, int shift, int x, int y);
+
+// Makes list position n current and selected and composes its price tag.
+void pokaz_wybor(int n);
+
+// Clears every selection flag and redraws the rows that had one.
+void wyczysc_zaznaczenie();

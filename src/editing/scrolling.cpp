@@ -1,0 +1,179 @@
+#include "editing/scrolling.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "catalogue/catalogue.h"
+#include "core/numbers.h"
+#include "editing/context_menu.h"
+#include "editing/editing.h"
+#include "editing/price_rules.h"
+#include "shell/later.h"
+#include "ui/ui.h"
+#include "window/build.h"
+#include "window/category.h"
+#include "window/rows.h"
+
+namespace {
+
+constexpr int kNotch = 120;
+constexpr int kModifiers = 7;  // Shift, Ctrl, Alt
+
+// Whole notches in delta, counting the remainder of earlier small deltas (touchpads).
+int notches(int delta)
+{
+    if ((delta > 0 && edycja.reszta_kolka < 0) || (delta < 0 && edycja.reszta_kolka > 0))
+        edycja.reszta_kolka = 0;
+    edycja.reszta_kolka += delta;
+    int n = edycja.reszta_kolka / kNotch;
+    edycja.reszta_kolka -= n * kNotch;
+    return n;
+}
+
+int shown_page_rows()
+{
+    int k = lista.tryb_listy;
+    return k >= 1 && k <= kListPages ? lista.page_rows[k] : 0;
+}
+
+void place_page(int page)
+{
+    if (ui::Surface* s = strona(page)) s->move(s->x(), edycja.przesuniecie_listy);
+}
+
+void set_bar_quietly(int v)
+{
+    if (QWidget* w = ui::find_widget("przewin"))
+        if (auto* bar = dynamic_cast<ui::ScrollBar*>(w)) bar->set_value(v);
+}
+
+// The cell of the row under (px, py) on page `page` that the modifier wheel changes.
+// Hidden cells count by their rectangle.
+WheelColumn column_at(int page, int px, int py)
+{
+    if (page < 1 || page > kListPages) return WheelColumn::None;
+    QPoint p(px, py);
+    for (int r = 0; r < lista.page_rows[page] && r < kPageRows; ++r) {
+        int c = lista.page_row_control[page][r];
+        ui::Label* row = ui::find_label("enazwa", c);
+        if (!row || py < row->y || py >= row->y + row->h) continue;
+        for (const char* cell : {"enowacena", "erabat", "erodzaj", "ecenamax", "ecenamay"}) {
+            ui::Label* l = ui::find_label(cell, c);
+            if (l && l->w > 0 && l->h > 0 && l->rect().contains(p))
+                return wheel_column(cell, page == 1);
+        }
+        return WheelColumn::None;
+    }
+    return WheelColumn::None;
+}
+
+void wheel_edit(int page, int shift, int delta, int x, int y)
+{
+    if (kat_ctx.tryb_widoku == 1 || lista.biezacy_wiersz == 0) return;
+    int step = wheel_step(shift, edycja.krok_roznicy);
+    if (step == 0) return;
+    WheelColumn col = column_at(page, x / ui::kTwips, y / ui::kTwips);
+    if (col == WheelColumn::None) return;
+    int c = row_control(lista.biezacy_wiersz);
+    bool changed = lista.tryb_listy == 1 ? wheel_slot(control_slot(c), col, step, delta)
+                                         : wheel_item(control_item(c), col, step, delta, kat_ctx.tryb_grup);
+    if (changed) pokaz_wiersz(lista.biezacy_wiersz);
+}
+
+// The price-step popup's rectangle in main-window pixels, edges included.
+bool over_step_popup(int px, int py)
+{
+    ui::Label* l = ui::find_label("kroklabel");
+    QWidget* main = ui::find_widget("efrm1");
+    if (!l || !l->visible || !l->surface || !main) return false;
+    QPoint at = main->mapFromGlobal(l->surface->mapToGlobal(QPoint(l->x, l->y)));
+    return px >= at.x() && px <= at.x() + l->w && py >= at.y() && py <= at.y() + l->h;
+}
+
+}  // namespace
+
+void ww_MouseWheel(int page, int shift, int delta, int x, int y)
+{
+    int n = notches(delta);
+    for (int k = 0; k < std::abs(n); ++k) {
+        int d = n > 0 ? kNotch : -kNotch;
+        if ((shift & kModifiers) == 0) {
+            edycja.przesuniecie_listy = scrolled_offset(edycja.przesuniecie_listy, shown_page_rows(), d);
+            place_page(page);
+            set_bar_quietly(bar_value(edycja.przesuniecie_listy));
+        } else {
+            wheel_edit(page, shift, d, x, y);
+        }
+    }
+}
+
+void efrm3_MouseWheel(int shift, int delta, int x, int y)
+{
+    // The viewport's point in the shown page's own coordinates.
+    ww_MouseWheel(lista.tryb_listy, shift, delta, x, y - edycja.przesuniecie_listy * ui::kTwips);
+}
+
+void efrm1_MouseWheel(int shift, int delta, int x, int y)
+{
+    int n = notches(delta);
+    if (n == 0 || kat_ctx.tryb_widoku == 1) return;
+    if (!over_step_popup(x / ui::kTwips, y / ui::kTwips)) return;
+    if (edycja.krok_edycji < 0) edycja.krok_edycji = krok_ceny;
+    int notch = (shift & 1) ? 1 : 10;
+    for (int k = 0; k < std::abs(n); ++k)
+        edycja.krok_edycji = edited_step(edycja.krok_edycji, notch, n > 0 ? kNotch : -kNotch);
+    krok_ceny = edycja.krok_edycji;
+    if (ui::Label* l = ui::find_label("kroklabel")) {
+        l->caption = tekst_kroku(krok_ceny);
+        l->touch();
+    }
+}
+
+void przewin_Change()
+{
+    ui::ScrollBar* bar = dynamic_cast<ui::ScrollBar*>(ui::find_widget("przewin"));
+    if (!bar) return;
+    int offset = -(bar->value() * 40);
+    edycja.przesuniecie_listy = std::clamp(offset, lowest_offset(shown_page_rows()), 0);
+    place_page(lista.tryb_listy);
+}
+
+void przewin_na_gore(int page)
+{
+    edycja.przesuniecie_listy = 0;
+    edycja.reszta_kolka = 0;
+    place_page(page);
+    if (auto* bar = dynamic_cast<ui::ScrollBar*>(ui::find_widget("przewin"))) {
+        int rows = page >= 1 && page <= kListPages ? lista.page_rows[page] : 0;
+        bar->blockSignals(true);
+        bar->setMinimum(0);
+        // The bar reaches exactly as far as the wheel does.
+        bar->setMaximum(bar_value(lowest_offset(rows)));
+        bar->setPageStep(18);
+        bar->setSingleStep(1);
+        bar->blockSignals(false);
+        bar->set_value(0);
+    }
+}
+
+void ww_KeyPress(int page, int key)
+{
+    if (key != 13) return;
+    ui::Label* popup = ui::find_label("kroklabel");
+    if (!popup || !popup->visible) return;
+    popup->visible = false;
+    popup->touch();
+    if (ui::Label* x = ui::find_label("kroklabel_c")) {
+        x->visible = false;
+        x->touch();
+    }
+    if (ui::Label* b = ui::find_label("filtr3")) {
+        b->caption = tekst_kroku(krok_ceny);
+        b->touch();
+    }
+}
+
+void ww_Click(int page) { reset_listy(); }
+
+void upa_UpClick() { przesun_pozycje(1); }
+void upa_DownClick() { przesun_pozycje(2); }

@@ -1,0 +1,224 @@
+#include "editing/side_panel.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/writer.h"
+#include "core/text.h"
+#include "editing/editing.h"
+#include "shell/debug_log.h"
+#include "shell/later.h"
+#include "shell/messages.h"
+#include "tags/composition.h"
+#include "ui/ui.h"
+#include "window/rows.h"
+
+namespace {
+
+constexpr ui::Rgb kPromoOff = ui::rgb(100, 100, 100);
+
+// Panel indices in the order the panel lists them.
+template <typename F>
+void each_panel_label(F f)
+{
+    auto range = [&](int a, int b) {
+        for (int k = a; k <= b; ++k)
+            if (ui::Label* l = ui::find_label("eedit", k)) f(*l);
+    };
+    range(0, 12);
+    range(21, 30);
+    range(50, 60);
+    range(70, 78);
+}
+
+void set_enabled(bool on)
+{
+    each_panel_label([on](ui::Label& l) {
+        l.enabled = on;
+        l.touch();
+    });
+}
+
+void hide_widget(const char* name)
+{
+    if (QWidget* w = ui::find_widget(name)) w->hide();
+}
+
+void hide_label(const char* name)
+{
+    if (ui::Label* l = ui::find_label(name)) {
+        l->visible = false;
+        l->touch();
+    }
+}
+
+void show_label(const char* name, int index, bool on)
+{
+    if (ui::Label* l = ui::find_label(name, index)) {
+        l->visible = on;
+        l->touch();
+    }
+}
+
+std::string panel_text(int k)
+{
+    ui::Label* l = ui::find_label("eedit", k);
+    return l ? core::trim(l->caption) : std::string();
+}
+
+int current_item()
+{
+    return lista.biezacy_wiersz > 0 ? control_item(row_control(lista.biezacy_wiersz)) : 0;
+}
+
+// The overlay etb over a panel line, with the line's text.
+void lay_overlay(const ui::Label& line)
+{
+    ui::Label* etb = ui::find_label("etb");
+    if (!etb) return;
+    etb->x = line.x;
+    etb->y = line.y;
+    etb->w = line.w;
+    etb->h = line.h;
+    etb->caption = core::trim(line.caption) + "  ";
+    etb->visible = true;
+    etb->touch();
+}
+
+}  // namespace
+
+void eedit_on() { set_enabled(true); }
+
+void eedit_off()
+{
+    set_enabled(false);
+    hide_widget("eta");
+    hide_widget("etc");
+    hide_label("etb");
+}
+
+void wyczysc_panel()
+{
+    for (int k : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 51, 70, 71, 72,
+                  73, 74, 75, 76, 77, 78, 52, 53, 54, 55, 56, 57, 58, 59, 60}) {
+        ui::Label* l = ui::find_label("eedit", k);
+        if (l && !l->caption.empty()) {
+            l->caption.clear();
+            l->touch();
+        }
+    }
+    if (ui::Label* promo = ui::find_label("eedit", 27)) {
+        promo->back = kPromoOff;
+        promo->touch();
+    }
+    // The promotion buttons belong to the row shown in the panel.
+    show_label("promc", 0, false);
+    show_label("promd", 0, false);
+}
+
+void eedit_MouseDown(int k, int button, int shift, int x, int y)
+{
+    hide_label("etb");
+    hide_widget("eta");
+    if (kat_ctx.tryb_widoku == 1 || lista.biezacy_wiersz == 0) return;
+
+    bool item_page = lista.tryb_listy > 1;
+    if (item_page && k == 27 && (shift & 2)) {
+        int i = current_item();
+        if (!item_exists(i)) return;
+        CatalogueItem& it = kat.items[i];
+        it.promo_source = it.promo_source == 1 ? 0 : 1;
+        pokaz_wiersz(lista.biezacy_wiersz);
+        zapisz_katalog("edit");
+        return;
+    }
+
+    ui::Label* line = ui::find_label("eedit", k);
+    if (!line || core::trim(line->caption).empty()) return;
+    if (k >= 20 && k <= 30) {
+        edycja.pole_biezace = k - 20;
+        edycja.skladnik_biezacy = 0;
+    } else if (!item_page && k >= 70 && k <= 78) {
+        int p = k - 69;
+        std::string text = core::trim(line->caption);
+        if (text == "+ Dodaj składnik") {
+            sklad_zmien(3, p);
+            return;
+        }
+        // The sum line under the components is not a component.
+        if (panel_text(k - 18) == "Suma:") return;
+        edycja.pole_biezace = 0;
+        edycja.skladnik_biezacy = p;
+    } else {
+        return;
+    }
+    lay_overlay(*line);
+    if (button == 2) etb_MouseDown(2, shift, x, y);
+}
+
+void zapisz_pole(int n)
+{
+    if (lista.tryb_listy > 1) {
+        if (n < 1 || n > kMaxItem) return;
+        CatalogueItem& it = kat.items[n];
+        std::string name = panel_text(21);
+        // An empty panel would delete the item; a name is kept until it is replaced.
+        if (name.empty() && !it.name.empty())
+            zapisz_debug("Pusta nazwa w panelu - pozycja " + std::to_string(n) + " zachowuje nazwę");
+        else
+            it.name = name;
+        it.receipt_name = panel_text(22);
+        it.tag_name = panel_text(23);
+        it.photo_link = panel_text(24);
+        it.weight = panel_text(25);
+        it.vat = panel_text(26);
+    } else {
+        if (n < 0 || n >= kSlots) return;
+        MenuSlot& slot = kat.slots[n];
+        slot.name = panel_text(21);
+        slot.tag_name = panel_text(22);
+        slot.photo_link = panel_text(23);
+    }
+}
+
+void ustaw_tryb(int mode)
+{
+    if (lista.biezacy_wiersz == 0) cenowka_polecenie("start", "", "");
+    QWidget* panel = ui::find_widget("efrm2");
+    if (mode == 0) {
+        kat_ctx.tryb_widoku = 0;
+        eedit_on();
+        show_label("edata", 6, true);
+        show_label("edata", 7, false);
+        if (panel) panel->hide();
+    } else if (mode == 1) {
+        // Edits made so far reach the files before the writer is locked.
+        if (kat_ctx.tryb_widoku != 1 && kat_ctx.biezaca_kasa != 0) zapisz_katalog("edit");
+        kat_ctx.tryb_widoku = 1;
+        show_label("edata", 6, false);
+        show_label("edata", 7, true);
+        if (panel) panel->show();
+        eedit_off();
+    } else if (mode == 2) {
+        kat_ctx.tryb_widoku = 2;
+    }
+}
+
+void end_druk_Click()
+{
+    if (kat_ctx.biezaca_kasa == 0) {
+        komunikat("Wybierz kasę.");
+        return;
+    }
+    ustaw_tryb(0);
+}
+
+void end_druk2_Click()
+{
+    if (kat_ctx.biezaca_kasa == 0) {
+        komunikat("Wybierz kasę.");
+        return;
+    }
+    ustaw_tryb(1);
+}
