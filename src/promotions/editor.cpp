@@ -234,6 +234,7 @@ void promocja_disp(int index)
     b->back = on ? kButtonOn : kButtonOff;
     b->fore = on ? kButtonOnText : kButtonOffText;
     b->align = ui::Align::Center;
+    b->multiline = false;  // one or two lines, centred either way
     b->border = 1;
     b->edge = on ? 12 : 2;
 }
@@ -331,6 +332,9 @@ void promocje_buduj()
 
     auto* list = ui::create_list_box(on, "promL", 0, Lp + 130 + 35 * H, Tp + 90, 120 - Z, 35 * D - 4);
     ui::set_widget_look(list, "", 0, false, kWhite, kBlack);
+    // The item number behind each name stays out of view.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setTextElideMode(Qt::ElideNone);
 
     ui::Label& reduction = plain(make(40, panel_h - 80, 110, 30, "Obniżka ceny: "), 12);
     reduction.font = "comic sans ms";
