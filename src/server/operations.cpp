@@ -165,6 +165,13 @@ void add_register()
     okno_serwera_przelacz(0, level > 0 ? "green" : "red");
 }
 
+// The main loop reads the register's files again; the header shows their dates anew.
+void reload()
+{
+    shell.kasa_do_otwarcia = kat_ctx.biezaca_kasa;
+    lista.kasa_naglowka = 0;
+}
+
 // Renamed over the target in one step, so a failure never leaves the target deleted.
 void replace_by(const std::string& from, const std::string& to)
 {
@@ -252,7 +259,7 @@ void pobierz_z_serwera()
         report_transfer("Odczyt udany", "Odczyt nieudany");
     }
     finish();
-    shell.kasa_do_otwarcia = kat_ctx.biezaca_kasa;
+    reload();
 }
 
 void eksportuj_ceny()
@@ -312,7 +319,7 @@ void zatwierdz_nowe_ceny()
     send(produkty);
     send(menu);
     report_transfer("Rozi zostały zatwierdzone", "Zapis nieudany");
-    shell.kasa_do_otwarcia = kat_ctx.biezaca_kasa;
+    reload();
     doftp("close", "", "");
 }
 
@@ -376,4 +383,5 @@ void rejestruj_przyciski_naglowka()
 {
     ui::on_click("edata", [](int index, int button) { edata_Click(index, button); });
     ui::on_date_click("eczas", [](int, core::Day day) { eczas_DateClick(day); });
+    ui::on_click("estatus", [](int index, int) { estatus_Click(index); });
 }

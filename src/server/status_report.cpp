@@ -4,6 +4,7 @@
 #include "core/files.h"
 #include "core/scanner.h"
 #include "server/executor.h"
+#include "server/operations.h"
 #include "server/sync.h"
 #include "ui/ui.h"
 
@@ -108,4 +109,15 @@ void raport_statusu()
     if (r.level) zadanie_raportu = r.level;
     show_text(r.text);
     if (r.confirm) show_confirm();
+}
+
+void estatus_Click(int index)
+{
+    if (index < 1 || index > 3) return;
+    for (int i = 0; i < 4; ++i)
+        if (ui::Label* l = ui::find_label("estatus", i)) {
+            l->visible = false;
+            l->touch();
+        }
+    if (index == 2 && zadanie_raportu == 3) edata_Click(99);
 }

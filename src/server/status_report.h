@@ -19,5 +19,9 @@ struct StatusReport {
 StatusReport raport_z_pliku(std::string_view bytes, const std::string& date_caption, core::Day new_prices,
                             core::Day today);
 
+// The report popup's buttons: 1 " X ", 2 "Zatwierdź nowe ceny", 3 "Powrót do edycji cen" close it;
+// 2 after a report of activated prices then confirms them.
+void estatus_Click(int index);
+
 // Fetches the status file of the current register and shows the report in estatus.
 void raport_statusu();

@@ -529,6 +529,9 @@ TEST_F(Operations, ExportReportAndConfirm)
               "\r\nCeny zostaną aktywowane w dniu \r\n 2027-02-01\r\n (za 5 dni)");
     EXPECT_EQ(zadanie_raportu, 2);
     EXPECT_FALSE(ui::label("estatus", 3).visible);
+    ui::click("estatus", 2);  // hidden, and before activation it only closes
+    EXPECT_FALSE(ui::label("estatus", 0).visible);
+    EXPECT_TRUE(fs::exists(prog / kProduktyFix));  // nothing confirmed
 
     register_writes("~2#~x#~2027-02-01#~06:00#");
     raport_statusu();
@@ -541,7 +544,10 @@ TEST_F(Operations, ExportReportAndConfirm)
     EXPECT_FALSE(ftp::has_session());
 
     shown_messages().clear();
-    edata_Click(99);
+    lista.kasa_naglowka = 1;
+    ui::click("estatus", 2);
+    EXPECT_FALSE(ui::label("estatus", 2).visible);
+    EXPECT_EQ(lista.kasa_naglowka, 0);  // the header shows the reloaded dates
     EXPECT_EQ(windows(), Strings{"zatwierdzanie"});
     EXPECT_EQ(strips(), Strings{"Rozi zostały zatwierdzone"});  // stays until the reload
     EXPECT_EQ(shell.kasa_do_otwarcia, 1);
