@@ -7,6 +7,7 @@
 #include "catalogue/writer.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "promotions/editor.h"
 #include "server/executor.h"
 #include "server/settings_window.h"
 #include "server/status_report.h"
