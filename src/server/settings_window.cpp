@@ -115,15 +115,18 @@ void okno_serwera(int marks)
     add.font_size = 14;
     key(s, 1, 230, 130, 90, 40, "ANULUJ").font_size = 14;
 
+    // The marks lie over the right end of the text boxes, so they go on the window's top layer.
+    ui::Surface* top = ui::overlay(s);
     bool ok[2] = {marks == 1 || marks == 3, marks == 2 || marks == 3};
     for (int i = 0; i < 2; ++i) {
-        ui::Label& okm = key(s, 2 + i, 340, 27 + 40 * i, 22, 22, "Ok");
+        ui::Label& okm = key(top, 2 + i, 340, 27 + 40 * i, 22, 22, "Ok");
         mark_look(okm, true);
         okm.visible = ok[i];
-        ui::Label& bad = key(s, 4 + i, 340, 27 + 40 * i, 22, 22, "!");
+        ui::Label& bad = key(top, 4 + i, 340, 27 + 40 * i, 22, 22, "!");
         mark_look(bad, false);
         bad.visible = !ok[i] && !core::trim(texts[i]).empty();
     }
+    top->refresh_mask();
 }
 
 void okno_serwera_przelacz(int marks, const std::string& command)
