@@ -309,7 +309,10 @@ void zatwierdz_nowe_ceny()
         auto bytes = core::read_file(local_path(produkty));
         std::string moved;
         if (bytes && przenies_date(*bytes, moved)) {
-            if (!core::write_file_atomic(local_path(produkty), moved)) zapisz_debug("Zapis daty wysłania nieudany");
+            if (core::write_file_atomic(local_path(produkty), moved))
+                kat.last_sent = kat.new_prices_date;  // the header is drawn before the reload reads it
+            else
+                zapisz_debug("Zapis daty wysłania nieudany");
         } else {
             zapisz_debug("Błąd -> nagłówek " + produkty + ": data wysłania bez zmian");
         }

@@ -558,6 +558,7 @@ TEST_F(Operations, ExportReportAndConfirm)
     EXPECT_EQ(read(kasa_dir / kProdukty), produkty);
     EXPECT_EQ(read(kasa_dir / kMenu), read(prog / kMenu));
 
+    EXPECT_EQ(kat.last_sent, day(2027, 2, 1));
     // Reloaded, the exported prices are the current ones.
     wczytaj_katalog();
     EXPECT_DOUBLE_EQ(kat.items[1].price, 26.90);
