@@ -2,8 +2,6 @@
 #include "shell/later.h"
 
 // src/window
-void emeni_Click(int) {}
-void reset_listy() {}
 
 // promotions
 

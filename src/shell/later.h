@@ -9,8 +9,6 @@
 #include "window/build.h"
 #include "window/category.h"
 #include "window/rows.h"
-void emeni_Click(int k);
-void reset_listy();
 
 // Promotions: the panel and the look of the main window's promotion button.
 #include "promotions/editor.h"

@@ -1,17 +1,100 @@
 // Category switch, list reset and the in-place text box.
 #include "window/category.h"
 
+#include <QCalendarWidget>
+
+#include "catalogue/reader.h"
+#include "catalogue/writer.h"
+#include "editing/scrolling.h"
+#include "editing/side_panel.h"
 #include "shell/later.h"
 #include "shell/startup.h"
 #include "ui/ui.h"
+#include "window/build.h"
+#include "window/rows.h"
 
 int biezaca_kategoria = 1;
 
-void etc_LostFocus()
+namespace {
+
+void ukryj_widget(const char* name)
 {
-    if (ui::TextBox* t = dynamic_cast<ui::TextBox*>(ui::find_widget("etc")))
-        t->hide();
+    if (QWidget* w = ui::find_widget(name))
+        w->hide();
 }
+
+void ukryj_etb_eta()
+{
+    if (ui::Label* etb = ui::find_label("etb"))
+        etb->visible = false;
+    ukryj_widget("eta");
+}
+
+}  // namespace
+
+void reset_listy()
+{
+    ukryj_etb_eta();
+    for (int p = 1; p <= lista.row_count && p <= kMaxRows; ++p)
+        lista.row_selected[p] = 0;
+    // One bulk redraw; the current row is drawn last so the side panel shows it.
+    pokaz_wszystkie_wiersze();
+    if (QWidget* eczas = ui::find_widget("eczas"); eczas && !eczas->isHidden())
+        eczas->hide();
+}
+
+void emeni_Click(int k)
+{
+    if (k < 1 || k > kStrony)
+        return;
+
+    ukryj_widget("upa");
+    ukryj_etb_eta();
+    if (!tryb_wyboru)
+        wyczysc_panel();
+
+    lista.tryb_listy = k;
+    biezaca_kategoria = k;
+    lista.biezacy_wiersz = 0;
+
+    for (int i = 0; i <= 5; ++i) {
+        if (ui::Label* l = ui::find_label("etn", i))
+            l->visible = k != 1;
+        if (ui::Label* l = ui::find_label("etn", i + 10))
+            l->visible = k == 1;
+    }
+
+    for (int p = 1; p <= kStrony; ++p)
+        if (ui::Surface* s = strona(p); s && p != k)
+            s->hide();
+    if (ui::Surface* s = strona(k))
+        s->show();
+    // The page from its top, the scroll bar's range from its rows.
+    przewin_na_gore(k);
+
+    for (int i = 1; i <= kStrony; ++i)
+        if (ui::Label* b = ui::find_label("emeni", i)) {
+            b->border = i == k ? 1 : 0;
+            b->edge = i == k ? 12 : 0;
+        }
+
+    if (!tryb_wyboru)
+        reset_listy();
+
+    if (kat_ctx.tryb_widoku == 1)
+        podglad_polecenie("start", "", "");
+
+    // Write, then read back, so that groups, mirrors and menu links are derived again. A
+    // refused write (no register, printing mode) leaves the tables as they are: reading the
+    // files then would drop what is only in memory.
+    if (zapisz_katalog("edit"))
+        wczytaj_katalog();
+    reset_listy();
+}
+
+void efrm1_Click() { reset_listy(); }
+
+void etc_LostFocus() { ukryj_widget("etc"); }
 
 void etc_KeyPress(int key)
 {
@@ -23,6 +106,7 @@ void etc_KeyPress(int key)
 void podlacz_zdarzenia_okna()
 {
     ui::on_click("emeni", [](int k, int) { emeni_Click(k); });
+    ui::on_click("efrm1", [](int, int) { efrm1_Click(); });
     ui::on("efrm1", ui::Ev::Close, [](ui::Event&) { efrm1_Close(); });
     ui::on_lost_focus("etc", [](int) { etc_LostFocus(); });
     ui::on_key_press("etc", [](int, int key) { etc_KeyPress(key); });

@@ -5,9 +5,17 @@
 // redraw the current page.
 extern int biezaca_kategoria;
 
-// Connects the main window's own events (category buttons, background click, close,
-// in-place text box) to their handlers. Run once per main window.
-void podlacz_zdarzenia_okna();
+// Shows list page k (1..8) with its headers, from its top, with no row current or selected;
+// then saves the catalogue, reads it back and redraws the list.
+void emeni_Click(int k);
+// Clears every row selection and redraws the whole list.
+void reset_listy();
+// A click on the main window's background.
+void efrm1_Click();
 
 void etc_LostFocus();
 void etc_KeyPress(int key);
+
+// Connects the main window's own events (category buttons, background click, close,
+// in-place text box) to their handlers. Run once per main window.
+void podlacz_zdarzenia_okna();
