@@ -119,14 +119,17 @@ TEST_F(Registers, AppendsTheCurrentEntryOnce)
 }
 
 namespace {
-// A server that confirms the register and delivers its catalogue into the holding copies.
+// A server that confirms the register and delivers the demo catalogue into the holding copies.
 void confirming_server(int& status)
 {
     kasa_potwierdzona = 1;
     status = 5;
-    core::write_file_atomic("aprodukty.baz", "P");
-    core::write_file_atomic("amenu.baz", "M");
+    const std::string demo = SOURCE_DIR "/examples/demo/";
+    core::write_file_atomic("aprodukty.baz", core::read_file(demo + "produkty Smakosz_Kasa1.baz").value_or(""));
+    core::write_file_atomic("amenu.baz", core::read_file(demo + "menu Smakosz_Kasa1.baz").value_or(""));
 }
+// The first item of the demo catalogue, as the delivered files hold it.
+const char* kDemoItem = "Kotlet schabowy";
 void refusing_server(int& status)
 {
     kasa_potwierdzona = 0;
@@ -139,8 +142,10 @@ TEST_F(Registers, AddingARegister)
     put("einit.inf", "~A=1#\r\n");
     EXPECT_EQ(dodaj_kase("  Smakosz ", " Kasa2", confirming_server), 2);
     EXPECT_EQ(get("einit.inf"), "~A=1#\r\n~Smakosz=Kasa2#\r\n");
-    EXPECT_EQ(get("produkty Smakosz_Kasa2.baz"), "P");
-    EXPECT_EQ(get("menu Smakosz_Kasa2.baz"), "M");
+    // The delivered files became the register's (the category switch saves them again).
+    EXPECT_NE(get("produkty Smakosz_Kasa2.baz").find(core::to_cp1250(kDemoItem)), std::string::npos);
+    EXPECT_NE(get("menu Smakosz_Kasa2.baz"), "<missing>");
+    EXPECT_EQ(kat.items[1].name, kDemoItem);
     EXPECT_EQ(kat_ctx.biezaca_kasa, 2);
     EXPECT_EQ(kat_ctx.plik_produkty, "produkty Smakosz_Kasa2.baz");
     EXPECT_EQ(kasa_potwierdzona, 0);
@@ -153,7 +158,7 @@ TEST_F(Registers, AddingAListedRegisterSwitchesToIt)
     EXPECT_EQ(dodaj_kase("B", "2", confirming_server), 2);
     EXPECT_EQ(texts(), std::vector<std::string>{"Taka kasa juz jest"});
     EXPECT_EQ(get("einit.inf"), "~A=1#\r\n~B=2#\r\n");
-    EXPECT_EQ(get("produkty B_2.baz"), "P");
+    EXPECT_EQ(kat.items[1].name, kDemoItem);
     EXPECT_EQ(kat_ctx.biezaca_kasa, 2);
 }
 
