@@ -1,0 +1,159 @@
+// The list of the main window on a catalogue filled to capacity: building the window and its
+// pages, switching categories, and redrawing one row. Each figure stands beside a floor
+// measured in the same run: the ui layer's own cost for the same number of labels.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <string>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/full_catalogue.h"
+#include "catalogue/reader.h"
+#include "catalogue/writer.h"
+#include "shell/later.h"
+#include "shell/startup.h"
+#include "ui/ui.h"
+#include "window/build.h"
+#include "window/rows.h"
+
+namespace {
+
+constexpr const char* kCells[] = {"enazwa", "enazwb", "ecena", "enowacena", "erodzaj", "ecenamax",
+                                  "ecenamay", "efirma", "erabat", "ecenamap", "ecenamaq", "ecenamaz"};
+
+// The full catalogue as the current register's, its files in a scratch folder.
+void load_full()
+{
+    static QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    reset_catalogue();
+    reset_shell();
+    reset_list_state();
+    fill_full_catalogue(kat);
+    kat_ctx.biezaca_kasa = 1;
+    kat_ctx.firma = "Pełna";
+    kat_ctx.kasa = "Kasa";
+    kat_ctx.plik_produkty = "produkty Pełna_Kasa.baz";
+    kat_ctx.plik_menu = "menu Pełna_Kasa.baz";
+    kat_ctx.tryb_grup = false;  // one row per item: the most rows
+    zapisz_katalog("edit");
+    wczytaj_katalog();
+}
+
+void fresh_window()
+{
+    ui::reset_for_tests();
+    reset_okna();
+    load_full();
+}
+
+void BM_WindowFirstBuild(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        fresh_window();
+        state.ResumeTiming();
+        buduj_okno();
+    }
+    state.counters["rows"] = lista.row_count;
+}
+BENCHMARK(BM_WindowFirstBuild)->Unit(benchmark::kMillisecond);
+
+void BM_WindowRebuild(benchmark::State& state)
+{
+    fresh_window();
+    buduj_okno();
+    for (auto _ : state) buduj_okno();
+}
+BENCHMARK(BM_WindowRebuild)->Unit(benchmark::kMillisecond);
+
+void BM_PageBuilder(benchmark::State& state)
+{
+    fresh_window();
+    buduj_okno();
+    for (auto _ : state) buduj_wiersze();
+}
+BENCHMARK(BM_PageBuilder)->Unit(benchmark::kMillisecond);
+
+// Floor of the page builder: the same number of plain labels created on the pages.
+void BM_FloorCreateLabels(benchmark::State& state)
+{
+    fresh_window();
+    buduj_okno();
+    const int rows = lista.row_count;
+    for (auto _ : state) {
+        for (int n = 1; n <= rows; ++n) {
+            int c = row_control(n);
+            ui::Surface* page = strona(c / 1000);
+            for (const char* name : kCells) ui::create_label(page, name, c, 0, 0, 10, 10);
+        }
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_FloorCreateLabels)->Unit(benchmark::kMillisecond);
+
+// The category switch: writes and re-reads the catalogue and redraws every row.
+void BM_CategorySwitch(benchmark::State& state)
+{
+    fresh_window();
+    buduj_okno();
+    int k = 2;
+    for (auto _ : state) {
+        emeni_Click(k);
+        k = k == 8 ? 1 : k + 1;
+    }
+}
+BENCHMARK(BM_CategorySwitch)->Unit(benchmark::kMillisecond);
+
+// All rows redrawn as one bulk redraw.
+void BM_RedrawAllRows(benchmark::State& state)
+{
+    fresh_window();
+    buduj_okno();
+    for (auto _ : state) pokaz_wszystkie_wiersze();
+    state.counters["rows"] = lista.row_count;
+}
+BENCHMARK(BM_RedrawAllRows)->Unit(benchmark::kMillisecond);
+
+// One row: the current, selected row with its side panel; arg 0 a product row, 1 a set row.
+void BM_RedrawOneRow(benchmark::State& state)
+{
+    fresh_window();
+    buduj_okno();
+    int n = state.range(0) == 0 ? item_position(12) : slot_position(slot_code(0, 1, 2));
+    lista.row_selected[size_t(n)] = 1;
+    lista.biezacy_wiersz = n;
+    for (auto _ : state) pokaz_wiersz(n);
+}
+BENCHMARK(BM_RedrawOneRow)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Floor of one row: its twelve cells looked up and given a caption and a colour.
+void BM_FloorTouchOneRow(benchmark::State& state)
+{
+    fresh_window();
+    buduj_okno();
+    const int c = row_control(item_position(12));
+    for (auto _ : state) {
+        for (const char* name : kCells) {
+            ui::Label& l = ui::label(name, c);
+            l.caption = "12.50 zł.";
+            l.back = ui::rgb(245, 245, 245);
+        }
+    }
+}
+BENCHMARK(BM_FloorTouchOneRow)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
