@@ -1,5 +1,6 @@
 #include "core/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <climits>
@@ -8,22 +9,59 @@
 
 namespace core {
 
+namespace {
+
+// Digits with an optional "." and at most 15 digits in all: the whole digits are exact in a
+// double, and one division by an exact power of ten rounds as a full conversion does.
+bool exact_short(std::string_view t, double& v)
+{
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (t.size() > 16) return false;
+    long long m = 0;
+    int digits = 0, decimals = -1;
+    for (char c : t) {
+        if (c == '.') {
+            decimals = 0;
+            continue;
+        }
+        m = m * 10 + (c - '0');
+        ++digits;
+        if (decimals >= 0) ++decimals;
+    }
+    if (digits > 15) return false;
+    v = decimals > 0 ? static_cast<double>(m) / kPow10[decimals] : static_cast<double>(m);
+    return true;
+}
+
+}  // namespace
+
 double read_number(std::string_view s)
 {
     size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
-    std::string buf;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) buf += s[i++];
+    bool signed_ = false, negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
+        signed_ = true;
+        negative = s[i++] == '-';
+    }
+    size_t from = i;
     bool digits = false;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') { buf += s[i++]; digits = true; }
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') { ++i; digits = true; }
     if (i < s.size() && s[i] == '.') {
-        buf += s[i++];
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') { buf += s[i++]; digits = true; }
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') { ++i; digits = true; }
     }
     if (!digits) return 0.0;
-    if (buf.size() > 400) buf.resize(400);
-    double v = std::strtod(buf.c_str(), nullptr);
-    if (!std::isfinite(v)) return 0.0;
+    double v = 0.0;
+    if (!exact_short(s.substr(from, i - from), v)) {
+        // At most 400 characters of the number (sign included) are taken.
+        size_t len = std::min(i - from, size_t{signed_ ? 399u : 400u});
+        // from_chars, unlike strtod, does not follow the locale's decimal separator.
+        auto res = std::from_chars(s.data() + from, s.data() + from + len, v, std::chars_format::fixed);
+        if (res.ec != std::errc() || !std::isfinite(v)) return 0.0;
+    }
+    if (negative) v = -v;
     return v == 0.0 ? 0.0 : v;
 }
 
