@@ -1,6 +1,7 @@
 #include "catalogue/reader.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "catalogue/catalogue.h"
@@ -31,6 +32,42 @@ std::vector<std::string_view> split(std::string_view s, char sep)
         }
         parts.push_back(s.substr(from, at - from));
         from = at + 1;
+    }
+}
+
+// The first N pieces of a split, without allocating; size() counts every piece.
+template <size_t N>
+struct Pieces {
+    std::array<std::string_view, N> at{};
+    size_t count = 0;
+    size_t size() const { return count; }
+    std::string_view operator[](size_t i) const { return at[i]; }
+};
+
+template <size_t N>
+Pieces<N> split_first(std::string_view s, char sep)
+{
+    Pieces<N> p;
+    size_t from = 0;
+    for (;;) {
+        size_t to = s.find(sep, from);
+        if (p.count < N) p.at[p.count] = s.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from);
+        ++p.count;
+        if (to == std::string_view::npos) return p;
+        from = to + 1;
+    }
+}
+
+// Clears an item for a new read, keeping the storage of its longer texts.
+void clear_item(CatalogueItem& it)
+{
+    std::string keep[] = {std::move(it.name), std::move(it.photo_link), std::move(it.price_text),
+                          std::move(it.receipt_name), std::move(it.tag_name)};
+    it = CatalogueItem{};
+    std::string* back[] = {&it.name, &it.photo_link, &it.price_text, &it.receipt_name, &it.tag_name};
+    for (size_t i = 0; i < 5; ++i) {
+        keep[i].clear();
+        *back[i] = std::move(keep[i]);
     }
 }
 
@@ -103,47 +140,44 @@ void reconcile_with_group(CatalogueItem& it, PriceGroup& g)
     }
 }
 
+// Text fields are decoded straight into the item; numbers are read from the raw bytes,
+// which gives the same values as reading the decoded text.
 void read_item(FieldScanner& s, CatalogueItem& it, bool current_layout, Catalogue& k,
                const ReadEnv& env)
 {
-    auto r = s.scan('=', 100, '#');
-    it.name = r.text;
+    s.scan_text('=', 100, '#', it.name);
     if (it.name.empty()) log_line(env, "Błąd -> nazwa " + it.name);
 
-    r = s.scan('=', 100, '#');
-    it.photo_link = r.text;
+    s.scan_text('=', 100, '#', it.photo_link);
     if (!env.photo_exists || !env.photo_exists(it.photo_link)) log_line(env, "Błąd -> link " + it.name);
 
-    r = s.scan('=', 100, '#');
-    it.price_text = r.text;
+    s.scan_text('=', 100, '#', it.price_text);
     if (it.price_text.empty()) log_line(env, "Błąd -> cena " + it.name);
 
-    r = s.scan('=', 100, '#');
-    it.price = r.number;
+    std::string_view r = s.scan_raw('=', 100, '#');
+    it.price = core::read_number(r);
     it.linked_items.fill(0);
     if (it.price <= 0) log_line(env, "Błąd -> ceny " + it.name);
-    if (!r.text.empty() && r.text.back() == '_') {
-        auto list = s.scan('(', 200, ')');
-        auto parts = split(list.text, ',');
+    if (!r.empty() && r.back() == '_') {
+        auto parts = split_first<kLinkedItems>(s.scan_raw('(', 200, ')'), ',');
         for (size_t i = 0; i < parts.size() && i < kLinkedItems; ++i)
             it.linked_items[i] = in_range(core::read_int(parts[i]), 1, kMaxItem);
     }
 
-    it.discount = s.scan('=', 100, '#').number;
+    it.discount = core::read_number(s.scan_raw('=', 100, '#'));
 
-    it.option_key = s.scan('*', 100, '=').text;
+    s.scan_text('*', 100, '=', it.option_key);
     it.option_extra = 0;
-    r = s.scan('=', 100, '#');
     {
-        auto parts = split(r.text, '/');
+        auto parts = split_first<2>(s.scan_raw('=', 100, '#'), '/');
         it.option_value = core::read_number(parts[0]);
         if (parts.size() >= 2) it.option_extra = core::read_number(parts[1]);
     }
 
-    it.vat = s.scan('=', 10, '#').text;
+    s.scan_text('=', 10, '#', it.vat);
     if (it.vat.empty()) log_line(env, "Błąd -> vat " + it.name);
 
-    it.receipt_name = s.scan('=', 100, '#').text;
+    s.scan_text('=', 100, '#', it.receipt_name);
     if (it.receipt_name.empty()) log_line(env, "Błąd -> drnazwa " + it.name);
 
     if (!current_layout) {
@@ -151,23 +185,22 @@ void read_item(FieldScanner& s, CatalogueItem& it, bool current_layout, Catalogu
         return;  // fields 10..19 stay cleared
     }
 
-    it.category = core::read_int(s.scan('*', 100, '/').text);
-    it.category_aux = core::read_int(s.scan('/', 100, '=').text);
-    it.tag_name = s.scan('=', 100, '#').text;
-    it.new_price = core::read_int(s.scan('*', 100, '=').text);
-    r = s.scan('=', 100, '#');
+    it.category = core::read_int(s.scan_raw('*', 100, '/'));
+    it.category_aux = core::read_int(s.scan_raw('/', 100, '='));
+    s.scan_text('=', 100, '#', it.tag_name);
+    it.new_price = core::read_int(s.scan_raw('*', 100, '='));
     {
-        auto parts = split(r.text, '/');
+        auto parts = split_first<2>(s.scan_raw('=', 100, '#'), '/');
         it.new_option_extra = core::read_number(parts[0]);
         if (parts.size() >= 2) it.new_option_value = core::read_int(parts[1]);
     }
-    it.sale_mode = core::read_int(s.scan('*', 100, '=').text);
-    it.weight = s.scan('=', 100, '#').text;
-    it.promo_source = core::read_int(s.scan('*', 100, '=').text);
-    it.promo_text = s.scan('=', 100, '#').text;
-    it.group = in_range(core::read_int(s.scan('*', 100, '=').text), 0, kMaxGroup);
+    it.sale_mode = core::read_int(s.scan_raw('*', 100, '='));
+    s.scan_text('=', 100, '#', it.weight);
+    it.promo_source = core::read_int(s.scan_raw('*', 100, '='));
+    s.scan_text('=', 100, '#', it.promo_text);
+    it.group = in_range(core::read_int(s.scan_raw('*', 100, '=')), 0, kMaxGroup);
     if (env.tryb_grup && it.group > 0) reconcile_with_group(it, k.groups[it.group]);
-    s.scan('=', 100, '#');
+    s.scan_raw('=', 100, '#');
 }
 
 void clear_slots(Catalogue& k)
@@ -241,7 +274,7 @@ void read_products(std::string_view bytes, Catalogue& k, const ReadEnv& env)
     s.seek(1);
     k.highest_item = 0;
     for (;;) {
-        int n = in_range(core::read_int(s.scan('~', 3, kNoEnd).text), 1, kMaxItem);
+        int n = in_range(core::read_int(s.scan_raw('~', 3, kNoEnd)), 1, kMaxItem);
         if (n == 0) break;
         read_item(s, k.items[n], current_layout, k, env);
         k.highest_item = std::max(k.highest_item, n);
@@ -252,33 +285,33 @@ void read_menu(std::string_view bytes, Catalogue& k)
 {
     FieldScanner s(bytes);
     while (!s.at_end()) {
-        auto c = s.scan('*', 3, '=');
-        if (c.text == "_") break;
-        if (c.text.empty() && s.at_end()) break;
-        int code = in_range(core::read_int(c.text), 0, kSlots - 1);
+        std::string_view c = s.scan_raw('*', 3, '=');
+        if (c == "_") break;
+        if (c.empty() && s.at_end()) break;
+        int code = in_range(core::read_int(c), 0, kSlots - 1);
         MenuSlot& slot = k.slots[code];
-        auto t = s.scan('=', 250, '#');
-        slot.value = t.number;
-        auto parts = split(t.text, '{');
+        std::string_view t = s.scan_raw('=', 250, '#');
+        slot.value = core::read_number(t);
+        auto parts = split_first<9>(t, '{');
         auto part = [&](size_t i) { return i < parts.size() ? parts[i] : std::string_view(); };
-        slot.name = std::string(part(1));
+        core::cp1250_to_utf8(part(1), slot.name);
         slot.price = core::read_int(part(2));
         slot.register_price = core::read_int(part(3));
         slot.new_price = core::read_int(part(4));
-        auto kind = split(part(5), '_');
+        auto kind = split_first<kSlotFlags + 1>(part(5), '_');
         slot.pricing_kind = core::read_int(kind[0]);
         slot.pricing_flags.fill(0);
         for (size_t i = 1; i < kind.size() && i <= kSlotFlags; ++i) slot.pricing_flags[i - 1] = core::read_int(kind[i]);
         slot.slot_aux = core::read_int(part(6));
-        slot.photo_link = std::string(part(7));
-        slot.tag_name = std::string(part(8));
+        core::cp1250_to_utf8(part(7), slot.photo_link);
+        core::cp1250_to_utf8(part(8), slot.tag_name);
         std::fill(slot.items.begin(), slot.items.end(), 0);
         if (slot.value == 0) continue;
         int count = 0;
         for (;;) {
-            auto e = s.scan('#', 3, '\'');
-            if (e.text.empty()) break;
-            int n = in_range(core::read_int(e.text), 0, kMaxItem);
+            std::string_view e = s.scan_raw('#', 3, '\'');
+            if (e.empty()) break;
+            int n = in_range(core::read_int(e), 0, kMaxItem);
             if (count < kSlotItems) slot.items[count++] = n;
             if (n > 0) k.items[n].menu_slot = code;
         }
@@ -288,7 +321,7 @@ void read_menu(std::string_view bytes, Catalogue& k)
 void read_catalogue(const std::string_view* products, const std::string_view* menu, Catalogue& k,
                     const ReadEnv& env)
 {
-    for (auto& it : k.items) it = CatalogueItem{};
+    for (auto& it : k.items) clear_item(it);
     for (auto& g : k.groups) g = PriceGroup{};
     k.group_count = 0;
     k.highest_item = 0;
@@ -329,7 +362,8 @@ void wczytaj_katalog()
     if (menu) mv = *menu;
     ReadEnv env;
     env.tryb_grup = kat_ctx.tryb_grup;
-    env.photo_exists = [](const std::string& link) { return !link.empty() && core::file_exists(link); };
+    core::FileExistsCache photos;  // a full catalogue has a photo per item, mostly in one folder
+    env.photo_exists = [&photos](const std::string& link) { return photos.exists(link); };
     env.log = [](const std::string& line) { zapisz_debug(line); };
     read_catalogue(products ? &pv : nullptr, menu ? &mv : nullptr, kat, env);
     auto& hooks = reader_hooks();

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,6 +85,51 @@ bool file_exists(const std::string& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+const FileExistsCache::Listing& FileExistsCache::listing(std::string_view folder)
+{
+    if (last_ && folder == last_folder_) return *last_;
+    last_folder_.assign(folder);
+    auto at = folders_.find(last_folder_);
+    if (at == folders_.end()) {
+        auto l = std::make_unique<Listing>();
+        if (DIR* d = ::opendir(last_folder_.c_str())) {
+            l->listed = true;
+            std::vector<std::pair<size_t, unsigned char>> entries;  // offset in names, type
+            while (dirent* e = ::readdir(d)) {
+                entries.emplace_back(l->names.size(), e->d_type);
+                l->names.append(e->d_name);
+                l->names.push_back('\0');
+            }
+            ::closedir(d);
+            l->kinds.reserve(entries.size());
+            for (auto [off, type] : entries) l->kinds.emplace(std::string_view(l->names.c_str() + off), type);
+        } else if (errno == ENOENT || errno == ENOTDIR) {
+            l->listed = true;  // no folder: no file in it either
+        }
+        at = folders_.emplace(last_folder_, std::move(l)).first;
+    }
+    last_ = at->second.get();
+    return *last_;
+}
+
+bool FileExistsCache::exists(const std::string& path)
+{
+    if (path.empty()) return false;
+    std::string_view p(path);
+    size_t slash = p.rfind('/');
+    std::string_view folder = slash == std::string_view::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
+    std::string_view name = slash == std::string_view::npos ? p : p.substr(slash + 1);
+    if (name.empty() || name == "." || name == ".." || p.find('\0') != std::string_view::npos) return file_exists(path);
+
+    const Listing& l = listing(folder);
+    if (!l.listed) return file_exists(path);
+    auto e = l.kinds.find(name);
+    if (e == l.kinds.end()) return false;
+    if (e->second == DT_REG) return true;
+    if (e->second == DT_LNK || e->second == DT_UNKNOWN) return file_exists(path);
+    return false;
 }
 
 long long file_size(const std::string& path)

@@ -1,8 +1,10 @@
 #pragma once
 // Whole-file read and atomic replace.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace core {
 
@@ -16,7 +18,27 @@ bool write_file_atomic(const std::string& path, std::string_view bytes);
 // Appends bytes, creating the file when missing.
 bool append_file(const std::string& path, std::string_view bytes);
 
-bool file_exists(const std::string& path);
+bool file_exists(const std::string& path);  // a regular file (or a link to one)
+
+// file_exists for many paths in a few folders: each folder is listed once instead of one
+// stat per path. Answers as file_exists did when the folder was listed.
+class FileExistsCache {
+public:
+    bool exists(const std::string& path);
+
+private:
+    struct Listing {
+        bool listed = false;                                   // false: ask file_exists
+        std::string names;                                     // the entries' names, NUL-separated
+        std::unordered_map<std::string_view, unsigned char> kinds;  // name (in `names`) -> entry type
+    };
+    const Listing& listing(std::string_view folder);
+
+    std::unordered_map<std::string, std::unique_ptr<Listing>> folders_;
+    std::string last_folder_;
+    const Listing* last_ = nullptr;
+};
+
 long long file_size(const std::string& path);  // -1 when missing
 bool remove_file(const std::string& path);
 bool rename_file(const std::string& from, const std::string& to);

@@ -1,31 +1,68 @@
 #include "core/scanner.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/numbers.h"
 #include "core/text.h"
 
 namespace core {
 
+namespace {
+
+std::string_view trim_view(std::string_view s)
+{
+    size_t a = 0, b = s.size();
+    while (a < b && s[a] == ' ') ++a;
+    while (b > a && s[b - 1] == ' ') --b;
+    return s.substr(a, b - a);
+}
+
+}  // namespace
+
+void FieldScanner::find(char start, int max, int end)
+{
+    raw_ = {};
+    const char* base = data_.data();
+    if (pos_ >= data_.size()) return;
+    const void* hit = std::memchr(base + pos_, static_cast<unsigned char>(start), data_.size() - pos_);
+    if (!hit) {
+        pos_ = data_.size();
+        return;
+    }
+    pos_ = static_cast<size_t>(static_cast<const char*>(hit) - base) + 1;  // past the start byte
+    size_t room = std::min(static_cast<size_t>(std::max(max, 0)), data_.size() - pos_);
+    const void* stop = end == kNoEnd ? nullptr : std::memchr(base + pos_, static_cast<unsigned char>(end), room);
+    if (stop) {
+        size_t len = static_cast<size_t>(static_cast<const char*>(stop) - (base + pos_));
+        raw_ = data_.substr(pos_, len);
+        // Back onto the last byte of the field, or onto the end byte after an empty field.
+        pos_ += len == 0 ? 0 : len - 1;
+    } else {
+        raw_ = data_.substr(pos_, room);
+        pos_ += room;
+    }
+}
+
 ScanResult FieldScanner::scan(char start, int max, int end)
 {
     ScanResult r;
-    raw_.clear();
-    while (pos_ < data_.size() && data_[pos_] != start) ++pos_;
-    if (pos_ >= data_.size()) return r;
-    ++pos_;  // past the start byte
-    int taken = 0;
-    while (taken < max && pos_ < data_.size()) {
-        char c = data_[pos_++];
-        ++taken;
-        if (end != kNoEnd && static_cast<unsigned char>(c) == static_cast<unsigned char>(end)) {
-            // Back onto the last byte of the field, or onto the end byte after an empty field.
-            pos_ -= raw_.empty() ? 1 : 2;
-            break;
-        }
-        raw_ += c;
-    }
-    r.text = cp1250_to_utf8(trim(raw_));
+    find(start, max, end);
+    r.text = cp1250_to_utf8(trim_view(raw_));
     r.number = read_number(r.text);
     return r;
+}
+
+std::string_view FieldScanner::scan_raw(char start, int max, int end)
+{
+    find(start, max, end);
+    return trim_view(raw_);
+}
+
+void FieldScanner::scan_text(char start, int max, int end, std::string& out)
+{
+    find(start, max, end);
+    cp1250_to_utf8(trim_view(raw_), out);
 }
 
 }  // namespace core

@@ -22,8 +22,13 @@ public:
     // again as its start.
     ScanResult scan(char start, int max, int end);
 
+    // The same scan, giving only the field's bytes with surrounding blanks removed (not
+    // decoded), or only its decoded text into `out`, which keeps its storage.
+    std::string_view scan_raw(char start, int max, int end);
+    void scan_text(char start, int max, int end, std::string& out);
+
     // Raw bytes of the last field, before trimming and decoding.
-    const std::string& raw() const { return raw_; }
+    std::string_view raw() const { return raw_; }
 
     size_t pos() const { return pos_; }
     void seek(size_t p) { pos_ = p > data_.size() ? data_.size() : p; }
@@ -31,9 +36,11 @@ public:
     size_t size() const { return data_.size(); }
 
 private:
+    void find(char start, int max, int end);
+
     std::string_view data_;
     size_t pos_ = 0;
-    std::string raw_;
+    std::string_view raw_;  // within data_
 };
 
 }  // namespace core

@@ -1,5 +1,8 @@
 #include "core/text.h"
 
+#include <array>
+#include <cstring>
+
 namespace core {
 namespace {
 
@@ -22,25 +25,6 @@ constexpr char16_t kHigh[128] = {
     0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
-
-void append_utf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // Decodes one UTF-8 character at s[i]; advances i. Returns false on broken input.
 bool next_code_point(std::string_view s, size_t& i, char32_t& cp)
@@ -72,15 +56,65 @@ int cp1250_byte(char32_t cp)
 
 }  // namespace
 
+namespace {
+
+// UTF-8 form of each cp1250 byte: up to three bytes and their count.
+struct Utf8Of {
+    char bytes[4];
+    unsigned char size;
+};
+
+constexpr std::array<Utf8Of, 256> make_utf8_table()
+{
+    std::array<Utf8Of, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        char16_t cp = b < 0x80 ? static_cast<char16_t>(b) : kHigh[b - 0x80];
+        Utf8Of& u = t[b];
+        if (cp < 0x80) {
+            u.bytes[0] = static_cast<char>(cp);
+            u.size = 1;
+        } else if (cp < 0x800) {
+            u.bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
+            u.bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
+            u.size = 2;
+        } else {
+            u.bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
+            u.bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            u.bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
+            u.size = 3;
+        }
+    }
+    return t;
+}
+
+constexpr std::array<Utf8Of, 256> kUtf8 = make_utf8_table();
+
+}  // namespace
+
+void cp1250_to_utf8(std::string_view bytes, std::string& out)
+{
+    size_t first_high = 0;
+    while (first_high < bytes.size() && static_cast<unsigned char>(bytes[first_high]) < 0x80) ++first_high;
+    if (first_high == bytes.size()) {
+        out.assign(bytes);
+        return;
+    }
+    out.resize(bytes.size() * 3 + 1);  // room for three bytes each, and a whole table entry
+    char* o = out.data();
+    std::memcpy(o, bytes.data(), first_high);
+    o += first_high;
+    for (size_t i = first_high; i < bytes.size(); ++i) {
+        const Utf8Of& u = kUtf8[static_cast<unsigned char>(bytes[i])];
+        std::memcpy(o, u.bytes, 4);
+        o += u.size;
+    }
+    out.resize(static_cast<size_t>(o - out.data()));
+}
+
 std::string cp1250_to_utf8(std::string_view bytes)
 {
     std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
-    for (char c : bytes) {
-        auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) out += c;
-        else append_utf8(out, kHigh[b - 0x80]);
-    }
+    cp1250_to_utf8(bytes, out);
     return out;
 }
 

@@ -7,6 +7,8 @@ namespace core {
 
 // Bytes in cp1250 to UTF-8. The five bytes cp1250 leaves unassigned map to U+0081.. so nothing is lost.
 std::string cp1250_to_utf8(std::string_view bytes);
+// The same into `out`, which keeps its storage.
+void cp1250_to_utf8(std::string_view bytes, std::string& out);
 
 // UTF-8 to cp1250. Returns false (and leaves out the character) for any character
 // cp1250 cannot hold or for broken UTF-8; `bad` gets the first such character when given.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <iconv.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
 
 #include "core/dates.h"
 #include "core/files.h"
@@ -37,6 +41,16 @@ TEST(Cp1250, PolishTextAndRefusals)
     ASSERT_TRUE(utf8_to_cp1250(polish, bytes));
     EXPECT_EQ(bytes.size(), char_count(polish));
     EXPECT_EQ(cp1250_to_utf8(bytes), polish);
+    // Decoding a whole text is decoding its bytes one by one, into a string that is reused.
+    std::string all, one_by_one, reused = "old contents, longer than the text";
+    for (int b = 1; b < 256; ++b) {
+        all += static_cast<char>(b);
+        one_by_one += cp1250_to_utf8(std::string(1, static_cast<char>(b)));
+    }
+    cp1250_to_utf8(all, reused);
+    EXPECT_EQ(reused, one_by_one);
+    cp1250_to_utf8("abc", reused);
+    EXPECT_EQ(reused, "abc");
     std::string bad;
     EXPECT_FALSE(utf8_to_cp1250("zupa 🍲", bytes, &bad));
     EXPECT_EQ(bad, "🍲");
@@ -68,6 +82,26 @@ TEST(Numbers, ReadingAndTexts)
     EXPECT_EQ(three_digits(999), "999");
     EXPECT_EQ(to_grosze(12.34), 1234);
     EXPECT_EQ(to_grosze(0.295), 30);
+}
+
+// The program runs under the operator's locale, whose decimal separator may be ",".
+TEST(Numbers, ReadingIgnoresTheLocale)
+{
+    std::string dir = ::testing::TempDir() + "comma_locale";
+    std::string src = dir + "/src";
+    ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+    ASSERT_TRUE(write_file_atomic(src, "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3\nEND LC_NUMERIC\n"));
+    std::system(("localedef -c -i '" + src + "' '" + dir + "/comma' >/dev/null 2>&1").c_str());
+    setenv("LOCPATH", dir.c_str(), 1);
+    bool set = std::setlocale(LC_NUMERIC, "comma") != nullptr;
+    unsetenv("LOCPATH");
+    if (!set) GTEST_SKIP() << "no locale with a decimal comma could be made";
+    EXPECT_DOUBLE_EQ(read_number("12.5"), 12.5);
+    EXPECT_DOUBLE_EQ(read_number("-0.123456789012345678"), -0.123456789012345678);
+    EXPECT_EQ(read_int("2.5"), 3);
+    EXPECT_EQ(num_text(12.5), " 12.5");
+    EXPECT_EQ(money_text(3.5), "3.50");
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 TEST(Dates, TextFormAndToday)
@@ -114,6 +148,24 @@ TEST(Scanner, StepBackRules)
     // cp1250 bytes are decoded after the scan.
     FieldScanner p("=\xAF\xF3\xB3w#");
     EXPECT_EQ(p.scan('=', 100, '#').text, "Żółw");
+
+    // The raw and text forms scan exactly as scan does.
+    const char* input = "*tara= 250/30 #*vat=#= \xAF\xF3\xB3w #~012=x";
+    struct Step { char start; int max; int end; } steps[] = {
+        {'*', 100, '='}, {'=', 100, '#'}, {'*', 100, '='}, {'=', 10, '#'}, {'=', 10, '#'},
+        {'=', 100, '#'}, {'~', 3, FieldScanner::kNoEnd}, {'=', 5, '#'}, {'=', 5, '#'}};
+    FieldScanner a(input), b(input), c(input);
+    std::string text = "kept storage";
+    for (const auto& st : steps) {
+        auto r = a.scan(st.start, st.max, st.end);
+        std::string_view raw = b.scan_raw(st.start, st.max, st.end);
+        c.scan_text(st.start, st.max, st.end, text);
+        EXPECT_EQ(cp1250_to_utf8(raw), r.text);
+        EXPECT_EQ(text, r.text);
+        EXPECT_DOUBLE_EQ(read_number(raw), r.number);
+        EXPECT_EQ(b.pos(), a.pos());
+        EXPECT_EQ(c.pos(), a.pos());
+    }
 }
 
 TEST(Files, AtomicReplaceKeepsOldFileOnFailure)
@@ -129,4 +181,32 @@ TEST(Files, AtomicReplaceKeepsOldFileOnFailure)
     EXPECT_FALSE(read_file(dir + "/none").has_value());
     EXPECT_TRUE(append_file(path, "x"));
     EXPECT_EQ(file_size(path), 6);
+}
+
+// The folder listing answers as one stat per path would.
+TEST(Files, ExistsCacheAgreesWithStat)
+{
+    std::string dir = ::testing::TempDir() + "exists_cache";
+    std::string setup = "rm -rf '" + dir + "' && mkdir -p '" + dir + "/Potrawy/sub' && cd '" + dir +
+                        "' && touch Potrawy/a.jpg top.jpg 'Potrawy/z sp.jpg' && ln -s a.jpg Potrawy/link.jpg && "
+                        "ln -s missing.jpg Potrawy/dangling.jpg && ln -s sub Potrawy/dirlink";
+    ASSERT_EQ(std::system(setup.c_str()), 0);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    struct Case { std::string path; bool exists; } cases[] = {
+        {"Potrawy/a.jpg", true}, {"Potrawy/z sp.jpg", true}, {"top.jpg", true}, {"./top.jpg", true},
+        {dir + "/Potrawy/a.jpg", true}, {"Potrawy/link.jpg", true}, {"Potrawy//a.jpg", true},
+        {"Potrawy/sub/../a.jpg", true}, {"Potrawy/b.jpg", false}, {"Potrawy/A.JPG", false},
+        {"Potrawy/sub", false}, {"Potrawy/dirlink", false}, {"Potrawy/dangling.jpg", false},
+        {"Potrawy/", false}, {"Potrawy/.", false}, {"Brak/a.jpg", false}, {"top.jpg/a.jpg", false},
+        {"", false}, {"Potrawy\\a.jpg", false}, {std::string("top.jpg\0x", 9), true},
+    };
+    FileExistsCache cache;
+    for (int round = 0; round < 2; ++round)  // the second round answers from the listings
+        for (const auto& c : cases) {
+            EXPECT_EQ(file_exists(c.path), c.exists) << c.path;
+            EXPECT_EQ(cache.exists(c.path), c.exists) << c.path;
+        }
+    ASSERT_EQ(chdir(cwd), 0);
 }
