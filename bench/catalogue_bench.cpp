@@ -1,0 +1,176 @@
+// Read and write of a catalogue filled to capacity, each beside its floor measured in the
+// same run: the same bytes read into memory and touched once, or written once.
+// After the runs the medians and the ratios to the floors are printed.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/full_catalogue.h"
+#include "catalogue/reader.h"
+#include "catalogue/writer.h"
+#include "core/files.h"
+#include "shell/debug_log.h"
+
+namespace {
+
+std::string g_dir;  // temporary working folder with the catalogue files
+
+void prepare_workspace()
+{
+    char tmpl[] = "/tmp/taryfik-bench-XXXXXX";
+    if (!mkdtemp(tmpl)) {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    g_dir = tmpl;
+    if (chdir(g_dir.c_str()) != 0) std::exit(1);
+    debug_log_reset_for_tests(g_dir);
+    reset_catalogue();
+    fill_full_catalogue(kat);
+    kat_ctx.biezaca_kasa = 1;
+    kat_ctx.firma = "Pelny";
+    kat_ctx.kasa = "Kasa1";
+    kat_ctx.plik_produkty = "produkty Pelny_Kasa1.baz";
+    kat_ctx.plik_menu = "menu Pelny_Kasa1.baz";
+    if (!zapisz_katalog("edit")) {
+        std::fprintf(stderr, "cannot write the catalogue into %s\n", g_dir.c_str());
+        std::exit(1);
+    }
+    // Every photo link names a file, as in a workspace in use.
+    std::filesystem::create_directories(g_dir + "/Potrawy");
+    for (const auto& it : kat.items)
+        if (!it.photo_link.empty()) core::write_file_atomic(it.photo_link, "");
+}
+
+void touch(const std::string& bytes)
+{
+    unsigned sum = 0;
+    for (unsigned char c : bytes) sum += c;
+    benchmark::DoNotOptimize(sum);
+}
+
+void BM_ReadFloor(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto p = core::read_file(kat_ctx.plik_produkty);
+        auto m = core::read_file(kat_ctx.plik_menu);
+        if (!p || !m) state.SkipWithError("files missing");
+        touch(*p);
+        touch(*m);
+    }
+}
+
+void BM_Read(benchmark::State& state)
+{
+    for (auto _ : state) {
+        debug_log_reset_for_tests(g_dir);  // each read starts a new debug log, as a run does
+        wczytaj_katalog();
+        benchmark::DoNotOptimize(kat.highest_item);
+    }
+    if (kat.highest_item != kMaxItem) state.SkipWithError("catalogue not read whole");
+}
+
+// The parse alone, on bytes in memory, without the photo checks and the debug log.
+void BM_ReadParse(benchmark::State& state)
+{
+    std::string p = *core::read_file(kat_ctx.plik_produkty);
+    std::string m = *core::read_file(kat_ctx.plik_menu);
+    std::string_view pv(p), mv(m);
+    auto k = std::make_unique<Catalogue>();
+    for (auto _ : state) {
+        read_catalogue(&pv, &mv, *k, ReadEnv{});
+        benchmark::DoNotOptimize(k->highest_item);
+    }
+}
+
+void BM_WriteFloor(benchmark::State& state)
+{
+    std::string p = products_bytes(kat, WriteMode::Edit);
+    std::string m = menu_bytes(kat, WriteMode::Edit);
+    for (auto _ : state) {
+        bool ok = core::write_file_atomic(kat_ctx.plik_produkty, p);
+        ok = core::write_file_atomic(kat_ctx.plik_menu, m) && ok;
+        if (!ok) state.SkipWithError("write failed");
+    }
+}
+
+void BM_Write(benchmark::State& state)
+{
+    for (auto _ : state)
+        if (!zapisz_katalog("edit")) state.SkipWithError("write failed");
+}
+
+BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Read)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadParse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Write)->Unit(benchmark::kMicrosecond);
+
+// Keeps the median of each benchmark for the ratio lines.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> medians;  // run name -> real time, in the benchmark's unit
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Iteration && !medians.count(r.run_name.function_name))
+                medians[r.run_name.function_name] = r.GetAdjustedRealTime();  // a single run
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Medians of several repetitions unless the caller asks otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    bool reps = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0) reps = true;
+    std::string rep_arg = "--benchmark_repetitions=9";
+    std::string agg_arg = "--benchmark_report_aggregates_only=true";
+    if (!reps) {
+        args.push_back(rep_arg.data());
+        args.push_back(agg_arg.data());
+    }
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
+
+    prepare_workspace();
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    auto ratio = [&](const char* what, const char* run, const char* floor, double target) {
+        auto r = reporter.medians.find(run);
+        auto f = reporter.medians.find(floor);
+        if (r == reporter.medians.end() || f == reporter.medians.end() || f->second <= 0) return;
+        double x = r->second / f->second;
+        std::printf("%s: median %.0f us, floor %.0f us, ratio %.1fx (target %.0fx) %s\n", what, r->second,
+                    f->second, x, target, x <= target ? "ok" : "OVER");
+    };
+    std::printf("\n");
+    ratio("read", "BM_Read", "BM_ReadFloor", 20);
+    ratio("read, parse only", "BM_ReadParse", "BM_ReadFloor", 20);
+    ratio("write", "BM_Write", "BM_WriteFloor", 10);
+
+    std::error_code ec;
+    std::filesystem::remove_all(g_dir, ec);
+    return 0;
+}
