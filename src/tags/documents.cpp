@@ -65,6 +65,7 @@ void start_preview()
         QPoint at = st.anchor ? st.anchor() : QPoint(0, 0);
         st.panel->setGeometry(at.x(), at.y() + 18, kPreviewWidth, kPanelHeight);
         st.panel->show();
+        st.panel->raise();  // over the side panel and the boxes created after it
     }
     delete st.aamini.data();
     st.preview.reset();

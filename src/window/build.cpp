@@ -10,6 +10,7 @@
 #include "core/numbers.h"
 #include "shell/later.h"
 #include "shell/startup.h"
+#include "tags/documents.h"
 #include "window/category.h"
 #include "window/rows.h"
 
@@ -316,6 +317,11 @@ void buduj_reszte(ui::Surface* w)
     ui::Surface* efrm2 = ui::create_surface(w, "efrm2", 0, 0, 200, 200, 200, kTloOkna);
     efrm2->setWindowTitle(QStringLiteral("Rozi"));
     efrm2->hide();
+    // "start" places the tag panel just below the side panel's title line
+    tags::set_tag_panel(efrm2, [] {
+        const ui::Label* e0 = ui::find_label("eedit", 0);
+        return e0 ? QPoint(e0->x, e0->y) : QPoint(0, 0);
+    });
 }
 
 // A page is at least as tall as its rows reach, so scrolling can reach the last one.

@@ -1,0 +1,95 @@
+// The tag panel of the real main window: placed by "start", filled by a composition, and the
+// tag file written to the desktop folder.
+#include "shell/workdir.h"
+
+#include "catalogue/reader.h"
+#include "shell/later.h"
+#include "tags/composition.h"
+#include "tags/documents.h"
+#include "ui/ui.h"
+#include "window/build.h"
+#include "window/rows.h"
+
+#include <QFile>
+
+namespace {
+
+const char* kProdukty = "produkty Smakosz_Kasa1.baz";
+const char* kMenu = "menu Smakosz_Kasa1.baz";
+
+class TagPanel : public WorkDir {
+protected:
+    void SetUp() override
+    {
+        WorkDir::SetUp();
+        ui::reset_for_tests();
+        tags::drop_tag_documents();
+        reset_okna();
+        reset_catalogue();
+        reset_list_state();
+        for (const char* f : {kProdukty, kMenu})
+            ASSERT_TRUE(QFile::copy(QString(SOURCE_DIR "/examples/demo/") + f, f));
+        kat_ctx.biezaca_kasa = 1;
+        kat_ctx.firma = "Smakosz";
+        kat_ctx.kasa = "Kasa1";
+        kat_ctx.plik_produkty = kProdukty;
+        kat_ctx.plik_menu = kMenu;
+        wczytaj_katalog();
+        buduj_okno();
+        ui::surface("efrm1").show();
+    }
+    void TearDown() override
+    {
+        tags::drop_tag_documents();
+        ui::reset_for_tests();
+        WorkDir::TearDown();
+    }
+    // The first item of the catalogue that has a name.
+    int some_item()
+    {
+        for (int i = 1; i <= kMaxItem; ++i)
+            if (!core::trim(kat.items[size_t(i)].name).empty()) return i;
+        return 0;
+    }
+};
+
+}  // namespace
+
+TEST_F(TagPanel, StartPlacesThePanelBelowTheSidePanelTitle)
+{
+    QWidget* efrm2 = ui::find_widget("efrm2");
+    ASSERT_NE(efrm2, nullptr);
+    EXPECT_FALSE(efrm2->isVisible());
+
+    cenowka_polecenie("start", "", "");
+    const ui::Label& e0 = ui::label("eedit", 0);
+    EXPECT_TRUE(efrm2->isVisible());
+    EXPECT_EQ(efrm2->parentWidget(), &ui::surface("efrm1"));
+    EXPECT_EQ(efrm2->geometry(), QRect(e0.x, e0.y + 18, 300, 397));
+    auto* aamini = efrm2->findChild<tags::TagPreview*>("aamini");
+    ASSERT_NE(aamini, nullptr);
+    EXPECT_EQ(aamini->geometry(), QRect(0, 1, 300, 427));
+}
+
+TEST_F(TagPanel, ItemTagShownInThePanelAndWrittenToTheDesktop)
+{
+    int i = some_item();
+    ASSERT_GT(i, 0);
+    cenowka_polecenie("start", "", "");
+    tags::compose_item_tag(kat, i);
+
+    auto* aamini = ui::find_widget("efrm2")->findChild<tags::TagPreview*>("aamini");
+    ASSERT_NE(aamini, nullptr);
+    EXPECT_EQ(aamini->document(), tags::state().preview.get());
+    EXPECT_FALSE(aamini->document()->pieces().empty());
+    EXPECT_EQ(aamini->document()->pieces(), tags::state().print->pieces());
+
+    std::string rtf = core::read_file(path() + "/cenowka.rtf").value_or("");
+    ASSERT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+    // the name's first word and the amount, both plain ASCII in the demo catalogue
+    const CatalogueItem& it = kat.items[size_t(i)];
+    std::string name = core::trim(it.name);
+    std::string amount = tags::price_text(tags::item_amount(it));
+    EXPECT_NE(rtf.find(name.substr(0, name.find(' '))), std::string::npos) << name;
+    EXPECT_NE(rtf.find(amount.substr(0, amount.find(' '))), std::string::npos) << amount;
+}
