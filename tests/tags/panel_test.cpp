@@ -7,7 +7,10 @@
 #include "tags/composition.h"
 #include "tags/documents.h"
 #include "ui/ui.h"
+#include "editing/row_clicks.h"
+#include "editing/side_panel.h"
 #include "window/build.h"
+#include "window/category.h"
 #include "window/rows.h"
 
 #include <QFile>
@@ -92,4 +95,27 @@ TEST_F(TagPanel, ItemTagShownInThePanelAndWrittenToTheDesktop)
     std::string amount = tags::price_text(tags::item_amount(it));
     EXPECT_NE(rtf.find(name.substr(0, name.find(' '))), std::string::npos) << name;
     EXPECT_NE(rtf.find(amount.substr(0, amount.find(' '))), std::string::npos) << amount;
+}
+
+TEST_F(TagPanel, RowClickInPrintingModeComposesTheTagAndEditingModeHidesThePanel)
+{
+    emeni_Click(1);
+    int c = row_control(1);
+    int i = control_item(c);
+    ASSERT_GT(i, 0) << "the first row of the page is a product";
+    ustaw_tryb(1);
+    QWidget* efrm2 = ui::find_widget("efrm2");
+    EXPECT_TRUE(efrm2->isVisible());
+
+    enazwa_MouseDown(c, 1, 0, 300, 100);
+    EXPECT_TRUE(efrm2->isVisible());
+    auto* aamini = efrm2->findChild<tags::TagPreview*>("aamini");
+    ASSERT_NE(aamini, nullptr);
+    EXPECT_FALSE(aamini->document()->pieces().empty());
+    std::string rtf = core::read_file(path() + "/cenowka.rtf").value_or("");
+    std::string amount = tags::price_text(tags::item_amount(kat.items[size_t(i)]));
+    EXPECT_NE(rtf.find(amount.substr(0, amount.find(' '))), std::string::npos) << amount;
+
+    ustaw_tryb(0);
+    EXPECT_FALSE(efrm2->isVisible());
 }
