@@ -14,24 +14,22 @@
 #include "promotions/editor.h"
 
 // Filters and price groups.
-void filtr4_disp(int mode);
-void przebuduj_liste();
-extern int krok_ceny;   // price step, grosze
-extern int tryb_kroku;  // 1: Ctrl-clicks in the new-price column step the price
-void ustaw_tryb_grup(int mode);
+#include "window/filters.h"
+#include "window/groups.h"
 
-// Sets: the pick mode of the set composition, its editor and the side panel's overlay.
+// Sets: the pick mode of the set composition, its editor and the side panel's overlay; the
+// set-price link window of the current set; 1 while the name box eta holds the name of a
+// price group to be created.
 extern int tryb_wyboru;
 void sklad_zmien(int mode, int position);
 void etb_MouseDown(int button, int shift, int x, int y);
+void powiazanie_buduj();
+extern int nowa_grupa;
 
 // Price tags: the preview's command routine.
 void podglad_polecenie(const std::string& command, const std::string& first, const std::string& second);
 
 // Used by the row renderer and the page builder.
-// Filters and price groups: the promotion buttons' look, the menu filter (0 all, 1..3).
-void pokaz_promo(int k);
-extern int filtr_menu;
 // Price editing: empties the side panel (editing/side_panel.h).
 void wyczysc_panel();
 // Set composition: the open set's component list ([0] slot code, [1..8] items).

@@ -233,6 +233,7 @@ void buduj_filtry(ui::Surface* w)
                           rgb(240, 255, 255));
     frame(f3, 1, 0);
     f3.visible = !druk;
+    tryb_kroku = 0;  // the button starts plain, and its flag with it
 
     ui::Label& f4 = napis(w, "filtr4", 0, left - 490, top - 4, 35, 20, "Filtr", rgb(50, 120, 180), rgb(255, 255, 255));
     f4.font = "comic sans ms";
@@ -370,6 +371,7 @@ void filtr2_disp()
     ui::Label* f2 = ui::find_label("filtr2");
     if (!f2)
         return;
+    filtry.grupa_wlaczona = kat_ctx.tryb_grup;
     if (kat_ctx.tryb_grup) {
         f2->back = ui::rgb(255, 100, 100);
         frame(*f2, 1, 15);

@@ -12,6 +12,7 @@
 #include "ui/ui.h"
 #include "window/build.h"
 #include "window/rows.h"
+#include "window/filters.h"
 
 int biezaca_kategoria = 1;
 
@@ -110,4 +111,5 @@ void podlacz_zdarzenia_okna()
     ui::on("efrm1", ui::Ev::Close, [](ui::Event&) { efrm1_Close(); });
     ui::on_lost_focus("etc", [](int) { etc_LostFocus(); });
     ui::on_key_press("etc", [](int, int key) { etc_KeyPress(key); });
+    podlacz_filtry();
 }

@@ -1,0 +1,323 @@
+// "Grupa", the price step, "Filtr", the promotion buttons and the status popup's buttons.
+#include "window/filters.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QCalendarWidget>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/reader.h"
+#include "catalogue/writer.h"
+#include "server/operations.h"
+#include "sets/group_sync.h"
+#include "shell/later.h"
+#include "shell/messages.h"
+#include "ui/ui.h"
+#include "window/build.h"
+#include "window/category.h"
+#include "window/groups.h"
+#include "window/rows.h"
+
+int krok_ceny = 100;
+int tryb_kroku = 0;
+int filtr_menu = 0;
+FiltryState filtry;
+
+namespace {
+
+const ui::Rgb kAktywny = ui::rgb(255, 100, 100);
+
+// Handlers that work on the register's catalogue need one.
+bool jest_kasa()
+{
+    if (kat_ctx.biezaca_kasa != 0) return true;
+    komunikat("Wybierz kasę.");
+    return false;
+}
+
+void pokaz(const char* name, bool visible)
+{
+    if (ui::Label* l = ui::find_label(name)) {
+        l->visible = visible;
+        l->touch();
+    }
+}
+
+void wyglad_promo(const char* name, bool visible, bool on)
+{
+    ui::Label* l = ui::find_label(name);
+    if (!l) return;
+    l->visible = visible;
+    l->back = on ? ui::rgb(255, 50, 50) : ui::rgb(180, 180, 180);
+    l->fore = ui::rgb(255, 255, 255);
+    l->bold = on;
+    l->touch();
+}
+
+// Cells of a list row, hidden before the pages are built anew.
+const char* const kKomorki[] = {"enazwa", "enazwb",  "efirma", "ecena",    "enowacena", "erodzaj",
+                                "ecenamax", "ecenamay", "erabat", "ecenamap", "ecenamaq"};
+
+// Catches the main window's loss of activation.
+class Dezaktywacja : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowDeactivate) efrm1_Deactivate();
+        return QObject::eventFilter(o, e);
+    }
+};
+
+// The chosen popup entry's look, filter and message.
+void wlacz_filtr(int wybor, const std::vector<std::string>& pozycje)
+{
+    filtry.wybor_filtra = wybor;
+    filtr4_disp(0);
+    filtr_menu = wybor;
+    komunikat_staly(wybor >= 1 && wybor <= static_cast<int>(pozycje.size()) ? pozycje[wybor - 1] : std::string());
+}
+
+void wylacz_filtr()
+{
+    filtr4_disp(1);
+    filtr_menu = 0;
+    komunikat_staly("Wszystkie produkty");
+}
+
+}  // namespace
+
+void reset_filtrow()
+{
+    krok_ceny = 100;
+    tryb_kroku = 0;
+    filtr_menu = 0;
+    filtry = FiltryState{};
+}
+
+void pokaz_promo(int k)
+{
+    switch (k) {
+    case 1:
+    case 2:
+        wyglad_promo("promc", true, k == 2);
+        pokaz("promd", false);
+        break;
+    case 3:
+    case 4:
+        wyglad_promo("promd", true, k == 4);
+        pokaz("promc", false);
+        break;
+    default:
+        wyglad_promo("promc", false, false);
+        wyglad_promo("promd", false, false);
+    }
+}
+
+void ustaw_tryb_grup(int mode)
+{
+    kat_ctx.tryb_grup = mode == 1;
+    filtr2_disp();
+    if (mode == 0) komunikat_staly("Rozi indywidualne");
+    if (mode == 1) komunikat_staly("Grupowanie cen");
+    przebuduj_liste();
+    zapisz_katalog("edit");
+    wczytaj_katalog();
+    emeni_Click(biezaca_kategoria);
+    komunikat_staly("end");
+}
+
+void filtr4_disp(int mode)
+{
+    if (mode == 0 || mode == 1) filtry.wyglad_filtra = mode;
+    ui::Label* l = ui::find_label("filtr4");
+    if (!l) return;
+    bool aktywny = filtry.wyglad_filtra == 0;
+    l->back = aktywny ? kAktywny : ui::rgb(50, 120, 180);
+    l->fore = aktywny ? ui::rgb(0, 0, 0) : ui::rgb(255, 255, 255);
+    l->border = 1;
+    l->edge = aktywny ? 15 : 0;
+    l->touch();
+}
+
+void filtr3_disp()
+{
+    ui::Label* l = ui::find_label("filtr3");
+    if (!l) return;
+    l->back = tryb_kroku ? kAktywny : ui::rgb(160, 200, 220);
+    l->border = 1;
+    l->edge = tryb_kroku ? 15 : 0;
+    l->touch();
+}
+
+void przebuduj_liste()
+{
+    wyczysc_panel();
+    reset_listy();
+    for (int n = 1; n <= lista.row_count; ++n) {
+        int c = row_control(n);
+        if (c <= 0) continue;
+        for (const char* name : kKomorki)
+            if (ui::Label* l = ui::find_label(name, c)) {
+                l->visible = false;
+                l->touch();
+            }
+    }
+    buduj_wiersze();
+}
+
+std::vector<std::string> pozycje_filtra()
+{
+    std::vector<std::string> p;
+    for (const std::string& n : kat.menu_names) {
+        if (n.empty()) break;
+        p.push_back(n);
+    }
+    p.push_back("Wszystkie");
+    return p;
+}
+
+void filtr2_MouseDown(int button, int shift, int x, int y)
+{
+    if (!jest_kasa()) return;
+    if (button == 1) {
+        ustaw_tryb_grup(filtry.grupa_wlaczona ? 0 : 1);
+        return;
+    }
+    if (button != 2) return;
+    const int n = kat.group_count;
+    int k = ui::popup(pozycje_menu_grup());
+    if (k == n) {
+        const ui::Label& b = ui::label("filtr2");
+        otworz_nowa_grupe(b.x + x / ui::kTwips, b.y + y / ui::kTwips);
+    } else if (k == n + 1) {
+        int g = ui::popup(pozycje_usuwania_grup());
+        if (g >= 1 && g <= n) usun_grupe(g);
+    }
+}
+
+void filtr3_Click(int button)
+{
+    if (!jest_kasa()) return;
+    if (button == 2) {
+        if (ui::popup(std::vector<std::string>{"Edycja"}) != 0) return;
+        if (ui::Label* l = ui::find_label("kroklabel")) {
+            l->caption = tekst_kroku(krok_ceny);
+            l->visible = true;
+            l->touch();
+        }
+        pokaz("kroklabel_c", true);
+    } else if (button == 1) {
+        tryb_kroku = tryb_kroku ? 0 : 1;
+        filtr3_disp();
+    }
+}
+
+bool krok_widoczny()
+{
+    const ui::Label* l = ui::find_label("kroklabel");
+    return l && l->visible;
+}
+
+void kroklabel_c_Click()
+{
+    pokaz("kroklabel", false);
+    pokaz("kroklabel_c", false);
+    if (ui::Label* b = ui::find_label("filtr3")) {
+        b->caption = tekst_kroku(krok_ceny);
+        b->touch();
+    }
+}
+
+void filtr4_Click(int button)
+{
+    if (!jest_kasa()) return;
+    if (button == 1) {
+        const std::vector<std::string> pozycje = pozycje_filtra();
+        const int nazwy = static_cast<int>(pozycje.size()) - 1;
+        int k = ui::popup(pozycje);
+        if (k < 0 || k >= static_cast<int>(pozycje.size())) return;
+        int wybor = k + 1;
+        filtry.wybor_filtra = wybor;
+        // With fewer than three names "Wszystkie" comes early; it still means all products.
+        if (wybor == 4 || (nazwy < 3 && k == nazwy)) {
+            wylacz_filtr();
+        } else if (wybor <= 3) {
+            wlacz_filtr(wybor, pozycje);
+        } else if (filtry.wyglad_filtra == 0) {
+            wylacz_filtr();
+        } else {
+            int k2 = ui::popup(pozycje);
+            if (k2 < 0 || k2 >= static_cast<int>(pozycje.size())) return;
+            wlacz_filtr(k2 + 1, pozycje);
+        }
+    }
+    przebuduj_liste();
+    emeni_Click(biezaca_kategoria);
+    ui::wait(1099);
+    komunikat_staly("end");
+}
+
+void promc_Click()
+{
+    int i = control_item(row_control(lista.biezacy_wiersz));
+    if (lista.biezacy_wiersz <= 0 || !item_exists(i)) return;
+    status_pozycji(i);
+    CatalogueItem& it = kat.items[i];
+    if (it.group > 0 && it.group <= kMaxGroup) {
+        PriceGroup& g = kat.groups[it.group];
+        // A group without pending values would take them back from its first member,
+        // mark included; it takes them from this item first.
+        if (kat_ctx.tryb_grup) grupa_sync(i);
+        g.promo_source = g.promo_source == 1 ? 0 : 1;
+        if (kat_ctx.tryb_grup)
+            for (int j = 1; j <= kat.highest_item && j <= kMaxItem; ++j) grupa_sync(j);
+    } else {
+        it.promo_source = it.promo_source == 1 ? 0 : 1;
+    }
+    pokaz_wiersz(lista.biezacy_wiersz);
+}
+
+void promd_Click()
+{
+    // Slot code 0 is a set too: a current row on the sets page is enough.
+    if (lista.biezacy_wiersz <= 0 || lista.tryb_listy != 1) return;
+    powiazanie_buduj();
+}
+
+void estatus_Click(int index)
+{
+    if (index < 1 || index > 3) return;
+    for (int i = 0; i <= 3; ++i)
+        if (ui::Label* l = ui::find_label("estatus", i)) {
+            l->visible = false;
+            l->touch();
+        }
+    if (index == 2 && zadanie_raportu == 3) edata_Click(99);
+}
+
+void efrm1_Deactivate()
+{
+    if (krok_widoczny()) {
+        pokaz("kroklabel", false);
+        pokaz("kroklabel_c", false);
+    }
+    if (auto* c = qobject_cast<QCalendarWidget*>(ui::find_widget("eczas")); c && c->isVisible()) c->hide();
+}
+
+void podlacz_filtry()
+{
+    ui::on_mouse_down("filtr2", [](int, int button, int shift, int x, int y) { filtr2_MouseDown(button, shift, x, y); });
+    ui::on_click("filtr3", [](int, int button) { filtr3_Click(button); });
+    ui::on_click("filtr4", [](int, int button) { filtr4_Click(button); });
+    ui::on_click("kroklabel_c", [](int, int) { kroklabel_c_Click(); });
+    ui::on_click("promc", [](int, int) { promc_Click(); });
+    ui::on_click("promd", [](int, int) { promd_Click(); });
+    ui::on_click("estatus", [](int index, int) { estatus_Click(index); });
+    if (QWidget* w = ui::find_widget("efrm1")) {
+        // One filter per window: a window built anew gets its own.
+        if (!w->findChild<Dezaktywacja*>(QString(), Qt::FindDirectChildrenOnly)) w->installEventFilter(new Dezaktywacja(w));
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The buttons above the side panel and the list: "Grupa" (filtr2), the price step (filtr3),
+// "Filtr" (filtr4); the promotion buttons promc and promd; the transfer status popup's
+// buttons; and the list rebuild they share.
+#include <string>
+#include <vector>
+
+extern int krok_ceny;   // price step, grosze
+extern int tryb_kroku;  // 1: price clicks step prices by krok_ceny
+extern int filtr_menu;  // list filter: 0 all, 1..3 the menu of that name entry (above 3 lists nothing)
+
+struct FiltryState {
+    int wybor_filtra = 0;         // last entry chosen in the filter popup, from 1
+    int wyglad_filtra = 1;        // look of "Filtr": 1 plain, 0 active
+    bool grupa_wlaczona = false;  // "Grupa" drawn active; set only where its look is set
+};
+
+extern FiltryState filtry;
+
+// Back to the start values (tests).
+void reset_filtrow();
+
+// The promotion buttons: 1 "Promo" off, 2 "Promo" on, 3 "O-O" off, 4 "O-O" on; the other
+// button hidden. Any other value hides both.
+void pokaz_promo(int k);
+
+// 1 group prices, 0 individual prices, 2 individual prices without a message. Rebuilds the
+// list, writes and re-reads the catalogue and shows the current category again.
+void ustaw_tryb_grup(int mode);
+
+// "Filtr" look: 0 active, 1 plain, 2 the look last set.
+void filtr4_disp(int mode);
+// Price-step button look from tryb_kroku.
+void filtr3_disp();
+
+// Empties the side panel and the selection, hides every row's cells and builds the pages anew.
+void przebuduj_liste();
+
+// Entries of the filter popup: the menu names up to the first empty one, then "Wszystkie".
+std::vector<std::string> pozycje_filtra();
+
+void filtr2_MouseDown(int button, int shift, int x, int y);
+void filtr3_Click(int button);
+void filtr4_Click(int button);
+// Ends the price-step entry: hides the popup and shows the step on the button. Also what
+// Enter does while the popup is visible (list pages, server settings boxes).
+void kroklabel_c_Click();
+// True while the price-step popup is shown.
+bool krok_widoczny();
+void promc_Click();
+void promd_Click();
+void estatus_Click(int index);
+void efrm1_Deactivate();
+
+// Connects the handlers above to their controls and the main window's deactivation.
+void podlacz_filtry();
