@@ -1,4 +1,4 @@
-// "Grupa", the price step, "Filtr", the promotion buttons and the status popup's buttons.
+// "Grupa", the price step, "Filtr" and the promotion buttons.
 #include "window/filters.h"
 
 #include <QEvent>
@@ -8,7 +8,6 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
-#include "server/operations.h"
 #include "sets/group_sync.h"
 #include "shell/later.h"
 #include "shell/messages.h"
@@ -287,17 +286,6 @@ void promd_Click()
     powiazanie_buduj();
 }
 
-void estatus_Click(int index)
-{
-    if (index < 1 || index > 3) return;
-    for (int i = 0; i <= 3; ++i)
-        if (ui::Label* l = ui::find_label("estatus", i)) {
-            l->visible = false;
-            l->touch();
-        }
-    if (index == 2 && zadanie_raportu == 3) edata_Click(99);
-}
-
 void efrm1_Deactivate()
 {
     if (krok_widoczny()) {
@@ -315,7 +303,6 @@ void podlacz_filtry()
     ui::on_click("kroklabel_c", [](int, int) { kroklabel_c_Click(); });
     ui::on_click("promc", [](int, int) { promc_Click(); });
     ui::on_click("promd", [](int, int) { promd_Click(); });
-    ui::on_click("estatus", [](int index, int) { estatus_Click(index); });
     if (QWidget* w = ui::find_widget("efrm1")) {
         // One filter per window: a window built anew gets its own.
         if (!w->findChild<Dezaktywacja*>(QString(), Qt::FindDirectChildrenOnly)) w->installEventFilter(new Dezaktywacja(w));

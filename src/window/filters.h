@@ -1,7 +1,6 @@
 #pragma once
 // The buttons above the side panel and the list: "Grupa" (filtr2), the price step (filtr3),
-// "Filtr" (filtr4); the promotion buttons promc and promd; the transfer status popup's
-// buttons; and the list rebuild they share.
+// "Filtr" (filtr4); the promotion buttons promc and promd; and the list rebuild they share.
 #include <string>
 #include <vector>
 
@@ -49,7 +48,6 @@ void kroklabel_c_Click();
 bool krok_widoczny();
 void promc_Click();
 void promd_Click();
-void estatus_Click(int index);
 void efrm1_Deactivate();
 
 // Connects the handlers above to their controls and the main window's deactivation.

@@ -81,11 +81,8 @@ TEST_F(Filters, WithoutRegisterTheButtonsOnlyAskForOne)
     EXPECT_EQ(filtr_menu, 0);
     EXPECT_EQ(products(), before);
 
-    // The popup's own buttons and the deactivation need no register.
-    L("estatus", 0).visible = L("estatus", 1).visible = true;
-    ui::click("estatus", 1);
+    // The deactivation needs no register.
     efrm1_Deactivate();
-    EXPECT_FALSE(L("estatus", 0).visible);
     EXPECT_EQ(texts().size(), 5u);
 }
 
@@ -406,21 +403,8 @@ TEST_F(Filters, PromoTogglesTheItemOrItsGroup)
     EXPECT_EQ(kat.items[m[0]].promo_source, 1);
 }
 
-TEST_F(Filters, StatusPopupButtonsAndRebuild)
+TEST_F(Filters, RebuildLeavesNoStaleRows)
 {
-    for (int i = 0; i <= 3; ++i) L("estatus", i).visible = true;
-    ui::click("estatus", 0);
-    EXPECT_TRUE(L("estatus", 0).visible);
-    // "Zatwierdź nowe ceny" confirms only after a report of activated prices.
-    zadanie_raportu = 2;
-    ui::click("estatus", 2);
-    for (int i = 0; i <= 3; ++i) EXPECT_FALSE(L("estatus", i).visible) << i;
-    EXPECT_TRUE(texts().empty());
-    zadanie_raportu = 3;
-    ui::click("estatus", 2);
-    ASSERT_FALSE(texts().empty());
-    EXPECT_EQ(texts()[0], "zatwierdzanie");
-
     // The rebuild leaves no cell of a row it no longer builds.
     ui::Surface* page = strona(2);
     for (const char* cell : {"enazwa", "ecena", "ecenamaq"}) ui::create_label(page, cell, 2900, 0, 0, 10, 10);
