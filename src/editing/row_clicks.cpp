@@ -38,17 +38,30 @@ void fill_sklad(int s)
     for (int k = 0; k < 8; ++k) sklad[k + 1] = kat.slots[s].items[k];
 }
 
+// What the list reset does for a click: editors closed and every selection cleared. Only
+// the rows that were selected change, so only they are redrawn.
+void clear_selection()
+{
+    if (ui::Label* etb = ui::find_label("etb")) {
+        etb->visible = false;
+        etb->touch();
+    }
+    for (const char* name : {"eta", "eczas"})
+        if (QWidget* w = ui::find_widget(name)) w->hide();
+    wyczysc_zaznaczenie();
+}
+
 void set_row_click(int c, int n, int shift, int x)
 {
     int s = control_slot(c);
-    reset_listy();
+    clear_selection();
     make_current(n);
     fill_sklad(s);
     MenuSlot& slot = kat.slots[s];
     if (!printing()) {
         if ((shift & kCtrl) && tryb_kroku && x > 4600 && x < 5250) {
             slot.price = krok_ceny;
-            reset_listy();
+            clear_selection();
             return;
         }
         if (x > 6165 && x < 6840 && kat_ctx.tryb_widoku == 0 && s < 400)
@@ -66,13 +79,13 @@ void item_row_click(int c, int n, int shift, int x)
     if (i < 1 || i > kMaxItem) return;
     CatalogueItem& it = kat.items[i];
     if ((shift & kCtrl) && x > 3550 && x < 4450 && tryb_kroku && !printing()) {
-        reset_listy();
+        clear_selection();
         it.new_price = price_click_step(core::to_grosze(it.price), it.new_price, krok_ceny);
     } else if (tryb_wyboru == 1 || tryb_wyboru == 2) {
         sklad_zmien(tryb_wyboru == 1 ? 2 : 4, c);
         return;
     } else if (!(shift & kShift)) {
-        reset_listy();
+        clear_selection();
     }
     edycja.ostatni_krok = krok_ceny;
     // Group 0 is no group.
