@@ -1,0 +1,456 @@
+#include "editing_fixture.h"
+
+#include "catalogue/writer.h"
+#include "core/numbers.h"
+#include "editing/context_menu.h"
+#include "editing/row_clicks.h"
+#include "editing/scrolling.h"
+#include "editing/side_panel.h"
+
+namespace {
+
+constexpr int kCtrl = 2;
+constexpr int kShift = 1;
+const ui::Rgb kGreen = ui::rgb(0, 255, 100);
+
+// Shows item i at price złoty with no pending price, on its own page, nothing selected.
+int prepare_item(int i, double price, int step)
+{
+    kat.items[i].price = price;
+    kat.items[i].new_price = 0;
+    kat.items[i].group = 0;
+    krok_ceny = step;
+    tryb_kroku = 1;
+    emeni_Click(kat.items[i].category + 2);
+    return row_control(item_position(i));
+}
+
+// An event of a control with the given x (twips), button 1.
+void fire(ui::Ev kind, const char* name, int index = 0, int shift = 0, int x = 0)
+{
+    ui::Event e;
+    e.name = name;
+    e.index = index;
+    e.button = 1;
+    e.shift = shift;
+    e.x = x;
+    ui::fire(kind, e);
+}
+
+}  // namespace
+
+TEST_F(EditingTest, CtrlClickInTheNewPriceColumnStepsAndStepsBack)
+{
+    int i = first_item(2);
+    int c = prepare_item(i, 12.00, 100);
+    for (int expected : {1300, 1200, 1300}) {
+        ui::click("enowacena", c, 1, kCtrl, 150);
+        EXPECT_EQ(kat.items[i].new_price, expected);
+    }
+    // Stepped: shown in green on the selected, current row.
+    EXPECT_EQ(ui::label("enowacena", c).caption, "13.00 zł.");
+    EXPECT_EQ(ui::label("enowacena", c).back, kGreen);
+    EXPECT_TRUE(ui::label("enowacena", c).visible);
+    EXPECT_EQ(lista.biezacy_wiersz, pos(i));
+    EXPECT_EQ(lista.row_selected[pos(i)], 1);
+
+    // A cut never goes below 10 grosze.
+    c = prepare_item(i, 0.05, -100);
+    enazwa_MouseDown(c, 1, kCtrl, 4000, 0);
+    EXPECT_EQ(kat.items[i].new_price, 10);
+}
+
+TEST_F(EditingTest, CellsForwardWithTheirOffsetsSoOnlyTheNewPriceColumnSteps)
+{
+    int i = first_item(2);
+    struct Case {
+        const char* cell;
+        int x;
+        bool steps;
+    } cases[] = {
+        {"enazwa", 3600, true},   // the band itself, clicked on the strip
+        {"enazwa", 3550, false},  // bounds are exclusive
+        {"enazwa", 4450, false},
+        {"enazwb", 3700, true},
+        {"enowacena", 0, true},
+        {"enowacena", 849, true},
+        {"ecena", 0, false},
+        {"ecena", 1001, true},    // 2550 + 1001 lies in the band
+        {"erodzaj", 0, false},
+    };
+    for (const Case& k : cases) {
+        int c = prepare_item(i, 12.00, 100);
+        fire(ui::Ev::MouseDown, k.cell, c, kCtrl, k.x);
+        EXPECT_EQ(kat.items[i].new_price, k.steps ? 1300 : 0) << k.cell << " " << k.x;
+    }
+}
+
+TEST_F(EditingTest, StepNeedsStepModeAndPrintingModeLocksIt)
+{
+    int i = first_item(2);
+    int c = prepare_item(i, 12.00, 100);
+    tryb_kroku = 0;
+    enazwa_MouseDown(c, 1, kCtrl, 4000, 0);
+    EXPECT_EQ(kat.items[i].new_price, 0);
+    EXPECT_EQ(lista.biezacy_wiersz, pos(i));  // only selected
+
+    tryb_kroku = 1;
+    ustaw_tryb(1);
+    enazwa_MouseDown(c, 1, kCtrl, 4000, 0);
+    EXPECT_EQ(kat.items[i].new_price, 0);
+}
+
+TEST_F(EditingTest, StepCarriesTheGroupOnlyForARealGroupInGroupMode)
+{
+    int i = first_item(2);
+    int c = prepare_item(i, 12.00, 100);
+    kat_ctx.tryb_grup = true;
+    kat.groups[0].new_price = 0;
+    enazwa_MouseDown(c, 1, kCtrl, 4000, 0);
+    EXPECT_EQ(kat.groups[0].new_price, 0);  // group 0 is no group
+
+    kat.items[i].group = 1;
+    enazwa_MouseDown(c, 1, kCtrl, 4000, 0);
+    EXPECT_EQ(kat.items[i].new_price, 1200);
+    EXPECT_EQ(kat.groups[1].new_price, 1200);
+}
+
+TEST_F(EditingTest, ShiftAddsToTheSelectionAndAPlainClickLeavesOne)
+{
+    int a = lista.page_row_control[2][0], b = lista.page_row_control[2][1], c = lista.page_row_control[2][2];
+    ui::click("enazwa", a);
+    ui::click("enazwa", b, 1, kShift);
+    ui::click("ecena", c, 1, kShift);
+    for (int k : {a, b, c}) EXPECT_EQ(lista.row_selected[control_position(k)], 1);
+    EXPECT_EQ(lista.biezacy_wiersz, control_position(c));
+    EXPECT_EQ(ui::label("enazwa", a).back, ui::rgb(255, 150, 150));
+
+    ui::click("enazwa", b);
+    EXPECT_EQ(lista.row_selected[control_position(a)], 0);
+    EXPECT_EQ(lista.row_selected[control_position(c)], 0);
+    EXPECT_EQ(lista.row_selected[control_position(b)], 1);
+    // The side panel shows the clicked item.
+    int i = control_item(b);
+    EXPECT_EQ(ui::label("eedit", 21).caption, "  " + kat.items[i].name);
+}
+
+TEST_F(EditingTest, SaleModeMenuWithCtrlSetsAndSavesDismissedKeeps)
+{
+    int i = first_item(2);
+    int c = ctl(i);
+    ui::click("erodzaj", c);
+    EXPECT_TRUE(ui::script().popups_shown.empty());
+
+    int before = kat.items[i].sale_mode;
+    ui::click("erodzaj", c, 1, kCtrl);  // dismissed
+    ASSERT_EQ(ui::script().popups_shown.size(), 1u);
+    EXPECT_EQ(ui::script().popups_shown[0], (std::vector<std::string>{"szt.", "1/2", "waga", "max"}));
+    EXPECT_EQ(kat.items[i].sale_mode, before);
+
+    ui::script().popup_answers.push_back(2);
+    ui::click("erodzaj", c, 1, kCtrl);
+    EXPECT_EQ(kat.items[i].sale_mode, 3);
+    EXPECT_EQ(ui::label("erodzaj", c).caption, "Waga");
+    EXPECT_EQ(saved().items[i].sale_mode, 3);
+}
+
+TEST_F(EditingTest, MaxPriceBoxLiesOverItsCellWithTheAmount)
+{
+    int c = lista.page_row_control[2][0];
+    ui::Label& cell = ui::label("ecenamax", c);
+    cell.caption = "12,5";
+    ecenamax_MouseDown(c, 1, 0, 0, 0);
+    ui::TextBox& box = ui::text_box("etc");
+    EXPECT_TRUE(box.isVisibleTo(box.parentWidget()));
+    EXPECT_EQ(box.value(), "12.50");
+    QPoint at = box.parentWidget()->mapFromGlobal(cell.surface->mapToGlobal(QPoint(cell.x, cell.y)));
+    EXPECT_EQ(box.geometry(), QRect(at.x(), at.y(), cell.w, cell.h));
+    EXPECT_EQ(lista.biezacy_wiersz, control_position(c));
+}
+
+TEST_F(EditingTest, SetRowClicksCycleKindToggleMarkerAndTakeTheStep)
+{
+    emeni_Click(1);
+    ASSERT_GT(lista.page_rows[1], 0);
+    int low = 0, high = 0;
+    for (int r = 0; r < lista.page_rows[1]; ++r) {
+        int c = lista.page_row_control[1][r];
+        if (control_slot(c) < 400 && !low) low = c;
+        if (control_slot(c) >= 400 && !high) high = c;
+    }
+    ASSERT_TRUE(low && high);
+    MenuSlot& s = kat.slots[control_slot(low)];
+    s.pricing_kind = 0;
+    for (int expected : {1, 2, 0}) {
+        enazwa_MouseDown(low, 1, 0, 6500, 0);
+        EXPECT_EQ(s.pricing_kind, expected);
+    }
+    EXPECT_EQ(lista.biezacy_wiersz, control_position(low));
+    EXPECT_EQ(sklad[0], control_slot(low));
+    EXPECT_EQ(sklad[1], s.items[0]);
+
+    MenuSlot& h = kat.slots[control_slot(high)];
+    int kind = h.pricing_kind;
+    enazwa_MouseDown(high, 1, 0, 6500, 0);
+    EXPECT_EQ(h.pricing_kind, kind);  // upper menus keep theirs
+
+    int aux = s.slot_aux;
+    enazwa_MouseDown(low, 1, 0, 5800, 0);
+    EXPECT_EQ(s.slot_aux, aux == 0 ? 1 : 0);
+
+    tryb_kroku = 1;
+    krok_ceny = 250;
+    enazwa_MouseDown(low, 1, kCtrl, 4700, 0);
+    EXPECT_EQ(s.price, 250);
+}
+
+TEST_F(EditingTest, PanelPromotionToggleSavesAndSetFieldsTakeTheOverlay)
+{
+    int i = first_item(2);
+    ui::click("enazwa", ctl(i));
+    int promo = kat.items[i].promo_source;
+    eedit_MouseDown(27, 1, 0, 0, 0);
+    EXPECT_EQ(kat.items[i].promo_source, promo);  // Ctrl needed
+    kat.items[i].promo_source = 0;
+    eedit_MouseDown(27, 1, kCtrl, 0, 0);
+    EXPECT_EQ(kat.items[i].promo_source, 1);
+    EXPECT_EQ(ui::label("eedit", 27).caption, "   Tak ");
+    EXPECT_EQ(saved().items[i].promo_source, 1);
+
+    emeni_Click(1);
+    int c = lista.page_row_control[1][0];
+    enazwa_MouseDown(c, 1, 0, 100, 0);
+    eedit_MouseDown(21, 1, 0, 0, 0);
+    ui::Label& etb = ui::label("etb");
+    EXPECT_TRUE(etb.visible);
+    EXPECT_EQ(etb.rect(), ui::label("eedit", 21).rect());
+    EXPECT_EQ(etb.caption, core::trim(ui::label("eedit", 21).caption) + "  ");
+    EXPECT_EQ(edycja.pole_biezace, 1);
+}
+
+TEST_F(EditingTest, PanelStoresIntoTheItemButNeverEmptiesItsName)
+{
+    int i = first_item(2);
+    ui::click("enazwa", ctl(i));
+    ui::label("eedit", 21).caption = "  Nowa nazwa  ";
+    ui::label("eedit", 26).caption = "  23%";
+    zapisz_pole(i);
+    EXPECT_EQ(kat.items[i].name, "Nowa nazwa");
+    EXPECT_EQ(kat.items[i].vat, "23%");
+
+    wyczysc_panel();
+    EXPECT_EQ(ui::label("eedit", 21).caption, "");
+    EXPECT_EQ(ui::label("eedit", 27).back, ui::rgb(100, 100, 100));
+    zapisz_pole(i);
+    EXPECT_EQ(kat.items[i].name, "Nowa nazwa");
+}
+
+TEST_F(EditingTest, PrintingModeSavesFirstLocksThePanelAndSwapsTheButtons)
+{
+    int i = first_item(2);
+    kat.items[i].new_price = 4321;
+    ui::click("end_druk2");
+    EXPECT_EQ(kat_ctx.tryb_widoku, 1);
+    EXPECT_EQ(saved().items[i].new_price, 4321);
+    EXPECT_FALSE(ui::label("eedit", 21).enabled);
+    EXPECT_FALSE(ui::label("edata", 6).visible);
+    EXPECT_TRUE(ui::label("edata", 7).visible);
+
+    ui::click("end_druk");
+    EXPECT_EQ(kat_ctx.tryb_widoku, 0);
+    EXPECT_TRUE(ui::label("eedit", 21).enabled);
+    EXPECT_TRUE(ui::label("edata", 6).visible);
+    EXPECT_FALSE(ui::label("edata", 7).visible);
+
+    kat_ctx.biezaca_kasa = 0;
+    shown_messages().clear();
+    ui::click("end_druk2");
+    EXPECT_EQ(kat_ctx.tryb_widoku, 0);
+    ASSERT_FALSE(shown_messages().empty());
+    EXPECT_EQ(shown_messages().back().text, "Wybierz kasę.");
+}
+
+TEST_F(EditingTest, WheelScrollsWithinThePageAndTheBarFollowsQuietly)
+{
+    ui::Surface* page = strona(2);
+    lista.page_rows[2] = 10;
+    ww_MouseWheel(2, 0, -120, 0, 0);
+    EXPECT_EQ(edycja.przesuniecie_listy, 0);
+
+    lista.page_rows[2] = 40;
+    przewin_na_gore(2);
+    for (int k = 0; k < 50; ++k) ww_MouseWheel(2, 0, -120, 0, 0);
+    EXPECT_EQ(edycja.przesuniecie_listy, -875);
+    EXPECT_EQ(page->y(), -875);
+    EXPECT_EQ(ui::scroll_bar("przewin").value(), 22);
+
+    // Touchpads: small deltas add up to whole notches.
+    for (int k = 0; k < 4; ++k) ww_MouseWheel(2, 0, 30, 0, 0);
+    EXPECT_EQ(edycja.przesuniecie_listy, -855);
+
+    ui::scroll_bar("przewin").setValue(5);  // the operator drags the bar
+    EXPECT_EQ(edycja.przesuniecie_listy, -200);
+    EXPECT_EQ(page->y(), -200);
+
+    emeni_Click(3);
+    emeni_Click(2);
+    EXPECT_EQ(edycja.przesuniecie_listy, 0);
+    EXPECT_EQ(page->y(), 0);
+}
+
+TEST_F(EditingTest, ModifierWheelChangesTheCurrentRowByTheColumnUnderThePointer)
+{
+    int i = first_item(2);
+    int c = prepare_item(i, 12.00, 100);
+    kat.items[i].sale_mode = 0;
+    ui::click("enazwa", c);
+    // The pointer over another row's cell: only the column matters.
+    int other = lista.page_row_control[2][lista.page_rows[2] > 1 ? 1 : 0];
+    auto at = [&](const char* cell) {
+        ui::Label& l = ui::label(cell, other);
+        return std::pair{(l.x + 2) * ui::kTwips, (l.y + 2) * ui::kTwips};
+    };
+    auto [x, y] = at("enowacena");
+    ww_MouseWheel(2, kCtrl, 120, x, y);
+    EXPECT_EQ(kat.items[i].new_price, 1210);
+    ww_MouseWheel(2, kShift, -120, x, y);
+    EXPECT_EQ(kat.items[i].new_price, 1209);
+    EXPECT_EQ(ui::label("enowacena", c).caption, "12.09 zł.");
+
+    kat.items[i].new_price = 15;
+    ww_MouseWheel(2, kCtrl, -120, x, y);
+    EXPECT_EQ(kat.items[i].new_price, 10);
+
+    ww_MouseWheel(2, kShift | kCtrl, 120, x, y);  // no step for this combination
+    EXPECT_EQ(kat.items[i].new_price, 10);
+
+    auto [sx, sy] = at("erodzaj");
+    int mode = opcja_na_rodzaj(i);
+    ww_MouseWheel(2, kCtrl, -120, sx, sy);
+    EXPECT_EQ(kat.items[i].sale_mode, std::min(mode + 1, 4));
+
+    ww_MouseWheel(2, kCtrl, 120, 5, y);  // over the name: nothing
+    EXPECT_EQ(kat.items[i].new_price, 10);
+
+    ustaw_tryb(1);
+    ww_MouseWheel(2, kCtrl, 120, x, y);
+    EXPECT_EQ(kat.items[i].new_price, 10);
+}
+
+TEST_F(EditingTest, StepPopupWheelAndEnter)
+{
+    ui::Label& popup = ui::label("kroklabel");
+    QWidget* main = ui::find_widget("efrm1");
+    QPoint at = main->mapFromGlobal(popup.surface->mapToGlobal(QPoint(popup.x, popup.y)));
+    int x = (at.x() + 5) * ui::kTwips, y = (at.y() + 5) * ui::kTwips;
+
+    popup.visible = false;
+    efrm1_MouseWheel(0, 120, x, y);
+    EXPECT_EQ(krok_ceny, 100);
+
+    popup.visible = true;
+    ui::label("kroklabel_c").visible = true;
+    efrm1_MouseWheel(0, 120, x, y);
+    EXPECT_EQ(krok_ceny, 110);
+    efrm1_MouseWheel(kShift, -120, x, y);
+    EXPECT_EQ(krok_ceny, 109);
+    EXPECT_EQ(popup.caption, "1.09");
+    efrm1_MouseWheel(0, 120, 0, 0);  // not over the popup
+    EXPECT_EQ(krok_ceny, 109);
+
+    ui::key_press("ww", 2, 65);
+    EXPECT_TRUE(popup.visible);
+    ui::key_press("efrm1", 0, 13);
+    EXPECT_FALSE(popup.visible);
+    EXPECT_FALSE(ui::label("kroklabel_c").visible);
+    EXPECT_EQ(ui::label("filtr3").caption, "1.09");
+}
+
+TEST_F(EditingTest, ContextMenuBeforeAnySelectionOffersPrintingAlone)
+{
+    ui::script().popup_answers.push_back(0);
+    ui::click("enazwa", lista.page_row_control[2][0], 2);
+    EXPECT_EQ(ui::script().popups_shown.back(), (std::vector<std::string>{"Drukowanie cen"}));
+    EXPECT_EQ(kat_ctx.tryb_widoku, 1);
+}
+
+TEST_F(EditingTest, MoveToCategoryTakesEverySelectedRowAndNothingWhenDismissed)
+{
+    ASSERT_GE(lista.page_rows[2], 4);
+    int r[4];
+    for (int k = 0; k < 4; ++k) r[k] = control_item(lista.page_row_control[2][k]);
+    ui::click("enazwa", ctl(r[0]));
+    ui::click("enazwa", ctl(r[1]), 1, kShift);
+    ui::click("enazwa", ctl(r[2]), 1, kShift);
+
+    ui::click("enazwa", ctl(r[2]), 2);  // dismissed
+    EXPECT_EQ(kat.items[r[0]].category, 0);
+
+    ui::script().popup_answers = {4, 10};  // "Przenieś do..", "Napoje"
+    ui::click("enazwa", ctl(r[2]), 2);
+    EXPECT_EQ(ui::script().popups_shown[1].back(), "Usuń " + kat.items[r[2]].name);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(kat.items[r[k]].category, 5);
+    EXPECT_EQ(kat.items[r[3]].category, 0);
+    EXPECT_EQ(item_page(r[0]), 7);
+    EXPECT_EQ(saved().items[r[1]].category, 5);
+    EXPECT_EQ(shown_messages().front().text, "Przenoszenie...");
+}
+
+TEST_F(EditingTest, DeleteSavesAndAsksForAReload)
+{
+    int i = first_item(2);
+    ui::click("enazwa", ctl(i));
+    ui::script().popup_answers.push_back(6);
+    ui::click("enazwa", ctl(i), 2);
+    EXPECT_TRUE(kat.items[i].name.empty());
+    EXPECT_TRUE(saved().items[i].name.empty());
+    EXPECT_EQ(shell.kasa_do_otwarcia, kat_ctx.biezaca_kasa);
+}
+
+TEST_F(EditingTest, PositioningThenUpDownExchangesWithinThePage)
+{
+    ASSERT_GE(lista.page_rows[2], 2);
+    int a = first_item(2), b = control_item(lista.page_row_control[2][1]);
+    std::string name_a = kat.items[a].name, name_b = kat.items[b].name;
+    ui::click("enazwa", ctl(a));
+    ui::script().popup_answers.push_back(0);
+    ui::click("enazwa", ctl(a), 2);
+    EXPECT_TRUE(ui::find_widget("upa")->isVisibleTo(ui::find_widget("efrm1")));
+    EXPECT_EQ(lista.biezacy_wiersz, pos(a));
+
+    fire(ui::Ev::UpClick, "upa");  // first row: stays
+    EXPECT_EQ(kat.items[a].name, name_a);
+    fire(ui::Ev::DownClick, "upa");
+    EXPECT_EQ(kat.items[a].name, name_b);
+    EXPECT_EQ(kat.items[b].name, name_a);
+    EXPECT_EQ(lista.biezacy_wiersz, pos(b));
+    EXPECT_EQ(lista.row_selected[pos(b)], 1);
+    EXPECT_EQ(lista.row_selected[pos(a)], 0);
+
+    // The last row of a page has no neighbour below on its page.
+    int last = lista.page_row_control[2][lista.page_rows[2] - 1];
+    ui::click("enazwa", last);
+    std::string name_last = kat.items[control_item(last)].name;
+    przesun_pozycje(2);
+    EXPECT_EQ(kat.items[control_item(last)].name, name_last);
+    EXPECT_EQ(lista.biezacy_wiersz, control_position(last));
+}
+
+TEST_F(EditingTest, StepButtonTurnsTheStepModeOnAndOffAndOpensThePopup)
+{
+    ui::click("filtr3");
+    EXPECT_EQ(tryb_kroku, 1);
+    EXPECT_EQ(ui::label("filtr3").edge, 15);
+    EXPECT_EQ(ui::label("filtr3").back, ui::rgb(255, 100, 100));
+    ui::click("filtr3");
+    EXPECT_EQ(tryb_kroku, 0);
+    EXPECT_EQ(ui::label("filtr3").edge, 0);
+
+    ui::click("filtr3", 0, 2);  // "Edycja" dismissed
+    EXPECT_FALSE(ui::label("kroklabel").visible);
+    ui::script().popup_answers.push_back(0);
+    ui::click("filtr3", 0, 2);
+    EXPECT_TRUE(ui::label("kroklabel").visible);
+    ui::click("kroklabel_c");
+    EXPECT_FALSE(ui::label("kroklabel").visible);
+}
