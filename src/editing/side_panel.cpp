@@ -135,7 +135,10 @@ void eedit_MouseDown(int k, int button, int shift, int x, int y)
     }
 
     ui::Label* line = ui::find_label("eedit", k);
-    if (!line || core::trim(line->caption).empty()) return;
+    if (!line) return;
+    // An empty value can still be filled in while its field has a label.
+    bool field = k >= 21 && k <= 30 && !panel_text(k - 18).empty();
+    if (core::trim(line->caption).empty() && !field) return;
     if (k >= 20 && k <= 30) {
         edycja.pole_biezace = k - 20;
         edycja.skladnik_biezacy = 0;

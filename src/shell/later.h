@@ -17,14 +17,11 @@
 #include "window/filters.h"
 #include "window/groups.h"
 
-// Sets: the pick mode of the set composition, its editor and the side panel's overlay; the
-// set-price link window of the current set; 1 while the name box eta holds the name of a
-// price group to be created.
-extern int tryb_wyboru;
-void sklad_zmien(int mode, int position);
-void etb_MouseDown(int button, int shift, int x, int y);
-void powiazanie_buduj();
-extern int nowa_grupa;
+// Sets: the pick mode of the set composition, its editor and the side panel's overlay;
+// the set-price link window.
+#include "sets/details.h"
+#include "sets/link_window.h"
+#include "sets/composition.h"
 
 // Price tags: the preview's command routine.
 void podglad_polecenie(const std::string& command, const std::string& first, const std::string& second);
@@ -33,8 +30,7 @@ void podglad_polecenie(const std::string& command, const std::string& first, con
 // Price editing: empties the side panel (editing/side_panel.h).
 void wyczysc_panel();
 // Set composition: the open set's component list ([0] slot code, [1..8] items).
-#include <array>
-extern std::array<int, 10> sklad;
+#include "sets/composition.h"
 
 // src/server defines these; included here for the callers that reach them through this file.
 #include "server/operations.h"

@@ -1,5 +1,8 @@
 #include "shell/startup.h"
 
+#include "sets/details.h"
+#include "sets/link_window.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -209,7 +212,10 @@ void punkt_restartu()
     // and the "Grupa" button agree.
     kat_ctx.tryb_grup = kat_ctx.tryb_widoku != 1;
 
+    // The link window belongs to the set of the register being left.
+    powiazanie_ukryj();
     buduj_okno();
+    connect_detail_handlers();
     zadanie_raportu = 0;
     czytaj_kasy();
 

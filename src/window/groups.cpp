@@ -53,12 +53,12 @@ void otworz_nowa_grupe(int x, int y)
     eta->raise();
     eta->setFocus();
     eta->setSelection(0, 100);
-    nowa_grupa = 1;
+    zestawy.nowa_grupa = 1;
 }
 
 bool dodaj_grupe(const std::string& wpisana)
 {
-    nowa_grupa = 0;
+    zestawy.nowa_grupa = 0;
     if (QWidget* eta = ui::find_widget("eta")) eta->hide();
     // The reader trims names; an empty one would not be written at all.
     const std::string nazwa = core::trim(wpisana);

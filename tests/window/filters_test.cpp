@@ -27,7 +27,7 @@ protected:
         reset_filtrow();
         reset_list_state();
         zadanie_raportu = 0;
-        nowa_grupa = 0;
+        zestawy.nowa_grupa = 0;
         std::string demo = std::string(SOURCE_DIR) + "/examples/demo/";
         for (const char* f : {"produkty Smakosz_Kasa1.baz", "menu Smakosz_Kasa1.baz"})
             ASSERT_TRUE(core::write_file_atomic(f, core::read_file(demo + f).value()));
@@ -144,7 +144,7 @@ TEST_F(Filters, GroupMenuOffersGroupsAddAndDelete)
                                                       " - usuń grupę"}));
     ui::click("filtr2", 0, 2);  // dismissed
     EXPECT_FALSE(ui::find_widget("eta")->isVisible());
-    EXPECT_EQ(nowa_grupa, 0);
+    EXPECT_EQ(zestawy.nowa_grupa, 0);
     EXPECT_EQ(products(), before);
 
     ui::script().popup_answers = {2};
@@ -157,7 +157,7 @@ TEST_F(Filters, GroupMenuOffersGroupsAddAndDelete)
     EXPECT_EQ(eta.height(), 35);
     EXPECT_EQ(eta.x(), L("filtr2").x + 30 - 100);
     EXPECT_EQ(eta.y(), L("filtr2").y + 10);
-    EXPECT_EQ(nowa_grupa, 1);
+    EXPECT_EQ(zestawy.nowa_grupa, 1);
 }
 
 TEST_F(Filters, NewGroupNamesAreCheckedAndTheTableHasRoomFor99)
@@ -168,9 +168,9 @@ TEST_F(Filters, NewGroupNamesAreCheckedAndTheTableHasRoomFor99)
     } cases[] = {{"Zupy_2", false}, {"Obiady, zupy", false}, {"Lody#", false}, {"   ", false}, {"Desery", true}};
     for (const Case& c : cases) {
         shown_messages().clear();
-        nowa_grupa = 1;
+        zestawy.nowa_grupa = 1;
         EXPECT_EQ(dodaj_grupe(c.name), c.created) << c.name;
-        EXPECT_EQ(nowa_grupa, 0);
+        EXPECT_EQ(zestawy.nowa_grupa, 0);
         EXPECT_EQ(texts().size(), 1u) << c.name;
         EXPECT_EQ(kat.group_count, c.created ? 3 : 2) << c.name;
     }
@@ -190,7 +190,7 @@ TEST_F(Filters, NewGroupNamesAreCheckedAndTheTableHasRoomFor99)
     ui::script().popup_answers = {kMaxGroup};
     ui::click("filtr2", 0, 2);
     EXPECT_TRUE(ui::text_box("eta").isHidden());
-    EXPECT_EQ(nowa_grupa, 0);
+    EXPECT_EQ(zestawy.nowa_grupa, 0);
     ASSERT_EQ(texts().size(), 1u);
     EXPECT_FALSE(dodaj_grupe("Jeszcze jedna"));
     EXPECT_EQ(kat.group_count, kMaxGroup);

@@ -1,0 +1,33 @@
+#pragma once
+// The detail fields of the side panel and the composition editor of a set.
+//
+// The overlay `etb` lies over the selected field or component row (a click on the panel,
+// eedit_MouseDown, lays it there and selects it); the text box `eta` takes a new text for a
+// field, or the name of a new price group while zestawy.nowa_grupa is 1.
+// Field f's value is eedit(20 + f); component row p's value is eedit(69 + p).
+
+// Event of the overlay. Also called with button 2 for a right click on a field or a filled
+// component row.
+void etb_MouseDown(int button, int shift, int x, int y);
+// Event of the text box: Enter (13) commits the text or creates the group.
+void eta_KeyPress(int key);
+// The overlay takes the box's text, trimmed, followed by two blanks; the box is hidden.
+void eta_LostFocus();
+
+// The composition editor:
+//   1 change, start (position: component)     2 change, finish (position: clicked row control)
+//   3 add, start (position: where to insert)  4 add, finish (position: clicked row control)
+//   5 remove (position: component)
+void sklad_zmien(int mode, int position);
+
+// Edits field f of the panel of the current line (the photo dialog, the VAT, promotion and
+// group menus, or the text box).
+void edit_detail_field(int f);
+
+// Slot code of the set on the current line, -1 when the current line is not a set.
+int biezacy_zestaw();
+// Item of the current line, 0 when the current line is not a product.
+int biezacy_produkt();
+
+// Registers the handlers of etb and eta.
+void connect_detail_handlers();

@@ -1,0 +1,110 @@
+#pragma once
+// A register with a few products and sets on disk, the list rows recorded, and the controls
+// of the side panel that the sets code works on.
+#include "shell/workdir.h"
+
+#include "catalogue/catalogue.h"
+#include "catalogue/reader.h"
+#include "catalogue/writer.h"
+#include "editing/editing.h"
+#include "editing/side_panel.h"
+#include "sets/composition.h"
+#include "sets/details.h"
+#include "shell/later.h"
+#include "shell/registers.h"
+#include "ui/ui.h"
+#include "window/build.h"
+#include "window/rows.h"
+
+class SetsTest : public WorkDir {
+protected:
+    void SetUp() override
+    {
+        WorkDir::SetUp();
+        ui::reset_for_tests();
+        reset_okna();
+        reset_catalogue();
+        reset_list_state();
+        reset_edycji();
+        reset_sets();
+        reset_kasy();
+        filtr_menu = 0;
+        kat_ctx.biezaca_kasa = 1;
+        kat_ctx.firma = "F";
+        kat_ctx.kasa = "K";
+        kat_ctx.plik_produkty = "produkty F_K.baz";
+        kat_ctx.plik_menu = "menu F_K.baz";
+        ks.folder_kasy = path() + "/F/K/";
+
+        item(12, "Kotlet", 15.00);
+        item(40, "Ziemniaki", 4.00);
+        item(7, "Surówka", 3.50);
+        item(50, "Kompot", 2.00);
+        item(60, "Zupa", 6.00);
+        set(101, "Obiad", {12, 40, 7});
+        set(102, "", {50, 60});
+        set(404, "Wieczór", {12, 40});
+        ASSERT_TRUE(zapisz_katalog("edit"));
+        wczytaj_katalog();
+
+        buduj_okno();
+        podlacz_edycje();
+        connect_detail_handlers();
+        main_ = okno_glowne();
+    }
+    void TearDown() override
+    {
+        ui::reset_for_tests();
+        reset_catalogue();
+        reset_list_state();
+        reset_sets();
+        WorkDir::TearDown();
+    }
+
+    static void item(int i, const std::string& name, double price)
+    {
+        CatalogueItem& it = kat.items[i];
+        it.name = name;
+        it.price = price;
+        it.vat = "A";
+        it.receipt_name = name;
+        it.category = 0;
+        if (i > kat.highest_item) kat.highest_item = i;
+    }
+    static void set(int code, const std::string& name, std::initializer_list<int> items)
+    {
+        MenuSlot& s = kat.slots[code];
+        s.value = 1;
+        s.name = name;
+        int k = 0;
+        for (int v : items) s.items[k++] = v;
+    }
+
+    // A left click on the line of the set or item, with its page shown.
+    static void open_set(int code) { open_line(row_control(slot_position(code))); }
+    static void open_item(int i) { open_line(row_control(item_position(i))); }
+    static void open_line(int control)
+    {
+        ASSERT_GT(control, 0);
+        if (lista.tryb_listy != control / 1000) emeni_Click(control / 1000);
+        ui::click("enazwa", control);
+    }
+
+    static std::string caption(const std::string& name, int index) { return ui::label(name, index).caption; }
+    static void set_caption(const std::string& name, int index, const std::string& text)
+    {
+        ui::label(name, index).caption = text;
+    }
+
+    // Reads the files back into a fresh catalogue.
+    static Catalogue saved()
+    {
+        Catalogue k;
+        std::string p = get("produkty F_K.baz"), m = get("menu F_K.baz");
+        std::string_view pv = p, mv = m;
+        read_catalogue(&pv, &mv, k, ReadEnv{});
+        return k;
+    }
+
+    ui::Surface* main_ = nullptr;
+};
