@@ -31,6 +31,7 @@ TEST_F(DetailsTest, VatMenuStoresTheLetter)
 {
     ui::script().popup_answers = {0, 1};  // "Edycja", then "B"
     open_item_field(6, 2);
+    ASSERT_EQ(ui::script().popups_shown.size(), 2u);
     EXPECT_EQ(ui::script().popups_shown[0], (std::vector<std::string>{"Edycja"}));
     EXPECT_EQ(ui::script().popups_shown[1], (std::vector<std::string>{"A", "B", "C", "D", "E", "F", "G"}));
     EXPECT_EQ(kat.items[12].vat, "B");

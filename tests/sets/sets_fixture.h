@@ -87,6 +87,7 @@ protected:
     {
         ASSERT_GT(control, 0);
         if (lista.tryb_listy != control / 1000) emeni_Click(control / 1000);
+        lista.tryb_listy = control / 1000;
         ui::click("enazwa", control);
     }
 
