@@ -28,18 +28,18 @@ cd "$tmp/work"
 pid=$!
 fail() { echo "FAIL: $*"; cat "$tmp/out.txt"; kill "$pid" 2>/dev/null; exit 1; }
 line=""
-for _ in $(seq 300); do
+for _ in $(seq 900); do
   kill -0 "$pid" 2>/dev/null || fail "taryfik ended before its window showed"
   # The main window carries the program's title; message windows are titled "info".
   line=$(xwininfo -root -tree 2>/dev/null | grep -E '"taryfik": \("taryfik"' | head -n 1 || true)
   [ -n "$line" ] && break
   sleep 0.1
 done
-[ -n "$line" ] || fail "no main window within 30 s"
+[ -n "$line" ] || fail "no main window within 90 s"
 id=$(echo "$line" | awk '{print $1}')
 # Painted: wait until the window shows more than one colour.
 colours=0
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   import -window "$id" "$tmp/shot.png" 2>/dev/null || true
   colours=$(convert "$tmp/shot.png" -format '%k' info: 2>/dev/null || echo 0)
   [ "$colours" -gt 20 ] && break
@@ -53,5 +53,6 @@ wait "$pid" 2>/dev/null
 echo "taryfik smoke: window $size, $colours colours"
 SH
 
-timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$tmp/check.sh" "$prog" "$tmp"
+# A display number of its own: parallel Xvfb servers starting at the same number collide.
+timeout 240 xvfb-run -a -n $((200 + $$ % 500)) -s "-screen 0 1280x1024x24" bash "$tmp/check.sh" "$prog" "$tmp"
 if [ -n "${SMOKE_SHOT:-}" ]; then cp "$tmp/shot.png" "$SMOKE_SHOT"; fi
