@@ -12,9 +12,9 @@ done
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-mkdir -p "$tmp/work" "$tmp/home" "$tmp/run"
+mkdir -p "$tmp/ws" "$tmp/home" "$tmp/run"
 chmod 700 "$tmp/run"
-cp -r "$src/examples/demo/." "$tmp/work/"
+cp -r "$src/examples/demo/." "$tmp/ws/"
 
 # Private lock file and desktop folder: a copy the operator runs is not the one looked at.
 export HOME=$tmp/home XDG_RUNTIME_DIR=$tmp/run
@@ -23,7 +23,7 @@ unset QT_QPA_PLATFORM
 cat > "$tmp/check.sh" <<'SH'
 set -u
 prog=$1; tmp=$2
-cd "$tmp/work"
+cd "$tmp/ws"
 "$prog" > "$tmp/out.txt" 2>&1 &
 pid=$!
 fail() { echo "FAIL: $*"; cat "$tmp/out.txt"; kill "$pid" 2>/dev/null; exit 1; }
