@@ -161,16 +161,7 @@ void ww_KeyPress(int page, int key)
     if (key != 13) return;
     ui::Label* popup = ui::find_label("kroklabel");
     if (!popup || !popup->visible) return;
-    popup->visible = false;
-    popup->touch();
-    if (ui::Label* x = ui::find_label("kroklabel_c")) {
-        x->visible = false;
-        x->touch();
-    }
-    if (ui::Label* b = ui::find_label("filtr3")) {
-        b->caption = tekst_kroku(krok_ceny);
-        b->touch();
-    }
+    kroklabel_c_Click();
 }
 
 void ww_Click(int page) { reset_listy(); }

@@ -166,16 +166,7 @@ void eserwertekstB_KeyDown(int index, int key)
     // Enter while the price-step popup shows ends the step entry instead.
     ui::Label* krok = ui::find_label("kroklabel");
     if (krok && krok->visible) {
-        krok->visible = false;
-        krok->touch();
-        if (ui::Label* x = ui::find_label("kroklabel_c")) {
-            x->visible = false;
-            x->touch();
-        }
-        if (ui::Label* f3 = ui::find_label("filtr3")) {
-            f3->caption = tekst_kroku(krok_ceny);
-            f3->touch();
-        }
+        kroklabel_c_Click();
         return;
     }
 
