@@ -6,7 +6,7 @@ build=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
 prog=$build/taryfik
 [ -x "$prog" ] || { echo "no $prog"; exit 1; }
-for tool in xvfb-run xwininfo import; do
+for tool in Xvfb xwininfo import; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup installs it)"; exit 1; }
 done
 
@@ -53,6 +53,33 @@ wait "$pid" 2>/dev/null
 echo "taryfik smoke: window $size, $colours colours"
 SH
 
-# A display number of its own: parallel Xvfb servers starting at the same number collide.
-timeout 240 xvfb-run -a -n $((200 + $$ % 500)) -s "-screen 0 1280x1024x24" bash "$tmp/check.sh" "$prog" "$tmp"
+# Our own Xvfb: it picks a free display itself and names it on fd 3 once it listens; then wait
+# until a client really gets in before starting the editor.
+start_x() {
+  : > "$tmp/dpy"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/dpy" 2>"$tmp/xvfb.log" &
+  xpid=$!
+  for _ in $(seq 300); do
+    if [ -s "$tmp/dpy" ]; then
+      export DISPLAY=":$(tr -dc 0-9 < "$tmp/dpy")"
+      for _ in $(seq 100); do
+        xwininfo -root >/dev/null 2>&1 && return 0
+        kill -0 "$xpid" 2>/dev/null || break
+        sleep 0.1
+      done
+      break
+    fi
+    kill -0 "$xpid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "Xvfb not reachable (${DISPLAY:-no display}):"; cat "$tmp/xvfb.log"
+  kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null
+  return 1
+}
+xpid=""
+trap '[ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$tmp"' EXIT
+start_x || start_x || exit 1
+rc=0
+timeout 240 bash "$tmp/check.sh" "$prog" "$tmp" || rc=$?
+if [ "$rc" -ne 0 ]; then echo "Xvfb log:"; cat "$tmp/xvfb.log"; exit "$rc"; fi
 if [ -n "${SMOKE_SHOT:-}" ]; then cp "$tmp/shot.png" "$SMOKE_SHOT"; fi
