@@ -58,17 +58,44 @@ Pieces<N> split_first(std::string_view s, char sep)
     }
 }
 
-// Clears an item for a new read, keeping the storage of its longer texts.
+// Clears an item for a new read, keeping the storage of its texts.
+static_assert(sizeof(CatalogueItem) == 448, "a field added to CatalogueItem must be cleared here too");
 void clear_item(CatalogueItem& it)
 {
-    std::string keep[] = {std::move(it.name), std::move(it.photo_link), std::move(it.price_text),
-                          std::move(it.receipt_name), std::move(it.tag_name)};
-    it = CatalogueItem{};
-    std::string* back[] = {&it.name, &it.photo_link, &it.price_text, &it.receipt_name, &it.tag_name};
-    for (size_t i = 0; i < 5; ++i) {
-        keep[i].clear();
-        *back[i] = std::move(keep[i]);
+    it.name.clear();
+    it.photo_link.clear();
+    it.price_text.clear();
+    it.price = 0;
+    it.linked_items.fill(0);
+    it.discount = 0;
+    it.option_key.clear();
+    it.option_value = it.option_extra = 0;
+    it.vat.clear();
+    it.receipt_name.clear();
+    it.category = it.category_aux = 0;
+    it.tag_name.clear();
+    it.new_price = 0;
+    it.new_option_extra = 0;
+    it.new_option_value = it.sale_mode = 0;
+    it.weight.clear();
+    it.promo_source = 0;
+    it.promo_text.clear();
+    it.group = it.menu_slot = 0;
+}
+
+// A slot's item list ends at its first 0 and nothing but zeros follows, except that a set's
+// first positions may hold a gap; so clearing those and then up to the first 0 clears it all,
+// without sweeping the whole table on every read.
+void clear_slot_items(std::vector<int>& items)
+{
+    if (items.size() != static_cast<size_t>(kSlotItems)) {
+        items.assign(kSlotItems, 0);
+        return;
     }
+    constexpr size_t kHead = 8;
+    size_t i = 0;
+    for (; i < kHead; ++i) items[i] = 0;
+    for (; i < items.size() && items[i] != 0; ++i) items[i] = 0;
 }
 
 // Numbers that address storage read as 0 when out of range.
@@ -212,7 +239,7 @@ void clear_slots(Catalogue& k)
         slot.pricing_flags.fill(0);
         slot.photo_link.clear();
         slot.tag_name.clear();
-        slot.items.assign(kSlotItems, 0);
+        clear_slot_items(slot.items);
     }
 }
 
@@ -266,7 +293,9 @@ void read_products(std::string_view bytes, Catalogue& k, const ReadEnv& env)
     }
 
     s.seek(1);
-    k.promo_block = "<" + s.scan('<', 1000, '>').text + ">";
+    k.promo_block.assign(1, '<');
+    k.promo_block += s.scan('<', 1000, '>').text;
+    k.promo_block += '>';
 
     s.seek(1);
     read_groups(s, k);
@@ -305,14 +334,17 @@ void read_menu(std::string_view bytes, Catalogue& k)
         slot.slot_aux = core::read_int(part(6));
         core::cp1250_to_utf8(part(7), slot.photo_link);
         core::cp1250_to_utf8(part(8), slot.tag_name);
-        std::fill(slot.items.begin(), slot.items.end(), 0);
+        clear_slot_items(slot.items);
         if (slot.value == 0) continue;
+        // A 0 ends the list: entries after it are read past but not kept.
         int count = 0;
+        bool ended = false;
         for (;;) {
             std::string_view e = s.scan_raw('#', 3, '\'');
             if (e.empty()) break;
             int n = in_range(core::read_int(e), 0, kMaxItem);
-            if (count < kSlotItems) slot.items[count++] = n;
+            if (n == 0) ended = true;
+            if (!ended && count < kSlotItems) slot.items[count++] = n;
             if (n > 0) k.items[n].menu_slot = code;
         }
     }
@@ -362,8 +394,11 @@ void wczytaj_katalog()
     if (menu) mv = *menu;
     ReadEnv env;
     env.tryb_grup = kat_ctx.tryb_grup;
-    core::FileExistsCache photos;  // a full catalogue has a photo per item, mostly in one folder
-    env.photo_exists = [&photos](const std::string& link) { return photos.exists(link); };
+    // A full catalogue has a photo per item, mostly in one folder; its listing is kept between
+    // reads while the folder does not change.
+    static core::FileExistsCache photos;
+    photos.recheck();
+    env.photo_exists = [](const std::string& link) { return photos.exists(link); };
     env.log = [](const std::string& line) { zapisz_debug(line); };
     read_catalogue(products ? &pv : nullptr, menu ? &mv : nullptr, kat, env);
     auto& hooks = reader_hooks();

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -87,6 +88,52 @@ bool file_exists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+void FileExistsCache::fill(Listing& l, const std::string& folder)
+{
+    l.listed = false;
+    l.names.clear();
+    l.kinds.clear();
+    l.checked = true;
+    l.settled = false;
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        l.listed = errno == ENOENT || errno == ENOTDIR;  // no folder: no file in it either
+        return;
+    }
+    struct stat st {};
+    bool have_stat = fstat(fd, &st) == 0;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return;
+    }
+    l.listed = true;
+    std::vector<std::pair<size_t, unsigned char>> entries;  // offset in names, type
+    while (dirent* e = ::readdir(d)) {
+        entries.emplace_back(l.names.size(), e->d_type);
+        l.names.append(e->d_name);
+        l.names.push_back('\0');
+    }
+    ::closedir(d);
+    l.kinds.reserve(entries.size());
+    for (auto [off, type] : entries) l.kinds.emplace(std::string_view(l.names.c_str() + off), type);
+    if (have_stat) {
+        l.dev = st.st_dev;
+        l.ino = st.st_ino;
+        l.mtime_sec = st.st_mtim.tv_sec;
+        l.mtime_nsec = st.st_mtim.tv_nsec;
+        l.settled = now.tv_sec - st.st_mtim.tv_sec >= 3;
+    }
+}
+
+void FileExistsCache::recheck()
+{
+    for (auto& [name, l] : folders_) l->checked = false;
+    last_ = nullptr;
+}
+
 const FileExistsCache::Listing& FileExistsCache::listing(std::string_view folder)
 {
     if (last_ && folder == last_folder_) return *last_;
@@ -94,21 +141,16 @@ const FileExistsCache::Listing& FileExistsCache::listing(std::string_view folder
     auto at = folders_.find(last_folder_);
     if (at == folders_.end()) {
         auto l = std::make_unique<Listing>();
-        if (DIR* d = ::opendir(last_folder_.c_str())) {
-            l->listed = true;
-            std::vector<std::pair<size_t, unsigned char>> entries;  // offset in names, type
-            while (dirent* e = ::readdir(d)) {
-                entries.emplace_back(l->names.size(), e->d_type);
-                l->names.append(e->d_name);
-                l->names.push_back('\0');
-            }
-            ::closedir(d);
-            l->kinds.reserve(entries.size());
-            for (auto [off, type] : entries) l->kinds.emplace(std::string_view(l->names.c_str() + off), type);
-        } else if (errno == ENOENT || errno == ENOTDIR) {
-            l->listed = true;  // no folder: no file in it either
-        }
+        fill(*l, last_folder_);
         at = folders_.emplace(last_folder_, std::move(l)).first;
+    } else if (!at->second->checked) {
+        Listing& l = *at->second;
+        struct stat st {};
+        bool same = l.listed && l.settled && ::stat(last_folder_.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                    st.st_dev == l.dev && st.st_ino == l.ino && st.st_mtim.tv_sec == l.mtime_sec &&
+                    st.st_mtim.tv_nsec == l.mtime_nsec;
+        if (same) l.checked = true;
+        else fill(l, last_folder_);
     }
     last_ = at->second.get();
     return *last_;

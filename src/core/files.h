@@ -26,12 +26,22 @@ class FileExistsCache {
 public:
     bool exists(const std::string& path);
 
+    // Kept from one use to the next: after recheck() a folder is listed again unless it is the
+    // same folder, unchanged since well before it was listed (its change time a few seconds
+    // older than the listing, so a change in the same clock tick is not missed).
+    void recheck();
+
 private:
     struct Listing {
         bool listed = false;                                   // false: ask file_exists
         std::string names;                                     // the entries' names, NUL-separated
         std::unordered_map<std::string_view, unsigned char> kinds;  // name (in `names`) -> entry type
+        bool checked = true;   // valid for this use
+        bool settled = false;  // the folder had not changed for a while when it was listed
+        unsigned long long dev = 0, ino = 0;
+        long long mtime_sec = 0, mtime_nsec = 0;
     };
+    static void fill(Listing& l, const std::string& folder);
     const Listing& listing(std::string_view folder);
 
     std::unordered_map<std::string, std::unique_ptr<Listing>> folders_;

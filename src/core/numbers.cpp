@@ -36,7 +36,10 @@ bool exact_short(std::string_view t, double& v)
 
 }  // namespace
 
-double read_number(std::string_view s)
+namespace {
+
+// The general reading, for what the quick one below does not take.
+double read_number_slow(std::string_view s)
 {
     size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
@@ -65,6 +68,39 @@ double read_number(std::string_view s)
     return v == 0.0 ? 0.0 : v;
 }
 
+inline bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+}  // namespace
+
+double read_number(std::string_view s)
+{
+    // One pass for the usual short number; anything longer goes the general way.
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = s.data();
+    const char* e = p + s.size();
+    while (p < e && *p == ' ') ++p;
+    bool negative = false;
+    if (p < e && (*p == '-' || *p == '+')) negative = *p++ == '-';
+    long long m = 0;
+    int digits = 0, decimals = 0;
+    while (p < e && is_digit(*p)) {
+        m = m * 10 + (*p++ - '0');
+        if (++digits > 15) return read_number_slow(s);
+    }
+    if (p < e && *p == '.') {
+        ++p;
+        while (p < e && is_digit(*p)) {
+            m = m * 10 + (*p++ - '0');
+            ++decimals;
+            if (++digits > 15) return read_number_slow(s);
+        }
+    }
+    if (digits == 0 || m == 0) return 0.0;
+    double v = decimals > 0 ? static_cast<double>(m) / kPow10[decimals] : static_cast<double>(m);
+    return negative ? -v : v;
+}
+
 long long round_half_away(double v)
 {
     if (!std::isfinite(v)) return 0;
@@ -76,10 +112,23 @@ long long round_half_away(double v)
 
 int read_int(std::string_view s)
 {
-    long long v = round_half_away(read_number(s));
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return static_cast<int>(v);
+    // Whole numbers of up to nine digits directly; a fraction or more digits are rounded
+    // from the full reading.
+    const char* p = s.data();
+    const char* e = p + s.size();
+    while (p < e && *p == ' ') ++p;
+    bool negative = false;
+    if (p < e && (*p == '-' || *p == '+')) negative = *p++ == '-';
+    int v = 0, digits = 0;
+    while (p < e && is_digit(*p) && digits < 9) {
+        v = v * 10 + (*p++ - '0');
+        ++digits;
+    }
+    if (p == e || (!is_digit(*p) && *p != '.')) return negative ? -v : v;
+    long long r = round_half_away(read_number(s));
+    if (r > INT_MAX) return INT_MAX;
+    if (r < INT_MIN) return INT_MIN;
+    return static_cast<int>(r);
 }
 
 namespace {

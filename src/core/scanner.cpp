@@ -20,21 +20,35 @@ std::string_view trim_view(std::string_view s)
 
 }  // namespace
 
+namespace {
+
+// memchr, with the first bytes looked at directly: the bytes sought are mostly close.
+inline const char* find_byte(const char* from, size_t n, char c)
+{
+    size_t direct = n < 16 ? n : 16;
+    for (size_t i = 0; i < direct; ++i)
+        if (from[i] == c) return from + i;
+    if (n == direct) return nullptr;
+    return static_cast<const char*>(std::memchr(from + direct, static_cast<unsigned char>(c), n - direct));
+}
+
+}  // namespace
+
 void FieldScanner::find(char start, int max, int end)
 {
     raw_ = {};
     const char* base = data_.data();
     if (pos_ >= data_.size()) return;
-    const void* hit = std::memchr(base + pos_, static_cast<unsigned char>(start), data_.size() - pos_);
+    const char* hit = find_byte(base + pos_, data_.size() - pos_, start);
     if (!hit) {
         pos_ = data_.size();
         return;
     }
-    pos_ = static_cast<size_t>(static_cast<const char*>(hit) - base) + 1;  // past the start byte
+    pos_ = static_cast<size_t>(hit - base) + 1;  // past the start byte
     size_t room = std::min(static_cast<size_t>(std::max(max, 0)), data_.size() - pos_);
-    const void* stop = end == kNoEnd ? nullptr : std::memchr(base + pos_, static_cast<unsigned char>(end), room);
+    const char* stop = end == kNoEnd ? nullptr : find_byte(base + pos_, room, static_cast<char>(end));
     if (stop) {
-        size_t len = static_cast<size_t>(static_cast<const char*>(stop) - (base + pos_));
+        size_t len = static_cast<size_t>(stop - (base + pos_));
         raw_ = data_.substr(pos_, len);
         // Back onto the last byte of the field, or onto the end byte after an empty field.
         pos_ += len == 0 ? 0 : len - 1;

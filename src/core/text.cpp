@@ -1,6 +1,7 @@
 #include "core/text.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace core {
@@ -93,22 +94,38 @@ constexpr std::array<Utf8Of, 256> kUtf8 = make_utf8_table();
 
 void cp1250_to_utf8(std::string_view bytes, std::string& out)
 {
+    const size_t n = bytes.size();
+    const char* b = bytes.data();
     size_t first_high = 0;
-    while (first_high < bytes.size() && static_cast<unsigned char>(bytes[first_high]) < 0x80) ++first_high;
-    if (first_high == bytes.size()) {
+    // Eight bytes at a time while no byte has its high bit set.
+    while (first_high + 8 <= n) {
+        uint64_t w;
+        std::memcpy(&w, b + first_high, 8);
+        if (w & 0x8080808080808080ull) break;
+        first_high += 8;
+    }
+    while (first_high < n && static_cast<unsigned char>(b[first_high]) < 0x80) ++first_high;
+    if (first_high == n) {
         out.assign(bytes);
         return;
     }
-    out.resize(bytes.size() * 3 + 1);  // room for three bytes each, and a whole table entry
-    char* o = out.data();
-    std::memcpy(o, bytes.data(), first_high);
+    // Field-sized texts are decoded on the stack, so `out` is written once and keeps its storage.
+    char small[1024];
+    std::string big;
+    char* start = small;
+    if (n * 3 + 4 > sizeof small) {
+        big.resize(n * 3 + 4);
+        start = big.data();
+    }
+    char* o = start;
+    std::memcpy(o, b, first_high);
     o += first_high;
-    for (size_t i = first_high; i < bytes.size(); ++i) {
-        const Utf8Of& u = kUtf8[static_cast<unsigned char>(bytes[i])];
-        std::memcpy(o, u.bytes, 4);
+    for (size_t i = first_high; i < n; ++i) {
+        const Utf8Of& u = kUtf8[static_cast<unsigned char>(b[i])];
+        std::memcpy(o, u.bytes, 4);  // room for a whole table entry
         o += u.size;
     }
-    out.resize(static_cast<size_t>(o - out.data()));
+    out.assign(start, static_cast<size_t>(o - start));
 }
 
 std::string cp1250_to_utf8(std::string_view bytes)

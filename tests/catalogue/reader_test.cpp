@@ -283,6 +283,22 @@ TEST(Reader, MenuSlots)
     EXPECT_EQ(k.items[5].menu_slot, 1);
     EXPECT_EQ(k.items[3].menu_slot, 0);
 
+    // A 0 ends a list: what follows it is not kept.
+    std::string ended = "*001= 1{Zestaw{0{0{0{0{0{{#5'#0'#7'#'\r\n*_=\r\n";
+    read_bytes(k, fixture("items_out_of_order.baz"), &ended);
+    EXPECT_EQ(k.slots[1].items[0], 5);
+    EXPECT_EQ(k.slots[1].items[1], 0);
+    EXPECT_EQ(k.slots[1].items[2], 0);
+
+    // Lists left long by the last read or with a gap in a set's first positions are cleared
+    // whole by the next read.
+    for (int e = 0; e < kSlotItems - 1; ++e) k.slots[2].items[e] = 1 + e % kMaxItem;
+    k.slots[3].items = {4, 0, 6, 7, 8, 0, 0, 0, 9, 10, 11};
+    k.slots[3].items.resize(kSlotItems, 0);
+    read_bytes(k, fixture("items_out_of_order.baz"), &menu);
+    for (int code : {2, 3})
+        for (int e = 0; e < kSlotItems; ++e) ASSERT_EQ(k.slots[code].items[e], 0) << code << " " << e;
+
     // Missing files: nothing counted, slots and items cleared.
     std::string_view p;
     read_catalogue(nullptr, nullptr, k, ReadEnv{});

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <climits>
 #include <cstdlib>
 
 #include "core/dates.h"
@@ -32,6 +33,24 @@ TEST(Cp1250, EveryByteMatchesIconvAndRoundTrips)
         EXPECT_EQ(back, std::string(1, static_cast<char>(b)));
     }
     iconv_close(cd);
+}
+
+// A Polish letter at every position of a field, and texts longer than a field, decode into a
+// reused string exactly as byte by byte.
+TEST(Cp1250, DecodingAtAnyPositionAndLength)
+{
+    std::string out = std::string(3000, 'x');
+    for (size_t len : {1, 7, 8, 9, 16, 17, 100, 400, 2000}) {
+        for (size_t at = 0; at < len; at += len > 40 ? 37 : 1) {
+            std::string bytes(len, 'a');
+            bytes[at] = '\xB9';  // ą
+            if (len > 300) for (size_t i = at; i < len; i += 3) bytes[i] = '\x9C';  // ś
+            cp1250_to_utf8(bytes, out);
+            std::string expect;
+            for (char c : bytes) expect += cp1250_to_utf8(std::string(1, c));
+            ASSERT_EQ(out, expect) << len << " " << at;
+        }
+    }
 }
 
 TEST(Cp1250, PolishTextAndRefusals)
@@ -67,6 +86,19 @@ TEST(Numbers, ReadingAndTexts)
     for (auto& r : reads) EXPECT_DOUBLE_EQ(read_number(r.in), r.v) << r.in;
     EXPECT_EQ(read_int("2.5"), 3);
     EXPECT_EQ(read_int("-2.5"), -3);
+    // Whole numbers are read directly; a fraction, a tenth digit or a sign alone go the long way.
+    struct { const char* in; int v; } ints[] = {
+        {" 12", 12}, {"-7", -7}, {"+5", 5}, {"-", 0}, {"", 0}, {"x1", 0}, {"0012", 12}, {"5x", 5},
+        {"999999999", 999999999}, {"1234567890", 1234567890}, {"2147483648", INT_MAX},
+        {"-99999999999", INT_MIN}, {".5", 1}, {"-0.5", -1}, {"12.49", 12}, {"3500#", 3500}, {" 1399 ", 1399},
+    };
+    for (auto& t : ints) EXPECT_EQ(read_int(t.in), t.v) << t.in;
+    // Up to fifteen digits are read in one pass, more by the full conversion; both agree.
+    struct { const char* in; double v; } longs[] = {
+        {"123456789012345", 123456789012345.0}, {"1234567890123456", 1234567890123456.0},
+        {"0.000000000000001", 1e-15}, {"-12.3456789", -12.3456789}, {"-0.000", 0}, {"12.", 12},
+    };
+    for (auto& r : longs) EXPECT_DOUBLE_EQ(read_number(r.in), r.v) << r.in;
 
     struct { double v; const char* plain; const char* money; } texts[] = {
         {5, " 5", "5.00"}, {-3, "-3", "-3.00"}, {0.5, " 0.5", "0.50"}, {0, " 0", "0.00"},
@@ -208,5 +240,19 @@ TEST(Files, ExistsCacheAgreesWithStat)
             EXPECT_EQ(file_exists(c.path), c.exists) << c.path;
             EXPECT_EQ(cache.exists(c.path), c.exists) << c.path;
         }
+
+    // Kept for the next use: a folder unchanged for long is not listed again, and any change
+    // to it, or another folder under the same name, is seen after recheck().
+    ASSERT_EQ(std::system("touch -d '2020-01-01' Potrawy"), 0);
+    cache.recheck();
+    EXPECT_FALSE(cache.exists("Potrawy/nowe.jpg"));
+    ASSERT_EQ(std::system("touch Potrawy/nowe.jpg && rm Potrawy/a.jpg"), 0);
+    cache.recheck();
+    EXPECT_TRUE(cache.exists("Potrawy/nowe.jpg"));
+    EXPECT_FALSE(cache.exists("Potrawy/a.jpg"));
+    ASSERT_EQ(std::system("mv Potrawy Stare && mkdir Potrawy && touch Potrawy/a.jpg && touch -d '2020-01-01' Potrawy Stare"), 0);
+    cache.recheck();
+    EXPECT_TRUE(cache.exists("Potrawy/a.jpg"));
+    EXPECT_FALSE(cache.exists("Potrawy/nowe.jpg"));
     ASSERT_EQ(chdir(cwd), 0);
 }
