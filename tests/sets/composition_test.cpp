@@ -15,10 +15,28 @@ protected:
         ui::script().popup_answers.push_back(entry);
         ui::click("eedit", 69 + p, 2);
     }
+    // A left click on the item's line of the product page the pick mode shows.
     static void pick(int item)
     {
-        lista.tryb_listy = 2;  // the product page the pick mode shows
+        ASSERT_EQ(lista.tryb_listy, 2);
+        ASSERT_EQ(item_page(item), 2);
         ui::click("enazwa", row_control(item_position(item)));
+    }
+    // The set's line is open again: its page shown, the line current and selected.
+    static void expect_set_open(int code)
+    {
+        EXPECT_EQ(lista.tryb_listy, 1);
+        EXPECT_EQ(lista.biezacy_wiersz, slot_position(code));
+        EXPECT_TRUE(row_is_selected(slot_position(code)));
+        EXPECT_EQ(sklad[0], code);
+    }
+    // "Filtr", its first entry (the first menu's name), then the set's line again.
+    static void filter_first_menu()
+    {
+        ui::script().popup_answers.push_back(0);
+        ui::click("filtr4", 0, 1);
+        ASSERT_EQ(filtr_menu, 1);
+        open_set(101);
     }
     static std::vector<int> items_of(const MenuSlot& s) { return pozycje_zestawu(s); }
     static bool picking() { return ui::exists("etlo") && ui::label("etlo").visible; }
@@ -26,40 +44,58 @@ protected:
 
 TEST_F(PickTest, ChangeAComponentWithTheFilterOffWhilePicking)
 {
-    filtr_menu = 2;
+    // The operator's filter hides Sernik; the set's line is opened under it.
+    filter_first_menu();
+    EXPECT_EQ(item_position(70), 0);
+    shown_messages().clear();
+
     component_menu(2, 0);
     EXPECT_EQ(ui::script().popups_shown.back(),
               (std::vector<std::string>{"Zmień składnik", "Dodaj skladnik", "Usuń składnik"}));
     EXPECT_EQ(tryb_wyboru, 1);
     EXPECT_EQ(filtr_menu, 0);
+    EXPECT_GT(item_position(70), 0);
     EXPECT_TRUE(picking());
     EXPECT_EQ(ui::label("etlo").rect(), QRect(0, 0, 1024, 60));
     EXPECT_EQ(ui::label("etlo").back, ui::rgb(170, 170, 170));
     EXPECT_FALSE(ui::label("emeni", 1).visible);
     EXPECT_EQ(texts(), (std::vector<std::string>{"Wybierz składnik", "end"}));
 
-    pick(50);
-    EXPECT_EQ(items_of(kat.slots[101]), (std::vector<int>{12, 50, 7}));
+    pick(70);
+    EXPECT_EQ(items_of(kat.slots[101]), (std::vector<int>{12, 70, 7}));
     EXPECT_EQ(tryb_wyboru, 0);
-    EXPECT_EQ(filtr_menu, 2);
+    EXPECT_EQ(filtr_menu, 1);
     EXPECT_FALSE(picking());
     EXPECT_TRUE(ui::label("emeni", 1).visible);
-    EXPECT_EQ(sklad[2], 50);
+    EXPECT_EQ(sklad[2], 70);
+    // The set's line is open again with the new component and the new sum.
+    expect_set_open(101);
+    EXPECT_EQ(caption("eedit", 71), "Sernik   9.00");
+    EXPECT_EQ(caption("eedit", 55), "Suma:");
+    EXPECT_EQ(caption("eedit", 73), "  27.50 zł.");
+    EXPECT_EQ(caption("ecena", row_control(slot_position(101))), "27.50 zł.");
     EXPECT_EQ(texts(), (std::vector<std::string>{"Wybierz składnik", "end", "Zmiana składnika", "end"}));
-    EXPECT_EQ(items_of(saved().slots[101]), (std::vector<int>{12, 50, 7}));
+    EXPECT_EQ(items_of(saved().slots[101]), (std::vector<int>{12, 70, 7}));
 }
 
 TEST_F(PickTest, AddAComponentInFrontOfTheSelectedOne)
 {
-    filtr_menu = 2;
+    filter_first_menu();
     component_menu(2, 1);
     EXPECT_EQ(tryb_wyboru, 2);
-    EXPECT_EQ(filtr_menu, 2);  // an add keeps the filter
+    EXPECT_EQ(filtr_menu, 1);  // an add keeps the filter
     EXPECT_TRUE(picking());
     EXPECT_FALSE(ui::label("etb").visible);
     pick(60);
     EXPECT_EQ(items_of(kat.slots[101]), (std::vector<int>{12, 60, 40, 7}));
     EXPECT_FALSE(picking());
+    expect_set_open(101);
+    // The new component's row is the selected one, with the overlay over it.
+    EXPECT_EQ(edycja.skladnik_biezacy, 2);
+    EXPECT_EQ(edycja.pole_biezace, 0);
+    EXPECT_TRUE(ui::label("etb").visible);
+    EXPECT_EQ(ui::label("etb").rect(), ui::label("eedit", 71).rect());
+    EXPECT_EQ(caption("etb", 0), "Zupa   6.00  ");
     EXPECT_EQ(items_of(saved().slots[101]), (std::vector<int>{12, 60, 40, 7}));
 }
 

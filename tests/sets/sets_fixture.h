@@ -41,9 +41,14 @@ protected:
         item(7, "Surówka", 3.50);
         item(50, "Kompot", 2.00);
         item(60, "Zupa", 6.00);
+        item(70, "Sernik", 9.00);  // only in a set of menu 4: not listed under the first filter
         set(101, "Obiad", {12, 40, 7});
         set(102, "", {50, 60});
         set(404, "Wieczór", {12, 40});
+        set(403, "Deser", {70, 50});
+        kat.menu_names[0] = "Sala";
+        kat.menu_names[1] = "Obiady";
+        kat.menu_names[2] = "Na wynos";
         ASSERT_TRUE(zapisz_katalog("edit"));
         wczytaj_katalog();
 
@@ -80,14 +85,15 @@ protected:
         for (int v : items) s.items[k++] = v;
     }
 
-    // A left click on the line of the set or item, with its page shown.
-    static void open_set(int code) { open_line(row_control(slot_position(code))); }
-    static void open_item(int i) { open_line(row_control(item_position(i))); }
-    static void open_line(int control)
+    // As the operator does it: a click on the category button of the line's page, then a
+    // left click on the line.
+    static void open_set(int code) { open_line(slot_page(code), row_control(slot_position(code))); }
+    static void open_item(int i) { open_line(item_page(i), row_control(item_position(i))); }
+    static void open_line(int page, int control)
     {
         ASSERT_GT(control, 0);
-        if (lista.tryb_listy != control / 1000) emeni_Click(control / 1000);
-        lista.tryb_listy = control / 1000;
+        ui::click("emeni", page);
+        ASSERT_EQ(lista.tryb_listy, page);
         ui::click("enazwa", control);
     }
 
