@@ -362,6 +362,8 @@ void set_row(int n, int c, int s, bool selected, bool current)
             panel(51 + k, "Suma:");
             panel(69 + k, "  " + zl(from_grosze(sum)));
         }
+        // The ninth row, while the sum leaves it empty, adds a component after the last.
+        if (k < 9) panel(78, " + Dodaj składnik");
         if (!lista.odswiezanie_zbiorcze) {
             static const char* const labels[9] = {"Na ekran:", "Na cenówkę:", "Link do zdjęcia:", "", "", "", "", "", ""};
             for (int k2 = 0; k2 < 9; ++k2) panel(3 + k2, labels[k2]);

@@ -1,6 +1,8 @@
 // Changing, adding and removing a set's components, picking them from the list with clicks.
 #include "sets_fixture.h"
 
+#include "core/text.h"
+
 class PickTest : public SetsTest {
 protected:
     void SetUp() override
@@ -103,10 +105,29 @@ TEST_F(PickTest, FullSetHasNoRoom)
 {
     set(101, "Obiad", {12, 40, 7, 50, 60, 12, 40, 7});
     open_set(101);
+    // The sum takes the ninth row: no add line.
+    EXPECT_EQ(caption("eedit", 60), "Suma:");
+    EXPECT_NE(core::trim(caption("eedit", 78)), "+ Dodaj składnik");
     component_menu(3, 1);
     EXPECT_EQ(texts(), (std::vector<std::string>{"Wybierz składnik", "Brak miejsca"}));
     EXPECT_EQ(tryb_wyboru, 0);
     EXPECT_FALSE(picking());
+}
+
+TEST_F(PickTest, AddLineOnTheNinthRowAddsAfterTheLast)
+{
+    EXPECT_EQ(caption("eedit", 73), "  22.50 zł.");  // the sum under the three components
+    EXPECT_EQ(caption("eedit", 77), "");
+    EXPECT_EQ(caption("eedit", 78), " + Dodaj składnik");
+    ui::click("eedit", 78);
+    EXPECT_EQ(tryb_wyboru, 2);
+    EXPECT_TRUE(picking());
+    pick(60);
+    EXPECT_EQ(items_of(saved().slots[101]), (std::vector<int>{12, 40, 7, 60}));
+    expect_set_open(101);
+    EXPECT_EQ(edycja.skladnik_biezacy, 4);
+    EXPECT_EQ(caption("eedit", 73), "Zupa   6.00");
+    EXPECT_EQ(caption("eedit", 78), " + Dodaj składnik");
 }
 
 TEST_F(PickTest, RemoveAComponent)
@@ -130,4 +151,26 @@ TEST_F(PickTest, ComponentMenuNeedsTheSelectedLine)
     lista.row_selected[lista.biezacy_wiersz] = 1;
     ui::click("etb", 0, 1, 2);
     EXPECT_EQ(ui::script().popups_shown.size(), 1u);
+}
+
+// The set's line under its name: the second word of the receipt names of its first three
+// components, each followed by ", ".
+TEST_F(SetsTest, SetLineListsTheSecondWordOfTheFirstThreeReceiptNames)
+{
+    struct Case {
+        const char* names[4];
+        const char* line;
+    };
+    const Case cases[] = {
+        {{"Żurek z jajkiem", "Kotlet schabowy", "Kompot", "Kompot z truskawek"}, " - z, schabowy, , "},
+        {{"", "Ziemniaki z koperkiem", "Surówka  z marchwi", "Kompot"}, " - z, , "},
+        {{"Żurek", "", "", "Zupa dnia"}, " - , "},
+    };
+    set(101, "Obiad", {12, 40, 7, 50});
+    for (const Case& t : cases) {
+        int k = 0;
+        for (int i : {12, 40, 7, 50}) kat.items[i].receipt_name = t.names[k++];
+        open_set(101);
+        EXPECT_EQ(caption("enazwb", row_control(slot_position(101))), t.line) << t.names[0];
+    }
 }
