@@ -144,9 +144,13 @@ int main(int argc, char** argv)
         if (std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0) reps = true;
     std::string rep_arg = "--benchmark_repetitions=9";
     std::string agg_arg = "--benchmark_report_aggregates_only=true";
+    // Repetitions of the benchmarks and their floors interleaved, so a change in the machine's
+    // load (fsync times above all) reaches both alike.
+    std::string mix_arg = "--benchmark_enable_random_interleaving=true";
     if (!reps) {
         args.push_back(rep_arg.data());
         args.push_back(agg_arg.data());
+        args.push_back(mix_arg.data());
     }
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
