@@ -23,6 +23,7 @@
 using namespace std::string_literals;
 
 #include "core/files.h"
+#include "ftp_server.h"
 #include "server/executor.h"
 #include "server/ftp.h"
 #include "server/markers.h"
@@ -52,24 +53,7 @@ int listen_socket(int& port)
     return fd;
 }
 
-int free_port()
-{
-    int port = 0;
-    ::close(listen_socket(port));
-    return port;
-}
-
-bool accepts(int port)
-{
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
-}
+using testftp::free_port;
 
 std::string read(const fs::path& p)
 {
@@ -92,30 +76,20 @@ const std::string kDs = "~" + std::to_string(kZnacznikKasy) + "#\r\n";
 
 class Exchange : public ::testing::Test {
 protected:
-    static inline QProcess* server = nullptr;
-    static inline QTemporaryDir* root_dir = nullptr;
+    static inline testftp::Server* server = nullptr;
     static inline int port = 0;
 
     static void SetUpTestSuite()
     {
-        root_dir = new QTemporaryDir;
-        port = free_port();
-        server = new QProcess;
-        server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server->start("bash", {QString(SOURCE_DIR) + "/scripts/ftp-server", QString::number(port),
-                               root_dir->path(), "demo", "tajne-haslo"});
-        QElapsedTimer t;
-        t.start();
-        while (!accepts(port) && t.elapsed() < 15000) QThread::msleep(20);
-        ASSERT_TRUE(accepts(port)) << "the test FTP server did not start";
+        server = new testftp::Server;
+        port = server->port;
+        ASSERT_TRUE(server->start("demo", "tajne-haslo")) << "the test FTP server did not start";
     }
 
     static void TearDownTestSuite()
     {
-        server->kill();
-        server->waitForFinished(5000);
         delete server;
-        delete root_dir;
+        server = nullptr;
     }
 
     QTemporaryDir program;
@@ -124,7 +98,7 @@ protected:
 
     void SetUp() override
     {
-        root = root_dir->path().toStdString();
+        root = server->path();
         prog = program.path().toStdString();
         for (auto& e : fs::directory_iterator(root)) fs::remove_all(e.path());
         reset_server_state();
