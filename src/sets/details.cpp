@@ -39,13 +39,18 @@ ui::TextBox* text_box()
     return dynamic_cast<ui::TextBox*>(w);
 }
 
-void hide_overlay()
+void show_overlay(bool on)
 {
     if (ui::Label* l = overlay_label()) {
-        l->visible = false;
+        l->visible = on;
         l->touch();
+        // The overlay layer keeps itself above the window's widgets wherever a label of it
+        // shows: the text box laid over the field is seen only while the overlay is hidden.
+        if (l->surface) l->surface->refresh_mask();
     }
 }
+
+void hide_overlay() { show_overlay(false); }
 
 void hide_box()
 {
@@ -166,6 +171,7 @@ void open_text_box(int f)
     if (!field || !t) return;
     t->setGeometry(field->rect());
     t->set_value(core::trim(field->caption) + "  ");
+    hide_overlay();
     t->show();
     t->raise();
     t->setFocus();
@@ -317,8 +323,12 @@ void eta_LostFocus()
 {
     ui::TextBox* t = text_box();
     if (!t) return;
+    // Focus taken away from the open box: the overlay comes back with its text. A box that
+    // a handler hid leaves the overlay to that handler.
+    bool open = t->isVisible();
     set_caption(overlay_label(), core::trim(t->value()) + "  ");
     t->hide();
+    if (open && zestawy.nowa_grupa == 0) show_overlay(true);
 }
 
 void eta_KeyPress(int key)
@@ -335,6 +345,7 @@ void eta_KeyPress(int key)
     }
     ui::Label* o = overlay_label();
     commit_field(edycja.pole_biezace, o ? o->caption : "");
+    show_overlay(true);
 }
 
 void sklad_zmien(int mode, int position)

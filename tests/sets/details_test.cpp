@@ -1,6 +1,7 @@
 // Detail fields of the side panel: menus, the photo dialog, the text box and new groups.
 #include "sets_fixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 class DetailsTest : public SetsTest {
@@ -142,10 +143,14 @@ TEST_F(DetailsTest, TextBoxCommitsWithWriteRereadWrite)
     EXPECT_TRUE(box.isVisibleTo(main_));
     EXPECT_EQ(box.geometry(), ui::label("eedit", 21).rect());
     EXPECT_EQ(box.value(), "Obiad  ");
+    // What is typed is seen: nothing lies over the box.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main_->childAt(box.geometry().center()), &box);
 
     type("  Obiad duży ");
     EXPECT_FALSE(box.isVisibleTo(main_));
     EXPECT_EQ(caption("etb", 0), "Obiad duży  ");
+    EXPECT_TRUE(ui::label("etb").visible);
     EXPECT_EQ(kat.slots[101].name, "Obiad duży");
     EXPECT_EQ(saved().slots[101].name, "Obiad duży");
 
