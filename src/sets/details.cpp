@@ -325,7 +325,7 @@ void eta_LostFocus()
     if (!t) return;
     // Focus taken away from the open box: the overlay comes back with its text. A box that
     // a handler hid leaves the overlay to that handler.
-    bool open = t->isVisible();
+    bool open = !t->isHidden();
     set_caption(overlay_label(), core::trim(t->value()) + "  ");
     t->hide();
     if (open && zestawy.nowa_grupa == 0) show_overlay(true);

@@ -169,6 +169,21 @@ TEST_F(DetailsTest, TextBoxCommitsWithWriteRereadWrite)
         EXPECT_EQ(caption("etb", 0), "Obiad duży  ");
     }
 
+    // Focus leaving the open box: the overlay is back with what was typed, nothing stored.
+    ui::click("etb", 0, 1, 2);
+    EXPECT_FALSE(ui::label("etb").visible);
+    ui::text_box("eta").set_value("Obiad mały");
+    eta_LostFocus();
+    EXPECT_TRUE(ui::label("etb").visible);
+    EXPECT_EQ(caption("etb", 0), "Obiad mały  ");
+    EXPECT_EQ(kat.slots[101].name, "Obiad duży");
+    // A row click closes the box and leaves the overlay hidden.
+    ui::click("etb", 0, 1, 2);
+    open_set(102);
+    eta_LostFocus();
+    EXPECT_FALSE(ui::label("etb").visible);
+    EXPECT_FALSE(box.isVisibleTo(main_));
+
     // Item fields have their own limits.
     open_item_field(6);
     ui::click("etb", 0, 1, 2);
