@@ -1,6 +1,7 @@
 // The catalogue reader on arbitrary bytes: the input is split at the first NUL into the
-// products and the menu file. No crash, every number that addresses storage in range,
-// and what was read writes out and reads back without trouble.
+// products and the menu file, and odd-sized inputs are read in group mode. No crash, every
+// number that addresses storage in range, and what was read writes out and reads back
+// without trouble.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +15,9 @@
 
 namespace {
 
-void check(const Catalogue& k)
+// A million slot entries per call, all within their vectors: kept out of the coverage
+// feedback and the sanitizers, which would make it the slowest part of every run.
+__attribute__((no_sanitize("coverage", "address", "undefined"))) void check(const Catalogue& k)
 {
     if (k.group_count < 0 || k.group_count > kMaxGroup) std::abort();
     if (k.highest_item < 0 || k.highest_item > kMaxItem) std::abort();
@@ -24,31 +27,36 @@ void check(const Catalogue& k)
         for (int n : it.linked_items)
             if (n < 0 || n > kMaxItem) std::abort();
     }
-    for (const auto& s : k.slots)
-        for (int n : s.items)
-            if (n < 0 || n > kMaxItem) std::abort();
+    if (k.slots.size() != static_cast<size_t>(kSlots)) std::abort();
+    for (const auto& s : k.slots) {
+        if (s.items.size() != static_cast<size_t>(kSlotItems)) std::abort();
+        const int* n = s.items.data();
+        for (int i = 0; i < kSlotItems; ++i)
+            if (static_cast<unsigned>(n[i]) > static_cast<unsigned>(kMaxItem)) std::abort();
+    }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // One catalogue for the whole run: its tables are large, and the reader keeps storage.
     static auto k = std::make_unique<Catalogue>();
+    static std::string p, m;
     std::string_view all(reinterpret_cast<const char*>(data), size);
     size_t cut = all.find('\0');
     std::string_view products = all.substr(0, cut);
     std::string_view menu = cut == std::string_view::npos ? std::string_view() : all.substr(cut + 1);
 
-    for (bool groups : {false, true}) {
-        ReadEnv env;
-        env.tryb_grup = groups;
-        read_catalogue(&products, cut == std::string_view::npos ? nullptr : &menu, *k, env);
-        check(*k);
-    }
-    std::string p = products_bytes(*k, WriteMode::Edit);
-    std::string m = menu_bytes(*k, WriteMode::Edit);
+    ReadEnv env;
+    env.tryb_grup = size % 2 == 1;
+    read_catalogue(&products, cut == std::string_view::npos ? nullptr : &menu, *k, env);
+    check(*k);
+
+    p = products_bytes(*k, WriteMode::Edit);
+    m = menu_bytes(*k, WriteMode::Edit);
     std::string_view pv(p), mv(m);
-    read_catalogue(&pv, &mv, *k, ReadEnv{});
+    read_catalogue(&pv, &mv, *k, env);
     check(*k);
     products_bytes(*k, WriteMode::Fix);
     return 0;

@@ -6,20 +6,26 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 #include "shell/debug_log.h"
 #include "shell/registers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // Skipped records are logged: into a private folder, emptied at each input.
+    // Skipped records are logged: into a private folder under the working folder, emptied
+    // at each input and opened once per input.
     static const std::string dir = [] {
-        char tmpl[] = "/tmp/fuzz-einit-XXXXXX";
-        return std::string(mkdtemp(tmpl) ? tmpl : "/tmp");
+        char tmpl[] = "fuzz-einit-XXXXXX";
+        return std::string(mkdtemp(tmpl) ? tmpl : ".");
     }();
     debug_log_reset_for_tests(dir);
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    auto kasy = rozbierz_einit(bytes);
+    std::vector<Kasa> kasy;
+    {
+        DebugLogBatch batch;
+        kasy = rozbierz_einit(bytes);
+    }
     if (kasy.size() > static_cast<size_t>(kMaxKasy)) std::abort();
     for (const Kasa& k : kasy) {
         if (k.firma.empty() && k.kasa.empty()) std::abort();
