@@ -351,6 +351,9 @@ void eta_KeyPress(int key)
 void sklad_zmien(int mode, int position)
 {
     Components& c = sklad;
+    // The printing mode's buttons lie below the grey bar; while printing the catalogue is not
+    // written, so a pick waits for the editing mode rather than change the set unsaved.
+    if ((mode == 2 || mode == 4) && kat_ctx.tryb_widoku == 1) return;
     switch (mode) {
     case 1: {
         komunikat_staly("Wybierz składnik");

@@ -101,6 +101,21 @@ TEST_F(PickTest, AddAComponentInFrontOfTheSelectedOne)
     EXPECT_EQ(items_of(saved().slots[101]), (std::vector<int>{12, 60, 40, 7}));
 }
 
+TEST_F(PickTest, PickWaitsWhilePrinting)
+{
+    component_menu(2, 0);
+    ui::click("end_druk2");
+    ASSERT_EQ(kat_ctx.tryb_widoku, 1);
+    pick(50);
+    EXPECT_EQ(items_of(kat.slots[101]), (std::vector<int>{12, 40, 7}));
+    EXPECT_EQ(tryb_wyboru, 1);
+    EXPECT_TRUE(picking());
+    ui::click("end_druk");
+    pick(50);
+    EXPECT_EQ(tryb_wyboru, 0);
+    EXPECT_EQ(items_of(saved().slots[101]), (std::vector<int>{12, 50, 7}));
+}
+
 TEST_F(PickTest, FullSetHasNoRoom)
 {
     set(101, "Obiad", {12, 40, 7, 50, 60, 12, 40, 7});
