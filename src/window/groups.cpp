@@ -56,41 +56,6 @@ void otworz_nowa_grupe(int x, int y)
     zestawy.nowa_grupa = 1;
 }
 
-bool dodaj_grupe(const std::string& wpisana)
-{
-    zestawy.nowa_grupa = 0;
-    if (QWidget* eta = ui::find_widget("eta")) eta->hide();
-    // The reader trims names; an empty one would not be written at all.
-    const std::string nazwa = core::trim(wpisana);
-    std::string problem = nazwa.empty() ? std::string("Podaj nazwę grupy") : field_problem(nazwa, FieldKind::GroupName);
-    if (!problem.empty()) {
-        komunikat(problem);
-        return false;
-    }
-    if (tabela_pelna()) return false;
-
-    int numer = 1;
-    for (; numer <= kMaxGroup; ++numer) {
-        bool zajety = false;
-        for (int g = 1; g <= kat.group_count && !zajety; ++g) zajety = kat.groups[g].group_number == numer;
-        if (!zajety) break;
-    }
-    const int g = ++kat.group_count;
-    PriceGroup& pg = kat.groups[g];
-    pg = PriceGroup{};
-    pg.name = nazwa;
-    pg.group_number = numer;
-    pg.weight = "0";
-    komunikat("Dodano grupę " + nazwa);
-    // Items still pointing at this place belonged to a group deleted earlier.
-    for (int i = 1; i <= kMaxItem; ++i)
-        if (kat.items[i].group == g) kat.items[i].group = 0;
-    zapisz_katalog("edit");
-    wczytaj_katalog();
-    zapisz_katalog("edit");
-    return true;
-}
-
 void usun_grupe(int g)
 {
     if (g < 1 || g > kat.group_count || g > kMaxGroup) return;

@@ -12,10 +12,6 @@ std::vector<std::string> pozycje_usuwania_grup();
 // it says so and opens nothing.
 void otworz_nowa_grupe(int x, int y);
 
-// Creates a group named `nazwa` with the lowest free number; refused names and a full table
-// get a message and create nothing. Writes and re-reads the catalogue. True when created.
-bool dodaj_grupe(const std::string& nazwa);
-
 // Deletes the group at position g (1..group_count): its members leave it, later groups'
 // members follow their group down one place; rebuild, write, re-read, redraw.
 void usun_grupe(int g);

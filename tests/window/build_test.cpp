@@ -178,8 +178,9 @@ TEST_F(Window, ColumnHeadersStartHidden)
         EXPECT_EQ(l.multiline, c.multiline) << c.i;
         EXPECT_EQ(l.fore, c.fore) << c.i;
         EXPECT_FALSE(l.visible) << c.i;
-        if (!c.transparent)
+        if (!c.transparent) {
             EXPECT_EQ(l.back, ui::rgb(0, 255, 100)) << c.i;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "shell/later.h"
 #include "shell/registers.h"
 #include "ui/ui.h"
+#include "sets/details.h"
 #include "window/build.h"
 #include "window/filters.h"
 #include "window/groups.h"
@@ -36,6 +37,7 @@ protected:
         ustaw_kase(1);
         wczytaj_katalog();
         buduj_okno();
+        connect_detail_handlers();  // the name box's Enter
         ASSERT_EQ(kat.group_count, 2);
         shown_messages().clear();
     }
@@ -162,15 +164,22 @@ TEST_F(Filters, GroupMenuOffersGroupsAddAndDelete)
 
 TEST_F(Filters, NewGroupNamesAreCheckedAndTheTableHasRoomFor99)
 {
+    // As the operator does it: the menu's add entry opens the box, Enter takes the name.
+    auto add = [](const char* name) {
+        ui::script().popup_answers = {kat.group_count};  // the entry after the groups
+        ui::click("filtr2", 0, 2);
+        ui::text_box("eta").set_value(name);
+        ui::key_press("eta", 0, 13);
+    };
     struct Case {
         const char* name;
         bool created;
     } cases[] = {{"Zupy_2", false}, {"Obiady, zupy", false}, {"Lody#", false}, {"   ", false}, {"Desery", true}};
     for (const Case& c : cases) {
         shown_messages().clear();
-        zestawy.nowa_grupa = 1;
-        EXPECT_EQ(dodaj_grupe(c.name), c.created) << c.name;
+        add(c.name);
         EXPECT_EQ(zestawy.nowa_grupa, 0);
+        EXPECT_TRUE(ui::text_box("eta").isHidden());
         EXPECT_EQ(texts().size(), 1u) << c.name;
         EXPECT_EQ(kat.group_count, c.created ? 3 : 2) << c.name;
     }
@@ -192,7 +201,6 @@ TEST_F(Filters, NewGroupNamesAreCheckedAndTheTableHasRoomFor99)
     EXPECT_TRUE(ui::text_box("eta").isHidden());
     EXPECT_EQ(zestawy.nowa_grupa, 0);
     ASSERT_EQ(texts().size(), 1u);
-    EXPECT_FALSE(dodaj_grupe("Jeszcze jedna"));
     EXPECT_EQ(kat.group_count, kMaxGroup);
 }
 
