@@ -16,6 +16,11 @@ std::string tplain(double v) { return core::trim(core::num_text(v)); }
 // again, so a field that is followed by another "=" field is never written empty.
 std::string nonempty(const std::string& s) { return s.empty() ? std::string(" ") : s; }
 
+// After a text the reader steps back onto its last byte, so a text ending in "*" would be
+// taken as the start of the next "*" field; a blank after it, trimmed by every reader, keeps
+// the following number in place.
+std::string before_star(const std::string& s) { return !s.empty() && s.back() == '*' ? s + " " : s; }
+
 std::string date_field(core::Day d) { return nonempty(core::trim(core::date_to_text(d))); }
 
 // "," and "_" split group records.
@@ -65,15 +70,15 @@ void append_item(std::string& o, int i, const CatalogueItem& it, bool exporting)
     else
         o += "*" + it.option_key + "=" + tplain(it.option_value) + "#(" + tplain(it.option_extra) + ")" + kEol;
     o += "*vat=" + nonempty(it.vat) + "#" + kEol;
-    o += "*druk=" + nonempty(it.receipt_name) + "#" + kEol;
-    o += "*" + plain(it.category) + "/" + plain(it.category_aux) + "=" + it.tag_name + "#" + kEol;
+    o += "*druk=" + before_star(nonempty(it.receipt_name)) + "#" + kEol;
+    o += "*" + plain(it.category) + "/" + plain(it.category_aux) + "=" + before_star(it.tag_name) + "#" + kEol;
     if (exporting)
         o += "*" + plain(0) + "=" + plain(0) + "/" + plain(0) + "#" + kEol;
     else
         o += "*" + plain(it.new_price) + "=" + plain(it.new_option_extra) + "/" + plain(it.new_option_value) + "#" + kEol;
     int s = it.sale_mode != 0 ? it.sale_mode : opcja_na_rodzaj(it);
-    o += "*" + plain(s) + "=" + it.weight + "#" + kEol;
-    o += "*" + plain(it.promo_source) + "=" + it.promo_text + "#" + kEol;
+    o += "*" + plain(s) + "=" + before_star(it.weight) + "#" + kEol;
+    o += "*" + plain(it.promo_source) + "=" + before_star(it.promo_text) + "#" + kEol;
     o += "*" + plain(it.group) + "=#" + kEol;
     o += std::string("_-----------------------") + kEol;
     o += kEol;

@@ -138,6 +138,33 @@ TEST(Writer, EmptyFieldsSurviveAReadEvenByTheOldRule)
     EXPECT_EQ(back.items[7].receipt_name, "");
 }
 
+TEST(Writer, TextEndingInStarKeepsTheNextField)
+{
+    // Each text is followed by a field the reader finds by its "*".
+    struct Case { std::string CatalogueItem::*text; };
+    for (auto c : {Case{&CatalogueItem::receipt_name}, Case{&CatalogueItem::tag_name}, Case{&CatalogueItem::weight},
+                   Case{&CatalogueItem::promo_text}}) {
+        Catalogue k = small_catalogue();
+        auto& it = k.items[7];
+        it.*c.text = "Kawa*";
+        it.option_extra = 0;  // not read back, as for every item
+        it.category = 2;
+        it.sale_mode = 3;
+        it.promo_source = 1;
+        Catalogue back;
+        std::string bytes = products_bytes(k, WriteMode::Edit);
+        read_bytes(back, bytes);
+        const auto& b = back.items[7];
+        EXPECT_EQ(b.*c.text, "Kawa*") << bytes;
+        EXPECT_EQ(b.category, 2);
+        EXPECT_EQ(b.new_price, 1234);
+        EXPECT_EQ(b.sale_mode, 3);
+        EXPECT_EQ(b.promo_source, 1);
+        EXPECT_EQ(b.group, 1);
+        EXPECT_EQ(products_bytes(back, WriteMode::Edit), bytes);
+    }
+}
+
 TEST(Writer, MenuFile)
 {
     Catalogue k;
