@@ -1,7 +1,8 @@
 // The catalogue reader on arbitrary bytes: the input is split at the first NUL into the
 // products and the menu file, and odd-sized inputs are read in group mode. No crash, every
 // number that addresses storage in range, and what was read writes out and reads back
-// without trouble.
+// without trouble; outside group mode, when every text read is one the fields can hold,
+// it reads back to the same catalogue, so writing it again gives the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/field_check.h"
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
 
@@ -36,6 +38,30 @@ __attribute__((no_sanitize("coverage", "address", "undefined"))) void check(cons
     }
 }
 
+// Whether every text of the catalogue is one the operator could have typed into its field,
+// and the promotion block keeps clear of the marks that start the later sections.
+bool can_hold(const Catalogue& k)
+{
+    auto ok = [](const std::string& t, FieldKind kind) { return t.empty() || field_problem(t, kind).empty(); };
+    for (const auto& it : k.items) {
+        if (it.name.empty()) continue;
+        for (const std::string* t : {&it.name, &it.photo_link, &it.option_key, &it.receipt_name, &it.tag_name,
+                                     &it.weight, &it.promo_text})
+            if (!ok(*t, FieldKind::Text)) return false;
+        if (!ok(it.vat, FieldKind::Vat)) return false;
+    }
+    for (int g = 1; g <= k.group_count; ++g)
+        if (!ok(k.groups[g].name, FieldKind::GroupName) || !ok(k.groups[g].weight, FieldKind::Text)) return false;
+    for (const auto& s : k.slots)
+        for (const std::string* t : {&s.name, &s.photo_link, &s.tag_name})
+            if (!ok(*t, FieldKind::SlotText)) return false;
+    for (const auto& n : k.menu_names)
+        if (!ok(n, FieldKind::GroupName)) return false;
+    std::string_view block(k.promo_block);
+    if (block.size() >= 2) block = block.substr(1, block.size() - 2);
+    return block.find_first_of("~@<>") == std::string_view::npos;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -53,11 +79,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     read_catalogue(&products, cut == std::string_view::npos ? nullptr : &menu, *k, env);
     check(*k);
 
+    // The writer puts the option's extra value where no reader takes it: 0 after a read.
+    bool holdable = !env.tryb_grup && can_hold(*k);
+    if (holdable)
+        for (auto& it : k->items) it.option_extra = 0;
     p = products_bytes(*k, WriteMode::Edit);
     m = menu_bytes(*k, WriteMode::Edit);
     std::string_view pv(p), mv(m);
     read_catalogue(&pv, &mv, *k, env);
     check(*k);
+    if (holdable && (products_bytes(*k, WriteMode::Edit) != p || menu_bytes(*k, WriteMode::Edit) != m)) std::abort();
     products_bytes(*k, WriteMode::Fix);
     return 0;
 }
