@@ -39,12 +39,17 @@ __attribute__((no_sanitize("coverage", "address", "undefined"))) void check(cons
 }
 
 // Whether every text of the catalogue is one the operator could have typed into its field,
-// and the promotion block keeps clear of the marks that start the later sections.
+// the promotion block keeps clear of the marks that start the later sections, and every
+// mirror copies an item that exists and mirrors nothing (a mirror of a missing item reads
+// back empty, and a chain of mirrors depends on the order of the pass).
 bool can_hold(const Catalogue& k)
 {
     auto ok = [](const std::string& t, FieldKind kind) { return t.empty() || field_problem(t, kind).empty(); };
-    for (const auto& it : k.items) {
+    for (int i = 1; i <= kMaxItem; ++i) {
+        const CatalogueItem& it = k.items[i];
         if (it.name.empty()) continue;
+        int p = it.promo_source;
+        if (p > 1 && p <= kMaxItem && p != i && (k.items[p].name.empty() || k.items[p].promo_source > 1)) return false;
         for (const std::string* t : {&it.name, &it.photo_link, &it.option_key, &it.receipt_name, &it.tag_name,
                                      &it.weight, &it.promo_text})
             if (!ok(*t, FieldKind::Text)) return false;
