@@ -19,8 +19,7 @@ protected:
         reset_catalogue();
         reset_promotions();
         reset_promotion_editor();
-        for (const char* f : {"produkty Smakosz_Kasa1.baz", "menu Smakosz_Kasa1.baz"})
-            std::filesystem::copy_file(std::string(SOURCE_DIR) + "/examples/demo/" + f, f);
+        copy_demo_catalogue();
         put("einit.inf", "~Smakosz=Kasa1#\r\n~B=2#\r\n");
         ASSERT_TRUE(start_programu("", "/x/taryfik"));
         open(1);

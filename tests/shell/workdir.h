@@ -49,6 +49,29 @@ protected:
 
     std::string path() const { return tmp_.path().toStdString(); }
 
+    // The demo register's two catalogue files copied into the current folder.
+    static constexpr const char* kDemoProdukty = "produkty Smakosz_Kasa1.baz";
+    static constexpr const char* kDemoMenu = "menu Smakosz_Kasa1.baz";
+    static void copy_demo_catalogue()
+    {
+        for (const char* f : {kDemoProdukty, kDemoMenu}) {
+            auto bytes = core::read_file(std::string(SOURCE_DIR) + "/examples/demo/" + f);
+            ASSERT_TRUE(bytes) << f;
+            ASSERT_TRUE(core::write_file_atomic(f, *bytes)) << f;
+        }
+    }
+
+    // ... and made the current register's files, as choosing it would.
+    static void open_demo_catalogue()
+    {
+        copy_demo_catalogue();
+        kat_ctx.biezaca_kasa = 1;
+        kat_ctx.firma = "Smakosz";
+        kat_ctx.kasa = "Kasa1";
+        kat_ctx.plik_produkty = kDemoProdukty;
+        kat_ctx.plik_menu = kDemoMenu;
+    }
+
 private:
     QTemporaryDir tmp_;
     QString old_;

@@ -17,8 +17,6 @@
 
 namespace {
 
-const char* kProdukty = "produkty Smakosz_Kasa1.baz";
-const char* kMenu = "menu Smakosz_Kasa1.baz";
 
 class TagPanel : public WorkDir {
 protected:
@@ -30,13 +28,7 @@ protected:
         reset_okna();
         reset_catalogue();
         reset_list_state();
-        for (const char* f : {kProdukty, kMenu})
-            ASSERT_TRUE(QFile::copy(QString(SOURCE_DIR "/examples/demo/") + f, f));
-        kat_ctx.biezaca_kasa = 1;
-        kat_ctx.firma = "Smakosz";
-        kat_ctx.kasa = "Kasa1";
-        kat_ctx.plik_produkty = kProdukty;
-        kat_ctx.plik_menu = kMenu;
+        open_demo_catalogue();
         wczytaj_katalog();
         buduj_okno();
         ui::surface("efrm1").show();

@@ -13,8 +13,6 @@
 
 namespace {
 
-const char* kProdukty = "produkty Smakosz_Kasa1.baz";
-const char* kMenu = "menu Smakosz_Kasa1.baz";
 
 class Category : public WorkDir {
 protected:
@@ -27,13 +25,7 @@ protected:
         reset_list_state();
         tryb_wyboru = 0;
         biezaca_kategoria = 1;
-        for (const char* f : {kProdukty, kMenu})
-            ASSERT_TRUE(QFile::copy(QString(SOURCE_DIR "/examples/demo/") + f, f));
-        kat_ctx.biezaca_kasa = 1;
-        kat_ctx.firma = "Smakosz";
-        kat_ctx.kasa = "Kasa1";
-        kat_ctx.plik_produkty = kProdukty;
-        kat_ctx.plik_menu = kMenu;
+        open_demo_catalogue();
         wczytaj_katalog();
         buduj_okno();
     }
@@ -132,7 +124,7 @@ TEST_F(Category, SwitchSavesAndReadsBack)
     ASSERT_GT(n, 0);
     kat.items[n].new_price = 4321;
     ui::click("emeni", 4);
-    EXPECT_NE(get(kProdukty).find("4321"), std::string::npos) << "written with the pending price";
+    EXPECT_NE(get(kDemoProdukty).find("4321"), std::string::npos) << "written with the pending price";
     EXPECT_EQ(kat.items[n].new_price, 4321);
 
     // Printing mode refuses the write; what is only in memory stays.
@@ -140,7 +132,7 @@ TEST_F(Category, SwitchSavesAndReadsBack)
     kat.items[n].new_price = 1234;
     ui::click("emeni", 5);
     EXPECT_EQ(kat.items[n].new_price, 1234);
-    EXPECT_EQ(get(kProdukty).find("1234"), std::string::npos);
+    EXPECT_EQ(get(kDemoProdukty).find("1234"), std::string::npos);
 }
 
 TEST_F(Category, InPlaceBoxClosesOnEnterAndFocusLossOnly)

@@ -29,9 +29,7 @@ protected:
         reset_list_state();
         zadanie_raportu = 0;
         zestawy.nowa_grupa = 0;
-        std::string demo = std::string(SOURCE_DIR) + "/examples/demo/";
-        for (const char* f : {"produkty Smakosz_Kasa1.baz", "menu Smakosz_Kasa1.baz"})
-            ASSERT_TRUE(core::write_file_atomic(f, core::read_file(demo + f).value()));
+        copy_demo_catalogue();
         put("einit.inf", "~Smakosz=Kasa1#\r\n");
         czytaj_kasy();
         ustaw_kase(1);
