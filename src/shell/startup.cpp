@@ -21,6 +21,7 @@
 #include "shell/event_loop.h"
 #include "shell/messages.h"
 #include "shell/registers.h"
+#include "window/rows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -229,6 +230,9 @@ void punkt_restartu()
     if (!k.firma.empty() && !k.kasa.empty()) {
         zapisz_debug("======== " + k.firma + " " + k.kasa + " ========");
         wczytaj_katalog();
+        // The window above was drawn from the catalogue before this read: the header takes the
+        // dates just read even when the register is the same.
+        lista.kasa_naglowka = 0;
     } else {
         // No catalogue for this entry: nothing of the previous register stays on screen.
         kat = Catalogue{};

@@ -2,7 +2,9 @@
 #include "workdir.h"
 
 #include "catalogue/reader.h"
+#include "core/dates.h"
 #include "shell/registers.h"
+#include "ui/ui.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -86,6 +88,29 @@ TEST_F(Startup, CommandLineRegisterOpensInPrintingMode)
     ASSERT_TRUE(start_programu("@@z/Bar Ząb/K3", "/x/taryfik"));
     EXPECT_EQ(kat_ctx.biezaca_kasa, 0);
     EXPECT_EQ(kat_ctx.tryb_widoku, 0);
+}
+
+// The same register opened again after its files changed (a fetch, a confirmation): the header
+// shows the dates of the files just read, not those of the catalogue before.
+TEST_F(Startup, ReopeningARegisterShowsTheDatesOfItsFilesRead)
+{
+    ui::reset_for_tests();
+    copy_demo_catalogue();
+    put("einit.inf", "~Smakosz=Kasa1#\r\n");
+    ASSERT_TRUE(start_programu("", "/x/taryfik"));
+    shell.kasa_do_otwarcia = 1;
+    punkt_restartu();
+    ASSERT_EQ(ui::label("edata", 2).caption, "2026-12-01");
+
+    std::string bytes = get(kDemoProdukty);
+    ASSERT_EQ(bytes.substr(4, 10), "2026-12-01");
+    bytes.replace(4, 10, "2026-12-09");
+    ASSERT_TRUE(core::write_file_atomic(kDemoProdukty, bytes));
+    shell.kasa_do_otwarcia = 1;
+    punkt_restartu();
+    EXPECT_EQ(kat.last_sent, core::make_day(2026, 12, 9));
+    EXPECT_EQ(ui::label("edata", 2).caption, "2026-12-09");
+    ui::reset_for_tests();
 }
 
 TEST_F(Startup, RestartOpensTheRequestedRegister)

@@ -13,7 +13,6 @@
 #include "window/category.h"
 #include "window/rows.h"
 
-#include <QFile>
 
 namespace {
 

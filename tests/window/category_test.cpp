@@ -9,7 +9,6 @@
 #include "window/rows.h"
 
 #include <QCalendarWidget>
-#include <QFile>
 
 namespace {
 
