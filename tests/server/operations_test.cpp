@@ -487,6 +487,7 @@ TEST_F(Operations, SaveOnServer)
 TEST_F(Operations, FetchReplacesBothFilesOrNeither)
 {
     write(kasa_dir / kProdukty, "serwer produkty");
+    fs::remove(kasa_dir / kMenu);
     const std::string menu = read(prog / kMenu);
     const std::string produkty = read(prog / kProdukty);
     pick(1);  // the menu is not on the server
