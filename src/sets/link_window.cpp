@@ -18,7 +18,7 @@ int last_index = -1;  // last element built
 
 std::string two_digits(int k)
 {
-    char b[8];
+    char b[16];  // room for any int
     std::snprintf(b, sizeof b, "%02d", k);
     return b;
 }
@@ -174,27 +174,29 @@ void powiazanie_disp()
     ui::Label* arrow = ui::find_label(kName, 7);
     ui::Label* promd = ui::find_label("promd");
     if (!button || !back || !arrow) return;
-    if (button->value == 1) {
-        button->caption = "Rozłącz";
-        button->back = ui::rgb(255, 100, 100);
-        button->fore = ui::rgb(255, 255, 255);
-        button->bold = true;
-        back->back = ui::rgb(255, 255, 255);
-        back->fore = ui::rgb(255, 0, 0);
-        arrow->back = ui::rgb(255, 255, 255);
-        arrow->fore = ui::rgb(255, 100, 100);
-        if (promd) promd->back = ui::rgb(255, 50, 50);
-    } else {
-        button->caption = "Połącz ceny zestawów";
-        button->back = ui::rgb(100, 255, 100);
-        button->fore = ui::rgb(50, 50, 50);
-        button->bold = false;
-        back->back = ui::rgb(160, 160, 160);
-        back->fore = ui::rgb(255, 255, 250);
-        arrow->back = ui::rgb(220, 220, 220);
-        arrow->fore = ui::rgb(50, 50, 50);
-        if (promd) promd->back = ui::rgb(180, 180, 180);
-    }
+    // Linked: the button offers to unlink, in red; otherwise it offers to link, in green.
+    struct Look {
+        const char* caption;
+        ui::Rgb button_back, button_fore;
+        bool bold;
+        ui::Rgb back_back, back_fore, arrow_back, arrow_fore, promd_back;
+    };
+    static const Look kLinked{"Rozłącz", ui::rgb(255, 100, 100), ui::rgb(255, 255, 255), true,
+                              ui::rgb(255, 255, 255), ui::rgb(255, 0, 0), ui::rgb(255, 255, 255),
+                              ui::rgb(255, 100, 100), ui::rgb(255, 50, 50)};
+    static const Look kFree{"Połącz ceny zestawów", ui::rgb(100, 255, 100), ui::rgb(50, 50, 50), false,
+                            ui::rgb(160, 160, 160), ui::rgb(255, 255, 250), ui::rgb(220, 220, 220),
+                            ui::rgb(50, 50, 50), ui::rgb(180, 180, 180)};
+    const Look& look = button->value == 1 ? kLinked : kFree;
+    button->caption = look.caption;
+    button->back = look.button_back;
+    button->fore = look.button_fore;
+    button->bold = look.bold;
+    back->back = look.back_back;
+    back->fore = look.back_fore;
+    arrow->back = look.arrow_back;
+    arrow->fore = look.arrow_fore;
+    if (promd) promd->back = look.promd_back;
     button->touch();
     back->touch();
     arrow->touch();
