@@ -35,13 +35,7 @@ void prepare_workspace()
     if (chdir(g_dir.c_str()) != 0) std::exit(1);
     debug_log_reset_for_tests(g_dir);
     reset_catalogue();
-    fill_full_catalogue(kat);
-    kat_ctx.biezaca_kasa = 1;
-    kat_ctx.firma = "Pelny";
-    kat_ctx.kasa = "Kasa1";
-    kat_ctx.plik_produkty = "produkty Pelny_Kasa1.baz";
-    kat_ctx.plik_menu = "menu Pelny_Kasa1.baz";
-    if (!zapisz_katalog("edit")) {
+    if (!write_full_register("Pelny", "Kasa1")) {
         std::fprintf(stderr, "cannot write the catalogue into %s\n", g_dir.c_str());
         std::exit(1);
     }

@@ -38,14 +38,8 @@ struct Workspace {
         reset_list_state();
         reset_okna();
         reset_edycji();
-        fill_full_catalogue(kat);
-        kat_ctx.biezaca_kasa = 1;
-        kat_ctx.firma = "Firma";
-        kat_ctx.kasa = "Kasa";
-        kat_ctx.plik_produkty = "produkty Firma_Kasa.baz";
-        kat_ctx.plik_menu = "menu Firma_Kasa.baz";
         kat_ctx.tryb_grup = false;
-        zapisz_katalog("edit");
+        write_full_register("Firma", "Kasa");
         wczytaj_katalog();
         buduj_okno();
         podlacz_edycje();

@@ -31,14 +31,8 @@ void load_full()
     reset_catalogue();
     reset_shell();
     reset_list_state();
-    fill_full_catalogue(kat);
-    kat_ctx.biezaca_kasa = 1;
-    kat_ctx.firma = "Pełna";
-    kat_ctx.kasa = "Kasa";
-    kat_ctx.plik_produkty = "produkty Pełna_Kasa.baz";
-    kat_ctx.plik_menu = "menu Pełna_Kasa.baz";
     kat_ctx.tryb_grup = false;  // one row per item: the most rows
-    zapisz_katalog("edit");
+    write_full_register("Pełna", "Kasa");
     wczytaj_katalog();
 }
 

@@ -126,3 +126,14 @@ void fill_full_catalogue(Catalogue& k)
             }
     derive_menu_slots(k);
 }
+
+bool write_full_register(const std::string& firma, const std::string& kasa)
+{
+    fill_full_catalogue(kat);
+    kat_ctx.biezaca_kasa = 1;
+    kat_ctx.firma = firma;
+    kat_ctx.kasa = kasa;
+    kat_ctx.plik_produkty = "produkty " + firma + "_" + kasa + ".baz";
+    kat_ctx.plik_menu = "menu " + firma + "_" + kasa + ".baz";
+    return zapisz_katalog("edit");
+}
