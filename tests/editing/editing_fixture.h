@@ -26,10 +26,7 @@ protected:
         std::string demo = std::string(SOURCE_DIR) + "/examples/demo/";
         for (const char* f : {"einit.inf", "produkty Smakosz_Kasa1.baz", "menu Smakosz_Kasa1.baz"})
             ASSERT_TRUE(QFile::copy(QString::fromStdString(demo + f), QString::fromUtf8(f))) << f;
-        ui::reset_for_tests();
-        reset_catalogue();
-        reset_list_state();
-        reset_okna();
+        reset_window();
         reset_edycji();
         krok_ceny = 100;
         tryb_kroku = 0;

@@ -21,10 +21,7 @@ protected:
     void SetUp() override
     {
         WorkDir::SetUp();
-        ui::reset_for_tests();
-        reset_okna();
-        reset_catalogue();
-        reset_list_state();
+        reset_window();
         reset_edycji();
         reset_sets();
         reset_kasy();

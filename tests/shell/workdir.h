@@ -11,6 +11,9 @@
 #include "shell/debug_log.h"
 #include "shell/messages.h"
 #include "shell/startup.h"
+#include "ui/ui.h"
+#include "window/build.h"
+#include "window/rows.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -48,6 +51,15 @@ protected:
     }
 
     std::string path() const { return tmp_.path().toStdString(); }
+
+    // No controls, no catalogue, no window or list state: a test that builds the window starts here.
+    static void reset_window()
+    {
+        ui::reset_for_tests();
+        reset_okna();
+        reset_catalogue();
+        reset_list_state();
+    }
 
     // The demo register's two catalogue files copied into the current folder.
     static constexpr const char* kDemoProdukty = "produkty Smakosz_Kasa1.baz";

@@ -22,11 +22,8 @@ protected:
     void SetUp() override
     {
         WorkDir::SetUp();
-        ui::reset_for_tests();
+        reset_window();
         tags::drop_tag_documents();
-        reset_okna();
-        reset_catalogue();
-        reset_list_state();
         open_demo_catalogue();
         wczytaj_katalog();
         buduj_okno();

@@ -18,10 +18,7 @@ protected:
     void SetUp() override
     {
         WorkDir::SetUp();
-        ui::reset_for_tests();
-        reset_okna();
-        reset_catalogue();
-        reset_list_state();
+        reset_window();
         tryb_wyboru = 0;
         biezaca_kategoria = 1;
         open_demo_catalogue();

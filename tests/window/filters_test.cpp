@@ -21,12 +21,9 @@ protected:
     void SetUp() override
     {
         WorkDir::SetUp();
-        ui::reset_for_tests();
-        reset_okna();
-        reset_catalogue();
+        reset_window();
         reset_kasy();
         reset_filtrow();
-        reset_list_state();
         zadanie_raportu = 0;
         zestawy.nowa_grupa = 0;
         copy_demo_catalogue();
