@@ -4,6 +4,7 @@
 #include "sets/link_window.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "editing/side_panel.h"
 #include "shell/later.h"
 #include "shell/event_loop.h"
+#include "shell/folder.h"
 #include "shell/messages.h"
 #include "shell/registers.h"
 #include "window/rows.h"
@@ -281,6 +283,15 @@ int uruchom(int argc, char** argv)
 {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+    // The data folder first: the lock, the launch record and every file live in it.
+    OpcjeFolderu folder = rozbierz_opcje_folderu(args);
+    std::string blad = folder.blad;
+    if (blad.empty()) przejdz_do_folderu(folder, blad);
+    if (!blad.empty()) {
+        std::fprintf(stderr, "taryfik: %s\n", blad.c_str());
+        return 1;
+    }
+    args = folder.reszta;
     std::string exe = sciezka_programu(argv[0]);
     if (!start_programu(linia_polecen(args), exe)) {
         zwolnij_blokade();
