@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -43,13 +44,21 @@ inline bool accepts(int port)
 
 struct Server {
     QTemporaryDir root;
+    QTemporaryDir control;  // outside the served tree: the faults file
     QProcess process;
     int port = free_port();
+    std::string user, password;
 
     // False when the server did not come up within 15 s.
-    bool start(const std::string& user, const std::string& password)
+    bool start(const std::string& u, const std::string& p)
     {
+        user = u;
+        password = p;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("FTP_FAULTS", QString::fromStdString(faults_file()));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(control.path());  // outlives the tests' own folders
         process.start("bash", {QString(SOURCE_DIR) + "/scripts/ftp-server", QString::number(port), root.path(),
                                QString::fromStdString(user), QString::fromStdString(password)});
         QElapsedTimer t;
@@ -57,10 +66,28 @@ struct Server {
         while (!accepts(port) && t.elapsed() < 15000) QThread::msleep(20);
         return accepts(port);
     }
-    ~Server()
+    // Stops the server as a crash would; start() brings it back on the same port.
+    void stop()
     {
         process.kill();
         process.waitForFinished(5000);
+    }
+    bool restart()
+    {
+        stop();
+        return start(user, password);
+    }
+    bool running() { return process.state() == QProcess::Running; }
+    ~Server() { stop(); }
+
+    // Faults of the following transfers, one "KIND [N [NAME]]" a line (see scripts/ftp-server);
+    // empty: none.
+    std::string faults_file() const { return control.path().toStdString() + "/faults"; }
+    void set_faults(const std::string& lines)
+    {
+        FILE* f = std::fopen(faults_file().c_str(), "w");
+        std::fputs(lines.c_str(), f);
+        std::fclose(f);
     }
     std::filesystem::path path() const { return root.path().toStdString(); }
 };
