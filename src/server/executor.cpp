@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QLoggingCategory>
 
+#include <curl/curl.h>
+
 #include "core/numbers.h"
 #include "server/ftp.h"
 #include "server/listing.h"
@@ -37,6 +39,29 @@ void slad(const std::string& line)
     qCDebug(lcServer, "%s", line.c_str());
 }
 
+std::string powod_transferu(int rc, const std::string& name)
+{
+    switch (rc) {
+    case ftp::kShortFile:
+    case CURLE_PARTIAL_FILE: return "Niepełny plik: " + name;
+    case ftp::kUnknownSize: return "Serwer nie podaje rozmiaru pliku: " + name;
+    case CURLE_QUOTE_ERROR: return "Serwer nie przyjął pliku: " + name;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_UPLOAD_FAILED:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_GOT_NOTHING:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+    case CURLE_FTP_CANT_GET_HOST:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_WEIRD_227_FORMAT:
+    case ftp::kNoSession: return "Przerwane połączenie z serwerem: " + name;
+    default: return "";
+    }
+}
+
 namespace {
 
 bool ok(int rc) { return rc == 0 || rc == 1008; }
@@ -48,8 +73,16 @@ void failed(const std::string& step, int rc)
     zapisz_debug("Serwer: " + step + " - " + ftp::describe(rc) + " (" + std::to_string(rc) + ")");
 }
 
+// A failed transfer of a file; the first one of a session names what went wrong.
+void transfer_failed(const std::string& step, const std::string& name, int rc)
+{
+    failed(step + " " + name, rc);
+    if (srv.powod.empty()) srv.powod = powod_transferu(rc, name);
+}
+
 void open_session()
 {
+    srv.powod.clear();
     czytaj_serwer_log(srv.host, srv.user, srv.password);
     int rc = ftp::init();
     if (!ok(rc)) {
@@ -121,10 +154,13 @@ void doftp(const std::string& command, const std::string& a, const std::string& 
         exist(a, b);
     } else if (command == "rd") {
         int rc = ftp::recv(a, local_path(b));
-        if (!ok(rc)) failed("pobranie " + a, rc);
+        if (!ok(rc)) transfer_failed("pobranie", a, rc);
     } else if (command == "wr") {
         int rc = ftp::send(local_path(a), b);
-        if (!ok(rc)) failed("wysłanie " + a, rc);
+        if (!ok(rc)) transfer_failed("wysłanie", a, rc);
+    } else if (command == "del") {
+        int rc = ftp::remove(a);
+        if (!ok(rc)) transfer_failed("usunięcie", a, rc);
     } else if (command == "close") {
         if (!ftp::has_session()) return;
         ftp::close_connection();

@@ -11,6 +11,7 @@ struct ServerState {
     bool started = false;         // set at the first call of doftp
     std::string folder_buffer;    // the server's current folder
     std::string folder_programu;  // the program folder; empty: the current directory
+    std::string powod;            // the operator's words for the session's first failed transfer
 };
 
 extern ServerState srv;
@@ -22,10 +23,13 @@ void reset_server_state();
 std::string program_folder();
 std::string local_path(const std::string& name);
 
-// Commands: "open", "dir", "exist", "rd", "wr", "close" (see doftp.cpp).
+// Commands: "open", "dir", "exist", "rd", "wr", "del" (a file of the current folder), "close".
 void doftp(const std::string& command, const std::string& a, const std::string& b);
 
 // Developer trace output: Qt's "taryfik.server" debug category; the last lines are kept
 // for tests.
 void slad(const std::string& line);
+
+// The operator's words for a failed transfer of a file; empty where "Brak pliku" says it.
+std::string powod_transferu(int rc, const std::string& name);
 std::vector<std::string>& trace_lines();

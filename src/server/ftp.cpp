@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/files.h"
+#include "server/listing.h"
 
 namespace ftp {
 
@@ -52,6 +53,14 @@ size_t read_from_file(char* data, size_t size, size_t n, void* user)
 }
 
 size_t discard(char*, size_t size, size_t n, void*) { return size * n; }
+
+size_t write_to_string(char* data, size_t size, size_t n, void* user)
+{
+    auto* out = static_cast<std::string*>(user);
+    if (out->size() + size * n > static_cast<size_t>(kMaxListing)) return 0;
+    out->append(data, size * n);
+    return size * n;
+}
 
 // Every server answer passes here; a "220 " line is the greeting of a new control connection.
 size_t on_answer(char* data, size_t size, size_t n, void*)
@@ -134,6 +143,7 @@ void plain_request(const std::string& url)
     curl_easy_setopt(s.h, CURLOPT_DIRLISTONLY, 0L);
     curl_easy_setopt(s.h, CURLOPT_WRITEFUNCTION, discard);
     curl_easy_setopt(s.h, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(s.h, CURLOPT_POSTQUOTE, nullptr);
 }
 
 // Runs one request. Driven through a multi handle with short waits: the plain blocking
@@ -158,7 +168,65 @@ int perform()
     }
     curl_easy_setopt(s.h, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(s.h, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(s.h, CURLOPT_POSTQUOTE, nullptr);
     return result;
+}
+
+// Raw commands run in the current folder: a request without a body on the folder's URL
+// changes into it, and libcurl sends post-transfer commands there. A command starting
+// with "*" may fail without failing the request.
+int commands_here(const std::vector<std::string>& commands)
+{
+    curl_slist* list = nullptr;
+    for (const auto& c : commands) list = curl_slist_append(list, c.c_str());
+    plain_request(url_of(s.cur));
+    curl_easy_setopt(s.h, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(s.h, CURLOPT_POSTQUOTE, list);
+    int rc = perform();
+    curl_slist_free_all(list);
+    return rc;
+}
+
+// The size column of a file's entry in the current folder's listing; -1 when the listing
+// does not tell it (rc kUnknownSize) or cannot be had (rc the request's failure).
+long long listed_size(const std::string& name, int& rc)
+{
+    std::string listing;
+    plain_request(url_of(s.cur));
+    curl_easy_setopt(s.h, CURLOPT_WRITEFUNCTION, write_to_string);
+    curl_easy_setopt(s.h, CURLOPT_WRITEDATA, &listing);
+    rc = perform();
+    if (rc != 0) return -1;
+    size_t pos = 0;
+    ListingLine line;
+    while (rozbierz_wiersz(listing, pos, line)) {
+        if (line.name != name || entry_kind(line) != 1) continue;
+        const std::string& f = line.fields[4];
+        if (f.empty() || f.size() > 18 || f.find_first_not_of("0123456789") != std::string::npos) break;
+        return std::stoll(f);
+    }
+    rc = kUnknownSize;
+    return -1;
+}
+
+// The size libcurl learnt in the last request (the SIZE answer); -1 when the server gave none.
+long long size_learnt()
+{
+    curl_off_t size = -1;
+    if (curl_easy_getinfo(s.h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) != CURLE_OK) return -1;
+    return size;
+}
+
+// The size of a file of the current folder: the SIZE answer (a request without a body asks
+// it in binary mode), else its listing's.
+long long remote_size(const std::string& name, int& rc)
+{
+    plain_request(url_of(s.cur, name));
+    curl_easy_setopt(s.h, CURLOPT_NOBODY, 1L);
+    rc = perform();
+    if (rc != 0) return -1;
+    long long size = size_learnt();
+    return size >= 0 ? size : listed_size(name, rc);
 }
 
 void drop_handles()
@@ -345,6 +413,12 @@ int recv(const std::string& remote, const std::string& local_file)
     bool written = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
     written = std::fclose(f) == 0 && written;
     if (rc == 0 && !written) rc = kLocalFile;
+    // libcurl asks SIZE before the transfer and fails one that ends short of it; where the
+    // server does not answer SIZE, the listing tells what a whole transfer is.
+    if (rc == 0 && size_learnt() < 0) {
+        long long expected = listed_size(remote, rc);
+        if (rc == 0 && core::file_size(tmp) != expected) rc = kShortFile;
+    }
     if (rc == 0 && !core::rename_file(tmp, local_file)) rc = kLocalFile;
     if (rc != 0) core::remove_file(tmp);
     return rc;
@@ -357,15 +431,37 @@ int send(const std::string& local_file, const std::string& remote)
     long long size = core::file_size(local_file);
     FILE* f = size < 0 ? nullptr : std::fopen(local_file.c_str(), "rb");
     if (!f) return kLocalFile;
-    plain_request(url_of(s.cur, remote));
+    // Sent under a temporary name of the same folder and renamed over the target once the
+    // server holds all of it: a cut transfer never replaces the server's copy.
+    const std::string tmp = temporary_name(remote);
+    plain_request(url_of(s.cur, tmp));
     curl_easy_setopt(s.h, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(s.h, CURLOPT_READFUNCTION, read_from_file);
     curl_easy_setopt(s.h, CURLOPT_READDATA, f);
     curl_easy_setopt(s.h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
     int rc = perform();
     std::fclose(f);
+    if (rc == 0) {
+        long long arrived = remote_size(tmp, rc);
+        if (rc == 0 && arrived != size) rc = kShortFile;
+    }
+    if (rc == 0) {
+        rc = commands_here({"RNFR " + tmp, "RNTO " + remote});
+        // Some servers refuse to rename over an existing file.
+        if (rc == CURLE_QUOTE_ERROR) rc = commands_here({"*DELE " + remote, "RNFR " + tmp, "RNTO " + remote});
+    }
+    if (rc != 0) commands_here({"*DELE " + tmp});
     return rc;
 }
+
+int remove(const std::string& remote)
+{
+    if (!ready()) return kNoSession;
+    if (!clean_name(remote)) return kBadName;
+    return commands_here({"DELE " + remote});
+}
+
+std::string temporary_name(const std::string& remote) { return remote + ".part"; }
 
 int close_connection()
 {
@@ -392,6 +488,8 @@ std::string describe(int code)
     case kNoSession: return "brak sesji";
     case kBadName: return "niedozwolona nazwa";
     case kLocalFile: return "błąd pliku lokalnego";
+    case kShortFile: return "rozmiar pliku inny niż na serwerze";
+    case kUnknownSize: return "serwer nie podaje rozmiaru pliku";
     default: return curl_easy_strerror(static_cast<CURLcode>(code));
     }
 }

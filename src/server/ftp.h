@@ -17,6 +17,8 @@ Limits& limits();
 constexpr int kNoSession = 1001;    // no handle or not logged in
 constexpr int kBadName = 1002;      // a name that must not go into a URL
 constexpr int kLocalFile = 1003;    // the local file cannot be read or written
+constexpr int kShortFile = 1004;    // the bytes that arrived differ in number from what was sent
+constexpr int kUnknownSize = 1005;  // the server tells the size of a file neither by SIZE nor in its listing
 
 int init();                          // a fresh handle; drops a session left open
 void set_passive(int on);
@@ -30,10 +32,16 @@ int cwd(const std::string& folder);
 // Lists a folder (empty: the current one) in long form into a local file; on failure
 // the local file is left empty, so no stale listing is read.
 int dir(const std::string& folder, const std::string& local_file);
-// Fetches a file of the current folder; the target is replaced only after a whole transfer.
+// Fetches a file of the current folder; the target is replaced only after a whole transfer
+// of as many bytes as the server says the file has.
 int recv(const std::string& remote, const std::string& local_file);
-// Sends a local file under a name in the current folder.
+// Sends a local file under a name in the current folder: to temporary_name(remote) first,
+// renamed over the name once the server holds all of its bytes. On failure the server's
+// file is as it was and the temporary one is removed (while the connection lasts).
 int send(const std::string& local_file, const std::string& remote);
+std::string temporary_name(const std::string& remote);
+// Deletes a file of the current folder.
+int remove(const std::string& remote);
 int close_connection();
 int release();
 bool has_session();

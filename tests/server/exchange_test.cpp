@@ -114,7 +114,11 @@ protected:
         kat_ctx.biezaca_kasa = 1;
     }
 
-    void TearDown() override { doftp("close", "", ""); }
+    void TearDown() override
+    {
+        doftp("close", "", "");
+        server->set_faults("");
+    }
 
     void settings(int p, const std::string& user, const std::string& password)
     {
@@ -343,6 +347,90 @@ TEST_F(Exchange, FailuresEndAtLevelZero)
         EXPECT_EQ(log.find(secret), std::string::npos);
         for (const auto& l : trace_lines()) EXPECT_EQ(l.find(secret), std::string::npos);
         for (const auto& m : shown_messages()) EXPECT_EQ(m.text.find(secret), std::string::npos);
+    }
+}
+
+// ---- Transfers the server cuts ------------------------------------------------------------
+
+TEST_F(Exchange, UploadReplacesTheServersFileOnlyWhenWhole)
+{
+    demo_tree();
+    const fs::path target = root / "Smakosz" / "Kasa1" / "produkty.baz";
+    const fs::path temporary = root / "Smakosz" / "Kasa1" / "produkty.baz.part";
+    std::string fresh;
+    while (fresh.size() < 8001) fresh += kProdukty;
+    write(prog / "produkty.baz", fresh);
+    struct Case {
+        const char* what;
+        std::string faults;
+        bool sent;
+        bool server_dies;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"closed after 2048 bytes and answered as complete", "upload-cut 2048", false, false,
+         "Niepełny plik: produkty.baz"},
+        {"the same on a server without SIZE: the listing tells", "upload-cut 2048\nno-size", false, false,
+         "Niepełny plik: produkty.baz"},
+        {"server killed after 3000 bytes", "upload-kill 3000", false, true,
+         "Przerwane połączenie z serwerem: produkty.baz"},
+        {"server that renames over no file", "no-overwrite", true, false, ""},
+        {"server without SIZE", "no-size", true, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(target, kProdukty);
+        server->set_faults(c.faults);
+        int status = -1;
+        sprawdz_serwer(status);
+        ASSERT_EQ(status, 5);
+        doftp("wr", "produkty.baz", "produkty.baz");
+        EXPECT_EQ(srv.bledy_ftp, c.sent ? 0 : 1);
+        EXPECT_EQ(srv.powod, c.reason);
+        doftp("close", "", "");
+        server->set_faults("");
+        if (c.server_dies) {
+            ASSERT_TRUE(server->restart());
+            // Nobody was there to remove the temporary file; the next upload replaces it.
+            EXPECT_EQ(fs::file_size(temporary), 3000u);
+            fs::remove(temporary);
+        }
+        EXPECT_EQ(read(target), c.sent ? fresh : kProdukty);
+        EXPECT_FALSE(fs::exists(temporary));
+    }
+}
+
+TEST_F(Exchange, FetchTakesOnlyAWholeFile)
+{
+    demo_tree();
+    ftp::limits().low_speed_time_s = 1;
+    struct Case {
+        const char* what;
+        std::string faults;
+        bool fetched;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"cut after 10 bytes and answered as complete", "download-cut 10 produkty", false,
+         "Niepełny plik: produkty.baz"},
+        {"the same on a server without SIZE: the listing tells", "download-cut 10 produkty\nno-size", false,
+         "Niepełny plik: produkty.baz"},
+        {"stalled", "hang 0 produkty", false, "Przerwane połączenie z serwerem: produkty.baz"},
+        {"server without SIZE", "no-size", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(prog / "cel.baz", "old");
+        server->set_faults(c.faults);
+        int status = -1;
+        sprawdz_serwer(status);
+        ASSERT_EQ(status, 5);
+        doftp("rd", "produkty.baz", "cel.baz");
+        EXPECT_EQ(srv.bledy_ftp, c.fetched ? 0 : 1);
+        EXPECT_EQ(srv.powod, c.reason);
+        doftp("close", "", "");
+        EXPECT_EQ(read(prog / "cel.baz"), c.fetched ? kProdukty : "old");
+        EXPECT_FALSE(fs::exists(prog / "cel.baz.part"));
     }
 }
 
