@@ -98,7 +98,7 @@ bool sets_priced_wrong()
 void report_transfer(const char* ok, const char* failed)
 {
     if (srv.bledy_ftp != 0) {
-        komunikat("Brak pliku");
+        komunikat(srv.powod.empty() ? "Brak pliku" : srv.powod);
         strip(failed);
     } else {
         strip(ok);
@@ -174,9 +174,33 @@ void reload()
 }
 
 // Renamed over the target in one step, so a failure never leaves the target deleted.
+// A failure counts like a failed transfer: nothing is sent after it.
 void replace_by(const std::string& from, const std::string& to)
 {
-    if (!core::rename_file(local_path(from), local_path(to))) zapisz_debug("Nie można zastąpić pliku " + to);
+    if (core::rename_file(local_path(from), local_path(to))) return;
+    zapisz_debug("Nie można zastąpić pliku " + to);
+    ++srv.bledy_ftp;
+    if (srv.powod.empty()) srv.powod = "Nie można zastąpić pliku: " + to;
+}
+
+// A file that is not text: NUL or control bytes other than CR, LF and TAB.
+bool not_text(std::string_view bytes)
+{
+    for (unsigned char c : bytes)
+        if ((c < 0x20 && c != '\r' && c != '\n' && c != '\t') || c == 0x7f) return true;
+    return false;
+}
+
+// Why a fetched pair cannot stand as the register's catalogue; empty when it can.
+std::string fetched_damage(const std::string& products_name, std::string_view products,
+                           const std::string& menu_name, std::string_view menu)
+{
+    if (not_text(products)) return "Uszkodzony plik: " + products_name + " (to nie jest tekst)";
+    if (not_text(menu)) return "Uszkodzony plik: " + menu_name + " (to nie jest tekst)";
+    if (products.find_first_not_of(" \r\n\t") == std::string_view::npos &&
+        menu.find_first_not_of(" \r\n\t") != std::string_view::npos)
+        return "Uszkodzony plik: " + products_name + " (pusty)";
+    return "";
 }
 
 // The fetched copy replaces the working file only once both files arrived.
@@ -249,6 +273,18 @@ void pobierz_z_serwera()
             if (srv.bledy_ftp == 0) doftp("rd", n, fetched_name(n));
         }
         bool both = srv.bledy_ftp == 0 && local_exists(fetched_name(names[0])) && local_exists(fetched_name(names[1]));
+        if (both) {
+            auto products = core::read_file(local_path(fetched_name(names[0])));
+            auto menu = core::read_file(local_path(fetched_name(names[1])));
+            std::string damage = products && menu ? fetched_damage(names[0], *products, names[1], *menu)
+                                                  : "Nie można odczytać pobranych plików";
+            if (!damage.empty()) {
+                zapisz_debug("Serwer: " + damage);
+                srv.powod = damage;
+                ++srv.bledy_ftp;
+                both = false;
+            }
+        }
         for (const auto& n : names) {
             if (both && !core::rename_file(local_path(fetched_name(n)), local_path(n))) {
                 zapisz_debug("Nie można zastąpić pliku " + n);
@@ -276,13 +312,19 @@ void eksportuj_ceny()
     if (!save("edit") || !save("fix")) return;
     if (!logged_in()) return;
 
+    // The old status goes first, so it never announces files of this export that fail;
+    // the new one is written only when every file arrived whole.
+    doftp("exist", kPlikStatusu, "1");
+    if (srv.bledy_ftp == 0 && srv.wynik_szukania == 1) doftp("del", kPlikStatusu, "");
+
     send(ks.plik_produkty_fix);
     send(ks.plik_menu_fix);
     send(kat_ctx.plik_produkty);
     send(kat_ctx.plik_menu);
 
     std::string status = local_path(kPlikStatusu);
-    if (!core::write_file_atomic(status, tresc_statusu(ks.plik_produkty_fix, ks.plik_menu_fix,
+    if (srv.bledy_ftp == 0 &&
+        !core::write_file_atomic(status, tresc_statusu(ks.plik_produkty_fix, ks.plik_menu_fix,
                                                       kat_ctx.plik_produkty, kat_ctx.plik_menu))) {
         // Never send a status left from an earlier export.
         core::remove_file(status);

@@ -3,6 +3,7 @@
 #include "catalogue/catalogue.h"
 #include "core/files.h"
 #include "core/scanner.h"
+#include "core/text.h"
 #include "server/executor.h"
 #include "server/operations.h"
 #include "server/sync.h"
@@ -37,6 +38,16 @@ void show_confirm()
         }
 }
 
+// What the status file holds, for the operator: its first bytes as one line of text.
+std::string text_read(std::string_view bytes)
+{
+    constexpr size_t kShown = 60;
+    std::string line;
+    for (unsigned char c : bytes.substr(0, kShown)) line += c < 0x20 || c == 0x7f ? ' ' : static_cast<char>(c);
+    std::string text = core::cp1250_to_utf8(core::trim(line));
+    return bytes.size() > kShown ? text + "..." : text;
+}
+
 std::string days_left(core::Day new_prices, core::Day today)
 {
     if (new_prices == 0) return "";
@@ -61,7 +72,8 @@ StatusReport raport_z_pliku(std::string_view bytes, const std::string& date_capt
         return r;
     }
     if (status != "1" && status != "2") {
-        r.text = std::string(kTitle) + "\r\r   Odczyt danych. Proszę czekać ...";
+        // Empty, cut or unknown: the wait ends and the operator sees what was read.
+        r.text = std::string(kTitle) + "\r\r   Nieznany stan kasy: \"" + text_read(bytes) + "\"";
         return r;
     }
     std::string f2 = sc.scan('~', 100, '#').text;

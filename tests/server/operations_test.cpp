@@ -130,6 +130,7 @@ public:
     void TearDown() override
     {
         doftp("close", "", "");
+        server->set_faults("");
         reader_hooks().files_status = nullptr;
         core::set_today_for_tests(0);
         ui::reset_for_tests();
@@ -479,9 +480,115 @@ TEST_F(Operations, SaveOnServer)
     fs::create_directories(kasa_dir / kMenu / "x");
     shown_messages().clear();
     pick(0);
-    EXPECT_EQ(windows(), Strings{"Brak pliku"});
+    EXPECT_EQ(windows(), Strings{"Serwer nie przyjął pliku: " + kMenu});
     EXPECT_EQ(strips(), (Strings{"Zapis nieudany", "end"}));
     EXPECT_EQ(read(kasa_dir / kProdukty), read(prog / kProdukty));
+    EXPECT_FALSE(fs::exists(kasa_dir / (kMenu + ".part")));
+}
+
+// A server cut or killed in the middle of an upload keeps its files as they were.
+TEST_F(Operations, CutUploadKeepsTheServersFiles)
+{
+    struct Case {
+        const char* what;
+        int entry;
+        std::string faults;
+        bool dies;
+        Strings messages;
+        Strings strips;
+    };
+    const std::string cut = "Niepełny plik: " + kProdukty;
+    const std::string broken = "Przerwane połączenie z serwerem: " + kProdukty;
+    const Case cases[] = {
+        {"save, cut", 0, "upload-cut 2048", false, {cut}, {"Zapis nieudany", "end"}},
+        {"save, server killed", 0, "upload-kill 2048", true, {broken}, {"Zapis nieudany", "end"}},
+        {"confirm, cut", 4, "upload-cut 2048", false, {"zatwierdzanie", cut}, {"Zapis nieudany"}},
+        {"confirm, server killed", 4, "upload-kill 1000", true, {"zatwierdzanie", broken}, {"Zapis nieudany"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        kat.items[2].new_price = 2390;
+        const auto server_before = tree(root);
+        server->set_faults(c.faults);
+        pick(c.entry);
+        EXPECT_EQ(windows(), c.messages);
+        EXPECT_EQ(strips(), c.strips);
+        server->set_faults("");
+        auto server_after = tree(root);
+        if (c.dies) {
+            ASSERT_TRUE(server->restart());
+            EXPECT_EQ(server_after.erase("Smakosz/Kasa1/" + kProdukty + ".part"), 1u);  // nobody left to remove it
+        }
+        EXPECT_EQ(server_after, server_before);
+    }
+}
+
+// Fetched files replace the local ones only when whole and readable as a catalogue.
+TEST_F(Operations, FetchRefusesCutOrDamagedFiles)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Operations&)> setup;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"empty products file beside a menu", [](Operations& t) { write(t.kasa_dir / kProdukty, ""); },
+         "Uszkodzony plik: " + kProdukty + " (pusty)"},
+        {"menu that is not text",
+         [](Operations& t) { write(t.kasa_dir / kMenu, std::string("[Sala]\r\n\0\0\x01", 11)); },
+         "Uszkodzony plik: " + kMenu + " (to nie jest tekst)"},
+        {"cut by the server", [](Operations&) { server->set_faults("download-cut 2048 produkty Smakosz"); },
+         "Niepełny plik: " + kProdukty},
+        {"cut by a server without SIZE",
+         [](Operations&) { server->set_faults("download-cut 2048 produkty Smakosz\nno-size"); },
+         "Niepełny plik: " + kProdukty},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        write(kasa_dir / kProdukty, read(prog / kProdukty) + "\r\n");  // differs from the local copy
+        c.setup(*this);
+        const std::string produkty = read(prog / kProdukty), menu = read(prog / kMenu);
+        pick(1);
+        EXPECT_EQ(windows(), Strings{c.reason});
+        EXPECT_EQ(strips(), (Strings{"Odczyt z serwer...", "Odczyt nieudany", "end"}));
+        EXPECT_EQ(read(prog / kProdukty), produkty);
+        EXPECT_EQ(read(prog / kMenu), menu);
+        for (auto& e : fs::directory_iterator(prog)) {
+            std::string name = e.path().filename().string();
+            EXPECT_TRUE(name.rfind("pobrane", 0) == std::string::npos && name.find(".part") == std::string::npos)
+                << name;
+        }
+    }
+}
+
+// The status file is removed before an export and written only after every file arrived.
+TEST_F(Operations, ExportAnnouncesOnlyFilesThatArrived)
+{
+    pick(2);  // an earlier export the register has not fetched
+    ASSERT_EQ(read(kasa_dir / "aktualizacja.baz").substr(0, 3), "~0#");
+    const std::string menu_fix_before = read(kasa_dir / kMenuFix);
+
+    kat.items[2].new_price = 2390;
+    server->set_faults("upload-cut 100 menu Smakosz_Kasa1.fix");
+    shown_messages().clear();
+    pick(2);
+    EXPECT_EQ(windows(), Strings{"Niepełny plik: " + kMenuFix});
+    EXPECT_EQ(strips(), (Strings{"Export cen do kasy...", "Zapis nieudany", "end"}));
+    EXPECT_FALSE(fs::exists(kasa_dir / "aktualizacja.baz"));
+    EXPECT_EQ(read(kasa_dir / kMenuFix), menu_fix_before);
+    EXPECT_EQ(read(kasa_dir / kProduktyFix), read(prog / kProduktyFix));  // sent before the cut
+    EXPECT_FALSE(fs::exists(kasa_dir / (kMenuFix + ".part")));
+
+    server->set_faults("");
+    shown_messages().clear();
+    pick(2);
+    EXPECT_EQ(strips(), (Strings{"Export cen do kasy...", "Rozi zostały wysłane.", "end"}));
+    EXPECT_EQ(read(kasa_dir / "aktualizacja.baz"), read(prog / "aktualizacja.baz"));
+    for (const auto& f : {kProduktyFix, kMenuFix, kProdukty, kMenu}) EXPECT_EQ(read(kasa_dir / f), read(prog / f)) << f;
 }
 
 TEST_F(Operations, FetchReplacesBothFilesOrNeither)
@@ -583,6 +690,11 @@ TEST_F(Operations, StatusReportFailures)
     EXPECT_EQ(ui::label("estatus", 0).caption, "      **** Status operacji ****\r\r   Brak danych do odczytania");
     EXPECT_TRUE(ui::label("estatus", 0).visible);
 
+    // A status file cut to nothing ends the wait too.
+    register_writes("");
+    raport_statusu();
+    EXPECT_EQ(ui::label("estatus", 0).caption, "      **** Status operacji ****\r\r   Nieznany stan kasy: \"\"");
+
     settings(testftp::free_port());
     raport_statusu();
     EXPECT_EQ(ui::label("estatus", 0).caption, "      **** Status operacji ****\r\r   Brak połączenia z serwerem");
@@ -596,6 +708,7 @@ TEST(StatusFile, ReportTexts)
     const std::string head = "      **** Status operacji ****\r\n1.  Rozi zostały wysłane na serwer";
     const std::string fetched = head + "\r2.  Kasa pobrała A  B\r\nCeny zostaną aktywowane w dniu \r\n 2027-02-01\r\n";
     const core::Day d = day(2027, 2, 1);
+    const std::string unknown = "      **** Status operacji ****\r\r   Nieznany stan kasy: \"";
     struct Case {
         const char* what;
         std::string utf8;
@@ -611,8 +724,10 @@ TEST(StatusFile, ReportTexts)
         {"fetched, no date", "~1#~A#~B#~C#", d, 0, fetched, 2},
         {"activated, fields missing", "~2#", d, d,
          head + "\r2.  Kasa pobrała ceny\r3.  Rozi aktywowane w dniu:\r     o godz. ", 3},
-        {"unknown status", "~7#", d, d, "      **** Status operacji ****\r\r   Odczyt danych. Proszę czekać ...", 0},
-        {"empty file", "", d, d, "      **** Status operacji ****\r\r   Odczyt danych. Proszę czekać ...", 0},
+        {"unknown status", "~7#\r\n~x#", d, d, unknown + "~7#  ~x#\"", 0},
+        {"empty file", "", d, d, unknown + "\"", 0},
+        {"garbage, Polish letters and control bytes", "\x01\x02<b>żółw</b>\t", d, d, unknown + "<b>żółw</b>\"", 0},
+        {"long garbage", std::string(70, 'x'), d, d, unknown + std::string(60, 'x') + "...\"", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
