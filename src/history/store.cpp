@@ -1,0 +1,628 @@
+#include "history/store.h"
+
+#include <sqlite3.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "core/files.h"
+#include "history/sha256.h"
+
+namespace history {
+
+namespace {
+
+constexpr const char* kRodzaje[] = {"zapis",        "eksport",       "pobranie",  "zatwierdzenie",
+                                    "przywrocenie", "przeniesienie", "konwersja"};
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS wersje(id INTEGER PRIMARY KEY, firma TEXT NOT NULL, kasa TEXT NOT NULL,"
+    " czas TEXT NOT NULL, rodzaj TEXT NOT NULL, skrot TEXT NOT NULL, produkty BLOB NOT NULL,"
+    " menu BLOB NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS przekazania(id INTEGER PRIMARY KEY, firma TEXT, kasa TEXT, czas TEXT,"
+    " operacja TEXT, wynik TEXT, szczegoly TEXT, wersja INTEGER REFERENCES wersje(id));"
+    "CREATE INDEX IF NOT EXISTS wersje_kasy ON wersje(firma, kasa, id);"
+    "CREATE INDEX IF NOT EXISTS przekazania_kasy ON przekazania(firma, kasa, id);"
+    "CREATE INDEX IF NOT EXISTS przekazania_wersji ON przekazania(wersja);";
+
+// A prepared statement that finalizes itself.
+class Stmt {
+public:
+    Stmt(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr); }
+    ~Stmt() { sqlite3_finalize(s_); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    bool ok() const { return rc_ == SQLITE_OK && s_; }
+    int rc() const { return rc_; }
+    Stmt& text(int i, std::string_view v)
+    {
+        sqlite3_bind_text(s_, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Stmt& blob(int i, std::string_view v)
+    {
+        // An empty blob is still a blob, not NULL.
+        sqlite3_bind_blob(s_, i, v.empty() ? "" : v.data(), int(v.size()), SQLITE_STATIC);
+        return *this;
+    }
+    Stmt& integer(int i, long long v)
+    {
+        sqlite3_bind_int64(s_, i, v);
+        return *this;
+    }
+    Stmt& null(int i)
+    {
+        sqlite3_bind_null(s_, i);
+        return *this;
+    }
+    int step() { return rc_ = sqlite3_step(s_); }
+    std::string col_text(int i)
+    {
+        auto p = reinterpret_cast<const char*>(sqlite3_column_text(s_, i));
+        return p ? std::string(p, sqlite3_column_bytes(s_, i)) : std::string();
+    }
+    std::string col_blob(int i)
+    {
+        auto p = static_cast<const char*>(sqlite3_column_blob(s_, i));
+        return p ? std::string(p, sqlite3_column_bytes(s_, i)) : std::string();
+    }
+    long long col_int(int i) { return sqlite3_column_int64(s_, i); }
+
+private:
+    sqlite3_stmt* s_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
+bool is_damage(int rc)
+{
+    int base = rc & 0xff;
+    return base == SQLITE_CORRUPT || base == SQLITE_NOTADB;
+}
+
+std::string reason(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_CANTOPEN: return "nie można otworzyć pliku";
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return "brak prawa zapisu";
+    case SQLITE_FULL: return "brak miejsca na dysku";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "plik zajęty przez inny program";
+    case SQLITE_IOERR: return "błąd odczytu lub zapisu na dysku";
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return "plik uszkodzony";
+    case SQLITE_NOMEM: return "brak pamięci";
+    default: return std::string("błąd bazy danych (") + sqlite3_errstr(rc) + ")";
+    }
+}
+
+std::string stamp_text(std::time_t t)
+{
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buf;
+}
+
+}  // namespace
+
+const char* rodzaj_text(Rodzaj r) { return kRodzaje[static_cast<int>(r)]; }
+
+std::optional<Rodzaj> rodzaj_from_text(std::string_view s)
+{
+    for (int i = 0; i < int(std::size(kRodzaje)); ++i)
+        if (s == kRodzaje[i]) return static_cast<Rodzaj>(i);
+    return std::nullopt;
+}
+
+std::string czas_text(std::time_t t)
+{
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buf;
+}
+
+std::optional<std::string> compress(std::string_view bytes)
+{
+    uLongf size = compressBound(uLong(bytes.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                  uLong(bytes.size()), kCompressionLevel) != Z_OK)
+        return std::nullopt;
+    out.resize(size);
+    return out;
+}
+
+std::optional<std::string> decompress(std::string_view stream)
+{
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return std::nullopt;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
+    z.avail_in = uInt(stream.size());
+    std::string out;
+    char buf[65536];
+    int rc;
+    do {
+        z.next_out = reinterpret_cast<Bytef*>(buf);
+        z.avail_out = sizeof buf;
+        rc = inflate(&z, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END) break;
+        out.append(buf, sizeof buf - z.avail_out);
+    } while (rc != Z_STREAM_END);
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END) return std::nullopt;
+    return out;
+}
+
+Store::~Store() { close(); }
+
+void Store::close()
+{
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    last_.clear();
+}
+
+std::time_t Store::now() const { return clock_ ? clock_() : std::time(nullptr); }
+std::string Store::now_text() const { return czas_text(now()); }
+
+std::string Store::fail(int rc, const char* what)
+{
+    if (is_damage(rc)) damaged_ = true;
+    std::string r = reason(rc);
+    return what ? r + " (" + what + ")" : r;
+}
+
+Store::Opened Store::open(const std::string& path)
+{
+    close();
+    path_ = path;
+    damaged_ = false;
+    Opened o = open_file();
+    if (!o.ok && damaged_) return replace_damaged();
+    return o;
+}
+
+Store::Opened Store::open_file()
+{
+    Opened o;
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        o.error = fail(rc);
+        close();
+        return o;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    std::string error;
+    if (!prepare_schema(&error)) {
+        o.error = error;
+        close();
+        return o;
+    }
+    o.ok = true;
+    return o;
+}
+
+bool Store::prepare_schema(std::string* error)
+{
+    // Reading the version is the first touch of the file: a file that is no database fails here.
+    long long version = 0;
+    {
+        Stmt v(db_, "PRAGMA user_version");
+        if (!v.ok()) {
+            *error = fail(v.rc());
+            return false;
+        }
+        int rc = v.step();
+        if (rc != SQLITE_ROW) {
+            *error = fail(rc);
+            return false;
+        }
+        version = v.col_int(0);
+    }
+    if (version > kSchemaVersion) {
+        *error = "plik zapisany przez nowszą wersję programu";
+        return false;
+    }
+    const char* pragmas = "PRAGMA auto_vacuum=INCREMENTAL;"  // only takes on a new file
+                          "PRAGMA journal_mode=WAL;"
+                          "PRAGMA synchronous=FULL;"  // a commit is on the disk when it returns
+                          "PRAGMA foreign_keys=ON;";
+    int rc = sqlite3_exec(db_, pragmas, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        *error = fail(rc);
+        return false;
+    }
+    // Each step brings the file from version i to i + 1.
+    static const char* const kSteps[] = {kSchema};
+    for (long long i = version; i < kSchemaVersion; ++i) {
+        std::string sql = std::string("BEGIN IMMEDIATE;") + kSteps[i] + "PRAGMA user_version=" +
+                          std::to_string(i + 1) + ";COMMIT;";
+        rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            *error = fail(rc);
+            return false;
+        }
+    }
+    // Tables of a file that only looks like ours: one read of each settles it.
+    Stmt probe(db_, "SELECT id, firma, kasa, czas, rodzaj, skrot, produkty, menu FROM wersje ORDER BY id DESC LIMIT 1");
+    Stmt probe2(db_, "SELECT id, firma, kasa, czas, operacja, wynik, szczegoly, wersja FROM przekazania LIMIT 1");
+    if (!probe.ok() || !probe2.ok()) {
+        *error = fail(!probe.ok() ? probe.rc() : probe2.rc());
+        return false;
+    }
+    rc = probe.step();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        *error = fail(rc);
+        return false;
+    }
+    return true;
+}
+
+Store::Opened Store::replace_damaged()
+{
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    last_.clear();
+    Opened o;
+    std::string target = path_ + ".uszkodzona-" + stamp_text(now());
+    for (int n = 2; core::file_exists(target) && n < 100; ++n)
+        target = path_ + ".uszkodzona-" + stamp_text(now()) + "-" + std::to_string(n);
+    // The journal goes with its file, under the name a reader of the moved file looks for.
+    if (core::file_exists(path_) && !core::rename_file(path_, target)) {
+        o.error = "plik uszkodzony i nie można go przenieść";
+        return o;
+    }
+    if (core::file_exists(path_ + "-wal")) core::rename_file(path_ + "-wal", target + "-wal");
+    core::remove_file(path_ + "-shm");
+    damaged_ = false;
+    o = open_file();
+    o.moved_to = target;
+    return o;
+}
+
+std::optional<std::string> Store::latest_hash(const std::string& firma, const std::string& kasa, bool konwersja,
+                                              long long* id, std::string* error)
+{
+    Stmt s(db_, konwersja ? "SELECT id, skrot FROM wersje WHERE firma=?1 AND kasa=?2 AND rodzaj='konwersja'"
+                            " ORDER BY id DESC LIMIT 1"
+                          : "SELECT id, skrot FROM wersje WHERE firma=?1 AND kasa=?2 AND rodzaj<>'konwersja'"
+                            " ORDER BY id DESC LIMIT 1");
+    if (!s.ok()) {
+        *error = fail(s.rc());
+        return std::nullopt;
+    }
+    s.text(1, firma).text(2, kasa);
+    int rc = s.step();
+    if (rc == SQLITE_ROW) {
+        *id = s.col_int(0);
+        return s.col_text(1);
+    }
+    if (rc != SQLITE_DONE) *error = fail(rc);
+    *id = 0;
+    return std::string();
+}
+
+void Store::remember(const std::string& firma, const std::string& kasa, std::string_view produkty,
+                     std::string_view menu)
+{
+    Pliki& p = last_[{firma, kasa}];
+    p.produkty.assign(produkty);
+    p.menu.assign(menu);
+}
+
+bool Store::same_as_last(const std::string& firma, const std::string& kasa, std::string_view produkty,
+                         std::string_view menu) const
+{
+    auto it = last_.find({firma, kasa});
+    return it != last_.end() && it->second.produkty == produkty && it->second.menu == menu;
+}
+
+bool Store::transaction(const std::function<bool()>& fn, std::string* error)
+{
+    std::string local;
+    std::string& e = error ? *error : local;
+    if (!db_) {
+        e = "baza nie jest otwarta";
+        return false;
+    }
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        e = fail(rc);
+        return false;
+    }
+    if (!fn()) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (e.empty()) e = "zapis przerwany";
+        return false;
+    }
+    rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        e = fail(rc);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
+Store::Recorded Store::insert_compressed(const std::string& firma, const std::string& kasa, const std::string& czas,
+                                         const std::string& rodzaj, const std::string& skrot,
+                                         std::string_view produkty_z, std::string_view menu_z)
+{
+    Recorded r;
+    if (!db_) {
+        r.error = "baza nie jest otwarta";
+        return r;
+    }
+    Stmt s(db_, "INSERT INTO wersje(firma, kasa, czas, rodzaj, skrot, produkty, menu) VALUES(?1,?2,?3,?4,?5,?6,?7)");
+    if (!s.ok()) {
+        r.error = fail(s.rc());
+        return r;
+    }
+    s.text(1, firma).text(2, kasa).text(3, czas).text(4, rodzaj).text(5, skrot).blob(6, produkty_z).blob(7, menu_z);
+    int rc = s.step();
+    if (rc != SQLITE_DONE) {
+        r.error = fail(rc);
+        return r;
+    }
+    r.id = sqlite3_last_insert_rowid(db_);
+    r.added = true;
+    return r;
+}
+
+Store::Recorded Store::record_version(const std::string& firma, const std::string& kasa, Rodzaj rodzaj,
+                                      std::string_view produkty, std::string_view menu, bool always,
+                                      const std::string& czas)
+{
+    Recorded r;
+    if (!db_) {
+        r.error = "baza nie jest otwarta";
+        return r;
+    }
+    const bool konwersja = rodzaj == Rodzaj::konwersja;
+    const std::string skrot = sha256_hex(produkty, menu);
+    // The work that needs no lock comes first.
+    std::optional<std::string> pz, mz;
+    auto ensure_compressed = [&] {
+        if (!pz) pz = compress(produkty);
+        if (!mz) mz = compress(menu);
+        return pz && mz;
+    };
+    if (always || !same_as_last(firma, kasa, produkty, menu) || konwersja) {
+        if (!ensure_compressed()) {
+            r.error = "błąd kompresji";
+            return r;
+        }
+    }
+    std::string error;
+    bool ok = transaction(
+        [&] {
+            long long latest_id = 0;
+            auto latest = latest_hash(firma, kasa, konwersja, &latest_id, &error);
+            if (!latest) return false;
+            if (!always && latest_id != 0 && *latest == skrot) {
+                r.id = latest_id;
+                return true;
+            }
+            if (!ensure_compressed()) {
+                error = "błąd kompresji";
+                return false;
+            }
+            Recorded in = insert_compressed(firma, kasa, czas.empty() ? now_text() : czas, rodzaj_text(rodzaj), skrot,
+                                            *pz, *mz);
+            if (in.id == 0) {
+                error = in.error;
+                return false;
+            }
+            r = in;
+            return true;
+        },
+        &error);
+    if (!ok) {
+        r = Recorded{};
+        r.error = error;
+        return r;
+    }
+    if (!konwersja) remember(firma, kasa, produkty, menu);
+    return r;
+}
+
+Store::Recorded Store::record_handover(const std::string& firma, const std::string& kasa, const std::string& operacja,
+                                       const std::string& wynik, const std::string& szczegoly, long long wersja,
+                                       const std::string& czas)
+{
+    Recorded r;
+    if (!db_) {
+        r.error = "baza nie jest otwarta";
+        return r;
+    }
+    Stmt s(db_, "INSERT INTO przekazania(firma, kasa, czas, operacja, wynik, szczegoly, wersja)"
+                " VALUES(?1,?2,?3,?4,?5,?6,?7)");
+    if (!s.ok()) {
+        r.error = fail(s.rc());
+        return r;
+    }
+    s.text(1, firma).text(2, kasa).text(3, czas.empty() ? now_text() : czas).text(4, operacja).text(5, wynik);
+    s.text(6, szczegoly);
+    if (wersja > 0) s.integer(7, wersja);
+    else s.null(7);
+    int rc = s.step();
+    if (rc != SQLITE_DONE) {
+        r.error = fail(rc);
+        return r;
+    }
+    r.id = sqlite3_last_insert_rowid(db_);
+    r.added = true;
+    return r;
+}
+
+std::vector<Wersja> Store::versions(const std::string& firma, const std::string& kasa, std::string* error)
+{
+    std::vector<Wersja> out;
+    if (!db_) return out;
+    Stmt s(db_, "SELECT id, firma, kasa, czas, rodzaj, skrot FROM wersje WHERE firma=?1 AND kasa=?2 ORDER BY id DESC");
+    if (!s.ok()) {
+        if (error) *error = fail(s.rc());
+        return out;
+    }
+    s.text(1, firma).text(2, kasa);
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW)
+        out.push_back({s.col_int(0), s.col_text(1), s.col_text(2), s.col_text(3), s.col_text(4), s.col_text(5)});
+    if (rc != SQLITE_DONE && error) *error = fail(rc);
+    return out;
+}
+
+std::vector<Przekazanie> Store::handovers(const std::string& firma, const std::string& kasa, std::string* error)
+{
+    std::vector<Przekazanie> out;
+    if (!db_) return out;
+    Stmt s(db_, "SELECT id, firma, kasa, czas, operacja, wynik, szczegoly, wersja FROM przekazania"
+                " WHERE firma=?1 AND kasa=?2 ORDER BY id DESC");
+    if (!s.ok()) {
+        if (error) *error = fail(s.rc());
+        return out;
+    }
+    s.text(1, firma).text(2, kasa);
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW)
+        out.push_back({s.col_int(0), s.col_text(1), s.col_text(2), s.col_text(3), s.col_text(4), s.col_text(5),
+                       s.col_text(6), s.col_int(7)});
+    if (rc != SQLITE_DONE && error) *error = fail(rc);
+    return out;
+}
+
+std::optional<Wersja> Store::version(long long id, std::string* error)
+{
+    if (!db_) return std::nullopt;
+    Stmt s(db_, "SELECT id, firma, kasa, czas, rodzaj, skrot FROM wersje WHERE id=?1");
+    if (!s.ok()) {
+        if (error) *error = fail(s.rc());
+        return std::nullopt;
+    }
+    s.integer(1, id);
+    int rc = s.step();
+    if (rc == SQLITE_ROW) return Wersja{s.col_int(0), s.col_text(1), s.col_text(2), s.col_text(3), s.col_text(4), s.col_text(5)};
+    if (rc != SQLITE_DONE && error) *error = fail(rc);
+    return std::nullopt;
+}
+
+std::optional<Pliki> Store::files(long long id, std::string* error)
+{
+    if (!db_) return std::nullopt;
+    Stmt s(db_, "SELECT skrot, produkty, menu FROM wersje WHERE id=?1");
+    if (!s.ok()) {
+        if (error) *error = fail(s.rc());
+        return std::nullopt;
+    }
+    s.integer(1, id);
+    int rc = s.step();
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE && error) *error = fail(rc);
+        else if (error) *error = "brak wersji";
+        return std::nullopt;
+    }
+    std::string skrot = s.col_text(0);
+    auto p = decompress(s.col_blob(1));
+    auto m = decompress(s.col_blob(2));
+    if (!p || !m || sha256_hex(*p, *m) != skrot) {
+        if (error) *error = "zapisana wersja jest uszkodzona";
+        return std::nullopt;
+    }
+    return Pliki{std::move(*p), std::move(*m)};
+}
+
+std::optional<Wersja> Store::latest(const std::string& firma, const std::string& kasa, bool konwersja,
+                                    std::string* error)
+{
+    if (!db_) return std::nullopt;
+    std::string e;
+    long long id = 0;
+    auto h = latest_hash(firma, kasa, konwersja, &id, &e);
+    if (!h || id == 0) {
+        if (error && !e.empty()) *error = e;
+        return std::nullopt;
+    }
+    return version(id, error);
+}
+
+long long Store::last_sent(const std::string& firma, const std::string& kasa, std::string* error)
+{
+    if (!db_) return 0;
+    Stmt s(db_, "SELECT wersja FROM przekazania WHERE firma=?1 AND kasa=?2 AND operacja='eksport' AND wynik='ok'"
+                " AND wersja IS NOT NULL ORDER BY id DESC LIMIT 1");
+    if (!s.ok()) {
+        if (error) *error = fail(s.rc());
+        return 0;
+    }
+    s.text(1, firma).text(2, kasa);
+    int rc = s.step();
+    if (rc == SQLITE_ROW) return s.col_int(0);
+    if (rc != SQLITE_DONE && error) *error = fail(rc);
+    return 0;
+}
+
+int Store::thin(core::Day today, std::string* error)
+{
+    if (!db_) return -1;
+    // Versions of this day and the six before it stay whole.
+    const std::string cutoff = core::date_to_text(today - (kDaysKeptWhole - 1));
+    int removed = -1;
+    std::string e;
+    bool ok = transaction(
+        [&] {
+            Stmt s(db_, "DELETE FROM wersje WHERE rodzaj='zapis' AND czas < ?1"
+                        " AND id NOT IN (SELECT wersja FROM przekazania WHERE wersja IS NOT NULL)"
+                        " AND id NOT IN (SELECT max(id) FROM wersje WHERE rodzaj='zapis' AND czas < ?1"
+                        "  GROUP BY firma, kasa, substr(czas, 1, 10))");
+            if (!s.ok()) {
+                e = fail(s.rc());
+                return false;
+            }
+            s.text(1, cutoff);
+            int rc = s.step();
+            if (rc != SQLITE_DONE) {
+                e = fail(rc);
+                return false;
+            }
+            removed = sqlite3_changes(db_);
+            return true;
+        },
+        &e);
+    if (!ok) {
+        if (error) *error = e;
+        return -1;
+    }
+    if (removed > 0) sqlite3_exec(db_, "PRAGMA incremental_vacuum", nullptr, nullptr, nullptr);
+    return removed;
+}
+
+bool Store::check(std::string* error)
+{
+    if (!db_) return false;
+    Stmt s(db_, "PRAGMA quick_check");
+    if (!s.ok()) {
+        if (error) *error = fail(s.rc());
+        return false;
+    }
+    int rc = s.step();
+    if (rc == SQLITE_ROW && s.col_text(0) == "ok") return true;
+    if (rc == SQLITE_ROW || is_damage(rc)) {
+        damaged_ = true;
+        if (error) *error = "plik uszkodzony";
+    } else if (error) {
+        *error = fail(rc);
+    }
+    return false;
+}
+
+}  // namespace history

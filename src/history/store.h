@@ -1,0 +1,166 @@
+#pragma once
+// The history of each register's price list: every version of its two working files and
+// every hand-over to the server, in one SQLite file that outside tools can read.
+//
+//   wersje(id, firma, kasa, czas, rodzaj, skrot, produkty, menu)
+//     czas     local time "YYYY-MM-DD HH:MM:SS"
+//     skrot    SHA-256 (hex) of the products bytes followed by the menu bytes
+//     produkty, menu   the files' exact bytes as plain zlib streams
+//   przekazania(id, firma, kasa, czas, operacja, wynik, szczegoly, wersja -> wersje.id)
+//
+// Nothing here ever stops the caller: every failure is a Polish reason in the result.
+#include <ctime>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/dates.h"
+
+struct sqlite3;
+
+namespace history {
+
+// What caused a version; the text is the word the store writes.
+enum class Rodzaj { zapis, eksport, pobranie, zatwierdzenie, przywrocenie, przeniesienie, konwersja };
+const char* rodzaj_text(Rodzaj r);
+std::optional<Rodzaj> rodzaj_from_text(std::string_view s);
+
+// Hand-over operations and outcomes, as written.
+inline constexpr const char* kZapisNaSerwerze = "zapis na serwerze";
+inline constexpr const char* kPobranie = "pobranie";
+inline constexpr const char* kEksport = "eksport";
+inline constexpr const char* kZatwierdzenie = "zatwierdzenie";
+inline constexpr const char* kStatus = "status";
+inline constexpr const char* kOk = "ok";
+inline constexpr const char* kBlad = "blad";
+inline constexpr const char* kPominieto = "pominieto";
+
+inline constexpr const char* kPlikHistorii = "historia.db";
+inline constexpr int kSchemaVersion = 1;   // PRAGMA user_version of the layout above
+inline constexpr int kDaysKeptWhole = 7;   // every version of the last 7 days is kept
+inline constexpr int kCompressionLevel = 6;
+inline constexpr int kBusyTimeoutMs = 5000;
+
+struct Wersja {
+    long long id = 0;
+    std::string firma, kasa, czas, rodzaj, skrot;
+};
+
+struct Pliki {
+    std::string produkty, menu;
+    bool operator==(const Pliki&) const = default;
+};
+
+struct Przekazanie {
+    long long id = 0;
+    std::string firma, kasa, czas, operacja, wynik, szczegoly;
+    long long wersja = 0;  // 0: none
+};
+
+// "YYYY-MM-DD HH:MM:SS" in local time.
+std::string czas_text(std::time_t t);
+
+// zlib (plain stream) of the bytes at the store's level, and back. nullopt on failure.
+std::optional<std::string> compress(std::string_view bytes);
+std::optional<std::string> decompress(std::string_view stream);
+
+class Store {
+public:
+    Store() = default;
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    struct Opened {
+        bool ok = false;
+        std::string error;     // why it is unavailable
+        std::string moved_to;  // a damaged file was moved here and a new one started
+    };
+    // Opens the database, creating it when missing. A file that is not a readable database
+    // is moved aside to path + ".uszkodzona-YYYYMMDD-HHMMSS" and a new one is started.
+    Opened open(const std::string& path);
+    void close();
+    bool is_open() const { return db_ != nullptr; }
+    const std::string& path() const { return path_; }
+
+    // The last operation met a damaged file (the reader, not the disk).
+    bool damaged() const { return damaged_; }
+    // Moves the open (damaged) file aside and starts a new one.
+    Opened replace_damaged();
+
+    struct Recorded {
+        long long id = 0;    // the version recorded, or the equal latest one; 0 on failure
+        bool added = false;  // a new row was written
+        std::string error;
+    };
+    // Records the files as a version of the register unless they equal its latest version
+    // (`konwersja` ones are compared with the latest `konwersja`, the rest with the latest
+    // of the rest); `always` records even then (what was sent or fetched gets its own row).
+    // Durable when it returns. An empty `czas` is now.
+    Recorded record_version(const std::string& firma, const std::string& kasa, Rodzaj rodzaj,
+                            std::string_view produkty, std::string_view menu, bool always = false,
+                            const std::string& czas = {});
+
+    // True when the bytes are the last ones this store recorded or met as the register's
+    // latest (not `konwersja`): a save that changed nothing costs this comparison.
+    bool same_as_last(const std::string& firma, const std::string& kasa, std::string_view produkty,
+                      std::string_view menu) const;
+
+    // Precompressed bytes straight in, no comparison (tools and benchmarks).
+    Recorded insert_compressed(const std::string& firma, const std::string& kasa, const std::string& czas,
+                               const std::string& rodzaj, const std::string& skrot, std::string_view produkty_z,
+                               std::string_view menu_z);
+    // Runs fn inside one transaction; false (and everything undone) when fn or the commit fails.
+    bool transaction(const std::function<bool()>& fn, std::string* error = nullptr);
+
+    Recorded record_handover(const std::string& firma, const std::string& kasa, const std::string& operacja,
+                             const std::string& wynik, const std::string& szczegoly, long long wersja = 0,
+                             const std::string& czas = {});
+
+    // The register's versions (without their files) and hand-overs, newest first.
+    std::vector<Wersja> versions(const std::string& firma, const std::string& kasa, std::string* error = nullptr);
+    std::vector<Przekazanie> handovers(const std::string& firma, const std::string& kasa,
+                                       std::string* error = nullptr);
+    std::optional<Wersja> version(long long id, std::string* error = nullptr);
+    // The version's files; nullopt when missing or when they do not match their hash.
+    std::optional<Pliki> files(long long id, std::string* error = nullptr);
+    // Newest version of the register (konwersja: the newest `konwersja`, else the newest other).
+    std::optional<Wersja> latest(const std::string& firma, const std::string& kasa, bool konwersja = false,
+                                 std::string* error = nullptr);
+    // The version the newest `eksport` hand-over with `ok` points at; 0 when none.
+    long long last_sent(const std::string& firma, const std::string& kasa, std::string* error = nullptr);
+
+    // Older `zapis` versions thinned to the last one of each day: those recorded before the
+    // last kDaysKeptWhole days (today counted) and pointed at by no hand-over. Freed pages
+    // go back to the disk. Returns the number removed, -1 on failure.
+    int thin(core::Day today, std::string* error = nullptr);
+    // The database's own consistency check; false marks the file damaged.
+    bool check(std::string* error = nullptr);
+
+    // The clock of `czas` and of the damaged file's name (tests).
+    void set_clock_for_tests(std::function<std::time_t()> clock) { clock_ = std::move(clock); }
+
+private:
+    Opened open_file();
+    bool prepare_schema(std::string* error);
+    std::string fail(int rc, const char* what = nullptr);
+    std::string now_text() const;
+    std::time_t now() const;
+    std::optional<std::string> latest_hash(const std::string& firma, const std::string& kasa, bool konwersja,
+                                           long long* id, std::string* error);
+    void remember(const std::string& firma, const std::string& kasa, std::string_view produkty,
+                  std::string_view menu);
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    bool damaged_ = false;
+    std::function<std::time_t()> clock_;
+    // The last bytes recorded or met as latest, per register (not `konwersja`).
+    std::map<std::pair<std::string, std::string>, Pliki> last_;
+};
+
+}  // namespace history

@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "core/dates.h"
+#include "core/files.h"
+#include "history/sha256.h"
+#include "history/store.h"
+#include "history_fixture.h"
+
+using namespace history;
+
+namespace {
+
+const std::string kF = "Smakosz", kK = "Kasa1";
+
+std::string bytes_of(const std::string& tag, int n = 2000)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i) s += tag + " " + std::to_string(i) + "\r\n";
+    return s;
+}
+
+// 2026-03-10 12:00:00 local time.
+std::time_t noon(int y, int m, int d)
+{
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = m - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
+}  // namespace
+
+using Store_ = HistoryDir;
+
+TEST_F(Store_, NewFileHasTheFixedSchemaInWalWithAVersionNumber)
+{
+    Store s;
+    auto o = s.open(db());
+    ASSERT_TRUE(o.ok) << o.error;
+    EXPECT_TRUE(o.moved_to.empty());
+    s.close();
+    EXPECT_EQ(query("PRAGMA journal_mode")[0][0], "wal");
+    EXPECT_EQ(query("PRAGMA user_version")[0][0], std::to_string(kSchemaVersion));
+    auto columns = [&](const char* table) {
+        std::string out;
+        for (auto& r : query(std::string("PRAGMA table_info(") + table + ")"))
+            out += r[1] + " " + r[2] + (r[3] == "1" ? " NOT NULL" : "") + (r[5] != "0" ? " PK" : "") + ";";
+        return out;
+    };
+    EXPECT_EQ(columns("wersje"),
+              "id INTEGER PK;firma TEXT NOT NULL;kasa TEXT NOT NULL;czas TEXT NOT NULL;rodzaj TEXT NOT NULL;"
+              "skrot TEXT NOT NULL;produkty BLOB NOT NULL;menu BLOB NOT NULL;");
+    EXPECT_EQ(columns("przekazania"),
+              "id INTEGER PK;firma TEXT;kasa TEXT;czas TEXT;operacja TEXT;wynik TEXT;szczegoly TEXT;wersja INTEGER;");
+    EXPECT_EQ(query("PRAGMA foreign_key_list(przekazania)")[0][2], "wersje");
+    // Opening again changes nothing.
+    ASSERT_TRUE(s.open(db()).ok);
+}
+
+TEST_F(Store_, AVersionPerChangedSaveAndNoneForAnUnchangedOne)
+{
+    Store s;
+    ASSERT_TRUE(s.open(db()).ok);
+    const std::string p1 = bytes_of("p1"), m1 = bytes_of("m1", 50), p2 = bytes_of("p2");
+    EXPECT_FALSE(s.same_as_last(kF, kK, p1, m1));
+    auto a = s.record_version(kF, kK, Rodzaj::zapis, p1, m1);
+    ASSERT_TRUE(a.added) << a.error;
+    EXPECT_TRUE(s.same_as_last(kF, kK, p1, m1));
+    auto same = s.record_version(kF, kK, Rodzaj::zapis, p1, m1);
+    EXPECT_FALSE(same.added);
+    EXPECT_EQ(same.id, a.id);
+    auto b = s.record_version(kF, kK, Rodzaj::zapis, p2, m1);
+    ASSERT_TRUE(b.added);
+    // Back to the first bytes: the latest differs, so it is a new version.
+    auto back = s.record_version(kF, kK, Rodzaj::przywrocenie, p1, m1);
+    ASSERT_TRUE(back.added);
+    // What was sent gets its own row even when equal; another register is its own line.
+    EXPECT_TRUE(s.record_version(kF, kK, Rodzaj::eksport, p1, m1, true).added);
+    EXPECT_TRUE(s.record_version(kF, "Kasa2", Rodzaj::zapis, p1, m1).added);
+    // The register's form written by the conversion is compared only with its own kind.
+    EXPECT_TRUE(s.record_version(kF, kK, Rodzaj::konwersja, p2, m1).added);
+    EXPECT_FALSE(s.record_version(kF, kK, Rodzaj::konwersja, p2, m1).added);
+    EXPECT_FALSE(s.record_version(kF, kK, Rodzaj::zapis, p1, m1).added);
+
+    auto v = s.versions(kF, kK);
+    ASSERT_EQ(v.size(), 5u);
+    EXPECT_EQ(v[0].rodzaj, "konwersja");
+    EXPECT_EQ(v[1].rodzaj, "eksport");
+    EXPECT_EQ(v[4].id, a.id);
+    EXPECT_EQ(v[4].skrot, sha256_hex(p1 + m1));
+    EXPECT_TRUE(std::regex_match(v[4].czas, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)"))) << v[4].czas;
+    auto f = s.files(b.id);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->produkty, p2);
+    EXPECT_EQ(f->menu, m1);
+    EXPECT_EQ(s.latest(kF, kK)->rodzaj, "eksport");
+    EXPECT_EQ(s.latest(kF, kK, true)->rodzaj, "konwersja");
+
+    // A second store (a new run) meets the latest bytes in the file, not in memory.
+    Store again;
+    ASSERT_TRUE(again.open(db()).ok);
+    EXPECT_FALSE(again.record_version(kF, kK, Rodzaj::zapis, p1, m1).added);
+    EXPECT_TRUE(again.same_as_last(kF, kK, p1, m1));
+}
+
+// An outside tool reads the file: Python's sqlite3 and zlib give back the bytes and the hash.
+TEST_F(Store_, OutsideToolsReadTheFiles)
+{
+    Store s;
+    ASSERT_TRUE(s.open(db()).ok);
+    const std::string p = bytes_of("zupa \xB3\xF3\xBF"), m = bytes_of("menu", 10);
+    auto r = s.record_version(kF, kK, Rodzaj::zapis, p, m);
+    ASSERT_TRUE(r.added);
+    core::write_file_atomic(dir() + "/p.expected", p);
+    core::write_file_atomic(dir() + "/m.expected", m);
+    s.close();
+    std::string script = dir() + "/read.py";
+    std::ofstream(script) << "import sqlite3, zlib, hashlib, sys\n"
+                             "d = sys.argv[1]\n"
+                             "row = sqlite3.connect(d + '/historia.db').execute(\n"
+                             "  'select produkty, menu, skrot from wersje').fetchone()\n"
+                             "p, m = zlib.decompress(row[0]), zlib.decompress(row[1])\n"
+                             "ok = p == open(d + '/p.expected', 'rb').read() and m == open(d + '/m.expected', 'rb').read()\n"
+                             "ok = ok and hashlib.sha256(p + m).hexdigest() == row[2]\n"
+                             "sys.exit(0 if ok else 1)\n";
+    EXPECT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + dir() + "'").c_str()), 0);
+}
+
+TEST_F(Store_, HandoversPointAtVersionsAndNameTheLastSent)
+{
+    Store s;
+    ASSERT_TRUE(s.open(db()).ok);
+    auto v1 = s.record_version(kF, kK, Rodzaj::eksport, "a", "b", true);
+    auto v2 = s.record_version(kF, kK, Rodzaj::eksport, "c", "d", true);
+    EXPECT_EQ(s.last_sent(kF, kK), 0);
+    ASSERT_TRUE(s.record_handover(kF, kK, kEksport, kOk, "Wysłano", v1.id).added);
+    ASSERT_TRUE(s.record_handover(kF, kK, kEksport, kBlad, "Brak połączenia", v2.id).added);
+    ASSERT_TRUE(s.record_handover(kF, kK, kStatus, kOk, "status 2").added);
+    ASSERT_TRUE(s.record_handover(kF, "Kasa2", kEksport, kOk, "", v2.id).added);
+    EXPECT_EQ(s.last_sent(kF, kK), v1.id);
+    EXPECT_EQ(s.last_sent(kF, "Kasa2"), v2.id);
+    auto h = s.handovers(kF, kK);
+    ASSERT_EQ(h.size(), 3u);
+    EXPECT_EQ(h[0].operacja, "status");
+    EXPECT_EQ(h[0].wersja, 0);
+    EXPECT_EQ(h[1].wynik, "blad");
+    EXPECT_EQ(h[1].szczegoly, "Brak połączenia");
+    EXPECT_EQ(h[2].wersja, v1.id);
+    EXPECT_EQ(query("select count(*) from przekazania where wersja is null")[0][0], "1");
+}
+
+// Every version of the last 7 days stays; older `zapis` ones keep the day's last; other
+// kinds and versions a hand-over points at stay for good.
+TEST_F(Store_, ThinningKeepsWhatMatters)
+{
+    Store s;
+    ASSERT_TRUE(s.open(db()).ok);
+    const core::Day today = core::make_day(2026, 3, 20);
+    struct Row {
+        int days_ago;
+        const char* time;
+        Rodzaj kind;
+        const char* kasa;
+        bool kept;
+        bool handed = false;
+    } rows[] = {
+        {10, "08:00:00", Rodzaj::zapis, "Kasa1", false},
+        {10, "09:00:00", Rodzaj::zapis, "Kasa1", false, true},  // sent: kept anyway
+        {10, "09:00:00", Rodzaj::zapis, "Kasa1", false},
+        {10, "10:00:00", Rodzaj::zapis, "Kasa1", true},   // the day's last
+        {10, "11:00:00", Rodzaj::eksport, "Kasa1", true},
+        {10, "12:00:00", Rodzaj::zapis, "Kasa2", true},   // another register's day
+        {9, "08:00:00", Rodzaj::konwersja, "Kasa1", true},
+        {9, "09:00:00", Rodzaj::przywrocenie, "Kasa1", true},
+        {7, "23:59:59", Rodzaj::zapis, "Kasa1", false},
+        {7, "23:59:59", Rodzaj::zapis, "Kasa1", true},
+        {6, "00:00:00", Rodzaj::zapis, "Kasa1", true},   // within the last 7 days
+        {6, "00:00:01", Rodzaj::zapis, "Kasa1", true},
+        {0, "08:00:00", Rodzaj::zapis, "Kasa1", true},
+        {0, "08:00:01", Rodzaj::zapis, "Kasa1", true},
+    };
+    std::vector<long long> kept;
+    int n = 0;
+    for (auto& r : rows) {
+        std::string czas = core::date_to_text(today - r.days_ago) + " " + r.time;
+        auto v = s.record_version(kF, r.kasa, r.kind, "p" + std::to_string(n), "m", false, czas);
+        ++n;
+        ASSERT_TRUE(v.added) << v.error;
+        if (r.handed) r.kept = s.record_handover(kF, r.kasa, kEksport, kOk, "", v.id).added;
+        if (r.kept) kept.push_back(v.id);
+    }
+    EXPECT_EQ(s.thin(today), 3);
+    std::vector<long long> left;
+    for (auto& row : query("select id from wersje order by id")) left.push_back(std::stoll(row[0]));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(left, kept);
+    EXPECT_EQ(s.thin(today), 0);
+}
+
+TEST_F(Store_, ADamagedFileIsMovedAsideAndANewOneStarted)
+{
+    const std::string garbage = "To nie jest baza danych.\n" + std::string(5000, 'x');
+    ASSERT_TRUE(core::write_file_atomic(db(), garbage));
+    Store s;
+    s.set_clock_for_tests([] { return noon(2026, 3, 10); });
+    auto o = s.open(db());
+    ASSERT_TRUE(o.ok) << o.error;
+    EXPECT_EQ(o.moved_to, db() + ".uszkodzona-20260310-120000");
+    EXPECT_EQ(core::read_file(o.moved_to).value_or(""), garbage);
+    EXPECT_TRUE(s.record_version(kF, kK, Rodzaj::zapis, "p", "m").added);
+    EXPECT_EQ(s.versions(kF, kK)[0].czas, "2026-03-10 12:00:00");
+}
+
+// Damage inside a valid file is found by the check, and the file is replaced on request.
+TEST_F(Store_, DamageInsideTheFileIsFoundByTheCheck)
+{
+    {
+        Store s;
+        ASSERT_TRUE(s.open(db()).ok);
+        for (int i = 0; i < 40; ++i) s.record_version(kF, kK, Rodzaj::zapis, bytes_of("v" + std::to_string(i), 3000), "m");
+        ASSERT_TRUE(s.check());
+        s.close();
+    }
+    // Checkpointed on close: the pages are in the main file. Overwrite a run of them.
+    auto bytes = core::read_file(db());
+    ASSERT_TRUE(bytes && bytes->size() > 60000) << (bytes ? bytes->size() : 0);
+    for (std::size_t i = 4096 * 2; i < bytes->size() / 2; ++i) (*bytes)[i] = char(0x5A);
+    ASSERT_TRUE(core::write_file_atomic(db(), *bytes));
+
+    Store s;
+    auto o = s.open(db());
+    std::string error;
+    ASSERT_TRUE(o.ok) << o.error;
+    // Found at opening when the damage lies on the way to the newest row, else by the check.
+    if (o.moved_to.empty()) {
+        EXPECT_FALSE(s.check(&error));
+        EXPECT_TRUE(s.damaged());
+        EXPECT_EQ(error, "plik uszkodzony");
+        o = s.replace_damaged();
+        ASSERT_TRUE(o.ok) << o.error;
+        EXPECT_FALSE(o.moved_to.empty());
+    }
+    EXPECT_TRUE(core::file_exists(o.moved_to));
+    EXPECT_TRUE(s.versions(kF, kK).empty());
+    EXPECT_TRUE(s.record_version(kF, kK, Rodzaj::zapis, "p", "m").added);
+}
+
+// A folder where no file can be made: every call answers with a reason, nothing throws.
+TEST_F(Store_, AnUnwritablePlaceGivesReasonsNotFailures)
+{
+    ASSERT_TRUE(core::write_file_atomic(dir() + "/plik", "x"));
+    Store s;
+    auto o = s.open(dir() + "/plik/historia.db");  // a file where the folder should be
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.error, "nie można otworzyć pliku");
+    auto r = s.record_version(kF, kK, Rodzaj::zapis, "p", "m");
+    EXPECT_FALSE(r.added);
+    EXPECT_EQ(r.id, 0);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_FALSE(s.record_handover(kF, kK, kStatus, kOk, "").added);
+    EXPECT_TRUE(s.versions(kF, kK).empty());
+    EXPECT_EQ(s.last_sent(kF, kK), 0);
+    EXPECT_EQ(s.thin(core::make_day(2026, 1, 1)), -1);
+}
+
+// The file of a newer program is left alone.
+TEST_F(Store_, ANewerFileIsNotTouched)
+{
+    {
+        sqlite3* c = nullptr;
+        ASSERT_EQ(sqlite3_open(db().c_str(), &c), SQLITE_OK);
+        sqlite3_exec(c, "PRAGMA user_version=99; CREATE TABLE inne(x);", nullptr, nullptr, nullptr);
+        sqlite3_close(c);
+    }
+    Store s;
+    auto o = s.open(db());
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.error, "plik zapisany przez nowszą wersję programu");
+    EXPECT_TRUE(o.moved_to.empty());
+    EXPECT_EQ(query("PRAGMA user_version")[0][0], "99");
+}
+
+// Another program holding the write lock for a while (the unattended conversion) is waited
+// for; both writers' versions land.
+TEST_F(Store_, AWriterWaitsForAnotherOne)
+{
+    Store editor, conversion;
+    ASSERT_TRUE(editor.open(db()).ok);
+    ASSERT_TRUE(conversion.open(db()).ok);
+    std::atomic<bool> locked{false};
+    std::thread other([&] {
+        sqlite3* c = nullptr;
+        sqlite3_open(db().c_str(), &c);
+        sqlite3_exec(c, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        locked = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(c, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(c);
+        EXPECT_TRUE(conversion.record_version(kF, kK, Rodzaj::konwersja, "kp", "km").added);
+    });
+    while (!locked) std::this_thread::yield();
+    auto r = editor.record_version(kF, kK, Rodzaj::zapis, "ep", "em");
+    other.join();
+    EXPECT_TRUE(r.added) << r.error;
+    EXPECT_EQ(query("select group_concat(rodzaj) from (select rodzaj from wersje order by rodzaj)")[0][0],
+              "konwersja,zapis");
+    EXPECT_EQ(query("select count(*) from wersje")[0][0], "2");
+}
+
+TEST_F(Store_, AVersionWhoseBytesDoNotMatchItsHashIsRefused)
+{
+    Store s;
+    ASSERT_TRUE(s.open(db()).ok);
+    auto z = compress("inne");
+    auto r = s.insert_compressed(kF, kK, "2026-01-01 00:00:00", "zapis", sha256_hex("p", "m"), *z, *z);
+    ASSERT_TRUE(r.added);
+    std::string error;
+    EXPECT_FALSE(s.files(r.id, &error));
+    EXPECT_EQ(error, "zapisana wersja jest uszkodzona");
+    EXPECT_FALSE(s.files(r.id + 100, &error));
+}
+
+TEST(HistoryCompression, RoundTripsAndIsAPlainZlibStream)
+{
+    for (std::string s : {std::string(), std::string("a"), std::string(300000, '\xB3') + "koniec"}) {
+        auto z = compress(s);
+        ASSERT_TRUE(z);
+        ASSERT_GE(z->size(), 2u);
+        EXPECT_EQ(static_cast<unsigned char>((*z)[0]), 0x78);  // zlib header, 32K window
+        EXPECT_EQ(decompress(*z), s);
+    }
+    EXPECT_FALSE(decompress("nie zlib"));
+    auto z = compress(std::string(1000, 'a'));
+    EXPECT_FALSE(decompress(z->substr(0, z->size() - 3)));
+}
