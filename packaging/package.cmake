@@ -32,8 +32,8 @@ set(CPACK_PACKAGE_NAME taryfik)
 set(CPACK_PACKAGE_VERSION ${TARYFIK_VERSION})
 set(CPACK_PACKAGE_CONTACT "Zespół taryfik <taryfik@example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "price-list editor for the cash registers of a restaurant business")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-The operator keeps the price list of each cash register: products and sets
+# The synopsis is the summary above; this is the text below it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "The operator keeps the price list of each cash register: products and sets
 with current and pending prices, sale modes, VAT, price groups, menu keys,
 promotions and price tags, and hands it to the register through an FTP
 server. The program speaks Polish. The package also holds odnowik, a small
