@@ -72,6 +72,9 @@ int document_size(int size)
     return size > kMaxTagSize ? kMaxTagSize : size;
 }
 
+bool has_product_layout(int layout) { return layout >= 10 && layout <= 13; }
+bool has_set_layout(int layout) { return layout == 0 || layout == 1; }
+
 std::string price_text(int grosze) { return core::money_text(grosze / 100.0) + " zł."; }
 
 Pieces command_pieces(std::string_view command, std::string_view f, std::string_view s)
@@ -138,7 +141,7 @@ Commands product_commands(std::string_view tag_text, std::string_view weight, in
                           const std::string& path)
 {
     TagText t = read_tag_text(tag_text);
-    int n = t.layout == 0 ? 11 : t.layout;
+    int n = has_product_layout(t.layout) ? t.layout : kDefaultProductLayout;
     std::string w = core::read_number(weight) == 0 ? std::string() : std::string(weight);
     std::string price = price_text(amount);
     Commands c;
@@ -177,8 +180,6 @@ Commands product_commands(std::string_view tag_text, std::string_view weight, in
         odstep(c, "90");
         c.push_back({"cena", price, ""});
         break;
-    default:
-        break;  // no layout: the documents keep the previous tag
     }
     c.push_back({"plik", path, ""});
     return c;
@@ -188,6 +189,7 @@ Commands set_commands(std::string_view tag_text, int amount, const TagComponents
                       const std::string& path)
 {
     TagText t = read_tag_text(tag_text);
+    if (!has_set_layout(t.layout)) t.layout = kDefaultSetLayout;
     Commands lines;
     for (int k = 1; k <= 8 && !components[k].label.empty(); ++k) {
         std::string shown = shown_label(components[k].label);
@@ -198,18 +200,16 @@ Commands set_commands(std::string_view tag_text, int amount, const TagComponents
     }
     std::string price = price_text(amount);
     Commands c;
-    if (t.layout == 0 || t.layout == 1) {
-        c.push_back({"start", "", ""});
-        odstep(c, "15");
-        if (t.layout == 0)
-            c.push_back({"zestaw", "Zestaw", ""});
-        else
-            c.push_back({"tytul0", t.line1, t.line2});
-        odstep(c, t.layout == 0 ? "40" : "30");
-        c.insert(c.end(), lines.begin(), lines.end());
-        odstep(c, t.layout == 0 ? "40" : "60");
-        c.push_back({"cena", price, ""});
-    }
+    c.push_back({"start", "", ""});
+    odstep(c, "15");
+    if (t.layout == 0)
+        c.push_back({"zestaw", "Zestaw", ""});
+    else
+        c.push_back({"tytul0", t.line1, t.line2});
+    odstep(c, t.layout == 0 ? "40" : "30");
+    c.insert(c.end(), lines.begin(), lines.end());
+    odstep(c, t.layout == 0 ? "40" : "60");
+    c.push_back({"cena", price, ""});
     c.push_back({"pojemnosc", "W zestawie taniej :)", ""});
     c.push_back({"plik", path, ""});
     return c;
@@ -277,12 +277,26 @@ void send(const tags::Commands& commands)
 }
 }  // namespace
 
+namespace {
+// A layout number without a layout falls back to the default one; the log names the text.
+void log_unknown_layout(const std::string& tag_text, int layout, int used)
+{
+    zapisz_debug("cenówka: tekst \"" + tag_text + "\" ma układ " + std::to_string(layout) +
+                 ", którego nie ma; użyto układu " + std::to_string(used));
+}
+}  // namespace
+
 void cenowka_produkt(const std::string& tag_text, const std::string& weight, int amount)
 {
+    int layout = tags::read_tag_text(tag_text).layout;
+    if (layout != 0 && !tags::has_product_layout(layout))
+        log_unknown_layout(tag_text, layout, tags::kDefaultProductLayout);
     send(tags::product_commands(tag_text, weight, amount, tags::tag_file_path()));
 }
 
 void cenowka_zestaw(const std::string& tag_text, int amount)
 {
+    int layout = tags::read_tag_text(tag_text).layout;
+    if (!tags::has_set_layout(layout)) log_unknown_layout(tag_text, layout, tags::kDefaultSetLayout);
     send(tags::set_commands(tag_text, amount, skladniki_cenowki, tags::tag_file_path()));
 }

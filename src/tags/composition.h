@@ -39,6 +39,13 @@ struct TagText {
 };
 TagText read_tag_text(std::string_view text);
 
+// Layout numbers that have a layout; any other number (0 included for a product) gets the
+// default one, so a tag never keeps the previous item's name and price.
+bool has_product_layout(int layout);   // 10..13
+bool has_set_layout(int layout);       // 0, 1
+constexpr int kDefaultProductLayout = 11;
+constexpr int kDefaultSetLayout = 0;
+
 // "12.50 zł."
 std::string price_text(int grosze);
 

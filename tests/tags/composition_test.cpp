@@ -140,12 +140,15 @@ TEST(ProductTag, OtherLayouts)
         EXPECT_EQ(describe(run(product_commands(c.tag, c.weight, 230, "f"))), c.pieces) << c.tag;
 }
 
-TEST(ProductTag, NoLayoutKeepsThePreviousTagAndSavesAgain)
+TEST(ProductTag, NumberWithoutLayoutGetsTheDefaultLayout)
 {
+    for (const char* tag : {"7-Ciasto-domowe", "99-Ciasto-domowe", "14-Ciasto-domowe"})
+        EXPECT_EQ(product_commands(tag, "300", 500, "f"), product_commands("11-Ciasto-domowe", "300", 500, "f"))
+            << tag;
+    // nothing of an earlier tag is left: the commands begin with "start"
     Pieces before = run(product_commands("10-Woda", "500", 230, "f"));
-    Commands cmds = product_commands("7-Ciasto-domowe", "", 500, "f");
-    EXPECT_EQ(cmds, (Commands{{"plik", "f", ""}}));
-    EXPECT_EQ(run(cmds, before), before);
+    EXPECT_EQ(run(product_commands("7-Ciasto-domowe", "", 500, "f"), before),
+              run(product_commands("11-Ciasto-domowe", "", 500, "f")));
 }
 
 TEST(SetTag, DefaultLayoutWithComponents)
@@ -178,14 +181,17 @@ TEST(SetTag, ComponentListEndsAtFirstEmptyLabelAndEmptyListGivesNoLines)
               "[ ]15/ [ ]0/ [Zestaw]90bu/ [ ]40/ [ ]0/ [ ]40/ [ ]0/ [1.00 zł.]90b/ [W zestawie taniej :)]20b/ ");
 }
 
-TEST(SetTag, OtherLayoutOnlyAddsClosingLine)
+TEST(SetTag, NumberWithoutLayoutGetsTheDefaultLayout)
 {
+    TagComponents comps = components({{"A", "10"}});
     Pieces before = run(product_commands("10-Woda", "500", 230, "f"));
-    Commands cmds = set_commands("2-Obiad", 900, components({{"A", "10"}}), "f");
-    EXPECT_EQ(cmds, (Commands{{"pojemnosc", "W zestawie taniej :)", ""}, {"plik", "f", ""}}));
-    Pieces after = run(cmds, before);
-    ASSERT_EQ(after.size(), before.size() + 1);
-    EXPECT_EQ(describe({after.back()}), "[W zestawie taniej :)]20b/ ");
+    for (const char* tag : {"2-Obiad", "7", "12-Obiad-dnia"}) {
+        Pieces after = run(set_commands(tag, 900, comps, "f"), before);
+        EXPECT_EQ(after, run(set_commands("", 900, comps, "f"))) << tag;
+        // the closing line once, the earlier tag gone
+        EXPECT_EQ(describe(after).find("Woda"), std::string::npos) << tag;
+        EXPECT_EQ(describe(after).find("taniej"), describe(after).rfind("taniej")) << tag;
+    }
 }
 
 TEST(TagSizes, DocumentSize)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -102,21 +103,33 @@ TEST_F(TagDocuments, ItemTagFillsBothDocumentsAndSavesTheFile)
     EXPECT_EQ(core::read_file(file).value_or(""), rtf_document(expected));
 }
 
-TEST_F(TagDocuments, UnknownLayoutKeepsTheTagAndRewritesTheFile)
+TEST_F(TagDocuments, NumberWithoutLayoutComposesTheDefaultLayoutAndLogsTheText)
 {
     compose_item_tag(kat, 5);
-    Pieces before = state().print->pieces();
-    std::string saved = core::read_file(file).value_or("");
-    ASSERT_TRUE(core::remove_file(file));
     cenowka_produkt("7-Ciasto-domowe", "", 500);
-    EXPECT_EQ(state().print->pieces(), before);
-    EXPECT_EQ(state().preview->pieces(), before);
-    EXPECT_EQ(core::read_file(file).value_or(""), saved);
+    Pieces expected;
+    for (const Command& c : product_commands("11-Ciasto-domowe", "", 500, file)) apply_command(expected, c);
+    EXPECT_EQ(state().print->pieces(), expected);
+    EXPECT_EQ(state().preview->pieces(), expected);
+    EXPECT_EQ(core::read_file(file).value_or(""), rtf_document(expected));
 
-    // a set tag of another layout only adds its closing line, then saves
+    skladniki_cenowki = TagComponents{};
     cenowka_zestaw("2-Obiad", 900);
-    EXPECT_EQ(state().print->pieces().size(), before.size() + 1);
-    EXPECT_NE(core::read_file(file).value_or("").find("W zestawie taniej :)"), std::string::npos);
+    expected.clear();
+    for (const Command& c : set_commands("", 900, TagComponents{}, file)) apply_command(expected, c);
+    EXPECT_EQ(state().print->pieces(), expected);
+    EXPECT_EQ(core::read_file(file).value_or(""), rtf_document(expected));
+
+    std::string log = debug_text();
+    EXPECT_NE(log.find("\"7-Ciasto-domowe\""), std::string::npos) << log;
+    EXPECT_NE(log.find("\"2-Obiad\""), std::string::npos) << log;
+    // layouts that exist, and a product without a number, log nothing
+    size_t lines = std::count(log.begin(), log.end(), '\n');
+    cenowka_produkt("Kawa czarna", "", 500);
+    cenowka_zestaw("1-Obiad-dnia", 900);
+    cenowka_zestaw("", 900);
+    log = debug_text();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), lines) << log;
 }
 
 TEST_F(TagDocuments, SetTagFromTheCatalogue)
