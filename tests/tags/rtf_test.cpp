@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -75,28 +76,85 @@ TEST(Rtf, ReadBackByAnotherTool)
     EXPECT_TRUE(html.contains("font-size:90pt\"><b>12.50 zł.")) << html.toStdString();
 }
 
-TEST(Rtf, OpensInAWordProcessor)
+TEST(Rtf, DeclaresTheA4PageThePrinterGets)
 {
-    QString soffice = QStandardPaths::findExecutable("soffice");
-    if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
-    QTemporaryDir dir;
-    std::string path = dir.filePath("cenowka.rtf").toStdString();
-    Pieces pieces;
-    TagComponents comps{};
-    comps[1] = {"Schabowy", "150", 1};
-    comps[2] = {"Surówka", "5", 2};
-    for (const Command& c : set_commands("", 1990, comps, path)) apply_command(pieces, c);
-    ASSERT_TRUE(core::write_file_atomic(path, rtf_document(pieces)));
+    std::string rtf = rtf_document({});
+    EXPECT_NE(rtf.find("\\paperw11906\\paperh16838\\margl0\\margr56\\margt0\\margb0\r\n"), std::string::npos) << rtf;
+    EXPECT_LT(rtf.find("\\paperw"), rtf.find("\\pard"));
+}
 
+namespace {
+// What LibreOffice makes of an RTF file: its PDF's page count and paper, and its lines.
+struct WordProcessorView {
+    int pages = 0;
+    bool a4 = false;
+    QStringList lines;
+    std::string info;
+};
+
+WordProcessorView open_in_word_processor(const QTemporaryDir& dir, const std::string& path)
+{
+    WordProcessorView view;
+    QString soffice = QStandardPaths::findExecutable("soffice");
+    if (soffice.isEmpty()) {
+        ADD_FAILURE() << "LibreOffice is not installed (scripts/setup installs it)";
+        return view;
+    }
     QProcess p;
     p.start(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("profile")).toString(),
-                      "--headless", "--convert-to", "txt:Text", "--outdir", dir.filePath("out"),
+                      "--headless", "--convert-to", "pdf", "--outdir", dir.filePath("out"),
                       QString::fromStdString(path)});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    std::string text = core::read_file(dir.filePath("out/cenowka.txt").toStdString()).value_or("");
-    QStringList lines;
-    for (const QString& l : QString::fromUtf8(text).split('\n'))
-        if (!l.trimmed().isEmpty()) lines << l.simplified();
-    EXPECT_EQ(lines, (QStringList{"Zestaw", "Schabowy 150", "Surówka", "19.90 zł.", "W zestawie taniej :)"}))
-        << text;
+    if (!p.waitForFinished(120000)) {
+        ADD_FAILURE() << "LibreOffice did not finish";
+        return view;
+    }
+    QString pdf = dir.filePath("out/" + QFileInfo(QString::fromStdString(path)).completeBaseName() + ".pdf");
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    info.waitForFinished(10000);
+    view.info = QString::fromUtf8(info.readAllStandardOutput()).toStdString();
+    QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromStdString(view.info));
+    if (m.hasMatch()) view.pages = m.captured(1).toInt();
+    view.a4 = view.info.find("(A4)") != std::string::npos;
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    text.waitForFinished(10000);
+    for (const QString& l : QString::fromUtf8(text.readAllStandardOutput()).split('\n'))
+        if (!l.trimmed().isEmpty()) view.lines << l.simplified();
+    return view;
+}
+}  // namespace
+
+TEST(Rtf, OpensInAWordProcessorAsThePrintedPage)
+{
+    struct Case {
+        const char* what;
+        std::string tag;
+        TagComponents comps;
+        QStringList lines;  // empty: not compared
+    };
+    TagComponents small{};
+    small[1] = {"Schabowy", "150", 1};
+    small[2] = {"Surówka", "5", 2};
+    TagComponents large{};
+    for (int k = 1; k <= 8; ++k) large[k] = {"Składnik numer " + std::to_string(k), "250 g", k};
+    const Case cases[] = {
+        {"two components", "", small, {"Zestaw", "Schabowy 150", "Surówka", "19.90 zł.", "W zestawie taniej :)"}},
+        {"eight components and a title", "1-Śniadanie-wiejskie", large, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        std::string path = dir.filePath("cenowka.rtf").toStdString();
+        Pieces pieces;
+        for (const Command& cmd : set_commands(c.tag, 1990, c.comps, path)) apply_command(pieces, cmd);
+        ASSERT_TRUE(core::write_file_atomic(path, rtf_document(pieces)));
+        WordProcessorView view = open_in_word_processor(dir, path);
+        EXPECT_EQ(view.pages, 1) << view.info << view.lines.join("\n").toStdString();
+        EXPECT_TRUE(view.a4) << view.info;
+        if (!c.lines.isEmpty()) {
+            EXPECT_EQ(view.lines, c.lines);
+        }
+        EXPECT_EQ(view.lines.filter("19.90 zł.").size(), 1);
+    }
 }
