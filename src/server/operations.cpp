@@ -18,6 +18,7 @@
 #include "shell/registers.h"
 #include "shell/startup.h"
 #include "tags/composition.h"
+#include "tags/documents.h"
 #include "ui/ui.h"
 #include "window/rows.h"
 
@@ -395,7 +396,7 @@ void edata_Click(int index, int button)
         return;
     }
     if (index == 7 && current) {
-        komunikat("Drukowanie");
+        if (tags::tag_composed()) komunikat("Drukowanie");
         cenowka_polecenie("wydruk", "", "");
         return;
     }

@@ -23,8 +23,9 @@
 #include "sets/link_window.h"
 #include "sets/composition.h"
 
-// Price tags: the preview's command routine.
+// Price tags: the preview's command routine, and the one for both documents.
 void podglad_polecenie(const std::string& command, const std::string& first, const std::string& second);
+void cenowka_polecenie(const std::string& command, const std::string& first, const std::string& second);
 
 // Used by the row renderer and the page builder.
 // Price editing: empties the side panel (editing/side_panel.h).

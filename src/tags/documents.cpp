@@ -10,9 +10,11 @@
 #include <QPrinterInfo>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <dlfcn.h>
 
 #include "core/files.h"
 #include "shell/debug_log.h"
+#include "shell/messages.h"
 #include "tags/rtf.h"
 
 namespace tags {
@@ -166,10 +168,38 @@ void set_tag_panel(QWidget* efrm2, std::function<QPoint()> eedit0_top_left)
     if (st.preview) show_preview_widget();
 }
 
-bool print_document(TagDocument& document)
+namespace {
+
+// What the printing system said about the last job it was given, when it refused it. Qt's
+// print engine hands the job to libcups and drops the answer; libcups keeps it per thread.
+std::string refusal_of_last_job()
+{
+    void* cups = dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!cups) return {};
+    auto last_error = reinterpret_cast<int (*)()>(dlsym(cups, "cupsLastError"));
+    auto last_text = reinterpret_cast<const char* (*)()>(dlsym(cups, "cupsLastErrorString"));
+    std::string why;
+    constexpr int kFirstError = 0x0400;      // IPP status codes below are successes
+    constexpr int kNotAccepting = 0x0506;    // client-error-not-accepting-jobs
+    if (last_error && last_error() >= kFirstError) {
+        if (last_error() == kNotAccepting)
+            why = "drukarka nie przyjmuje zadań";
+        else
+            why = std::string("system drukowania odrzucił zadanie") +
+                  (last_text && last_text() ? std::string(" (") + last_text() + ")" : std::string());
+    }
+    dlclose(cups);
+    return why;
+}
+
+}  // namespace
+
+std::string print_document(TagDocument& document)
 {
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) return false;
+    if (info.isNull()) return "brak drukarki";
+    std::string name = info.printerName().toStdString();
+    if (info.state() == QPrinter::Error) return "drukarka " + name + " jest zatrzymana";
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName("Text");
     printer.setFullPage(true);
@@ -182,8 +212,15 @@ bool print_document(TagDocument& document)
         document.paint(painter);
         printed = painter.end();
     }
-    if (!printed) zapisz_debug("cenówka: drukarka " + info.printerName().toStdString() + " nie przyjęła wydruku");
-    return printed;
+    std::string why = printed ? refusal_of_last_job() : "drukarka " + name + " nie przyjęła wydruku";
+    if (!why.empty()) zapisz_debug("cenówka: " + why);
+    return why;
+}
+
+bool tag_composed()
+{
+    const TagsState& st = state();
+    return st.print && !st.print->pieces().empty();
 }
 
 bool save_document(const TagDocument& document, const std::string& path)
@@ -228,7 +265,12 @@ void cenowka_polecenie(const std::string& command, const std::string& first, con
     } else if (command == "plik") {
         tags::save_document(tags::print_doc(), first);
     } else if (command == "wydruk") {
-        tags::print_document(tags::print_doc());
+        if (!tags::tag_composed()) {
+            komunikat("Wybierz produkt lub zestaw.");
+            return;
+        }
+        std::string why = tags::print_document(*st.print);
+        if (!why.empty()) komunikat("Nie można drukować: " + why);
     } else {
         tags::append_command(tags::print_doc(), command, first, second);
     }

@@ -76,8 +76,11 @@ TagsState& state();
 void set_tag_panel(QWidget* efrm2, std::function<QPoint()> eedit0_top_left);
 
 // Draws the print document onto the default printer as one full A4 page, job "Text", no
-// dialog. False, without a message, when there is no printer or the job is refused.
-bool print_document(TagDocument& document);
+// dialog. Empty when printed; otherwise the reason, in the operator's words (also logged).
+std::string print_document(TagDocument& document);
+
+// True when the print document holds a tag composed since its last "start".
+bool tag_composed();
 
 // Saves the document as RTF, replacing the file atomically; false when it cannot be written.
 bool save_document(const TagDocument& document, const std::string& path);

@@ -82,8 +82,9 @@ void emeni_Click(int k)
     if (!tryb_wyboru)
         reset_listy();
 
+    // Both documents: "Drukuj" prints only what the preview shows.
     if (kat_ctx.tryb_widoku == 1)
-        podglad_polecenie("start", "", "");
+        cenowka_polecenie("start", "", "");
 
     // Write, then read back, so that groups, mirrors and menu links are derived again. A
     // refused write (no register, printing mode) leaves the tables as they are: reading the

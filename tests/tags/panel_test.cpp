@@ -4,6 +4,7 @@
 
 #include "catalogue/reader.h"
 #include "shell/later.h"
+#include "shell/messages.h"
 #include "tags/composition.h"
 #include "tags/documents.h"
 #include "ui/ui.h"
@@ -106,4 +107,22 @@ TEST_F(TagPanel, RowClickInPrintingModeComposesTheTagAndEditingModeHidesThePanel
 
     ustaw_tryb(0);
     EXPECT_FALSE(efrm2->isVisible());
+}
+
+TEST_F(TagPanel, CategorySwitchInPrintingModeLeavesNothingToPrint)
+{
+    emeni_Click(1);
+    int c = row_control(1);
+    ASSERT_GT(control_item(c), 0);
+    ustaw_tryb(1);
+    enazwa_MouseDown(c, 1, 0, 300, 100);
+    ASSERT_TRUE(tags::tag_composed());
+
+    emeni_Click(2);
+    EXPECT_TRUE(tags::state().preview->pieces().empty());
+    EXPECT_FALSE(tags::tag_composed());
+    shown_messages().clear();
+    edata_Click(7);  // "Drukuj"
+    ASSERT_EQ(shown_messages().size(), 1u);
+    EXPECT_EQ(shown_messages()[0].text, "Wybierz produkt lub zestaw.");
 }

@@ -1,4 +1,5 @@
-// Printing the tag: silent without a printer, and one A4 page through a real CUPS queue.
+// Printing the tag: what the operator is told when it cannot print, and one A4 page through
+// a real CUPS queue.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -136,18 +137,37 @@ protected:
 
 }  // namespace
 
-TEST_F(TagPrinting, WithoutAPrinterNothingHappens)
+namespace {
+std::vector<std::string> message_texts()
+{
+    std::vector<std::string> out;
+    for (const ShownMessage& m : shown_messages()) out.push_back(m.text);
+    return out;
+}
+}  // namespace
+
+TEST_F(TagPrinting, WithoutAPrinterTheOperatorIsToldAndTheTagStays)
 {
     cenowka_produkt("13-Pierogi-ruskie-z cebulą", "300", 1250);
     Pieces before = state().print->pieces();
-    EXPECT_FALSE(print_document(*state().print));
+    EXPECT_EQ(print_document(*state().print), "brak drukarki");
+    shown_messages().clear();
     cenowka_polecenie("wydruk", "", "");
-    EXPECT_TRUE(shown_messages().empty());
+    EXPECT_EQ(message_texts(), std::vector<std::string>{"Nie można drukować: brak drukarki"});
     EXPECT_EQ(state().print->pieces(), before);
     EXPECT_EQ(state().preview->pieces(), before);
 }
 
-TEST_F(TagPrinting, OnePageThroughACupsQueue)
+TEST_F(TagPrinting, NothingComposedPrintsNothing)
+{
+    cenowka_polecenie("wydruk", "", "");
+    cenowka_produkt("13-Pierogi-ruskie-z cebulą", "300", 1250);
+    cenowka_polecenie("start", "", "");
+    cenowka_polecenie("wydruk", "", "");
+    EXPECT_EQ(message_texts(), std::vector<std::string>(2, "Wybierz produkt lub zestaw."));
+}
+
+TEST_F(TagPrinting, OnePageThroughACupsQueueAndAQueueThatRefuses)
 {
     if (!PrivateCups::tools_present()) GTEST_SKIP() << "cupsd, lpadmin, lpstat or poppler-utils missing";
     PrivateCups& cups = PrivateCups::get();
@@ -155,10 +175,8 @@ TEST_F(TagPrinting, OnePageThroughACupsQueue)
     ASSERT_EQ(failed, "");
 
     cenowka_produkt("13-Pierogi-ruskie-z cebulą", "300", 1250);
-    // a category switch in printing mode empties the preview; "Drukuj" still prints the tag
-    podglad_polecenie("start", "", "");
     cenowka_polecenie("wydruk", "", "");
-    EXPECT_TRUE(shown_messages().empty());
+    EXPECT_TRUE(shown_messages().empty()) << message_texts()[0];
 
     QDir out(cups.out());
     QString pdf;
@@ -170,8 +188,18 @@ TEST_F(TagPrinting, OnePageThroughACupsQueue)
         pdf = out.filePath(jobs.first());
         return true;
     });
-    cups.stop();
     ASSERT_TRUE(done) << "no job arrived";
+
+    // a queue that takes no jobs, then a stopped one: the operator hears why
+    ASSERT_EQ(cups.run("cupsreject", {"-h", cups.socket(), "Tag"}), 0);
+    cenowka_polecenie("wydruk", "", "");
+    ASSERT_EQ(cups.run("cupsaccept", {"-h", cups.socket(), "Tag"}), 0);
+    ASSERT_EQ(cups.run("cupsdisable", {"-h", cups.socket(), "Tag"}), 0);
+    cenowka_polecenie("wydruk", "", "");
+    EXPECT_EQ(message_texts(), (std::vector<std::string>{"Nie można drukować: drukarka nie przyjmuje zadań",
+                                                         "Nie można drukować: drukarka Tag jest zatrzymana"}));
+    cups.stop();
+    EXPECT_EQ(out.entryList({"job*.pdf"}, QDir::Files).size(), 1);
 
     QString info, text;
     ASSERT_EQ(cups.run("pdfinfo", {pdf}, &info), 0);
