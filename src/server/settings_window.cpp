@@ -170,7 +170,8 @@ void eserwertekstB_KeyDown(int index, int key)
         return;
     }
 
-    komunikat_xy("Łączenie...", 50, 40, 300, 100);
+    // The strip belongs to the window the operator types in.
+    komunikat_xy("Łączenie...", 50, 40, 300, 100, window_surface());
     ui::wait(1099);
 
     if (ui::TextBox* spare = box(9)) spare->setFocus();

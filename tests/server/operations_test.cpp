@@ -29,6 +29,7 @@
 #include "shell/registers.h"
 #include "shell/later.h"
 #include "shell/startup.h"
+#include "tags/documents.h"
 #include "ftp_server.h"
 #include "ui/ui.h"
 #include "window/build.h"
@@ -221,6 +222,11 @@ TEST_F(Operations, SettingsWindowShowsWhatTheServerConfirmed)
         EXPECT_EQ(shown_messages().front().w, 300);
         EXPECT_EQ(shown_messages().back().text, "end");
         EXPECT_EQ(ui::script().waits.front(), 1099);
+        // the strip lay on the settings window, and is gone
+        const ui::Label* strip = ui::find_label("kom");
+        ASSERT_TRUE(strip && strip->surface);
+        EXPECT_EQ(strip->surface->parentWidget(), &ui::surface("efrm4"));
+        EXPECT_FALSE(strip->visible);
     }
     EXPECT_EQ(read(prog / "einit.inf"), einit);
 }
@@ -292,8 +298,9 @@ TEST_F(Operations, HeaderButtonsRouteByRegisterAndViewMode)
         {"no register, print mode: nothing", 6, 0, 1, 0, {}},
         {"locked catalogue: no menu", 6, 1, 1, 0, {}},
         {"menu", 6, 1, 0, 1, {}},
-        {"printing", 7, 1, 1, 0, {"Drukowanie"}},
+        {"printing with no tag composed", 7, 1, 1, 0, {"Wybierz produkt lub zestaw."}},
     };
+    tags::drop_tag_documents();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         kat_ctx.biezaca_kasa = c.kasa;
