@@ -25,6 +25,12 @@ constexpr Rgb kSetRows[2] = {rgb(230, 255, 230), rgb(220, 220, 255)};
 constexpr Rgb kPromoTag = rgb(100, 150, 255);
 constexpr Rgb kWhite = rgb(255, 255, 255);
 
+// How much of a row's name strip the name may use: up to the price cell (item rows: 190 - 20;
+// set rows: 200 - 20), or up to the menu tag when an item row shows one (190 - 20 - 53).
+constexpr int kItemNameWidth = 170;
+constexpr int kItemNameBesideTag = 117;
+constexpr int kSetNameWidth = 180;
+
 // Places the cells of one row: x is relative to a cursor that moves by each cell's step.
 struct RowCursor {
     ui::Surface* page;
@@ -62,6 +68,8 @@ void item_row(RowCursor& r, int n, int i, bool group, int status)
                              group ? "" : core::num_text(n) + ".  " + it.name);
     nazwa.back = group ? kGroupRow : kItemRow;
     nazwa.border = 0;
+    // The name keeps clear of the cells drawn over the strip: the price, and the menu tag.
+    nazwa.text_w = !group && status >= 4 ? kItemNameBesideTag : kItemNameWidth;
     if (!group && status >= 4) {
         ui::Label& tag = ui::create_label(r.page, "efirma", r.control, r.x - 20 - 53, r.top + 8, 53, 16,
                                           kat.menu_names[size_t(status - 3)]);
@@ -109,6 +117,7 @@ void set_row(RowCursor& r, Rgb back, int code)
     nazwa.multiline = true;
     nazwa.font_size = 10;
     nazwa.back = back;
+    nazwa.text_w = kSetNameWidth;
     ui::Label& nazwb = r.put("enazwb", 0, 18, 170, 14, 200, " ");
     nazwb.font_size = 8;
     nazwb.fore = rgb(0, 100, 255);

@@ -2,8 +2,10 @@
 #include "shell/messages.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QScreen>
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/text.h"
@@ -24,17 +26,48 @@ bool g_end_requested = false;
 
 bool have_display() { return qApp && qobject_cast<QApplication*>(qApp); }
 
-// Places a message window over the middle of the main window (or the screen).
+QRect screen_area();
+
+// Moves a window back inside the screen where it would stick out.
+void keep_on_screen(QWidget* w)
+{
+    QRect area = screen_area();
+    if (area.isEmpty())
+        return;
+    QRect frame = w->frameGeometry();
+    QMargins deco(w->geometry().left() - frame.left(), w->geometry().top() - frame.top(),
+                  frame.right() - w->geometry().right(), frame.bottom() - w->geometry().bottom());
+    QRect allowed = area.marginsRemoved(deco);
+    QPoint at = w->pos();
+    QRect g = w->geometry();
+    int x = std::clamp(g.left(), allowed.left(), std::max(allowed.left(), allowed.right() - g.width() + 1));
+    int y = std::clamp(g.top(), allowed.top(), std::max(allowed.top(), allowed.bottom() - g.height() + 1));
+    w->move(at + QPoint(x - g.left(), y - g.top()));
+}
+
+// The part of the screen a message window may use: the screen of the main window, or the
+// primary screen.
+QRect screen_area()
+{
+    QScreen* s = nullptr;
+    if (QWidget* m = ui::main_window(); m && m->isVisible()) s = m->screen();
+    if (!s) s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect();
+}
+
+// Places a message window over the middle of the main window (or the screen), wholly on
+// the screen, title bar included.
 void centre(QWidget* w)
 {
     QRect area;
     if (QWidget* m = ui::main_window(); m && m->isVisible())
         area = m->frameGeometry();
-    else if (QScreen* s = QGuiApplication::primaryScreen())
-        area = s->availableGeometry();
     else
+        area = screen_area();
+    if (area.isEmpty())
         return;
     w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+    keep_on_screen(w);
 }
 
 ui::Surface* message_window(const char* name, int w, int h, bool activate)
@@ -73,13 +106,35 @@ void show_now(QWidget* w, bool centred)
     ui::process_events();
 }
 
-// Information and persistent messages share one window and one label.
-void show_info(const std::string& text, int width, int label_w, ui::Rgb back)
+// Information and persistent messages share one window and one label. A text too long for
+// the window's width on one line wraps; the window then grows in height, and it never gets
+// wider or taller than the screen.
+void show_info(const std::string& text, int label_w, ui::Rgb back)
 {
-    ui::Surface* s = message_window("frm13", label_w, 122, false);
-    ui::Label& l = ui::create_label(s, "komunikatb", 0, 0, 0, label_w, 122, text);
+    constexpr int kLabelHeight = 122;
+    constexpr int kPadding = 14;  // frame and the label's inner margin, both sides
+    constexpr int kFrameRoom = 20, kTitleRoom = 60;  // the window's frame and title bar
+    QRect area = screen_area();
+    if (!area.isEmpty() && label_w > area.width() - kFrameRoom)
+        label_w = area.width() - kFrameRoom;
+    QFont font = ui::font_for(kFont, 26, true);
+    QFontMetrics fm(font);
+    QString shown = QString::fromStdString(text);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    int label_h = kLabelHeight;
+    if (fm.horizontalAdvance(shown) > label_w - kPadding || shown.contains('\n')) {
+        QRect need = fm.boundingRect(QRect(0, 0, label_w - kPadding, 100000),
+                                     Qt::AlignHCenter | Qt::TextWordWrap, shown);
+        label_h = std::max(kLabelHeight, need.height() + kPadding);
+        if (!area.isEmpty() && label_h > area.height() - kTitleRoom)
+            label_h = area.height() - kTitleRoom;
+    }
+    ui::Surface* s = message_window("frm13", label_w, label_h, false);
+    ui::Label& l = ui::create_label(s, "komunikatb", 0, 0, 0, label_w, label_h, text);
     message_label(l, back, 26);
-    (void)width;
+    l.wrap = true;
+    if (s->isVisible())
+        keep_on_screen(s);
     show_now(s, true);
 }
 
@@ -122,7 +177,7 @@ void komunikat(const std::string& text)
     if (!have_display())
         return;
     // The window is 6 pixels wider than its label, as the table gives it.
-    show_info(text, width, width - 6, kInfoBack);
+    show_info(text, width - 6, kInfoBack);
     ui::wait(1099);
     close_info();
 }
@@ -136,7 +191,7 @@ void komunikat_staly(const std::string& text)
         close_info();
         return;
     }
-    show_info(text, 466, 460, kStayBack);
+    show_info(text, 460, kStayBack);
 }
 
 void komunikat_xy(const std::string& text, int x, int y, int w, int h, QWidget* parent)

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QRegularExpression>
 #include <QWheelEvent>
 
 #include "ui/internal.h"
@@ -142,6 +143,32 @@ int char_code(const QKeyEvent* e)
 
 }  // namespace detail
 
+QString fit_caption(const QString& text, const QFontMetrics& fm, int width)
+{
+    if (text.contains(QLatin1Char('\n'))) {
+        QStringList lines = text.split(QLatin1Char('\n'));
+        for (QString& line : lines)
+            line = fit_caption(line, fm, width);
+        return lines.join(QLatin1Char('\n'));
+    }
+    if (fm.horizontalAdvance(text) <= width)
+        return text;
+    // A number at the end (a price, with or without "zł.") stays whole; the text before it
+    // gives way.
+    static const QRegularExpression number(QStringLiteral("(?:^|\\s+)-?\\d+(?:[.,]\\d+)?(?:\\s*zł\\.?)?\\s*$"));
+    QRegularExpressionMatch m = number.match(text);
+    if (m.hasMatch()) {
+        if (m.capturedStart() == 0)
+            return text;  // a number alone is never shortened
+        QString tail = text.mid(m.capturedStart());
+        int room = width - fm.horizontalAdvance(tail);
+        if (room <= fm.horizontalAdvance(QChar(0x2026)))
+            return tail.trimmed();
+        return fm.elidedText(text.left(m.capturedStart()), Qt::ElideRight, room) + tail;
+    }
+    return fm.elidedText(text, Qt::ElideRight, width);
+}
+
 Surface::Surface(const std::string& name, int index, QWidget* parent)
     : QWidget(parent), name_(name), index_(index)
 {
@@ -171,15 +198,37 @@ void Surface::refresh_mask()
     for (const Label* l : order_)
         if (l && l->visible && l->w > 0 && l->h > 0)
             r += QRect(l->x, l->y, l->w, l->h);
+    QRegion covered = isVisible() ? (mask().isEmpty() ? QRegion(rect()) : mask()) : QRegion();
     if (r.isEmpty()) {
         hide();
-        return;
+    } else {
+        if (parentWidget())
+            setGeometry(parentWidget()->rect());
+        setMask(r);
+        show();
+        raise();
     }
-    if (parentWidget())
-        setGeometry(parentWidget()->rect());
-    setMask(r);
-    show();
-    raise();
+    expose_below(covered - r);
+}
+
+// Qt repaints the window where an overlay's mask shrinks, but not the widgets inside the
+// window there (the list viewport, its pages, the scroll bar), which then keep showing what
+// the overlay drew. Each of them is told to paint that part again.
+void Surface::expose_below(const QRegion& uncovered)
+{
+    QWidget* parent = parentWidget();
+    if (!parent || uncovered.isEmpty())
+        return;
+    QRegion in_parent = uncovered.translated(pos());
+    parent->update(in_parent);
+    const QList<QWidget*> below = parent->findChildren<QWidget*>();
+    for (QWidget* w : below) {
+        if (w == this || isAncestorOf(w) || w->isWindow() || !w->isVisible())
+            continue;
+        QRegion local = in_parent.translated(-w->mapTo(parent, QPoint(0, 0))) & w->rect();
+        if (!local.isEmpty())
+            w->update(local);
+    }
 }
 
 void Surface::refresh_mask_later()
@@ -279,9 +328,37 @@ void Surface::paintEvent(QPaintEvent* e)
         }
         p.setPen(fore);
         int flags = l->align == Align::Center ? Qt::AlignHCenter : l->align == Align::Right ? Qt::AlignRight : Qt::AlignLeft;
-        flags |= l->multiline ? (Qt::AlignTop | Qt::TextWordWrap) : Qt::AlignVCenter;
         inner.adjust(1, 0, -1, 0);
-        p.drawText(inner, flags, detail::display_text(l->caption));
+        if (l->text_w > 0)
+            inner.setRight(std::min(inner.right(), r.left() + l->text_w - 2));
+        QString text = detail::display_text(l->caption);
+        if (l->multiline && l->text_w == 0) {
+            flags |= Qt::AlignTop;
+            if (p.fontMetrics().boundingRect(inner, flags | Qt::TextWordWrap, text).height() <= inner.height()) {
+                flags |= Qt::TextWordWrap;
+            } else {
+                // Wrapped it would not fit: its own lines, in a slightly smaller type when
+                // that makes them fit, cut at their end otherwise.
+                QFont f = p.font();
+                const int px = f.pixelSize();
+                for (int smaller = px - 1; px > 0 && smaller >= px * 4 / 5; --smaller) {
+                    bool fits = true;
+                    for (const QString& line : text.split(QLatin1Char('\n')))
+                        fits = fits && p.fontMetrics().horizontalAdvance(line) <= inner.width();
+                    if (fits)
+                        break;
+                    f.setPixelSize(smaller);
+                    p.setFont(f);
+                }
+                text = fit_caption(text, p.fontMetrics(), inner.width());
+            }
+        } else if (l->wrap) {
+            flags |= Qt::AlignVCenter | Qt::TextWordWrap;
+        } else {
+            flags |= l->multiline ? Qt::AlignTop : Qt::AlignVCenter;
+            text = fit_caption(text, p.fontMetrics(), inner.width());
+        }
+        p.drawText(inner, flags, text);
         p.restore();
     }
 }

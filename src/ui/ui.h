@@ -40,6 +40,7 @@
 #include "core/dates.h"
 
 class QCalendarWidget;
+class QFontMetrics;
 class QListWidget;
 
 namespace ui {
@@ -72,6 +73,9 @@ struct Label {
     bool underline = false;
     bool transparent = false;            // background not painted
     bool multiline = false;              // text from the top, wraps; otherwise centred vertically
+    bool wrap = false;                   // not multiline: a text too wide wraps, still centred vertically
+    int text_w = 0;                      // > 0: the caption keeps to this many pixels from the left,
+                                         // on one line (the row's other cells lie over the rest)
     Align align = Align::Left;
     int border = 0;                      // border kind 0..2 (0 none, 1 thin, 2 thick)
     int edge = 0;                        // edge code 0..15 (see the frame drawing in surface.cpp)
@@ -137,7 +141,14 @@ private:
     bool suppress_click_ = false;
     bool overlay_ = false;
     bool mask_pending_ = false;
+
+    void expose_below(const QRegion& uncovered);
 };
+
+// The caption a single-line label shows in `width` pixels: unchanged when it fits; otherwise
+// cut at its end with "…", and a number at its end (a price) kept whole while the text
+// before it gives way. Each line of a caption with line breaks on its own.
+QString fit_caption(const QString& text, const QFontMetrics& fm, int width);
 
 // ---- Creating and finding controls ----------------------------------------------------
 

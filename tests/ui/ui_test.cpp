@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScreen>
 
 #include "shell/messages.h"
 #include "ui/ui.h"
@@ -103,6 +106,130 @@ TEST_F(Ui, InformationClosesAfterItsWaitAndPersistentKeepsOneWindow)
     EXPECT_EQ(ui::label("komunikatb").caption, "Drugi tekst");
     komunikat_staly("end");
     EXPECT_FALSE(first->isVisible());
+}
+
+TEST_F(Ui, LongMessagesWrapInsideTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const std::string long_text = "Harmonogram promocji jest za duży - zmiana nie została zapisana";
+    const std::string longer = long_text + " " + long_text + " " + long_text;
+    for (const std::string& text : {long_text, longer}) {
+        for (bool stays : {false, true}) {
+            SCOPED_TRACE(text + (stays ? " (persistent)" : ""));
+            if (stays)
+                komunikat_staly(text);
+            else
+                komunikat(text);
+            const ui::Surface& w = ui::surface("frm13");
+            const QRect f = w.frameGeometry();
+            EXPECT_TRUE(screen.contains(f)) << f.x() << "," << f.y() << " " << f.width() << "x" << f.height()
+                                            << " on " << screen.width() << "x" << screen.height() << " at "
+                                            << screen.x() << "," << screen.y();
+            const ui::Label& l = ui::label("komunikatb");
+            EXPECT_TRUE(l.wrap);
+            // every line of the wrapped text lies inside the label
+            QFontMetrics fm(ui::font_for(l.font, l.font_size, l.bold));
+            QRect need = fm.boundingRect(QRect(0, 0, l.w - 14, 100000), Qt::AlignHCenter | Qt::TextWordWrap,
+                                         QString::fromStdString(text));
+            EXPECT_LE(need.height(), l.h);
+            EXPECT_LE(l.w, w.width());
+            komunikat_staly("end");
+        }
+    }
+    // a short message keeps the size the table gives it
+    komunikat_staly("Przenoszenie...");
+    EXPECT_EQ(ui::surface("frm13").size(), QSize(460, 122));
+    komunikat_staly("end");
+}
+
+// Records where a widget is painted.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget* w) { w->installEventFilter(this); }
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+TEST_F(Ui, WhatAnOverlayLabelStopsCoveringIsPaintedAgainBelowIt)
+{
+    enum class Change { Hide, Remove, Shrink, LastOne };
+    for (Change change : {Change::Hide, Change::Remove, Change::Shrink, Change::LastOne}) {
+        SCOPED_TRACE(int(change));
+        ui::reset_for_tests();
+        ui::Surface* w = ui::create_window("okno", 0, "t", 0, 0, 400, 300, ui::rgb(170, 170, 170));
+        ui::Surface* list = ui::create_surface(w, "lista", 0, 20, 20, 250, 250, ui::rgb(200, 200, 200));
+        ui::Surface* page = ui::create_surface(list, "strona", 0, 0, 0, 250, 250, ui::rgb(230, 255, 230));
+        ui::ScrollBar* bar = ui::create_scroll_bar(w, "pasek", 0, 270, 20, 17, 250);
+        ui::Surface* top = ui::overlay(w);
+        if (change != Change::LastOne) ui::create_label(top, "inna", 0, 350, 0, 20, 20, "o");
+        ui::Label& strip = ui::create_label(top, "kom", 0, 100, 100, 200, 60, "Dane zostały zapisane");
+        top->refresh_mask();
+        w->show();
+        for (int k = 0; k < 5; ++k) QApplication::processEvents();
+
+        PaintLog on_page(page), on_bar(bar);
+        switch (change) {
+        case Change::Hide:
+        case Change::LastOne:
+            strip.visible = false;
+            break;
+        case Change::Remove: ui::remove_label("kom"); break;
+        case Change::Shrink: strip.w = 20; break;
+        }
+        top->refresh_mask();
+        for (int k = 0; k < 5; ++k) QApplication::processEvents();
+        // page coordinates: the strip began 80 pixels into the page
+        QRect gone_on_page = change == Change::Shrink ? QRect(100, 80, 150, 60) : QRect(80, 80, 170, 60);
+        EXPECT_EQ(on_page.painted.intersected(gone_on_page), QRegion(gone_on_page));
+        EXPECT_EQ(on_bar.painted.intersected(QRect(0, 80, 17, 60)), QRegion(QRect(0, 80, 17, 60)));
+    }
+}
+
+TEST_F(Ui, CaptionsTooWideAreCutAtTheirEndAndKeepTheirPriceWhole)
+{
+    QFont f = ui::font_for("arial", 10, false);
+    QFontMetrics fm(f);
+    const QString ell(QChar(0x2026));
+    struct Case {
+        const char* text;
+        int width;
+        const char* shown;  // "=" : unchanged; otherwise the expected ending
+        bool starts_as_text;
+    };
+    const Case cases[] = {
+        {"Zupa", 200, "=", true},
+        {"Zupa pomidorowa z ryżem  12.00", 120, "  12.00", true},
+        {"Kotlet schabowy   26.90", 90, "   26.90", true},
+        {"Rosół z makaronem 10.80 zł.", 110, " 10.80 zł.", true},
+        {"Zupa pomidorowa z ryżem", 90, "", true},
+        {"Obiady dnia", 40, "", true},
+        {"12345.00", 20, "=", false},                 // a number alone is never shortened
+        {"Bardzo długa nazwa 9.99", 30, "9.99", false},  // no room for a name: the price alone
+        {"Opcja\nMin/Max pomidorowa", 60, "", true},    // each line on its own
+    };
+    for (const Case& c : cases) {
+        QString text = QString::fromUtf8(c.text);
+        QString got = ui::fit_caption(text, fm, c.width);
+        SCOPED_TRACE(c.text);
+        if (std::string(c.shown) == "=") {
+            EXPECT_EQ(got, text);
+            continue;
+        }
+        for (const QString& line : got.split('\n')) {
+            EXPECT_LE(fm.horizontalAdvance(line), c.width) << line.toStdString();
+        }
+        EXPECT_TRUE(got.endsWith(QString::fromUtf8(c.shown))) << got.toStdString();
+        if (c.starts_as_text) {
+            EXPECT_TRUE(got.contains(ell)) << got.toStdString();
+            EXPECT_TRUE(text.startsWith(got.left(got.indexOf(ell)))) << got.toStdString();  // cut at its end
+        } else {
+            EXPECT_FALSE(got.contains(ell));
+        }
+    }
 }
 
 }  // namespace

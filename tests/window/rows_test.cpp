@@ -379,6 +379,14 @@ TEST_F(Rows, ItemRowTemplatesAndNumbering)
     EXPECT_EQ(cell("efirma", 2001).rect(), QRect(0, 0, 0, 0));
     EXPECT_EQ(cell("enazwa", 2001).back, kItemRow);
     EXPECT_EQ(lista.row_colour[1], kItemRow);
+    // A long name keeps clear of the cells over the strip: the price, and the menu tag.
+    for (int c : {2001, 2002, 8001}) {
+        const ui::Label& name = cell("enazwa", c);
+        const ui::Label& over = c == 2002 ? cell("efirma", c) : cell("ecena", c);
+        EXPECT_GT(name.text_w, 0) << c;
+        EXPECT_LE(name.x + name.text_w, over.x) << c;
+        EXPECT_GT(name.x + name.text_w, over.x - 10) << c;
+    }
 }
 
 TEST_F(Rows, SetRowTemplatesAndAlternatingColours)
@@ -406,6 +414,10 @@ TEST_F(Rows, SetRowTemplatesAndAlternatingColours)
     EXPECT_EQ(cell("efirma", 1003).rect(), QRect(345, 78, 53, 17));
     EXPECT_EQ(cell("efirma", 1003).caption, "Menu2");
     EXPECT_EQ(cell("efirma", 1003).back, rgb(255, 245, 235));
+    for (int c : {1001, 1003}) {
+        EXPECT_GT(cell("enazwa", c).text_w, 0) << c;
+        EXPECT_EQ(cell("enazwa", c).x + cell("enazwa", c).text_w, cell("ecena", c).x) << c;
+    }
 }
 
 TEST_F(Rows, MenuFilterChoosesTheRows)
