@@ -124,7 +124,7 @@ bool dopisz_kase()
     const Kasa& k = ks.kasy[cur];
     for (int i = 1; i <= kMaxKasy; ++i)
         if (i != cur && takie_same(ks.kasy[i], k)) {
-            komunikat("Taka kasa juz jest");
+            komunikat("Taka kasa już jest");
             return false;
         }
     // An empty pair would end the table for every later reading; a bad name would break a path.
@@ -220,13 +220,17 @@ int dodaj_kase(const std::string& firma_in, const std::string& kasa_in, const st
     if (!core::file_exists("aprodukty.baz") || !core::file_exists("amenu.baz")) return 0;
 
     ustaw_kase(entry);
+    ustaw_przycisk_kasy(nowa.firma + " " + nowa.kasa);
     if (juz_jest)
-        komunikat("Taka kasa juz jest");
+        komunikat("Taka kasa już jest");
     else
         dopisz_kase();
-    ustaw_przycisk_kasy(nowa.firma + " " + nowa.kasa);
-    kopiuj_plik("aprodukty.baz", kat_ctx.plik_produkty);
-    kopiuj_plik("amenu.baz", kat_ctx.plik_menu);
+    // A listed register's working files may hold unsent changes: the server's copy is taken
+    // only when it has none.
+    if (!juz_jest || (!core::file_exists(kat_ctx.plik_produkty) && !core::file_exists(kat_ctx.plik_menu))) {
+        kopiuj_plik("aprodukty.baz", kat_ctx.plik_produkty);
+        kopiuj_plik("amenu.baz", kat_ctx.plik_menu);
+    }
     przelacz_kase(entry);
     okno_serwera_przelacz(0, "off");
     return entry;

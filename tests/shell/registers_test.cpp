@@ -109,7 +109,7 @@ TEST_F(Registers, AppendsTheCurrentEntryOnce)
     kat_ctx.biezaca_kasa = 3;
     shown_messages().clear();
     EXPECT_FALSE(dopisz_kase());
-    EXPECT_EQ(texts(), std::vector<std::string>{"Taka kasa juz jest"});
+    EXPECT_EQ(texts(), std::vector<std::string>{"Taka kasa już jest"});
     EXPECT_EQ(get("einit.inf"), core::to_cp1250("~A=1#\r\n~Bar Ząb=K2#\r\n"));
 
     // An empty pair would end every later reading of the file.
@@ -152,14 +152,31 @@ TEST_F(Registers, AddingARegister)
     EXPECT_EQ(texts(), std::vector<std::string>{"zapis"});
 }
 
-TEST_F(Registers, AddingAListedRegisterSwitchesToIt)
+TEST_F(Registers, AddingAListedRegisterSwitchesToItAndKeepsItsFiles)
 {
     put("einit.inf", "~A=1#\r\n~B=2#\r\n");
+    // Unsent local work of B/2: the server's copy must not replace it.
+    const std::string demo = SOURCE_DIR "/examples/demo/";
+    std::string local = core::read_file(demo + "produkty Smakosz_Kasa1.baz").value_or("");
+    size_t at = local.find(core::to_cp1250(kDemoItem));
+    ASSERT_NE(at, std::string::npos);
+    local.replace(at, std::string(kDemoItem).size(), "Kotlet lokalny");
+    ASSERT_TRUE(core::write_file_atomic("produkty B_2.baz", local));
+    std::string local_menu = core::read_file(demo + "menu Smakosz_Kasa1.baz").value_or("");
+    size_t set_at = local_menu.find("{Lunch I{");
+    ASSERT_NE(set_at, std::string::npos);
+    local_menu.replace(set_at, 9, "{Lunch lokalny{");
+    ASSERT_TRUE(core::write_file_atomic("menu B_2.baz", local_menu));
+
     EXPECT_EQ(dodaj_kase("B", "2", confirming_server), 2);
-    EXPECT_EQ(texts(), std::vector<std::string>{"Taka kasa juz jest"});
+    EXPECT_EQ(texts(), std::vector<std::string>{"Taka kasa już jest"});
     EXPECT_EQ(get("einit.inf"), "~A=1#\r\n~B=2#\r\n");
-    EXPECT_EQ(kat.items[1].name, kDemoItem);
+    EXPECT_EQ(get("produkty B_2.baz"), local);
+    EXPECT_NE(get("menu B_2.baz").find("{Lunch lokalny{"), std::string::npos);
+    EXPECT_EQ(kat.items[1].name, "Kotlet lokalny");
     EXPECT_EQ(kat_ctx.biezaca_kasa, 2);
+    EXPECT_EQ(kat_ctx.plik_produkty, "produkty B_2.baz");
+    EXPECT_EQ(ks.zaladowana_kasa, 2);
 }
 
 TEST_F(Registers, AddingRefusals)
