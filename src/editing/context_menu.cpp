@@ -103,7 +103,7 @@ void menu_wiersza(int c)
         positioning(i);
     else if (chosen == "Przenieś do..")
         move_to_category();
-    else if (chosen.rfind("Usuń ", 0) == 0)
+    else if (chosen.rfind("Usuń ", 0) == 0 && zapytaj("Usunąć " + kat.items[i].name + "?"))
         delete_row_item(i);
 }
 

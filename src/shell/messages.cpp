@@ -23,6 +23,8 @@ const char* const kFont = "Arno pro";
 
 std::function<void()> g_end_hook;
 bool g_end_requested = false;
+// While an ordinary question is open, "NIE" only answers it.
+bool g_answer_only = false;
 
 bool have_display() { return qApp && qobject_cast<QApplication*>(qApp); }
 
@@ -280,6 +282,10 @@ void pnie_Click()
 {
     if (ui::Surface* s = ui::find_surface("frm16"))
         s->hide();
+    if (g_answer_only) {
+        odpowiedz_tak = 0;
+        return;
+    }
     g_end_requested = true;
     if (g_end_hook) {
         g_end_hook();
@@ -314,3 +320,13 @@ bool czekaj_na_odpowiedz()
 
 void set_program_end_hook(std::function<void()> hook) { g_end_hook = std::move(hook); }
 bool end_requested() { return g_end_requested; }
+
+bool zapytaj(const std::string& text)
+{
+    odpowiedz_tak = 0;
+    g_answer_only = true;
+    pytanie(text);
+    czekaj_na_odpowiedz();
+    g_answer_only = false;
+    return odpowiedz_tak == 1;
+}

@@ -25,6 +25,10 @@ extern int odpowiedz_tak;
 // answer of ui::script().question_answers; none queued counts as the window being gone.
 bool czekaj_na_odpowiedz();
 
+// An ordinary question: shows it and waits; true for "TAK". "NIE", or the window gone without
+// an answer, is false and ends nothing.
+bool zapytaj(const std::string& text);
+
 // What "NIE" does to end the program; the default quits the application (nothing when
 // scripted, for tests). end_requested() tells whether it was asked for.
 void set_program_end_hook(std::function<void()> hook);
