@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/set_pricing.h"
 #include "catalogue/writer.h"
 #include "core/numbers.h"
+#include "core/text.h"
 #include "sets/group_sync.h"
 
 namespace {
@@ -30,6 +32,32 @@ int price_click_step(int p, int n, int step)
     else
         r = p + step;
     return std::max(r, kMinPrice);
+}
+
+std::optional<int> typed_price(std::string_view text)
+{
+    const std::string t = core::trim(text);
+    long long zl = 0, gr = 0;
+    size_t k = 0;
+    int whole = 0, decimals = 0;
+    for (; k < t.size() && t[k] >= '0' && t[k] <= '9'; ++k, ++whole)
+        if (whole < 9) zl = zl * 10 + (t[k] - '0');
+    if (whole == 0 || whole > 9) return std::nullopt;
+    if (k < t.size() && (t[k] == ',' || t[k] == '.')) {
+        for (++k; k < t.size() && t[k] >= '0' && t[k] <= '9'; ++k, ++decimals)
+            gr = gr * 10 + (t[k] - '0');
+        if (decimals > 2) return std::nullopt;
+        if (decimals == 1) gr *= 10;
+    }
+    if (k != t.size()) return std::nullopt;
+    const long long g = zl * 100 + gr;
+    if (g != 0 && (g < kMinPrice || g > kMaxTypedPrice)) return std::nullopt;
+    return int(g);
+}
+
+std::string typed_price_refusal(std::string_view text)
+{
+    return "Nieprawidłowa cena: " + core::trim(text);
 }
 
 int next_pricing_kind(int kind) { return kind == 0 ? 1 : kind == 1 ? 2 : 0; }
@@ -71,8 +99,7 @@ void group_take_item(int i, bool tryb_grup)
     g.new_option_value = it.new_option_value;
     g.sale_mode = it.sale_mode;
     g.weight = it.weight;
-    if (tryb_grup)
-        for (int k = 1; k <= kat.highest_item && k <= kMaxItem; ++k) grupa_sync(k);
+    if (tryb_grup) grupa_wyrownaj(it.group);
 }
 
 bool wheel_item(int i, WheelColumn col, int step, int delta, bool tryb_grup)
@@ -116,7 +143,7 @@ bool wheel_slot(int s, WheelColumn col, int step, int delta)
     if (s < 0 || s >= kSlots || step == 0 || delta == 0) return false;
     MenuSlot& slot = kat.slots[s];
     if (col == WheelColumn::NewPrice)
-        slot.new_price = stepped_price(slot.new_price, step, delta);
+        slot.new_price = stepped_price(set_pricing(kat, s).price, step, delta);  // from the price shown
     else if (col == WheelColumn::Discount)
         slot.price = stepped_price(slot.price, step, delta);
     else

@@ -1,4 +1,8 @@
 #pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
 // Price arithmetic of the list: the Ctrl-click step, the wheel steps, the set pricing-kind
 // cycle and the scroll position. Functions of their inputs, or of one catalogue entry.
 
@@ -8,6 +12,16 @@ constexpr int kMinPrice = 10;
 // Result of a Ctrl-click step on an item priced p grosze with pending price n (0 = none):
 // repeated clicks alternate between p + step and p.
 int price_click_step(int p, int n, int step);
+
+// Highest price the operator may type, grosze.
+constexpr int kMaxTypedPrice = 9999999;
+
+// A price typed by the operator, in grosze: whole złoty with up to two decimals after "," or
+// ".", blanks around it ignored; 0 (no price) or kMinPrice .. kMaxTypedPrice. Nothing for any
+// other text.
+std::optional<int> typed_price(std::string_view text);
+// The message for a text that typed_price refuses.
+std::string typed_price_refusal(std::string_view text);
 
 // Set pricing kind after a click on its tag: 0 -> 1 -> 2 -> 0.
 int next_pricing_kind(int kind);

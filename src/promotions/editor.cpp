@@ -489,8 +489,7 @@ void promL_Click()
         kat.groups[g].promo_source = 0;
         for (int j = 1; j <= highest_listed(); ++j)
             if (kat.items[j].group == g) kat.items[j].promo_source = 0;
-        if (kat_ctx.tryb_grup)
-            for (int j = 1; j <= highest_listed(); ++j) grupa_sync(j);
+        if (kat_ctx.tryb_grup) grupa_wyrownaj(g);
     }
     promx_MouseDown(kPromxSave, 1, 0, 0, 0);
     fill_list();

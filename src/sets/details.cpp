@@ -159,7 +159,9 @@ void edit_group()
     // The panel first: storing it after the sync would put back the weight the group gave.
     zapisz_pole(i);
     kat.items[i].group = n;
-    if (n > 0) grupa_sync(i);
+    // A group with a pending price gives it to the new member; one without takes the member's
+    // pending price, never its current price, which would reach every other member as new.
+    if (n > 0 && (kat.groups[n].new_price > 0 || kat.items[i].new_price > 0)) grupa_sync(i);
     zapisz_katalog("edit");
     shell.kasa_do_otwarcia = kat_ctx.biezaca_kasa;
 }
@@ -289,7 +291,7 @@ void etb_MouseDown(int button, int shift, int x, int y)
 
     if (edycja.skladnik_biezacy > 0) {
         if (button != 2 || !current_selected()) return;
-        int k = ui::popup("Zmień składnik|Dodaj skladnik|Usuń składnik");
+        int k = ui::popup("Zmień składnik|Dodaj składnik|Usuń składnik");
         if (k == 0) sklad_zmien(1, edycja.skladnik_biezacy);
         else if (k == 1) sklad_zmien(3, edycja.skladnik_biezacy);
         else if (k == 2) sklad_zmien(5, edycja.skladnik_biezacy);

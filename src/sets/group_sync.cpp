@@ -25,3 +25,17 @@ void grupa_sync(int i)
         g.weight = it.weight;
     }
 }
+
+void grupa_wyrownaj(int g)
+{
+    if (g <= 0 || g > kMaxGroup) return;
+    const PriceGroup& grupa = kat.groups[g];
+    for (int j = 1; j <= kat.highest_item && j <= kMaxItem; ++j) {
+        CatalogueItem& it = kat.items[j];
+        if (it.group != g || it.name.empty()) continue;
+        if (grupa.new_price > 0)
+            grupa_sync(j);
+        else
+            it.promo_source = grupa.promo_source;
+    }
+}

@@ -267,12 +267,8 @@ void promc_Click()
     CatalogueItem& it = kat.items[i];
     if (it.group > 0 && it.group <= kMaxGroup) {
         PriceGroup& g = kat.groups[it.group];
-        // A group without pending values would take them back from its first member,
-        // mark included; it takes them from this item first.
-        if (kat_ctx.tryb_grup) grupa_sync(i);
         g.promo_source = g.promo_source == 1 ? 0 : 1;
-        if (kat_ctx.tryb_grup)
-            for (int j = 1; j <= kat.highest_item && j <= kMaxItem; ++j) grupa_sync(j);
+        if (kat_ctx.tryb_grup) grupa_wyrownaj(it.group);
     } else {
         it.promo_source = it.promo_source == 1 ? 0 : 1;
     }

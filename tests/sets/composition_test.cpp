@@ -53,7 +53,7 @@ TEST_F(PickTest, ChangeAComponentWithTheFilterOffWhilePicking)
 
     component_menu(2, 0);
     EXPECT_EQ(ui::script().popups_shown.back(),
-              (std::vector<std::string>{"Zmień składnik", "Dodaj skladnik", "Usuń składnik"}));
+              (std::vector<std::string>{"Zmień składnik", "Dodaj składnik", "Usuń składnik"}));
     EXPECT_EQ(tryb_wyboru, 1);
     EXPECT_EQ(filtr_menu, 0);
     EXPECT_GT(item_position(70), 0);

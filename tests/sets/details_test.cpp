@@ -108,9 +108,20 @@ TEST_F(DetailsTest, PromotionMenu)
 
 TEST_F(DetailsTest, GroupMenuJoinsAGroupAndAsksForAReload)
 {
-    kat.items[12].new_price = 1650;
+    // An item without a pending price leaves a group without one as it is: its current price
+    // would reach every other member as their new price.
+    ASSERT_EQ(kat.groups[1].new_price, 0);
+    kat.items[12].new_price = 0;
     ui::script().popup_answers = {1};  // right click on "Grupa" opens the menu at once
     open_item_field(8, 2);
+    EXPECT_EQ(kat.items[12].group, 1);
+    EXPECT_EQ(kat.groups[1].new_price, 0);
+    EXPECT_EQ(kat.items[12].new_price, 0);
+    EXPECT_EQ(saved().groups[1].new_price, 0);
+
+    kat.items[12].new_price = 1650;
+    ui::script().popup_answers = {1};
+    ui::click("etb", 0, 2, 0);
     EXPECT_EQ(ui::script().popups_shown.back(), (std::vector<std::string>{"Brak", "Pierogi", "Zupy"}));
     EXPECT_EQ(kat.items[12].group, 1);
     EXPECT_EQ(kat.groups[1].new_price, 1650);  // an empty group takes the item's values
