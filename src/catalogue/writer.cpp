@@ -1,6 +1,7 @@
 #include "catalogue/writer.h"
 
 #include "catalogue/catalogue.h"
+#include "catalogue/set_pricing.h"
 #include "core/files.h"
 #include "core/numbers.h"
 #include "core/text.h"
@@ -209,6 +210,9 @@ bool zapisz_katalog(const std::string& mode)
     } else {
         return false;
     }
+    // The editor's saves carry each set's worked-out price; the unattended conversion writes
+    // the catalogue as it was read.
+    if (m != WriteMode::FixEx) normalise_sets(kat);
     bool ok = core::write_file_atomic(products, products_bytes(kat, m));
     ok = core::write_file_atomic(menu, menu_bytes(kat, m)) && ok;
     return ok;

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/set_pricing.h"
 #include "core/numbers.h"
 #include "core/text.h"
 #include "shell/debug_log.h"
@@ -236,18 +237,7 @@ TagComponents set_components(const Catalogue& cat, const MenuSlot& slot)
     return out;
 }
 
-int set_amount(const Catalogue& cat, const MenuSlot& slot, const TagComponents& components)
-{
-    if (slot.pricing_kind != 0) return slot.new_price;
-    long long sum = 0;
-    for (int k = 1; k <= 8 && !components[k].label.empty(); ++k) {
-        int item = components[k].item;
-        if (item >= 1 && item <= kMaxItem) sum += item_amount(cat.items[item]);
-    }
-    if (sum > INT_MAX) return INT_MAX;
-    if (sum < INT_MIN) return INT_MIN;
-    return static_cast<int>(sum);
-}
+int set_amount(const Catalogue& cat, int code) { return set_pricing(cat, code).price; }
 
 std::string tag_file_path() { return desktop_folder() + "/cenowka.rtf"; }
 
@@ -265,7 +255,7 @@ void compose_set_tag(const Catalogue& cat, int code)
     if (code < 0 || code >= kSlots) return;
     const MenuSlot& slot = cat.slots[code];
     skladniki_cenowki = set_components(cat, slot);
-    cenowka_zestaw(slot.tag_name, set_amount(cat, slot, skladniki_cenowki));
+    cenowka_zestaw(slot.tag_name, set_amount(cat, code));
 }
 
 }  // namespace tags

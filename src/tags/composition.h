@@ -85,8 +85,8 @@ int item_amount(const CatalogueItem& item);
 // removed or impossible entries skipped, at most eight, ending at the first empty label.
 TagComponents set_components(const Catalogue& cat, const MenuSlot& slot);
 
-// The amount on a set tag: the sum of its components for pricing kind 0, else the set price.
-int set_amount(const Catalogue& cat, const MenuSlot& slot, const TagComponents& components);
+// The amount on a set tag: the set's price as the list shows it.
+int set_amount(const Catalogue& cat, int code);
 
 // "cenowka.rtf" in the desktop folder.
 std::string tag_file_path();

@@ -1,6 +1,7 @@
 // The list state, the row table and the row renderer.
 #include "window/rows.h"
 
+#include "catalogue/set_pricing.h"
 #include "catalogue/writer.h"
 #include "core/dates.h"
 #include "core/numbers.h"
@@ -54,12 +55,7 @@ int item_page(int item) { return at(lista.item_page, item); }
 int slot_page(int code) { return at(lista.slot_page, code); }
 bool row_is_selected(int position) { return at(lista.row_selected, position) != 0; }
 
-bool any_invalid_set()
-{
-    for (int m : lista.bledne_zestawy)
-        if (m > 0) return true;
-    return false;
-}
+bool any_invalid_set() { return any_invalid_set_in(kat); }
 
 void zapamietaj_wiersz(int position, int control, int page_row, int entry, int page, int mode, bool group)
 {
@@ -155,11 +151,6 @@ std::string second_word(const std::string& t)
     return t.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
 }
 
-// Pending price of an item in grosze: its new price, or its price.
-int item_amount(const CatalogueItem& it)
-{
-    return it.new_price > 0 ? it.new_price : core::to_grosze(it.price);
-}
 
 // The pending-price cell of product and group rows. state 0 hides it.
 void new_price_cell(int c, int n, const CatalogueItem& it, int state, Rgb plain)
@@ -311,10 +302,10 @@ void product_row(int n, int c, int i, bool selected, bool current)
 
 void set_row(int n, int c, int s, bool selected, bool current)
 {
-    MenuSlot& slot = kat.slots[size_t(s)];
+    const MenuSlot& slot = kat.slots[size_t(s)];
     int comp[8];
     for (int k = 0; k < 8; ++k) comp[k] = valid_item(slot.items[size_t(k)]) ? slot.items[size_t(k)] : 0;
-    CatalogueItem* first = comp[0] ? &kat.items[size_t(comp[0])] : nullptr;
+    const CatalogueItem* first = comp[0] ? &kat.items[size_t(comp[0])] : nullptr;
 
     name_cells(c, n, selected, lista.row_colour[size_t(n)]);
     ui::Label& nazwa = cell("enazwa", c);
@@ -334,17 +325,12 @@ void set_row(int n, int c, int s, bool selected, bool current)
     nazwb.visible = true;
     nazwa.visible = true;
 
-    int sum = 0;
-    for (int k = 0; k < 8; ++k)
-        if (comp[k]) sum += item_amount(kat.items[size_t(comp[k])]);
+    const SetPricing p = set_pricing(kat, s);
+    const int sum = p.sum;
 
     ui::Label& cena = cell("ecena", c);
     ui::Label& nowa = cell("enowacena", c);
-    int d = 0;
-    if (slot.pricing_kind >= 0 && slot.pricing_kind <= 2) {
-        cena.caption = zl(from_grosze(sum));
-        if (slot.pricing_kind == 0) d = slot.price;
-    }
+    if (p.kind >= 0 && p.kind <= 2) cena.caption = zl(from_grosze(sum));
 
     if (current) {
         int head = sklad[1];
@@ -376,45 +362,23 @@ void set_row(int n, int c, int s, bool selected, bool current)
     }
 
     nazwb.fore = kComponents;
-    int mark = 0;
-    if (slot.pricing_kind == 2) {
-        if (slot.new_price == 0)
-            slot.new_price = sum;
-        else
-            d = sum - slot.new_price;
-        nowa.visible = true;
-        if (slot.new_price > sum) {
-            nazwb.caption = "* Nieprawidłowa cena zestawu *";
-            nazwb.fore = rgb(255, 0, 0);
-            nazwb.back = kWhite;
-            mark = 1;
-        }
-    } else if (slot.pricing_kind == 1) {
-        if (slot.new_price == 0) {
-            slot.new_price = sum;
-        } else {
-            d = sum - slot.new_price;
-            if (slot.price > 0) d = slot.price;
-        }
-        slot.new_price = sum - d;
-        nowa.visible = true;
-    } else if (slot.pricing_kind == 0) {
-        d = slot.price;
-        nowa.visible = false;
-        slot.new_price = sum;
+    nowa.visible = p.kind == 1 || p.kind == 2;
+    if (!p.valid) {
+        nazwb.caption = "* Nieprawidłowa cena zestawu *";
+        nazwb.fore = rgb(255, 0, 0);
+        nazwb.back = kWhite;
     }
-    if (s >= 0 && s < kSlots) lista.bledne_zestawy[size_t(s)] = mark;
 
-    if (slot.new_price == 0 || slot.new_price == sum)
+    if (p.price == 0 || p.price == sum)
         nowa.back = selected ? kNeutral : nazwa.back;
     else
         nowa.back = kChanged;
-    nowa.caption = core::money_text(from_grosze(slot.new_price)) + " zł";
-    lista.cena_zestawu = from_grosze(slot.new_price);
+    nowa.caption = core::money_text(from_grosze(p.price)) + " zł";
+    lista.cena_zestawu = from_grosze(p.price);
 
+    const int d = p.discount;
     ui::Label& rabat = cell("erabat", c);
     rabat.caption = core::money_text(from_grosze(d));
-    if (first) first->discount = from_grosze(d);
     if (d < 0) {
         rabat.back = rgb(255, 100, 100);
         rabat.fore = kWhite;
@@ -424,13 +388,10 @@ void set_row(int n, int c, int s, bool selected, bool current)
     }
     rabat.visible = d != 0;
 
-    // The upper menus have fixed pricing kinds.
-    if (s >= 400 && s <= 499) slot.pricing_kind = 2;
-    if (s >= 500 && s <= 599) slot.pricing_kind = 0;
     const bool upper = s >= 400;
     ui::Label& tag = cell("ecenamap", c);
     ui::Label& box = cell("ecenamaz", c);
-    if (slot.pricing_kind == 2) {
+    if (p.kind == 2) {
         nowa.back = upper ? rgb(255, 150, 255) : kYellow;
         nowa.fore = kDark;
         box.visible = false;
@@ -439,7 +400,7 @@ void set_row(int n, int c, int s, bool selected, bool current)
         tag.fore = kDark;
         tag.visible = !upper;
         rabat.visible = false;
-    } else if (slot.pricing_kind == 1) {
+    } else if (p.kind == 1) {
         nowa.back = nazwa.back;
         nowa.fore = kDark;
         box.visible = false;
@@ -450,7 +411,7 @@ void set_row(int n, int c, int s, bool selected, bool current)
         tag.back = rgb(105, 150, 255);
         tag.fore = kWhite;
         tag.visible = !upper;
-    } else if (slot.pricing_kind == 0) {
+    } else if (p.kind == 0) {
         tag.visible = false;
         box.visible = !upper;
         rabat.visible = false;

@@ -25,8 +25,6 @@ struct ListState {
     int odswiezanie_zbiorcze = 0;  // 1 while a bulk redraw runs
     int kasa_naglowka = 0;         // register whose dates and name the header shows
     double cena_zestawu = 0;       // set price of the last set row drawn, złoty
-    // 1 while the set of that slot code has a fixed price above the sum of its components.
-    std::array<int, kSlots> bledne_zestawy{};
 
     // ---- row table; cleared at the start of every build ----
     int row_count = 0;
@@ -65,7 +63,7 @@ int slot_position(int code);
 int item_page(int item);
 int slot_page(int code);
 bool row_is_selected(int position);
-// True when any set carries an invalid-price mark.
+// True when any set of the catalogue has a price above the sum of its components.
 bool any_invalid_set();
 
 // Records one row just created by the page builder. mode is 1 for a set row (entry is a

@@ -1,5 +1,6 @@
 // The settings window, the header buttons, the server operations and the status report,
 // driven through their handlers against a real FTP server with scripted popups.
+#include <cmath>
 #include <gtest/gtest.h>
 
 // Before Qt: the catalogue has a member named like a Qt keyword macro.
@@ -424,7 +425,16 @@ TEST_F(Operations, InvalidSetPriceRefusesExportAndConfirm)
 {
     const auto server_before = tree(root);
     const auto local_before = tree(prog);
-    lista.bledne_zestawy[1] = 1;
+    // A set above the sum of its components, never drawn.
+    MenuSlot& set = kat.slots[7];
+    set.name = "Za drogi";
+    set.value = 1;
+    set.items[0] = 1;
+    set.items[1] = 2;
+    set.pricing_kind = 2;
+    set.new_price = int(std::lround((kat.items[1].price + kat.items[2].price) * 100)) + 1;
+    kat.items[1].new_price = kat.items[2].new_price = 0;
+    ASSERT_EQ(slot_position(7), 0);
     pick(2);
     pick(4);
     edata_Click(99);

@@ -247,10 +247,10 @@ TEST_F(TagCatalogue, ComponentsOfASlot)
     EXPECT_EQ(c[2].weight, "5");
     EXPECT_EQ(c[3].label, "");
     // pricing kind 0: 5.00 zł current plus 4.50 zł pending
-    EXPECT_EQ(set_amount(kat, slot, c), 950);
+    EXPECT_EQ(set_amount(kat, 101), 950);
     slot.pricing_kind = 1;
-    slot.new_price = 1299;
-    EXPECT_EQ(set_amount(kat, slot, c), 1299);
+    slot.new_price = 899;
+    EXPECT_EQ(set_amount(kat, 101), 899);
 }
 
 TEST_F(TagCatalogue, ComponentsStopAtEightAndAtAMissingItem)
@@ -260,13 +260,13 @@ TEST_F(TagCatalogue, ComponentsStopAtEightAndAtAMissingItem)
     for (int k = 0; k < 10; ++k) slot.items[k] = k + 1;
     TagComponents c = set_components(kat, slot);
     EXPECT_EQ(c[8].label, "P8");
-    EXPECT_EQ(set_amount(kat, slot, c), 800);
+    EXPECT_EQ(set_amount(kat, 102), 800);
 
     slot.items[2] = 50;  // an item that does not exist ends the list
     c = set_components(kat, slot);
     EXPECT_EQ(c[2].label, "P2");
     EXPECT_EQ(c[3].label, "");
-    EXPECT_EQ(set_amount(kat, slot, c), 200);
+    EXPECT_EQ(set_amount(kat, 102), 200);
 }
 
 TEST(TagText, PriceTextIgnoresTheLocale)

@@ -184,7 +184,7 @@ TEST_F(Rows, SaleModeWordsAndMaxPrices)
     EXPECT_EQ(row_cell("ecenamax", 2).back, kGreen);
 }
 
-TEST_F(Rows, SetPriceKindTwoStoresTheSumAndMarksAPriceAboveIt)
+TEST_F(Rows, SetPriceKindTwoShowsTheSumAndMarksAPriceAboveIt)
 {
     item(1, "Zupa", 10.00, 4);
     item(2, "Kompot", 5.50, 5);
@@ -194,7 +194,7 @@ TEST_F(Rows, SetPriceKindTwoStoresTheSumAndMarksAPriceAboveIt)
     const int n = slot_position(101);
     ASSERT_GT(n, 0);
     EXPECT_EQ(slot_page(101), 1);
-    EXPECT_EQ(s.new_price, 1550);
+    EXPECT_EQ(s.new_price, 0);  // drawing only draws
     EXPECT_EQ(row_cell("enazwa", n).caption, "Zestaw Obiad");
     EXPECT_EQ(row_cell("ecena", n).caption, "15.50 zł.");
     EXPECT_EQ(row_cell("ecena", n).back, rgb(150, 150, 150));
@@ -210,8 +210,7 @@ TEST_F(Rows, SetPriceKindTwoStoresTheSumAndMarksAPriceAboveIt)
     s.new_price = 1600;
     t.new_price = 1700;
     pokaz_wszystkie_wiersze();
-    EXPECT_EQ(lista.bledne_zestawy[101], 1);
-    EXPECT_EQ(lista.bledne_zestawy[102], 1);
+    EXPECT_TRUE(any_invalid_set());
     EXPECT_EQ(row_cell("enazwb", n).caption, "* Nieprawidłowa cena zestawu *");
     EXPECT_EQ(row_cell("enazwb", n).fore, rgb(255, 0, 0));
     EXPECT_EQ(row_cell("enazwb", n).back, rgb(255, 255, 255));
@@ -219,10 +218,11 @@ TEST_F(Rows, SetPriceKindTwoStoresTheSumAndMarksAPriceAboveIt)
 
     s.new_price = 1500;  // below the sum: a discount of 0.50
     pokaz_wiersz(n);
-    EXPECT_EQ(lista.bledne_zestawy[101], 0);
-    EXPECT_EQ(lista.bledne_zestawy[102], 1);
+    EXPECT_TRUE(any_invalid_set());  // 102, not redrawn, is still above its sum
+    t.new_price = 1550;
+    EXPECT_FALSE(any_invalid_set());
     EXPECT_EQ(row_cell("erabat", n).caption, "0.50");
-    EXPECT_DOUBLE_EQ(kat.items[1].discount, 0.5);
+    EXPECT_DOUBLE_EQ(kat.items[1].discount, 0);
     EXPECT_EQ(row_cell("enowacena", n).back, rgb(255, 255, 0));
 }
 
@@ -233,13 +233,13 @@ TEST_F(Rows, UpperMenuSetsGetTheirFixedPricingKind)
     MenuSlot& s512 = set(512, "Piątek", {1, 2}, 1);
     MenuSlot& s405 = set(405, "Czwartek", {1, 2}, 0);
     buduj_okno();
-    EXPECT_EQ(s512.pricing_kind, 0);
-    EXPECT_EQ(s405.pricing_kind, 2);
+    EXPECT_EQ(s512.pricing_kind, 1);  // the stored kinds stay until the save
+    EXPECT_EQ(s405.pricing_kind, 0);
     pokaz_wszystkie_wiersze();
     const int n512 = slot_position(512), n405 = slot_position(405);
     EXPECT_FALSE(row_cell("enowacena", n512).visible);
     EXPECT_FALSE(row_cell("ecenamaz", n512).visible);  // codes 400 and above hide it too
-    EXPECT_EQ(s512.new_price, 1550);
+    EXPECT_EQ(row_cell("ecena", n512).caption, "15.50 zł.");
     EXPECT_FALSE(row_cell("ecenamap", n405).visible);
     EXPECT_EQ(row_cell("enowacena", n405).back, rgb(255, 150, 255));
 }
@@ -254,7 +254,8 @@ TEST_F(Rows, EmptyAndRemovedSetPositionsNeverAddressTheItemTable)
     EXPECT_EQ(item_position(7), 0);
     const int n = slot_position(103);
     ASSERT_GT(n, 0);
-    EXPECT_EQ(s.new_price, 1000);
+    EXPECT_EQ(row_cell("enowacena", n).caption, "10.00 zł");
+    EXPECT_EQ(s.new_price, 0);
     EXPECT_EQ(row_cell("enazwa", n).caption, "Zestaw Zupa");  // no name: the first component's
 }
 

@@ -1,0 +1,100 @@
+#include "catalogue/set_pricing.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "catalogue/catalogue.h"
+#include "core/numbers.h"
+
+namespace {
+
+constexpr int kSetComponents = 8;
+
+bool valid_item(int i) { return i >= 1 && i <= kMaxItem; }
+
+int amount(const CatalogueItem& it) { return it.new_price > 0 ? it.new_price : core::to_grosze(it.price); }
+
+// The set's components: its item list in order up to the first 0 entry or the first item
+// that does not exist, removed and impossible entries skipped, at most eight.
+int components(const Catalogue& cat, const MenuSlot& slot, int (&out)[kSetComponents])
+{
+    int n = 0;
+    for (int entry : slot.items) {
+        if (entry == 0 || n == kSetComponents) break;
+        if (!valid_item(entry)) continue;
+        if (cat.items[size_t(entry)].name.empty()) break;
+        out[n++] = entry;
+    }
+    return n;
+}
+
+}  // namespace
+
+SetPricing set_pricing(const Catalogue& cat, int code)
+{
+    SetPricing r;
+    if (code < 0 || code >= kSlots) return r;
+    const MenuSlot& slot = cat.slots[size_t(code)];
+    r.kind = slot.pricing_kind;
+    if (code >= 400 && code <= 499) r.kind = 2;
+    if (code >= 500 && code <= 599) r.kind = 0;
+
+    int parts[kSetComponents];
+    const int n = components(cat, slot, parts);
+    r.first = n > 0 ? parts[0] : 0;
+    long long sum = 0;
+    for (int k = 0; k < n; ++k) sum += amount(cat.items[size_t(parts[k])]);
+    r.sum = int(std::clamp<long long>(sum, INT_MIN / 2, INT_MAX / 2));
+
+    r.price = slot.new_price;
+    switch (r.kind) {
+    case 2:  // advertised price: the set's own, below the sum
+        if (slot.new_price != 0) {
+            r.price = slot.new_price;
+            r.discount = r.sum - slot.new_price;
+        } else {
+            r.price = r.sum;
+        }
+        r.valid = r.price <= r.sum;
+        break;
+    case 1:  // a discount off the sum: the slot's price when set, else what the set price gave
+        if (slot.new_price != 0) {
+            r.discount = slot.price > 0 ? slot.price : r.sum - slot.new_price;
+            r.price = r.sum - r.discount;
+        } else {
+            r.price = r.sum;
+        }
+        break;
+    case 0:  // the sum; the slot's price is the discount shown
+        r.discount = slot.price;
+        r.price = r.sum;
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+bool is_listed_set(const MenuSlot& slot)
+{
+    return (slot.value > 0 && slot.items.size() > 1 && slot.items[1] > 0) || !slot.name.empty();
+}
+
+bool any_invalid_set_in(const Catalogue& cat)
+{
+    for (int c = 0; c < kSlots; ++c)
+        if (is_listed_set(cat.slots[size_t(c)]) && !set_pricing(cat, c).valid) return true;
+    return false;
+}
+
+void normalise_sets(Catalogue& cat)
+{
+    for (int c = 0; c < kSlots; ++c) {
+        MenuSlot& slot = cat.slots[size_t(c)];
+        if (!is_listed_set(slot)) continue;
+        const SetPricing p = set_pricing(cat, c);
+        slot.new_price = p.price;
+        slot.pricing_kind = p.kind;
+        if (p.first) cat.items[size_t(p.first)].discount = p.discount / 100.0;
+    }
+}
