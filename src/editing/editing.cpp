@@ -24,6 +24,9 @@ void podlacz_edycje()
     ui::on_mouse_down("ecenamay", ecenamay_MouseDown);
     ui::on_mouse_down("ecenamaz", ecenamaz_MouseDown);
     ui::on_mouse_down("eedit", eedit_MouseDown);
+    ui::on_lost_focus("etc", [](int) { etc_LostFocus(); });
+    ui::on_key_press("etc", [](int, int key) { etc_KeyPress(key); });
+    ui::on_key_down("etc", [](int, int key, int) { etc_KeyDown(key); });
 
     ui::on_wheel("ww", ww_MouseWheel);
     ui::on_wheel("efrm3", [](int, int shift, int delta, int x, int y) { efrm3_MouseWheel(shift, delta, x, y); });

@@ -10,6 +10,7 @@ struct EditingState {
     int krok_edycji = -1;           // step edited over the price-step popup; -1 before first use
     int przesuniecie_listy = 0;     // vertical place of the shown page, pixels (0 top, < 0 up)
     int reszta_kolka = 0;           // wheel delta short of a whole notch
+    int pozycja_maksimum = 0;       // item whose maximum price the box etc edits
 };
 
 extern EditingState edycja;

@@ -10,6 +10,7 @@
 #include "editing/price_rules.h"
 #include "editing/side_panel.h"
 #include "shell/later.h"
+#include "shell/messages.h"
 #include "tags/composition.h"
 #include "ui/ui.h"
 #include "window/category.h"
@@ -156,8 +157,42 @@ void ecenamax_MouseDown(int c, int button, int shift, int x, int y)
         box->set_value(core::money_text(caption_grosze(cell->caption) / 100.0));
         box->show();
         box->raise();
+        box->setFocus(Qt::MouseFocusReason);
+        edycja.pozycja_maksimum = control_item(c);
     }
     enazwa_MouseDown(c, button, shift, x + kOffsetEcenamax, y);
+}
+
+void etc_LostFocus()
+{
+    if (QWidget* box = ui::find_widget("etc")) box->hide();
+}
+
+void etc_KeyPress(int key)
+{
+    if (key != 13) return;
+    auto* box = dynamic_cast<ui::TextBox*>(ui::find_widget("etc"));
+    if (!box || box->isHidden()) return;
+    const std::string typed = box->value();
+    const int i = edycja.pozycja_maksimum;
+    // Hidden first: the message window below takes the focus.
+    etc_LostFocus();
+    if (!item_exists(i)) return;
+    std::optional<int> grosze = typed_price(typed);
+    if (!grosze) {
+        komunikat(typed_price_refusal(typed));
+        return;
+    }
+    kat.items[i].new_option_extra = *grosze;
+    group_take_item(i, kat_ctx.tryb_grup);
+    int n = lista.biezacy_wiersz;
+    if (n < 1 || control_item(row_control(n)) != i) n = item_position(i);
+    pokaz_wiersz(n);
+}
+
+void etc_KeyDown(int key)
+{
+    if (key == 27) etc_LostFocus();
 }
 
 void pokaz_wybor(int n)

@@ -25,6 +25,12 @@ void ecenamap_MouseDown(int c, int button, int shift, int x, int y);
 void ecenamay_MouseDown(int c, int button, int shift, int x, int y);
 void ecenamaz_MouseDown(int c, int button, int shift, int x, int y);
 
+// The max-price box etc: Enter stores the typed amount as the item's pending maximum price
+// and redraws its row; Escape and focus leaving close it unchanged.
+void etc_LostFocus();
+void etc_KeyPress(int key);
+void etc_KeyDown(int key);
+
 // Makes list position n current and selected and composes its price tag.
 void pokaz_wybor(int n);
 

@@ -96,21 +96,11 @@ void emeni_Click(int k)
 
 void efrm1_Click() { reset_listy(); }
 
-void etc_LostFocus() { ukryj_widget("etc"); }
-
-void etc_KeyPress(int key)
-{
-    // What was typed is not kept; Enter only closes the box.
-    if (key == 13)
-        etc_LostFocus();
-}
 
 void podlacz_zdarzenia_okna()
 {
     ui::on_click("emeni", [](int k, int) { emeni_Click(k); });
     ui::on_click("efrm1", [](int, int) { efrm1_Click(); });
     ui::on("efrm1", ui::Ev::Close, [](ui::Event&) { efrm1_Close(); });
-    ui::on_lost_focus("etc", [](int) { etc_LostFocus(); });
-    ui::on_key_press("etc", [](int, int key) { etc_KeyPress(key); });
     podlacz_filtry();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Category switch, list reset and the in-place text box.
+// Category switch and list reset.
 
 // The category (page) last chosen, 1..8; other handlers pass it back to emeni_Click to
 // redraw the current page.
@@ -13,9 +13,6 @@ void reset_listy();
 // A click on the main window's background.
 void efrm1_Click();
 
-void etc_LostFocus();
-void etc_KeyPress(int key);
-
-// Connects the main window's own events (category buttons, background click, close,
-// in-place text box) to their handlers. Run once per main window.
+// Connects the main window's own events (category buttons, background click, close) to
+// their handlers. Run once per main window.
 void podlacz_zdarzenia_okna();

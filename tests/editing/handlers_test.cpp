@@ -1,11 +1,15 @@
 #include "editing_fixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include "catalogue/writer.h"
 #include "core/numbers.h"
 #include "editing/context_menu.h"
 #include "editing/row_clicks.h"
 #include "editing/scrolling.h"
 #include "editing/side_panel.h"
+#include "window/filters.h"
 
 namespace {
 
@@ -166,6 +170,67 @@ TEST_F(EditingTest, MaxPriceBoxLiesOverItsCellWithTheAmount)
     QPoint at = box.parentWidget()->mapFromGlobal(cell.surface->mapToGlobal(QPoint(cell.x, cell.y)));
     EXPECT_EQ(box.geometry(), QRect(at.x(), at.y(), cell.w, cell.h));
     EXPECT_EQ(lista.biezacy_wiersz, control_position(c));
+}
+
+namespace {
+void key(QWidget& w, int qt_key, const char* text)
+{
+    QKeyEvent e(QEvent::KeyPress, qt_key, Qt::NoModifier, QString::fromLatin1(text));
+    QApplication::sendEvent(&w, &e);
+}
+}  // namespace
+
+TEST_F(EditingTest, MaxPriceBoxTakesFocusAndEnterStoresTheTypedAmount)
+{
+    int i = first_item(2);
+    int c = ctl(i);
+    kat.items[i].sale_mode = kSaleMax;
+    kat.items[i].option_extra = 0;
+    pokaz_wiersz(pos(i));
+    ui::TextBox& box = ui::text_box("etc");
+    box.window()->show();
+    QApplication::setActiveWindow(box.window());
+    struct Case {
+        const char* typed;
+        double stored;     // grosze; -1: unchanged
+        const char* message;
+    } cases[] = {
+        {"12,34", 1234, nullptr}, {" 7.5 ", 750, nullptr}, {"0", 0, nullptr},   {"13", 1300, nullptr},
+        {"abc", -1, "Nieprawidłowa cena: abc"},        {"-3", -1, "Nieprawidłowa cena: -3"},
+        {"1.234", -1, "Nieprawidłowa cena: 1.234"},    {"", -1, "Nieprawidłowa cena: "},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.typed);
+        kat.items[i].new_option_extra = 555;
+        shown_messages().clear();
+        ecenamax_MouseDown(c, 1, 0, 0, 0);
+        ASSERT_TRUE(box.isVisibleTo(box.parentWidget()));
+        EXPECT_TRUE(box.hasFocus());
+        box.setText(QString::fromUtf8(t.typed));
+        key(box, Qt::Key_Return, "\r");
+        EXPECT_TRUE(box.isHidden());
+        EXPECT_EQ(kat.items[i].new_option_extra, t.stored < 0 ? 555 : t.stored);
+        if (t.message)
+            EXPECT_EQ(texts(), std::vector<std::string>{t.message});
+        else
+            EXPECT_TRUE(texts().empty());
+    }
+    // The row shows the stored amount.
+    EXPECT_EQ(ui::label("ecenamax", c).caption, core::money_text(13.0) + " zł.");
+
+    // Escape and focus leaving close the box and keep the amount.
+    for (bool escape : {true, false}) {
+        ecenamax_MouseDown(c, 1, 0, 0, 0);
+        box.setText("99");
+        if (escape) {
+            key(box, Qt::Key_Escape, "\x1b");
+        } else {
+            ui::Event e{.name = "etc"};
+            ui::fire(ui::Ev::LostFocus, e);
+        }
+        EXPECT_TRUE(box.isHidden());
+        EXPECT_EQ(kat.items[i].new_option_extra, 555);
+    }
 }
 
 TEST_F(EditingTest, SetRowClicksCycleKindToggleMarkerAndTakeTheStep)
@@ -396,10 +461,27 @@ TEST_F(EditingTest, MoveToCategoryTakesEverySelectedRowAndNothingWhenDismissed)
     EXPECT_EQ(shown_messages().front().text, "Przenoszenie...");
 }
 
-TEST_F(EditingTest, DeleteSavesAndAsksForAReload)
+TEST_F(EditingTest, DeleteAsksFirstThenSavesAndAsksForAReload)
 {
     int i = first_item(2);
+    const std::string name = kat.items[i].name;
+    const std::string before = get(kDemoProdukty);
     ui::click("enazwa", ctl(i));
+    // "NIE", and a question closed without an answer, change nothing.
+    for (bool answered : {true, false}) {
+        shown_messages().clear();
+        if (answered) ui::script().question_answers.push_back(false);
+        ui::script().popup_answers.push_back(6);
+        ui::click("enazwa", ctl(i), 2);
+        ASSERT_EQ(shown_messages().size(), 1u);
+        EXPECT_EQ(shown_messages()[0].kind, "pytanie");
+        EXPECT_EQ(shown_messages()[0].text, "Usunąć " + name + "?");
+        EXPECT_EQ(kat.items[i].name, name);
+        EXPECT_EQ(get(kDemoProdukty), before);
+        EXPECT_EQ(shell.kasa_do_otwarcia, 0);
+        EXPECT_FALSE(end_requested());
+    }
+    ui::script().question_answers.push_back(true);
     ui::script().popup_answers.push_back(6);
     ui::click("enazwa", ctl(i), 2);
     EXPECT_TRUE(kat.items[i].name.empty());
@@ -453,4 +535,85 @@ TEST_F(EditingTest, StepButtonTurnsTheStepModeOnAndOffAndOpensThePopup)
     EXPECT_TRUE(ui::label("kroklabel").visible);
     ui::click("kroklabel_c");
     EXPECT_FALSE(ui::label("kroklabel").visible);
+}
+
+namespace {
+// The lines of one item's block in a products file ("~NNN=" up to its closing line).
+std::string item_block(const std::string& file, int i)
+{
+    char head[8];
+    std::snprintf(head, sizeof head, "~%03d=", i);
+    size_t a = file.find(head);
+    if (a == std::string::npos) return "<none>";
+    return file.substr(a, file.find("_-----", a) - a);
+}
+std::string line_with(const std::string& file, const std::string& start)
+{
+    size_t a = file.find("\r\n" + start);
+    if (a == std::string::npos) return "<none>";
+    a += 2;
+    return file.substr(a, file.find("\r\n", a) - a);
+}
+}  // namespace
+
+// A change on one price group, in group mode: the other groups keep what they had, in the
+// written files too ("Napoje zimne" has no pending price; its members' prices differ).
+TEST_F(EditingTest, GroupChangeBringsOnlyThatGroupsMembersIntoStep)
+{
+    const std::string before = get(kDemoProdukty);
+    const std::string menu_before = get(kDemoMenu);
+    struct Action {
+        const char* name;
+        void (*run)(int c);
+    } actions[] = {
+        {"Ctrl+wheel on the new price",
+         [](int c) {
+             ui::Label& l = ui::label("enowacena", c);
+             ww_MouseWheel(item_page(control_item(c)), kCtrl, 120, (l.x + 2) * ui::kTwips, (l.y + 2) * ui::kTwips);
+         }},
+        {"Promo button", [](int) { ui::click("promc"); }},
+    };
+    for (const Action& a : actions) {
+        SCOPED_TRACE(a.name);
+        ASSERT_TRUE(core::write_file_atomic(kDemoProdukty, before));
+        ASSERT_TRUE(core::write_file_atomic(kDemoMenu, menu_before));
+        kat_ctx.tryb_grup = true;
+        wczytaj_katalog();
+        shell.grupa_wypisana.fill(false);
+        przebuduj_liste();
+        ASSERT_EQ(kat.groups[1].name, "Zupy dnia");
+        ASSERT_EQ(kat.groups[2].name, "Napoje zimne");
+        std::vector<int> soups, drinks;
+        for (int i = 1; i <= kMaxItem; ++i) {
+            if (item_exists(i) && kat.items[i].group == 1) soups.push_back(i);
+            if (item_exists(i) && kat.items[i].group == 2) drinks.push_back(i);
+        }
+        ASSERT_GE(drinks.size(), 2u);
+        int row = 0;
+        for (int i : soups)
+            if (!row && item_position(i) > 0) row = i;
+        ASSERT_NE(row, 0);
+        emeni_Click(item_page(row));
+        int c = ctl(row);
+        ui::click("enazwa", c);
+        a.run(c);
+        ASSERT_TRUE(zapisz_katalog("edit"));
+
+        const std::string after = get(kDemoProdukty);
+        EXPECT_EQ(line_with(after, "2_"), line_with(before, "2_"));
+        EXPECT_EQ(line_with(after, "2_"), core::to_cp1250("2_Napoje zimne_0_0_0_0_1_"));
+        for (int i : drinks) EXPECT_EQ(item_block(after, i), item_block(before, i)) << i;
+        // Every other item outside the changed group keeps its pending values.
+        for (int i = 1; i <= kat.highest_item; ++i) {
+            if (item_exists(i) && kat.items[i].group != 1) EXPECT_EQ(item_block(after, i), item_block(before, i)) << i;
+        }
+        // The set holding "Lemoniada miętowa" keeps its price.
+        EXPECT_EQ(line_with(get(kDemoMenu), "*101="), line_with(menu_before, "*101="));
+        // The changed group's members are in step with it.
+        Catalogue k = saved();
+        for (int i : soups) {
+            EXPECT_EQ(k.items[i].new_price, k.groups[1].new_price) << i;
+            EXPECT_EQ(k.items[i].promo_source > 0, k.groups[1].promo_source > 0) << i;
+        }
+    }
 }

@@ -124,6 +124,10 @@ TEST_F(CatalogueTest, WheelOnItemOfAGroupMovesTheGroupAndInGroupModeItsMembers)
     item(2, "Pierogi z mięsem", 11.00).group = 3;
     item(3, "Barszcz", 6.00);
     kat.groups[3].name = "Pierogi";
+    // Another group without a pending price, its members at different prices.
+    item(4, "Woda", 5.00).group = 7;
+    item(5, "Lemoniada", 9.00).group = 7;
+    kat.groups[7].name = "Napoje";
 
     wheel_item(1, WheelColumn::NewPrice, 10, 120, false);
     EXPECT_EQ(kat.groups[3].new_price, 1010);
@@ -133,6 +137,9 @@ TEST_F(CatalogueTest, WheelOnItemOfAGroupMovesTheGroupAndInGroupModeItsMembers)
     EXPECT_EQ(kat.groups[3].new_price, 1020);
     EXPECT_EQ(kat.items[2].new_price, 1020);
     EXPECT_EQ(kat.items[3].new_price, 0);
+    EXPECT_EQ(kat.groups[7].new_price, 0);
+    EXPECT_EQ(kat.items[4].new_price, 0);
+    EXPECT_EQ(kat.items[5].new_price, 0);
 
     // A sale-mode change with no pending price hands the current price to the group.
     kat.items[3].group = 4;
@@ -168,9 +175,16 @@ TEST_F(CatalogueTest, GroupSyncSeedsAnEmptyGroupAndOtherwiseTakesFromIt)
 TEST_F(CatalogueTest, WheelOnSetSlots)
 {
     MenuSlot& s = kat.slots[102];
+    s.pricing_kind = 2;
     s.new_price = 1500;
     wheel_slot(102, WheelColumn::NewPrice, 10, 120);
     EXPECT_EQ(s.new_price, 1510);
+    // No set price of its own yet: the step starts from the sum the row shows.
+    item(1, "Zupa", 10.00);
+    s.items[0] = 1;
+    s.new_price = 0;
+    wheel_slot(102, WheelColumn::NewPrice, 10, 120);
+    EXPECT_EQ(s.new_price, 1010);
     wheel_slot(102, WheelColumn::Discount, 10, -120);
     EXPECT_EQ(s.price, 10);
     EXPECT_FALSE(wheel_slot(102, WheelColumn::SaleMode, 10, 120));
@@ -257,3 +271,21 @@ TEST_F(CatalogueTest, DeleteRemovesNameAndReferences)
 }
 
 }  // namespace
+
+TEST(PriceRules, TypedPrice)
+{
+    struct Case {
+        const char* text;
+        int grosze;  // -1: refused
+    } cases[] = {
+        {"12,34", 1234}, {"12.34", 1234}, {" 7.5 ", 750}, {"13", 1300},  {"13,", 1300},   {"0", 0},
+        {"0,00", 0},     {"0.10", 10},    {"0.09", -1},   {"", -1},      {"  ", -1},      {"abc", -1},
+        {"-3", -1},      {"+3", -1},      {"1.234", -1},  {",5", -1},    {"1,2,3", -1},   {"12 zł", -1},
+        {"99999.99", 9999999},            {"100000", -1}, {"9999999999999", -1},
+    };
+    for (const Case& c : cases) {
+        std::optional<int> p = typed_price(c.text);
+        EXPECT_EQ(p.value_or(-1), c.grosze) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(typed_price_refusal(" 1.234 "), "Nieprawidłowa cena: 1.234");
+}

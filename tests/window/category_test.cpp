@@ -131,21 +131,6 @@ TEST_F(Category, SwitchSavesAndReadsBack)
     EXPECT_EQ(get(kDemoProdukty).find("1234"), std::string::npos);
 }
 
-TEST_F(Category, InPlaceBoxClosesOnEnterAndFocusLossOnly)
-{
-    ui::TextBox& etc = ui::text_box("etc");
-    etc.setGeometry(400, 200, 50, 20);
-    etc.show();
-    ui::key_press("etc", 0, '5');
-    EXPECT_FALSE(etc.isHidden());
-    ui::key_press("etc", 0, 13);
-    EXPECT_TRUE(etc.isHidden());
-    etc.show();
-    ui::Event e{.name = "etc"};
-    ui::fire(ui::Ev::LostFocus, e);
-    EXPECT_TRUE(etc.isHidden());
-}
-
 TEST_F(Category, OutOfRangePageChangesNothing)
 {
     ui::click("emeni", 3);
