@@ -157,6 +157,8 @@ void ecenamax_MouseDown(int c, int button, int shift, int x, int y)
         box->set_value(core::money_text(caption_grosze(cell->caption) / 100.0));
         box->show();
         box->raise();
+        // Typing goes into the box, also when a message window was the last one active.
+        box->activateWindow();
         box->setFocus(Qt::MouseFocusReason);
         edycja.pozycja_maksimum = control_item(c);
     }

@@ -203,6 +203,7 @@ TEST_F(EditingTest, MaxPriceBoxTakesFocusAndEnterStoresTheTypedAmount)
         SCOPED_TRACE(t.typed);
         kat.items[i].new_option_extra = 555;
         shown_messages().clear();
+        QApplication::setActiveWindow(box.window());  // the click's window is the active one
         ecenamax_MouseDown(c, 1, 0, 0, 0);
         ASSERT_TRUE(box.isVisibleTo(box.parentWidget()));
         EXPECT_TRUE(box.hasFocus());
@@ -210,13 +211,16 @@ TEST_F(EditingTest, MaxPriceBoxTakesFocusAndEnterStoresTheTypedAmount)
         key(box, Qt::Key_Return, "\r");
         EXPECT_TRUE(box.isHidden());
         EXPECT_EQ(kat.items[i].new_option_extra, t.stored < 0 ? 555 : t.stored);
-        if (t.message)
+        if (t.message) {
             EXPECT_EQ(texts(), std::vector<std::string>{t.message});
-        else
+        } else {
             EXPECT_TRUE(texts().empty());
+            // The row shows the stored amount.
+            if (t.stored > 0) {
+                EXPECT_EQ(ui::label("ecenamax", c).caption, core::money_text(t.stored / 100) + " zł.");
+            }
+        }
     }
-    // The row shows the stored amount.
-    EXPECT_EQ(ui::label("ecenamax", c).caption, core::money_text(13.0) + " zł.");
 
     // Escape and focus leaving close the box and keep the amount.
     for (bool escape : {true, false}) {
@@ -605,7 +609,9 @@ TEST_F(EditingTest, GroupChangeBringsOnlyThatGroupsMembersIntoStep)
         for (int i : drinks) EXPECT_EQ(item_block(after, i), item_block(before, i)) << i;
         // Every other item outside the changed group keeps its pending values.
         for (int i = 1; i <= kat.highest_item; ++i) {
-            if (item_exists(i) && kat.items[i].group != 1) EXPECT_EQ(item_block(after, i), item_block(before, i)) << i;
+            if (item_exists(i) && kat.items[i].group != 1) {
+                EXPECT_EQ(item_block(after, i), item_block(before, i)) << i;
+            }
         }
         // The set holding "Lemoniada miętowa" keeps its price.
         EXPECT_EQ(line_with(get(kDemoMenu), "*101="), line_with(menu_before, "*101="));
