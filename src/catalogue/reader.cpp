@@ -382,7 +382,7 @@ ReaderHooks& reader_hooks()
     return hooks;
 }
 
-void wczytaj_katalog()
+std::optional<CatalogueDamage> wczytaj_katalog()
 {
     DebugLogBatch batch;
     std::optional<std::string> products;
@@ -404,4 +404,9 @@ void wczytaj_katalog()
     auto& hooks = reader_hooks();
     if (hooks.header_dates) hooks.header_dates(kat.last_sent, kat.new_prices_date);
     if (hooks.files_status) hooks.files_status(kat.files_read == 2);
+    // An empty products file is not read, but beside a menu that lists items it is damage.
+    std::optional<std::string_view> pd, md;
+    if (products || core::file_exists(kat_ctx.plik_produkty)) pd = pv;
+    if (menu) md = mv;
+    return find_damage(pd, md);
 }

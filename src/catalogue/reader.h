@@ -3,12 +3,14 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/damage.h"
 #include "core/dates.h"
 
 struct Catalogue;
 
-// Reads the working files kat_ctx.plik_produkty and kat_ctx.plik_menu into kat.
-void wczytaj_katalog();
+// Reads the working files kat_ctx.plik_produkty and kat_ctx.plik_menu into kat, damaged or
+// not; gives the damage found in them, if any.
+std::optional<CatalogueDamage> wczytaj_katalog();
 
 // What a read needs from outside besides the bytes.
 struct ReadEnv {

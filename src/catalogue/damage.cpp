@@ -1,0 +1,140 @@
+#include "catalogue/damage.h"
+
+#include <vector>
+
+#include "core/numbers.h"
+
+namespace {
+
+// The first byte that no text line holds.
+std::optional<std::string> control_byte(std::string_view bytes)
+{
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        auto c = static_cast<unsigned char>(bytes[i]);
+        if ((c < 0x20 && c != '\r' && c != '\n' && c != '\t') || c == 0x7f)
+            return "bajt o kodzie " + std::to_string(c) + " na pozycji " + std::to_string(i + 1) +
+                   " (to nie jest plik tekstowy)";
+    }
+    return std::nullopt;
+}
+
+// Lines without their line ends.
+std::vector<std::string_view> lines_of(std::string_view bytes)
+{
+    std::vector<std::string_view> out;
+    size_t from = 0;
+    while (from < bytes.size()) {
+        size_t at = bytes.find('\n', from);
+        std::string_view line = bytes.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        out.push_back(line);
+        if (at == std::string_view::npos) break;
+        from = at + 1;
+    }
+    return out;
+}
+
+bool starts(std::string_view line, std::string_view head) { return line.substr(0, head.size()) == head; }
+
+// A section opened by `open` and never closed by `close` after it.
+bool unclosed(std::string_view bytes, char open, char close)
+{
+    size_t at = bytes.find(open);
+    return at != std::string_view::npos && bytes.find(close, at + 1) == std::string_view::npos;
+}
+
+// The line that starts at `at`, without its line end.
+std::string_view line_at(std::string_view bytes, size_t at)
+{
+    size_t end = bytes.find('\n', at);
+    std::string_view line = bytes.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+// Start of the last line that begins with `head`, or npos.
+size_t last_line_starting(std::string_view bytes, std::string_view head)
+{
+    std::string needle = "\n" + std::string(head);
+    size_t at = bytes.rfind(needle);
+    if (at != std::string_view::npos) return at + 1;
+    return starts(bytes, head) ? 0 : std::string_view::npos;
+}
+
+std::optional<std::string> products_cut(std::string_view bytes)
+{
+    if (bytes.find('\n') == std::string_view::npos) return "plik urwany w pierwszym wierszu";
+    // Only the last item record can be cut: each earlier one ends where the next begins.
+    // Its closing line starts with "_".
+    size_t last = last_line_starting(bytes, "~");
+    if (last != std::string_view::npos) {
+        if (bytes.find("\n_", last) != std::string_view::npos) return std::nullopt;
+        std::string_view number = line_at(bytes, last).substr(1, 3);
+        return "pozycja " + std::string(number) + " urwana przed końcem swojego zapisu";
+    }
+    // No items: the sections before them must be whole.
+    if (unclosed(bytes, '[', ']')) return std::string("lista nazw menu urwana przed końcem");
+    if (unclosed(bytes, '<', '>')) return std::string("blok promocji urwany przed końcem");
+    size_t groups = last_line_starting(bytes, "@");
+    if (groups != std::string_view::npos && last_line_starting(bytes.substr(groups), "#") == std::string_view::npos)
+        return std::string("lista grup cenowych urwana przed końcem");
+    return std::nullopt;
+}
+
+bool slot_line(std::string_view line) { return starts(line, "*") && !starts(line, "*_"); }
+
+std::optional<std::string> menu_cut(std::string_view bytes)
+{
+    if (bytes.find('\n') == std::string_view::npos) return "plik urwany w pierwszym wierszu";
+    auto lines = lines_of(bytes);
+    for (size_t i = lines.size(); i-- > 0;) {
+        std::string_view line = lines[i];
+        if (starts(line, "*_")) return std::nullopt;  // the closing line
+        if (!slot_line(line)) continue;
+        if (line.size() >= 2 && line.substr(line.size() - 2) == "#'") return std::nullopt;
+        return "klawisz " + std::string(line.substr(1, 3)) + " urwany przed końcem swojego wiersza";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool menu_lists_items(std::string_view menu)
+{
+    for (auto line : lines_of(menu)) {
+        if (!slot_line(line)) continue;
+        size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        size_t end = line.find_first_of("{#", eq + 1);
+        if (core::read_number(line.substr(eq + 1, end == std::string_view::npos ? std::string_view::npos : end - eq - 1)) == 0)
+            continue;
+        // Entries "#n'" after the slot's parts.
+        size_t at = line.find('#', eq);
+        while (at != std::string_view::npos) {
+            size_t q = line.find('\'', at + 1);
+            if (q == std::string_view::npos) break;
+            if (core::read_int(line.substr(at + 1, q - at - 1)) > 0) return true;
+            at = line.find('#', q + 1);
+        }
+    }
+    return false;
+}
+
+std::optional<CatalogueDamage> find_damage(std::optional<std::string_view> products,
+                                           std::optional<std::string_view> menu)
+{
+    if (products) {
+        if (auto p = control_byte(*products)) return CatalogueDamage{CatalogueFile::Products, *p};
+        if (!products->empty())
+            if (auto p = products_cut(*products)) return CatalogueDamage{CatalogueFile::Products, *p};
+    }
+    if (menu) {
+        if (auto p = control_byte(*menu)) return CatalogueDamage{CatalogueFile::Menu, *p};
+        if (!menu->empty())
+            if (auto p = menu_cut(*menu)) return CatalogueDamage{CatalogueFile::Menu, *p};
+    }
+    if (products && products->find_first_not_of(" \t\r\n") == std::string_view::npos && menu &&
+        menu_lists_items(*menu))
+        return CatalogueDamage{CatalogueFile::Products, "plik jest pusty, a menu wymienia pozycje"};
+    return std::nullopt;
+}

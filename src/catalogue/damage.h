@@ -1,0 +1,22 @@
+#pragma once
+// Damage of the two catalogue files: what a cut transfer, a broken disk or a file of the
+// wrong kind leaves behind, told apart from the older layouts the reader accepts.
+#include <optional>
+#include <string>
+#include <string_view>
+
+enum class CatalogueFile { Products, Menu };
+
+struct CatalogueDamage {
+    CatalogueFile file;
+    std::string problem;  // Polish, for the operator
+};
+
+// nullopt for a file that is missing. Damage is: a NUL or control byte other than CR, LF and
+// TAB; a record not closed before the end of the file; an empty products file beside a menu
+// that lists items. The first damage found, products first; nullopt when there is none.
+std::optional<CatalogueDamage> find_damage(std::optional<std::string_view> products,
+                                           std::optional<std::string_view> menu);
+
+// True when some slot of the menu file carries a list with at least one item.
+bool menu_lists_items(std::string_view menu);

@@ -1,0 +1,134 @@
+#include "catalogue_fixture.h"
+
+#include <random>
+
+#include "catalogue/damage.h"
+#include "catalogue/full_catalogue.h"
+#include "catalogue/writer.h"
+#include "core/numbers.h"
+
+namespace {
+
+std::string demo_file(const std::string& name)
+{
+    return core::read_file(std::string(SOURCE_DIR) + "/examples/demo/" + name).value_or("");
+}
+
+std::string item_text(const CatalogueItem& it)
+{
+    return it.name + "|" + it.photo_link + "|" + it.price_text + "|" + core::num_text(it.price) + "|" +
+           it.option_key + "|" + it.vat + "|" + it.receipt_name + "|" + it.tag_name + "|" +
+           std::to_string(it.new_price) + "|" + std::to_string(it.sale_mode) + "|" + it.weight + "|" +
+           std::to_string(it.promo_source) + "|" + it.promo_text + "|" + std::to_string(it.group);
+}
+
+std::string slot_text(const MenuSlot& s)
+{
+    std::string t = core::num_text(s.value) + "|" + s.name + "|" + std::to_string(s.new_price) + "|" +
+                    s.tag_name + "|";
+    for (int n : s.items) {
+        if (n == 0) break;
+        t += std::to_string(n) + ",";
+    }
+    return t;
+}
+
+}  // namespace
+
+// What the reader accepts today from older writers, the demo and a full catalogue is not damage.
+TEST(Damage, AcceptedLayoutsAreNotDamage)
+{
+    for (const char* name : {"empty_fields_old_writer.baz", "groups_40.baz", "items_out_of_order.baz",
+                             "mirror_in_group.baz", "old_layout.baz"})
+        EXPECT_FALSE(find_damage(fixture(name), std::nullopt)) << name;
+    EXPECT_FALSE(find_damage(std::nullopt, fixture("slot_value_zero.baz")));
+    EXPECT_FALSE(find_damage(demo_file("produkty Smakosz_Kasa1.baz"), demo_file("menu Smakosz_Kasa1.baz")));
+
+    auto full = std::make_unique<Catalogue>();
+    fill_full_catalogue(*full);
+    for (auto mode : {WriteMode::Edit, WriteMode::Fix}) {
+        std::string p = products_bytes(*full, mode), m = menu_bytes(*full, mode);
+        EXPECT_FALSE(find_damage(p, m));
+    }
+    // Missing files, empty files side by side, a catalogue with no items and an empty menu.
+    EXPECT_FALSE(find_damage(std::nullopt, std::nullopt));
+    EXPECT_FALSE(find_damage(std::string_view(), std::string_view()));
+    EXPECT_FALSE(find_damage(std::string_view(), fixture("slot_value_zero.baz").substr(0, 7)));
+    auto empty = std::make_unique<Catalogue>();
+    EXPECT_FALSE(find_damage(products_bytes(*empty, WriteMode::Edit), menu_bytes(*empty, WriteMode::Edit)));
+}
+
+TEST(Damage, NamesTheFileAndTheProblem)
+{
+    const std::string products = demo_file("produkty Smakosz_Kasa1.baz");
+    const std::string menu = demo_file("menu Smakosz_Kasa1.baz");
+    std::mt19937 rng(7);
+    std::string noise(4000, '\0');
+    for (char& c : noise) c = static_cast<char>(rng());
+    std::string nul_in_name = products;
+    nul_in_name[products.find("~001=") + 6] = '\0';
+    std::string eof_char = menu;
+    eof_char.insert(menu.size() - 4, "\x1a");
+
+    struct Case {
+        const char* what;
+        std::optional<std::string> products, menu;
+        CatalogueFile file;
+        const char* problem_has;
+    } cases[] = {
+        {"products cut in half", products.substr(0, products.size() / 2), menu, CatalogueFile::Products, "urwana"},
+        {"menu cut in half", products, menu.substr(0, menu.size() / 2), CatalogueFile::Menu, "urwany"},
+        {"empty products, menu with items", std::string(), menu, CatalogueFile::Products, "pusty"},
+        {"random bytes as products", noise, menu, CatalogueFile::Products, "nie jest plik tekstowy"},
+        {"random bytes as menu", products, noise, CatalogueFile::Menu, "nie jest plik tekstowy"},
+        {"NUL in a name", nul_in_name, menu, CatalogueFile::Products, "kodzie 0 "},
+        {"control byte in the menu", products, eof_char, CatalogueFile::Menu, "kodzie 26 "},
+        {"cut in the header", products.substr(0, 10), menu, CatalogueFile::Products, "urwany"},
+        {"cut in the groups", products.substr(0, products.find("@") + 8), std::nullopt, CatalogueFile::Products,
+         "grup"},
+    };
+    for (const auto& c : cases) {
+        std::optional<std::string_view> p, m;
+        if (c.products) p = *c.products;
+        if (c.menu) m = *c.menu;
+        auto d = find_damage(p, m);
+        ASSERT_TRUE(d) << c.what;
+        EXPECT_EQ(d->file, c.file) << c.what;
+        EXPECT_NE(d->problem.find(c.problem_has), std::string::npos) << c.what << ": " << d->problem;
+    }
+}
+
+// Wherever a file is cut, either damage is found or every item and slot it still holds reads
+// as in the whole file: nothing half-read passes as good.
+TEST(Damage, EveryCutIsFoundOrHarmless)
+{
+    const std::string products = demo_file("produkty Smakosz_Kasa1.baz");
+    const std::string menu = demo_file("menu Smakosz_Kasa1.baz");
+    auto whole = std::make_unique<Catalogue>();
+    read_bytes(*whole, products, &menu);
+    auto part = std::make_unique<Catalogue>();
+    int found = 0;
+    for (size_t cut = 1; cut < products.size(); ++cut) {
+        std::string_view p = std::string_view(products).substr(0, cut);
+        if (find_damage(p, menu)) {
+            ++found;
+            continue;
+        }
+        read_bytes(*part, std::string(p), &menu);
+        for (int i = 1; i <= part->highest_item; ++i)
+            if (!part->items[i].name.empty())
+                ASSERT_EQ(item_text(part->items[i]), item_text(whole->items[i])) << "cut " << cut << " item " << i;
+    }
+    EXPECT_GT(found, static_cast<int>(products.size()) * 9 / 10);
+
+    auto empty = std::make_unique<Catalogue>();
+    const auto& empty_slots = *empty;
+    for (size_t cut = 1; cut < menu.size(); ++cut) {
+        std::string m(std::string_view(menu).substr(0, cut));
+        if (find_damage(products, m)) continue;
+        read_bytes(*part, products, &m);
+        for (int c = 0; c < kSlots; ++c)
+            if (slot_text(part->slots[c]) != slot_text(empty_slots.slots[c]))
+                ASSERT_EQ(slot_text(part->slots[c]), slot_text(whole->slots[c])) << "cut " << cut << " slot " << c;
+    }
+}
