@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -53,25 +54,194 @@ bool write_all(int fd, std::string_view bytes)
     return true;
 }
 
-}  // namespace
+std::function<int(const std::string&)>& write_fault()
+{
+    static std::function<int(const std::string&)> fault;
+    return fault;
+}
 
-bool write_file_atomic(const std::string& path, std::string_view bytes)
+// A synced temporary file beside `path` holding the bytes; its name goes to `tmp`. False
+// (errno set, nothing left behind) on failure.
+bool write_temporary(const std::string& path, std::string_view bytes, std::string& tmp)
 {
     std::string tmpl = path + ".tmpXXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
     if (fd < 0) return false;
+    tmp.assign(name.data());
     // Keep the permissions of the file being replaced, or the usual ones for a new file.
     struct stat st {};
     mode_t mode = 0644;
     if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
     ::fchmod(fd, mode);
-    bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(name.data(), path.c_str()) == 0) return true;
-    ::unlink(name.data());
+    int injected = write_fault() ? write_fault()(path) : 0;
+    bool ok = injected == 0 && write_all(fd, bytes) && ::fsync(fd) == 0;
+    int err = injected != 0 ? injected : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok) return true;
+    ::unlink(tmp.c_str());
+    errno = err;
     return false;
+}
+
+bool fail(int* error)
+{
+    if (error) *error = errno;
+    return false;
+}
+
+bool sync_folder(const std::string& folder)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+std::string folder_of(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string name_of(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+void set_write_fault_for_tests(std::function<int(const std::string& path)> fault)
+{
+    write_fault() = std::move(fault);
+}
+
+bool write_file_atomic(const std::string& path, std::string_view bytes, int* error)
+{
+    std::string tmp;
+    if (!write_temporary(path, bytes, tmp)) return fail(error);
+    if (::rename(tmp.c_str(), path.c_str()) == 0) return true;
+    int err = errno;
+    ::unlink(tmp.c_str());
+    errno = err;
+    return fail(error);
+}
+
+std::string write_error_text(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return "Brak miejsca na dysku";
+    case EACCES:
+    case EPERM: return "Brak uprawnień";
+    case EROFS: return "System plików tylko do odczytu";
+    case EISDIR: return "Plik jest katalogiem";
+    default: break;
+    }
+    char buf[256];
+    return ::strerror_r(error, buf, sizeof buf);
+}
+
+// The marker holds four lines: first temporary, first target, second temporary, second
+// target, names within the marker's folder.
+bool replace_pair(const std::string& first, std::string_view first_bytes, const std::string& second,
+                  std::string_view second_bytes, std::string* failed, int* error)
+{
+    auto failure = [&](const std::string& which) {
+        if (failed) *failed = which;
+        return fail(error);
+    };
+    const std::string folder = folder_of(first);
+    std::string tmp1, tmp2;
+    if (folder != folder_of(second)) {
+        errno = EXDEV;
+        return failure(second);
+    }
+    if (!write_temporary(first, first_bytes, tmp1)) return failure(first);
+    if (!write_temporary(second, second_bytes, tmp2)) {
+        int err = errno;
+        ::unlink(tmp1.c_str());
+        errno = err;
+        return failure(second);
+    }
+    const std::string marker = first + std::string(kPairMarkerSuffix);
+    std::string text = name_of(tmp1) + "\n" + name_of(first) + "\n" + name_of(tmp2) + "\n" + name_of(second) + "\n";
+    std::string marker_tmp;
+    bool marked = write_temporary(marker, text, marker_tmp) && ::rename(marker_tmp.c_str(), marker.c_str()) == 0;
+    if (!marked || !sync_folder(folder)) {
+        int err = errno;
+        if (!marker_tmp.empty()) ::unlink(marker_tmp.c_str());
+        ::unlink(marker.c_str());
+        ::unlink(tmp1.c_str());
+        ::unlink(tmp2.c_str());
+        errno = err;
+        return failure(first);
+    }
+    // From here on the pair is decided: what a crash leaves, the next start finishes.
+    bool ok = ::rename(tmp1.c_str(), first.c_str()) == 0;
+    int err = errno;
+    if (!ok) {
+        ::unlink(tmp1.c_str());
+        ::unlink(tmp2.c_str());
+        ::unlink(marker.c_str());
+        errno = err;
+        return failure(first);
+    }
+    if (::rename(tmp2.c_str(), second.c_str()) != 0) {
+        // The first is new already; the marker stays so the next start renames the second.
+        err = errno;
+        errno = err;
+        return failure(second);
+    }
+    ::unlink(marker.c_str());
+    sync_folder(folder);
+    return true;
+}
+
+int finish_pair_replacements(const std::string& folder)
+{
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return 0;
+    std::vector<std::string> markers;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view n(e->d_name);
+        if (n.size() > kPairMarkerSuffix.size() && n.substr(n.size() - kPairMarkerSuffix.size()) == kPairMarkerSuffix)
+            markers.emplace_back(n);
+    }
+    ::closedir(d);
+    int finished = 0;
+    for (const auto& m : markers) {
+        const std::string marker = folder + "/" + m;
+        auto text = read_file(marker);
+        if (!text) continue;
+        std::vector<std::string> names;
+        size_t from = 0;
+        for (size_t at; (at = text->find('\n', from)) != std::string::npos; from = at + 1)
+            names.push_back(text->substr(from, at - from));
+        // Only names of this folder, the temporaries of their own targets.
+        bool sound = names.size() == 4;
+        for (size_t i = 0; sound && i < 4; ++i)
+            sound = !names[i].empty() && names[i].find('/') == std::string::npos && names[i] != "." && names[i] != "..";
+        for (size_t i = 0; sound && i < 4; i += 2)
+            sound = names[i].rfind(names[i + 1] + ".tmp", 0) == 0;
+        if (sound) {
+            for (size_t i = 0; i < 4; i += 2) {
+                std::string tmp = folder + "/" + names[i];
+                if (file_exists(tmp)) ::rename(tmp.c_str(), (folder + "/" + names[i + 1]).c_str());
+            }
+            ++finished;
+        }
+        ::unlink(marker.c_str());
+    }
+    if (finished) sync_folder(folder);
+    return finished;
 }
 
 bool append_file(const std::string& path, std::string_view bytes)

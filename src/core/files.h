@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file read and atomic replace.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +14,31 @@ std::optional<std::string> read_file(const std::string& path);
 
 // Writes the bytes to a temporary file in the target's folder and renames it over the
 // target, so the target is either the old file or the whole new one. Creates no folders.
-bool write_file_atomic(const std::string& path, std::string_view bytes);
+// On failure the system's error number goes to *error when given.
+bool write_file_atomic(const std::string& path, std::string_view bytes, int* error = nullptr);
+
+// Why a write failed, for the operator: the common causes in Polish, others as the system
+// words them.
+std::string write_error_text(int error);
+
+// Tests: called before each write of write_file_atomic and replace_pair with the target's
+// path; a non-zero answer fails that write with this error number, as the system would.
+void set_write_fault_for_tests(std::function<int(const std::string& path)> fault);
+
+// Replaces two files so that a crash leaves both old or both new: both temporary files
+// written and synced, a marker naming them written beside the first target, both renamed,
+// the marker removed. Both targets lie in one folder. On failure nothing is replaced, the
+// temporary files are gone, and the failing file and error number go to *failed/*error.
+bool replace_pair(const std::string& first, std::string_view first_bytes, const std::string& second,
+                  std::string_view second_bytes, std::string* failed = nullptr, int* error = nullptr);
+
+// Finishes each pair replacement that a crash interrupted in `folder` (a marker left
+// there): the renames still to be done are done, the marker removed. Gives the number
+// finished.
+int finish_pair_replacements(const std::string& folder);
+
+// The ending of a pair's marker file name.
+inline constexpr std::string_view kPairMarkerSuffix = ".zamiana";
 
 // Appends bytes, creating the file when missing.
 bool append_file(const std::string& path, std::string_view bytes);

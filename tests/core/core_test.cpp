@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <iconv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <climits>
 #include <cstdlib>
@@ -255,4 +257,124 @@ TEST(Files, ExistsCacheAgreesWithStat)
     EXPECT_TRUE(cache.exists("Potrawy/a.jpg"));
     EXPECT_FALSE(cache.exists("Potrawy/nowe.jpg"));
     ASSERT_EQ(chdir(cwd), 0);
+}
+
+namespace {
+
+std::string fresh_dir(const std::string& name)
+{
+    std::string dir = ::testing::TempDir() + name;
+    std::string cmd = "chmod -R u+w '" + dir + "' 2>/dev/null; rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    return dir;
+}
+
+// Names in the folder, sorted.
+std::string names_in(const std::string& dir)
+{
+    std::string cmd = "ls -A '" + dir + "' > '" + dir + ".ls'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    std::string out = read_file(dir + ".ls").value_or("?");
+    for (char& c : out)
+        if (c == '\n') c = ' ';
+    return out;
+}
+
+}  // namespace
+
+// A write that fails below the atomic replace leaves the old file and no temporary one, and
+// tells why in the operator's language.
+TEST(Files, FailedWriteKeepsTheOldFileAndTellsWhy)
+{
+    std::string dir = fresh_dir("write_fault");
+    std::string path = dir + "/produkty.baz";
+    ASSERT_TRUE(write_file_atomic(path, "stary\r\n"));
+    struct Case {
+        int error;
+        const char* text;
+    } cases[] = {{ENOSPC, "Brak miejsca na dysku"},
+                 {EACCES, "Brak uprawnień"},
+                 {EROFS, "System plików tylko do odczytu"},
+                 {EISDIR, "Plik jest katalogiem"},
+                 {EIO, "Input/output error"}};
+    for (const auto& c : cases) {
+        set_write_fault_for_tests([&](const std::string& p) { return p == path ? c.error : 0; });
+        int error = 0;
+        EXPECT_FALSE(write_file_atomic(path, "nowy\r\n", &error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(write_error_text(error), c.text);
+        EXPECT_EQ(read_file(path).value_or(""), "stary\r\n");
+        EXPECT_EQ(names_in(dir), "produkty.baz ");
+    }
+    set_write_fault_for_tests(nullptr);
+
+    // The system's own refusals: a target that is a folder, a folder that may not be written.
+    ASSERT_EQ(::mkdir((dir + "/folder.baz").c_str(), 0755), 0);
+    int error = 0;
+    EXPECT_FALSE(write_file_atomic(dir + "/folder.baz", "x", &error));
+    EXPECT_EQ(write_error_text(error), "Plik jest katalogiem");
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+        EXPECT_FALSE(write_file_atomic(path, "nowy\r\n", &error));
+        EXPECT_EQ(write_error_text(error), "Brak uprawnień");
+        ::chmod(dir.c_str(), 0755);
+    }
+    EXPECT_EQ(read_file(path).value_or(""), "stary\r\n");
+}
+
+// Two files replaced together: both new, or on a failure of either both old; what a crash
+// leaves between the marker and the renames is finished at the next start.
+TEST(Files, PairReplacedTogether)
+{
+    std::string dir = fresh_dir("pair");
+    std::string a = dir + "/produkty.baz", b = dir + "/menu.baz";
+    auto reset = [&] {
+        ASSERT_TRUE(write_file_atomic(a, "stare produkty"));
+        ASSERT_TRUE(write_file_atomic(b, "stare menu"));
+    };
+    reset();
+    ASSERT_TRUE(replace_pair(a, "nowe produkty", b, "nowe menu"));
+    EXPECT_EQ(read_file(a).value_or(""), "nowe produkty");
+    EXPECT_EQ(read_file(b).value_or(""), "nowe menu");
+    EXPECT_EQ(names_in(dir), "menu.baz produkty.baz ");
+
+    for (const std::string& failing : {a, b, a + std::string(kPairMarkerSuffix)}) {
+        reset();
+        set_write_fault_for_tests([&](const std::string& p) { return p == failing ? ENOSPC : 0; });
+        std::string failed;
+        int error = 0;
+        EXPECT_FALSE(replace_pair(a, "nowe produkty", b, "nowe menu", &failed, &error)) << failing;
+        set_write_fault_for_tests(nullptr);
+        EXPECT_EQ(error, ENOSPC);
+        EXPECT_EQ(failed, failing == b ? b : a);
+        EXPECT_EQ(read_file(a).value_or(""), "stare produkty") << failing;
+        EXPECT_EQ(read_file(b).value_or(""), "stare menu") << failing;
+        EXPECT_EQ(names_in(dir), "menu.baz produkty.baz ") << failing;
+    }
+
+    // A crash after the marker: neither renamed yet, or the first one already.
+    const std::string marker = a + std::string(kPairMarkerSuffix);
+    for (bool first_done : {false, true}) {
+        reset();
+        ASSERT_TRUE(write_file_atomic(a + ".tmpAAAAAA", "nowe produkty"));
+        ASSERT_TRUE(write_file_atomic(b + ".tmpBBBBBB", "nowe menu"));
+        ASSERT_TRUE(write_file_atomic(marker, "produkty.baz.tmpAAAAAA\nprodukty.baz\nmenu.baz.tmpBBBBBB\nmenu.baz\n"));
+        if (first_done) ASSERT_TRUE(rename_file(a + ".tmpAAAAAA", a));
+        EXPECT_EQ(finish_pair_replacements(dir), 1);
+        EXPECT_EQ(read_file(a).value_or(""), "nowe produkty");
+        EXPECT_EQ(read_file(b).value_or(""), "nowe menu");
+        EXPECT_EQ(names_in(dir), "menu.baz produkty.baz ");
+    }
+    // A marker naming files elsewhere, or files that are not temporaries of their targets,
+    // moves nothing and goes.
+    for (const char* text : {"../x.tmp1\nprodukty.baz\nmenu.baz.tmpB\nmenu.baz\n",
+                             "einit.inf\nprodukty.baz\nmenu.baz.tmpB\nmenu.baz\n", "produkty.baz.tmpA\n"}) {
+        reset();
+        ASSERT_TRUE(write_file_atomic(dir + "/einit.inf", "~a=b#\r\n"));
+        ASSERT_TRUE(write_file_atomic(marker, text));
+        EXPECT_EQ(finish_pair_replacements(dir), 0);
+        EXPECT_EQ(read_file(a).value_or(""), "stare produkty");
+        EXPECT_EQ(names_in(dir), "einit.inf menu.baz produkty.baz ");
+        remove_file(dir + "/einit.inf");
+    }
 }
