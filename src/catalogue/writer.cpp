@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/set_pricing.h"
+#include "catalogue/reader.h"
 #include "core/files.h"
 #include "core/numbers.h"
 #include "core/text.h"
@@ -187,8 +188,20 @@ std::string menu_bytes(const Catalogue& k, WriteMode mode)
     return core::to_cp1250(o);
 }
 
+namespace {
+
+std::optional<SaveFailure>& last_failure()
+{
+    static std::optional<SaveFailure> failure;
+    return failure;
+}
+
+}  // namespace
+
 bool zapisz_katalog(const std::string& mode)
 {
+    auto& failure = last_failure();
+    failure.reset();
     if (kat_ctx.biezaca_kasa == 0 || kat_ctx.tryb_widoku == 1 || core::char_count(kat_ctx.plik_produkty) < 16)
         return false;
     WriteMode m;
@@ -213,7 +226,28 @@ bool zapisz_katalog(const std::string& mode)
     // The editor's saves carry each set's worked-out price; the unattended conversion writes
     // the catalogue as it was read.
     if (m != WriteMode::FixEx) normalise_sets(kat);
-    bool ok = core::write_file_atomic(products, products_bytes(kat, m));
-    ok = core::write_file_atomic(menu, menu_bytes(kat, m)) && ok;
-    return ok;
+    for (const std::string* file : {&products, &menu}) {
+        int error = 0;
+        std::string bytes = file == &products ? products_bytes(kat, m) : menu_bytes(kat, m);
+        if (core::write_file_atomic(*file, bytes, &error)) continue;
+        failure = SaveFailure{*file, error};
+        if (writer_hooks().failed) writer_hooks().failed(*failure);
+        return false;
+    }
+    return true;
+}
+
+const std::optional<SaveFailure>& ostatni_blad_zapisu() { return last_failure(); }
+
+bool zapisz_i_wczytaj()
+{
+    if (!zapisz_katalog("edit") && ostatni_blad_zapisu()) return false;
+    wczytaj_katalog();
+    return true;
+}
+
+WriterHooks& writer_hooks()
+{
+    static WriterHooks hooks;
+    return hooks;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <optional>
 #include <string>
 
 struct Catalogue;
@@ -6,7 +8,26 @@ struct CatalogueItem;
 
 // Writes both catalogue files in mode "edit", "fix" or "fixex".
 // False when the writer refuses or a file cannot be written; nothing half-written is left.
+// A file that cannot be written is told through writer_hooks().failed and the writer stops
+// there, so the menu file is never written after a failed products file.
 bool zapisz_katalog(const std::string& mode);
+
+// The write that failed: the file's name and the system's error number.
+struct SaveFailure {
+    std::string file;
+    int error = 0;
+};
+// The failure of the last call that wrote; none after a call that wrote both files.
+const std::optional<SaveFailure>& ostatni_blad_zapisu();
+
+// Saves the working catalogue and reads it back, as edits that are applied through the files
+// do. A failed save reads nothing back, so the edit stays in memory; false then.
+bool zapisz_i_wczytaj();
+
+struct WriterHooks {
+    std::function<void(const SaveFailure&)> failed;  // set by the shell: tells the operator
+};
+WriterHooks& writer_hooks();
 
 void rodzaj_na_opcje(int item, int sale_mode);
 int opcja_na_rodzaj(int item);

@@ -69,9 +69,7 @@ int panel_entry() { return set_page() ? biezacy_zestaw() : biezacy_produkt(); }
 
 void write_reread_write()
 {
-    zapisz_katalog("edit");
-    wczytaj_katalog();
-    zapisz_katalog("edit");
+    if (zapisz_i_wczytaj()) zapisz_katalog("edit");
 }
 
 FieldKind field_kind(int f)

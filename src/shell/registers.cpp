@@ -9,6 +9,7 @@
 #include "shell/debug_log.h"
 #include "shell/later.h"
 #include "shell/messages.h"
+#include "shell/saving.h"
 #include "shell/startup.h"
 
 #include <QDir>
@@ -168,9 +169,12 @@ void przelacz_kase(int index)
     ustaw_kase(index);
     const Kasa& k = ks.kasy[index];
     if (!k.firma.empty() && !k.kasa.empty()) {
-        wczytaj_katalog();
+        if (auto damage = wczytaj_katalog(); damage && !przyjmij_uszkodzony(*damage)) {
+            ustaw_kase(0);
+            index = 0;
+        }
         ks.zaladowana_kasa = index;
-        ks.zaladowana = k;
+        ks.zaladowana = ks.kasy[index];
     }
     przebuduj_liste();
     emeni_Click(biezaca_kategoria);

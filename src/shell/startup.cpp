@@ -23,6 +23,7 @@
 #include "shell/folder.h"
 #include "shell/messages.h"
 #include "shell/registers.h"
+#include "shell/saving.h"
 #include "window/rows.h"
 
 #include <QApplication>
@@ -200,6 +201,7 @@ bool start_programu(const std::string& linia, const std::string& exe)
 
     // 8. Window, then the restart point.
     zapewnij_aplikacje();
+    podlacz_zapis();
     podlacz_edycje();
     buduj_okno();
     punkt_restartu();
@@ -231,7 +233,7 @@ void punkt_restartu()
     const Kasa& k = ks.kasy[kat_ctx.biezaca_kasa];
     if (!k.firma.empty() && !k.kasa.empty()) {
         zapisz_debug("======== " + k.firma + " " + k.kasa + " ========");
-        wczytaj_katalog();
+        if (auto damage = wczytaj_katalog(); damage && !przyjmij_uszkodzony(*damage)) ustaw_kase(0);
         // The window above was drawn from the catalogue before this read: the header takes the
         // dates just read even when the register is the same.
         lista.kasa_naglowka = 0;
@@ -240,7 +242,7 @@ void punkt_restartu()
         kat = Catalogue{};
     }
     ks.zaladowana_kasa = kat_ctx.biezaca_kasa;
-    ks.zaladowana = k;
+    ks.zaladowana = ks.kasy[kat_ctx.biezaca_kasa];
 
     buduj_okno();
     emeni_Click(biezaca_kategoria);
@@ -273,10 +275,12 @@ void petla_glowna()
     }
 }
 
-void efrm1_Close()
+bool efrm1_Close()
 {
-    zapisz_katalog("edit");
+    // A failed save has been told; the operator decides whether the changes go.
+    if (!zapisz_katalog("edit") && ostatni_blad_zapisu() && !zapytaj(kPytanieZamknac)) return false;
     zamknij_okno_druku();
+    return true;
 }
 
 int uruchom(int argc, char** argv)

@@ -58,8 +58,9 @@ void punkt_restartu();
 // Waits for events one at a time, going back to the restart point on request, until the
 // main window is closed.
 void petla_glowna();
-// The main window's close: saves the working catalogue.
-void efrm1_Close();
+// The main window's close: saves the working catalogue. False when the save failed and the
+// operator chose to stay.
+bool efrm1_Close();
 
 // The whole program.
 int uruchom(int argc, char** argv);

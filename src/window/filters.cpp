@@ -122,8 +122,7 @@ void ustaw_tryb_grup(int mode)
     if (mode == 0) komunikat_staly("Rozi indywidualne");
     if (mode == 1) komunikat_staly("Grupowanie cen");
     przebuduj_liste();
-    zapisz_katalog("edit");
-    wczytaj_katalog();
+    zapisz_i_wczytaj();
     emeni_Click(biezaca_kategoria);
     komunikat_staly("end");
 }

@@ -73,7 +73,6 @@ void usun_grupe(int g)
     kat.groups[kat.group_count] = PriceGroup{};
     --kat.group_count;
     przebuduj_liste();
-    zapisz_katalog("edit");
-    wczytaj_katalog();
+    zapisz_i_wczytaj();
     emeni_Click(biezaca_kategoria);
 }

@@ -1,0 +1,65 @@
+#include "shell/saving.h"
+
+#include "catalogue/catalogue.h"
+#include "catalogue/damage.h"
+#include "catalogue/writer.h"
+#include "core/files.h"
+#include "shell/debug_log.h"
+#include "shell/messages.h"
+
+const char* const kPytanieZamknac = "Zamknąć mimo to? Niezapisane zmiany zostaną utracone.";
+
+void powiedz_o_bledzie_zapisu(const std::string& file, int error)
+{
+    std::string text = "Nie udało się zapisać cennika: " + file + " (" + core::write_error_text(error) + ")";
+    zapisz_debug(text);
+    komunikat(text);
+}
+
+void podlacz_zapis()
+{
+    writer_hooks().failed = [](const SaveFailure& f) { powiedz_o_bledzie_zapisu(f.file, f.error); };
+}
+
+bool zapisz_lub_powiedz(const std::string& path, std::string_view bytes)
+{
+    int error = 0;
+    if (core::write_file_atomic(path, bytes, &error)) return true;
+    powiedz_o_bledzie_zapisu(path, error);
+    return false;
+}
+
+std::string nazwa_kopii_uszkodzonego(const std::string& file, std::time_t when)
+{
+    std::tm t{};
+    localtime_r(&when, &t);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &t);
+    return file + ".uszkodzony-" + stamp;
+}
+
+bool przyjmij_uszkodzony(const CatalogueDamage& damage)
+{
+    const std::string& file = damage.file == CatalogueFile::Products ? kat_ctx.plik_produkty : kat_ctx.plik_menu;
+    // The writer refuses while no register is current: nothing can overwrite the damaged
+    // files while the question waits.
+    const int kasa = kat_ctx.biezaca_kasa;
+    kat_ctx.biezaca_kasa = 0;
+
+    std::string copy = nazwa_kopii_uszkodzonego(file, std::time(nullptr));
+    int error = 0;
+    bool kept = core::file_exists(copy);
+    if (!kept) {
+        auto bytes = core::read_file(file);
+        kept = bytes && core::write_file_atomic(copy, *bytes, &error);
+    }
+    std::string text = "Plik " + file + " jest uszkodzony: " + damage.problem + ".";
+    zapisz_debug(text + (kept ? " Kopia: " + copy : " Kopii nie zapisano (" + core::write_error_text(error) + ")"));
+    text += kept ? " Kopia: " + copy + "." : " Nie udało się zapisać jego kopii.";
+    if (zapytaj(text + "\r\nOtworzyć mimo to?")) {
+        kat_ctx.biezaca_kasa = kasa;
+        return true;
+    }
+    kat = Catalogue{};
+    return false;
+}
