@@ -5,12 +5,14 @@
 
 #include <curl/curl.h>
 
+#include "core/files.h"
 #include "core/numbers.h"
 #include "server/ftp.h"
 #include "server/listing.h"
 #include "server/settings.h"
 #include "shell/debug_log.h"
 #include "shell/messages.h"
+#include "shell/saving.h"
 
 Q_LOGGING_CATEGORY(lcServer, "taryfik.server", QtWarningMsg)
 
@@ -78,11 +80,20 @@ void transfer_failed(const std::string& step, const std::string& name, int rc)
 {
     failed(step + " " + name, rc);
     if (srv.powod.empty()) srv.powod = powod_transferu(rc, name);
+
+// A local file that could not be written is told as a failed save, not as a server fault.
+void local_write_failed(const std::string& file, int rc)
+{
+    if (rc != ftp::kLocalFile || !srv.blad_lokalny.empty()) return;  // told once per session
+    srv.blad_lokalny = core::write_error_text(ftp::local_error()) + ": " + file;
+    if (srv.powod.empty()) srv.powod = srv.blad_lokalny;
+    powiedz_o_bledzie_zapisu(file, ftp::local_error());
 }
 
 void open_session()
 {
     srv.powod.clear();
+    srv.blad_lokalny.clear();
     czytaj_serwer_log(srv.host, srv.user, srv.password);
     int rc = ftp::init();
     if (!ok(rc)) {
@@ -114,6 +125,7 @@ void change_and_list(const std::string& a)
     }
     rc = ftp::dir("", srv.plik_ftplog);
     if (!ok(rc)) failed("lista folderu " + target, rc);
+    local_write_failed("FTPLOG.LOG", rc);
 }
 
 void exist(const std::string& a, const std::string& b)
@@ -122,7 +134,7 @@ void exist(const std::string& a, const std::string& b)
     std::string name = cut == std::string::npos ? a : a.substr(cut + 1);
     std::string folder = cut == std::string::npos ? "" : a.substr(0, cut + 1);
     if (folder.empty()) {
-        ftp::dir("", srv.plik_ftplog);
+        local_write_failed("FTPLOG.LOG", ftp::dir("", srv.plik_ftplog));
     } else {
         ftp::pwd(srv.folder_buffer);
         int rc = ftp::dir(folder, srv.plik_ftplog);
@@ -155,6 +167,7 @@ void doftp(const std::string& command, const std::string& a, const std::string& 
     } else if (command == "rd") {
         int rc = ftp::recv(a, local_path(b));
         if (!ok(rc)) transfer_failed("pobranie", a, rc);
+        local_write_failed(b, rc);
     } else if (command == "wr") {
         int rc = ftp::send(local_path(a), b);
         if (!ok(rc)) transfer_failed("wysłanie", a, rc);

@@ -12,6 +12,7 @@ struct ServerState {
     std::string folder_buffer;    // the server's current folder
     std::string folder_programu;  // the program folder; empty: the current directory
     std::string powod;            // the operator's words for the session's first failed transfer
+    std::string blad_lokalny;     // a local file that could not be written: reason + ": " + file
 };
 
 extern ServerState srv;

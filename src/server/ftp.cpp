@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 #include <string_view>
@@ -26,9 +27,36 @@ struct Session {
 
 Session s;
 
+// The system's error of the last local file that could not be written.
+int g_local_error = 0;
+
+size_t written_or_error(size_t done, size_t n)
+{
+    if (done < n) g_local_error = errno ? errno : EIO;
+    return done;
+}
+
 size_t write_to_file(char* data, size_t size, size_t n, void* user)
 {
-    return std::fwrite(data, size, n, static_cast<FILE*>(user)) * size;
+    return written_or_error(std::fwrite(data, size, n, static_cast<FILE*>(user)), n) * size;
+}
+
+// Flushes, syncs and closes a written file; false with g_local_error set on failure.
+bool finish_local(FILE* f)
+{
+    bool ok = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
+    if (!ok) g_local_error = errno;
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        g_local_error = errno;
+    }
+    return ok;
+}
+
+int local_failure()
+{
+    g_local_error = errno ? errno : EIO;
+    return kLocalFile;
 }
 
 // A listing larger than this is not a folder of ours: the transfer stops.
@@ -44,7 +72,7 @@ size_t write_listing(char* data, size_t size, size_t n, void* user)
     auto* sink = static_cast<ListingSink*>(user);
     sink->written += static_cast<long long>(size * n);
     if (sink->written > kMaxListing) return 0;
-    return std::fwrite(data, size, n, sink->f) * size;
+    return written_or_error(std::fwrite(data, size, n, sink->f), n) * size;
 }
 
 size_t read_from_file(char* data, size_t size, size_t n, void* user)
@@ -386,15 +414,16 @@ int dir(const std::string& folder, const std::string& local_file)
         core::write_file_atomic(local_file, "");
         return kBadName;
     }
+    g_local_error = 0;
     FILE* f = std::fopen(local_file.c_str(), "wb");
-    if (!f) return kLocalFile;
+    if (!f) return local_failure();
     ListingSink sink{f};
     plain_request(url_of(target));
     curl_easy_setopt(s.h, CURLOPT_WRITEFUNCTION, write_listing);
     curl_easy_setopt(s.h, CURLOPT_WRITEDATA, &sink);
     int rc = perform();
-    bool written = std::fclose(f) == 0;
-    if (rc == 0 && !written) rc = kLocalFile;
+    bool written = finish_local(f);
+    if ((rc == 0 && !written) || (rc == CURLE_WRITE_ERROR && g_local_error != 0)) rc = kLocalFile;
     if (rc != 0) core::write_file_atomic(local_file, "");
     return rc;
 }
@@ -404,22 +433,22 @@ int recv(const std::string& remote, const std::string& local_file)
     if (!ready()) return kNoSession;
     if (!clean_name(remote)) return kBadName;
     std::string tmp = local_file + ".part";
+    g_local_error = 0;
     FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return kLocalFile;
+    if (!f) return local_failure();
     plain_request(url_of(s.cur, remote));
     curl_easy_setopt(s.h, CURLOPT_WRITEFUNCTION, write_to_file);
     curl_easy_setopt(s.h, CURLOPT_WRITEDATA, f);
     int rc = perform();
-    bool written = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
-    written = std::fclose(f) == 0 && written;
-    if (rc == 0 && !written) rc = kLocalFile;
+    bool written = finish_local(f);
+    if ((rc == 0 && !written) || (rc == CURLE_WRITE_ERROR && g_local_error != 0)) rc = kLocalFile;
     // libcurl asks SIZE before the transfer and fails one that ends short of it; where the
     // server does not answer SIZE, the listing tells what a whole transfer is.
     if (rc == 0 && size_learnt() < 0) {
         long long expected = listed_size(remote, rc);
         if (rc == 0 && core::file_size(tmp) != expected) rc = kShortFile;
     }
-    if (rc == 0 && !core::rename_file(tmp, local_file)) rc = kLocalFile;
+    if (rc == 0 && !core::rename_file(tmp, local_file)) rc = local_failure();
     if (rc != 0) core::remove_file(tmp);
     return rc;
 }
@@ -479,6 +508,8 @@ int release()
     s.greetings = greetings;
     return 0;
 }
+
+int local_error() { return g_local_error; }
 
 bool has_session() { return s.h != nullptr; }
 

@@ -45,6 +45,8 @@ int remove(const std::string& remote);
 int close_connection();
 int release();
 bool has_session();
+// The system's error number behind the last kLocalFile of dir or recv.
+int local_error();
 
 // Short description of an outcome for the debug log.
 std::string describe(int code);

@@ -75,7 +75,7 @@ bool logged_in()
     int level = -1;
     sprawdz_serwer(level);
     if (level == 5) return true;
-    strip("Nie jesteś zalogowany");
+    strip(srv.blad_lokalny.empty() ? "Nie jesteś zalogowany" : srv.blad_lokalny);
     finish();
     return false;
 }
@@ -265,7 +265,7 @@ void pobierz_z_serwera()
     int level = -1;
     sprawdz_serwer(level);
     if (level != 5) {
-        strip("Nie jesteś zalogowany");
+        strip(srv.blad_lokalny.empty() ? "Nie jesteś zalogowany" : srv.blad_lokalny);
     } else {
         const std::string names[2] = {kat_ctx.plik_produkty, kat_ctx.plik_menu};
         for (const auto& n : names) {
