@@ -80,6 +80,7 @@ void transfer_failed(const std::string& step, const std::string& name, int rc)
 {
     failed(step + " " + name, rc);
     if (srv.powod.empty()) srv.powod = powod_transferu(rc, name);
+}
 
 // A local file that could not be written is told as a failed save, not as a server fault.
 void local_write_failed(const std::string& file, int rc)

@@ -16,6 +16,7 @@
 #include "shell/later.h"
 #include "shell/messages.h"
 #include "shell/registers.h"
+#include "shell/saving.h"
 #include "shell/startup.h"
 #include "tags/composition.h"
 #include "tags/documents.h"
@@ -279,20 +280,24 @@ void pobierz_z_serwera()
             auto menu = core::read_file(local_path(fetched_name(names[1])));
             std::string damage = products && menu ? fetched_damage(names[0], *products, names[1], *menu)
                                                   : "Nie można odczytać pobranych plików";
+            std::string failed;
+            int error = 0;
             if (!damage.empty()) {
                 zapisz_debug("Serwer: " + damage);
                 srv.powod = damage;
                 ++srv.bledy_ftp;
                 both = false;
-            }
-        }
-        for (const auto& n : names) {
-            if (both && !core::rename_file(local_path(fetched_name(n)), local_path(n))) {
-                zapisz_debug("Nie można zastąpić pliku " + n);
+            } else if (!core::replace_pair(local_path(names[0]), *products, local_path(names[1]), *menu, &failed,
+                                           &error)) {
+                // Both working files change together: a crash leaves both old or both new.
+                std::string name = failed.substr(failed.rfind('/') + 1);
+                powiedz_o_bledzie_zapisu(name, error);
+                srv.powod = core::write_error_text(error) + ": " + name;
                 ++srv.bledy_ftp;
             }
-            if (local_exists(fetched_name(n))) core::remove_file(local_path(fetched_name(n)));
         }
+        for (const auto& n : names)
+            if (local_exists(fetched_name(n))) core::remove_file(local_path(fetched_name(n)));
         if (!both && srv.bledy_ftp == 0) ++srv.bledy_ftp;
         report_transfer("Odczyt udany", "Odczyt nieudany");
     }

@@ -179,6 +179,9 @@ bool start_programu(const std::string& linia, const std::string& exe)
         if (!zapytaj_o_kolejna_kopie()) return false;
     }
 
+    // A pair of files whose replacement a crash interrupted is finished first.
+    if (int n = core::finish_pair_replacements(".")) zapisz_debug("Dokończono zamianę par plików: " + std::to_string(n));
+
     // 3. Launch record.
     if (!core::write_file_atomic("einit.e", rekord_uruchomienia(exe))) zapisz_debug("Zapis einit.e nieudany");
 

@@ -10,6 +10,7 @@
 #include <QCalendarWidget>
 #include <QDir>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -630,6 +631,53 @@ TEST_F(Operations, FetchReplacesBothFilesOrNeither)
     EXPECT_EQ(read(prog / kProdukty), "serwer produkty");
     EXPECT_EQ(read(prog / kMenu), "serwer menu");
     EXPECT_EQ(shell.kasa_do_otwarcia, 1);
+}
+
+// A local file that cannot be written is named with the reason; nothing local or on the server
+// changes, and the server is not blamed.
+TEST_F(Operations, LocalWriteFailuresNameTheFile)
+{
+    write(kasa_dir / kProdukty, "serwer produkty\r\n");
+    write(kasa_dir / kMenu, "serwer menu\r\n");
+    const std::string produkty = read(prog / kProdukty), menu = read(prog / kMenu);
+    auto local_unchanged = [&] {
+        EXPECT_EQ(read(prog / kProdukty), produkty);
+        EXPECT_EQ(read(prog / kMenu), menu);
+        for (auto& e : fs::directory_iterator(prog)) {
+            std::string n = e.path().filename().string();
+            EXPECT_TRUE(n.rfind("pobrane", 0) == std::string::npos || e.is_directory()) << n;
+            EXPECT_EQ(n.find(".tmp"), std::string::npos) << n;
+        }
+    };
+
+    // The fetched copy cannot be written.
+    fs::create_directories(prog / ("pobrane " + kProdukty + ".part"));
+    pick(1);
+    EXPECT_EQ(windows().front(), "Nie udało się zapisać cennika: pobrane " + kProdukty + " (Plik jest katalogiem)");
+    EXPECT_EQ(strips(), (Strings{"Odczyt z serwer...", "Odczyt nieudany", "end"}));
+    local_unchanged();
+    fs::remove(prog / ("pobrane " + kProdukty + ".part"));
+
+    // Both arrived, the disk fills while they replace the working files: neither changes.
+    core::set_write_fault_for_tests([&](const std::string& p) { return p == (prog / kMenu).string() ? ENOSPC : 0; });
+    shown_messages().clear();
+    pick(1);
+    core::set_write_fault_for_tests(nullptr);
+    EXPECT_EQ(windows().front(), "Nie udało się zapisać cennika: " + kMenu + " (Brak miejsca na dysku)");
+    EXPECT_EQ(strips(), (Strings{"Odczyt z serwer...", "Odczyt nieudany", "end"}));
+    local_unchanged();
+
+    // The listing file cannot be written: said as it is, not "Nie jesteś zalogowany".
+    const auto server_before = tree(root);
+    fs::create_directories(prog / "FTPLOG.LOG");
+    shown_messages().clear();
+    pick(0);
+    Strings s = strips();
+    ASSERT_GE(s.size(), 2u);
+    EXPECT_EQ(s[s.size() - 2], "Plik jest katalogiem: FTPLOG.LOG");
+    EXPECT_EQ(windows().front(), "Nie udało się zapisać cennika: FTPLOG.LOG (Plik jest katalogiem)");
+    EXPECT_EQ(tree(root), server_before);
+    local_unchanged();
 }
 
 // The whole road: export, the register fetches and activates, the report, the confirmation.
