@@ -330,8 +330,8 @@ void eksportuj_ceny()
 
     std::string status = local_path(kPlikStatusu);
     if (srv.bledy_ftp == 0 &&
-        !core::write_file_atomic(status, tresc_statusu(ks.plik_produkty_fix, ks.plik_menu_fix,
-                                                      kat_ctx.plik_produkty, kat_ctx.plik_menu))) {
+        !zapisz_lub_powiedz(status, tresc_statusu(ks.plik_produkty_fix, ks.plik_menu_fix, kat_ctx.plik_produkty,
+                                                  kat_ctx.plik_menu))) {
         // Never send a status left from an earlier export.
         core::remove_file(status);
         zapisz_debug("Zapis aktualizacja.baz nieudany");
@@ -357,7 +357,7 @@ void zatwierdz_nowe_ceny()
         auto bytes = core::read_file(local_path(produkty));
         std::string moved;
         if (bytes && przenies_date(*bytes, moved)) {
-            if (core::write_file_atomic(local_path(produkty), moved))
+            if (zapisz_lub_powiedz(local_path(produkty), moved))
                 kat.last_sent = kat.new_prices_date;  // the header is drawn before the reload reads it
             else
                 zapisz_debug("Zapis daty wysłania nieudany");

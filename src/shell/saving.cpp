@@ -25,7 +25,7 @@ bool zapisz_lub_powiedz(const std::string& path, std::string_view bytes)
 {
     int error = 0;
     if (core::write_file_atomic(path, bytes, &error)) return true;
-    powiedz_o_bledzie_zapisu(path, error);
+    powiedz_o_bledzie_zapisu(path.substr(path.rfind('/') + 1), error);
     return false;
 }
 

@@ -13,7 +13,8 @@ void podlacz_zapis();
 // "Nie udało się zapisać cennika: " + file + " (" + reason + ")", and a debug line.
 void powiedz_o_bledzie_zapisu(const std::string& file, int error);
 
-// Another local file of the price list, written atomically or its failure told as above.
+// Another local file of the price list, written atomically or its failure told as above
+// (the file named without its folder).
 bool zapisz_lub_powiedz(const std::string& path, std::string_view bytes);
 
 extern const char* const kPytanieZamknac;

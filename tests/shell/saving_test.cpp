@@ -1,5 +1,6 @@
 #include "workdir.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
 
@@ -71,7 +72,8 @@ TEST_F(Saving, FailedSaveIsToldAndTheCloseAsks)
     for (auto action : {+[] { emeni_Click(3); }, +[] { ustaw_tryb_grup(0); }, +[] { ustaw_tryb_grup(1); }}) {
         shown_messages().clear();
         action();
-        EXPECT_EQ(texts().front(), told);
+        auto t = texts();
+        EXPECT_EQ(std::count(t.begin(), t.end(), told), 1);
         EXPECT_EQ(kat.items[item].new_price, 1234);
         EXPECT_TRUE(files_unchanged());
     }
@@ -141,8 +143,9 @@ TEST_F(Saving, DamagedCatalogueAsksBeforeOpening)
             EXPECT_EQ(copy.rfind(std::string(c.damaged) + ".uszkodzony-", 0), 0u) << copy;
             EXPECT_EQ(copy.size(), std::string(c.damaged).size() + 27);
             EXPECT_EQ(get(copy), std::string(c.damaged) == kDemoProdukty ? c.products : c.menu);
-            ASSERT_FALSE(texts().empty());
-            const std::string& q = texts().back();
+            std::string q;
+            for (const auto& m : shown_messages())
+                if (m.kind == "pytanie") q = m.text;
             EXPECT_NE(q.find(std::string("Plik ") + c.damaged + " jest uszkodzony: "), std::string::npos) << q;
             EXPECT_NE(q.find("Otworzyć mimo to?"), std::string::npos) << q;
 
