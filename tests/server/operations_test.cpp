@@ -669,6 +669,7 @@ TEST_F(Operations, LocalWriteFailuresNameTheFile)
 
     // The listing file cannot be written: said as it is, not "Nie jesteś zalogowany".
     const auto server_before = tree(root);
+    fs::remove(prog / "FTPLOG.LOG");
     fs::create_directories(prog / "FTPLOG.LOG");
     shown_messages().clear();
     pick(0);
