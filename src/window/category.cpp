@@ -102,7 +102,5 @@ void podlacz_zdarzenia_okna()
     ui::on_click("emeni", [](int k, int) { emeni_Click(k); });
     ui::on_click("efrm1", [](int, int) { efrm1_Click(); });
     ui::on("efrm1", ui::Ev::Close, [](ui::Event& e) { e.cancel = !efrm1_Close(); });
-    ui::on_lost_focus("etc", [](int) { etc_LostFocus(); });
-    ui::on_key_press("etc", [](int, int key) { etc_KeyPress(key); });
     podlacz_filtry();
 }
