@@ -234,6 +234,7 @@ bool Store::prepare_schema(std::string* error)
     }
     const char* pragmas = "PRAGMA auto_vacuum=INCREMENTAL;"  // only takes on a new file
                           "PRAGMA journal_mode=WAL;"
+                          "PRAGMA journal_size_limit=4194304;"  // the log shrinks back after a big day
                           "PRAGMA synchronous=FULL;"  // a commit is on the disk when it returns
                           "PRAGMA foreign_keys=ON;";
     int rc = sqlite3_exec(db_, pragmas, nullptr, nullptr, nullptr);

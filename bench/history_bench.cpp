@@ -1,0 +1,135 @@
+// A year of daily use of the full catalogue in the history: a hundred saves a day, each a
+// different version, one transaction per simulated day, then the start's thinning of the
+// next day. Versions come from a few precompressed variants, so the figure is the store's
+// own: the file's size after the year (target: under 60 MB) and the time of one day.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/full_catalogue.h"
+#include "catalogue/writer.h"
+#include "core/dates.h"
+#include "history/sha256.h"
+#include "history/store.h"
+
+namespace {
+
+constexpr int kDays = 365;
+constexpr int kSavesPerDay = 100;
+constexpr int kVariants = 4;
+constexpr int kExportEvery = 7;  // days; an export's version is kept for good
+constexpr double kTargetMb = 60;
+
+struct Variant {
+    std::string skrot, produkty_z, menu_z;
+    std::size_t raw = 0;
+};
+
+std::vector<Variant> variants()
+{
+    std::vector<Variant> out;
+    auto k = std::make_unique<Catalogue>();
+    fill_full_catalogue(*k);
+    for (int v = 0; v < kVariants; ++v) {
+        // A price rise on every fifth item: each variant differs from the others all over.
+        for (int i = 1 + v; i <= kMaxItem; i += 5)
+            if (!k->items[i].name.empty()) k->items[i].price += 0.1;
+        std::string p = products_bytes(*k, WriteMode::Edit), m = menu_bytes(*k, WriteMode::Edit);
+        out.push_back({history::sha256_hex(p, m), *history::compress(p), *history::compress(m), p.size() + m.size()});
+    }
+    return out;
+}
+
+std::string time_of(core::Day d, int save)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", 8 + save / 10, (save % 10) * 6, save % 60);
+    return core::date_to_text(d) + buf;
+}
+
+long long footprint(const std::string& db)
+{
+    long long total = 0;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::error_code ec;
+        auto n = std::filesystem::file_size(db + suffix, ec);
+        if (!ec) total += static_cast<long long>(n);
+    }
+    return total;
+}
+
+void BM_HistoryYear(benchmark::State& state)
+{
+    const auto vs = variants();
+    char tmpl[] = "/tmp/taryfik-history-bench-XXXXXX";
+    if (!mkdtemp(tmpl)) {
+        state.SkipWithError("mkdtemp");
+        return;
+    }
+    const std::string dir = tmpl, db = dir + "/historia.db";
+    double mb = 0, kept = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(db);
+        history::Store store;
+        if (!store.open(db).ok) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        state.ResumeTiming();
+        const core::Day first = core::make_day(2025, 1, 1);
+        int n = 0;
+        for (int day = 0; day < kDays; ++day) {
+            const core::Day d = first + day;
+            store.thin(d);
+            bool ok = store.transaction([&] {
+                long long last = 0;
+                for (int s = 0; s < kSavesPerDay; ++s, ++n) {
+                    const Variant& v = vs[n % kVariants];
+                    last = store.insert_compressed("Pelny", "Kasa1", time_of(d, s), "zapis", v.skrot, v.produkty_z,
+                                                   v.menu_z).id;
+                    if (last == 0) return false;
+                }
+                if (day % kExportEvery == 0) {
+                    const Variant& v = vs[(n - 1) % kVariants];
+                    long long sent = store.insert_compressed("Pelny", "Kasa1", time_of(d, kSavesPerDay), "eksport",
+                                                             v.skrot, v.produkty_z, v.menu_z).id;
+                    if (sent == 0 || store.record_handover("Pelny", "Kasa1", history::kEksport, history::kOk, "",
+                                                           sent, time_of(d, kSavesPerDay)).id == 0)
+                        return false;
+                }
+                return true;
+            });
+            if (!ok) {
+                state.SkipWithError("day not recorded");
+                break;
+            }
+        }
+        store.thin(first + kDays);
+        kept = static_cast<double>(store.versions("Pelny", "Kasa1").size());
+        store.close();
+        mb = footprint(db) / 1e6;
+    }
+    state.counters["MB"] = mb;
+    state.counters["versions"] = kept;
+    std::printf("\none version: %zu KB raw, %zu KB compressed\n", vs[0].raw / 1024,
+                (vs[0].produkty_z.size() + vs[0].menu_z.size()) / 1024);
+    std::printf("a year of daily use: %.1f MB on disk, %.0f versions kept (target under %.0f MB) %s\n", mb, kept,
+                kTargetMb, mb < kTargetMb ? "ok" : "OVER");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+BENCHMARK(BM_HistoryYear)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
