@@ -18,6 +18,7 @@
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
 #include "core/files.h"
+#include "history/store.h"
 #include "shell/debug_log.h"
 
 namespace {
@@ -103,11 +104,48 @@ void BM_Write(benchmark::State& state)
         if (!zapisz_katalog("edit")) state.SkipWithError("write failed");
 }
 
+// The history's part of a save. Unchanged: the files' bytes compared with the last ones
+// recorded, kept in memory. Changed: both files compressed and one durable insert (the
+// bytes alternate between two versions, so each save differs from the latest).
+history::Store& bench_store()
+{
+    static history::Store store;
+    if (!store.is_open() && !store.open(g_dir + "/historia.db").ok) std::exit(1);
+    return store;
+}
+
+void BM_HistoryUnchanged(benchmark::State& state)
+{
+    std::string p = products_bytes(kat, WriteMode::Edit);
+    std::string m = menu_bytes(kat, WriteMode::Edit);
+    history::Store& store = bench_store();
+    store.record_version("Pelny", "Kasa1", history::Rodzaj::zapis, p, m);
+    for (auto _ : state) {
+        bool same = store.same_as_last("Pelny", "Kasa1", p, m);
+        if (!same) state.SkipWithError("not the same");
+        benchmark::DoNotOptimize(same);
+    }
+}
+
+void BM_HistoryChanged(benchmark::State& state)
+{
+    std::string p[2] = {products_bytes(kat, WriteMode::Edit), products_bytes(kat, WriteMode::Edit)};
+    std::string m = menu_bytes(kat, WriteMode::Edit);
+    p[1].insert(p[1].size() / 2, "~");
+    history::Store& store = bench_store();
+    int n = 0;
+    for (auto _ : state)
+        if (!store.record_version("Pelny", "Kasa1", history::Rodzaj::zapis, p[++n % 2], m).added)
+            state.SkipWithError("not recorded");
+}
+
 BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Read)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadParse)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Write)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HistoryUnchanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HistoryChanged)->Unit(benchmark::kMicrosecond);
 
 // Keeps the median of each benchmark for the ratio lines.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -160,13 +198,15 @@ int main(int argc, char** argv)
         auto f = reporter.medians.find(floor);
         if (r == reporter.medians.end() || f == reporter.medians.end() || f->second <= 0) return;
         double x = r->second / f->second;
-        std::printf("%s: median %.0f us, floor %.0f us, ratio %.1fx (target %.0fx) %s\n", what, r->second,
+        std::printf("%s: median %.0f us, floor %.0f us, ratio %.2fx (target %gx) %s\n", what, r->second,
                     f->second, x, target, x <= target ? "ok" : "OVER");
     };
     std::printf("\n");
     ratio("read", "BM_Read", "BM_ReadFloor", 20);
     ratio("read, parse only", "BM_ReadParse", "BM_ReadFloor", 20);
     ratio("write", "BM_Write", "BM_WriteFloor", 10);
+    ratio("history, unchanged save", "BM_HistoryUnchanged", "BM_WriteFloor", 0.1);
+    ratio("history, changed save", "BM_HistoryChanged", "BM_WriteFloor", 10);
 
     std::error_code ec;
     std::filesystem::remove_all(g_dir, ec);
