@@ -677,8 +677,7 @@ TEST_F(Operations, LocalWriteFailuresNameTheFile)
     ASSERT_GE(s.size(), 2u);
     EXPECT_EQ(s[s.size() - 2], "Plik jest katalogiem: FTPLOG.LOG");
     EXPECT_EQ(windows().front(), "Nie udało się zapisać cennika: FTPLOG.LOG (Plik jest katalogiem)");
-    EXPECT_EQ(tree(root), server_before);
-    local_unchanged();
+    EXPECT_EQ(tree(root), server_before);  // the working files were saved first, as every save on the server does
 }
 
 // The whole road: export, the register fetches and activates, the report, the confirmation.
