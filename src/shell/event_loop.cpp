@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <climits>
 #include <unistd.h>
 
+#include "shell/debug_log.h"
 #include "shell/messages.h"
 #include "shell/startup.h"
 #include "window/build.h"
@@ -17,9 +21,26 @@ void zapewnij_aplikacje()
     static char name[] = "taryfik";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+    zaladuj_tlumaczenia_qt();
     QFont::insertSubstitution("comic sans ms", "Comic Neue");
     QFont::insertSubstitution("arial", "Liberation Sans");
     QFont::insertSubstitution("Arno pro", "Liberation Serif");
+}
+
+bool zaladuj_tlumaczenia_qt()
+{
+    static QTranslator* qt = nullptr;
+    if (qt) return true;
+    auto* t = new QTranslator(qApp);
+    QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!t->load(QLocale(QLocale::Polish, QLocale::Poland), "qtbase", "_", folder)) {
+        zapisz_debug("Brak polskich tłumaczeń Qt w " + folder.toStdString());
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    qt = t;
+    return true;
 }
 
 bool zapytaj_o_kolejna_kopie()
@@ -28,7 +49,8 @@ bool zapytaj_o_kolejna_kopie()
     odpowiedz_tak = 0;
     buduj_pytanie();
     pytanie(kPytanieKolejnaKopia);
-    return odpowiedz_tak == 1;
+    // "TAK", or the question's window gone, goes on; "NIE" ends the start.
+    return czekaj_na_odpowiedz();
 }
 
 void pokaz_okno_glowne()

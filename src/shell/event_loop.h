@@ -5,6 +5,8 @@
 
 // Creates the Qt application when none exists yet (only when a window is needed).
 void zapewnij_aplikacje();
+// Qt's own Polish texts for the standard dialogs and buttons. False when they are not installed.
+bool zaladuj_tlumaczenia_qt();
 // Asks whether to start another copy. True: go on ("TAK", or no window left).
 bool zapytaj_o_kolejna_kopie();
 void pokaz_okno_glowne();

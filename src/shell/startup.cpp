@@ -3,10 +3,15 @@
 #include "sets/details.h"
 #include "sets/link_window.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <filesystem>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "catalogue/catalogue.h"
@@ -22,8 +27,10 @@
 #include "shell/event_loop.h"
 #include "shell/folder.h"
 #include "shell/messages.h"
+#include "server/executor.h"
 #include "shell/registers.h"
 #include "shell/saving.h"
+#include "ui/ui.h"
 #include "window/rows.h"
 
 #include <QApplication>
@@ -33,11 +40,24 @@ ShellState shell;
 
 const char* const kTytulProgramu = "taryfik";
 const char* const kPytanieKolejnaKopia = "Program Rozi.Exe\r\njuż działa.\r\nCzy uruchomić kolejny?";
+const char* const kFolderZajety = "Ten folder danych jest już otwarty w innej kopii programu.";
+const char* const kPlikBlokadyFolderu = ".taryfik.lock";
 
 namespace {
 
-int g_blokada = -1;
+int g_blokada = -1;          // session lock
+int g_blokada_folderu = -1;  // data folder lock
 std::string g_plik_blokady_testu;
+std::function<void(int&)> g_sprawdzenie_serwera;
+
+// Suffixes of the files the program writes through a temporary file or fetches into a ".part".
+constexpr const char* kPlikiZapisywane[] = {".baz", ".fix", ".e", ".txt", ".LOG"};
+constexpr const char* kPlikiPobierane[] = {".baz", ".fix", ".s", ".x"};
+
+bool konczy_sie(const std::string& s, const std::string& end)
+{
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
 
 std::vector<std::string> podziel(const std::string& s, char sep)
 {
@@ -118,12 +138,37 @@ std::string plik_blokady()
     return "/tmp/" + std::string(kTytulProgramu) + "-" + std::to_string(getuid()) + ".lock";
 }
 
+bool zajmij_blokade_folderu(const std::string& path)
+{
+    if (g_blokada_folderu >= 0) ::close(g_blokada_folderu);
+    g_blokada_folderu = -1;
+    // Readable and writable by everyone who shares the folder, whatever the umask.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+        zapisz_debug("Blokada folderu niedostępna: " + path + " (" + std::strerror(errno) + ")");
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 0777) != 0666)
+        ::fchmod(fd, 0666);
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK)
+            zapisz_debug("Blokada folderu niedostępna: " + path + " (" + std::strerror(errno) + ")");
+        ::close(fd);
+        return false;
+    }
+    g_blokada_folderu = fd;
+    return true;
+}
+
 bool zajmij_blokade(const std::string& path)
 {
-    zwolnij_blokade();
+    if (g_blokada >= 0) ::close(g_blokada);
+    g_blokada = -1;
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        // Without a lock file the check cannot be made; the start goes on.
+        // Without the session's lock file the question cannot be asked; the folder's lock
+        // still keeps two copies off one folder.
         zapisz_debug("Blokada niedostępna: " + path);
         return true;
     }
@@ -139,7 +184,71 @@ void zwolnij_blokade()
 {
     if (g_blokada >= 0) ::close(g_blokada);
     g_blokada = -1;
+    if (g_blokada_folderu >= 0) ::close(g_blokada_folderu);
+    g_blokada_folderu = -1;
 }
+
+bool plik_tymczasowy_programu(const std::string& name)
+{
+    // A write's "<file>.tmpXXXXXX" (six letters or digits).
+    size_t tmp = name.rfind(".tmp");
+    if (tmp != std::string::npos && tmp > 0 && name.size() - tmp == 10) {
+        bool six = std::all_of(name.begin() + tmp + 4, name.end(), [](char c) { return std::isalnum((unsigned char)c); });
+        std::string base = name.substr(0, tmp);
+        if (six)
+            for (const char* e : kPlikiZapisywane)
+                if (konczy_sie(base, e) && base.size() > std::strlen(e)) return true;
+    }
+    // A fetch's "<file>.part".
+    if (konczy_sie(name, ".part")) {
+        std::string base = name.substr(0, name.size() - 5);
+        for (const char* e : kPlikiPobierane)
+            if (konczy_sie(base, e) && base.size() > std::strlen(e)) return true;
+    }
+    return false;
+}
+
+int usun_stare_pliki_tymczasowe(const std::string& folder, std::chrono::seconds wiek)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto granica = fs::file_time_type::clock::now() - wiek;
+    int usuniete = 0;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        // The register folders lie two levels down; deeper trees are not the program's.
+        if (it.depth() >= 3) it.disable_recursion_pending();
+        const fs::directory_entry& e = *it;
+        std::error_code e2;
+        if (!e.is_regular_file(e2) || e.is_symlink(e2)) continue;
+        if (!plik_tymczasowy_programu(e.path().filename().string())) continue;
+        auto czas = e.last_write_time(e2);
+        if (e2 || czas > granica) continue;
+        if (fs::remove(e.path(), e2)) {
+            ++usuniete;
+            zapisz_debug("Usunięty pozostały plik tymczasowy: " + e.path().string());
+        }
+    }
+    return usuniete;
+}
+
+void zawez_prawa_pliku_hasla(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) {
+        char was[8];
+        std::snprintf(was, sizeof was, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        if (::fchmod(fd, 0600) == 0)
+            zapisz_debug(path + ": prawa zawężone z " + was + " do 0600 (plik zawiera hasło)");
+        else
+            zapisz_debug(path + ": nie można zawęzić praw " + was + " (" + std::strerror(errno) + ")");
+    }
+    ::close(fd);
+}
+
+void sprawdzenie_serwera_dla_testow(std::function<void(int&)> f) { g_sprawdzenie_serwera = std::move(f); }
 
 void inicjuj_dane()
 {
@@ -148,16 +257,13 @@ void inicjuj_dane()
     ks.folder_danych = QDir::currentPath().toStdString();
 }
 
-bool zatwierdz()
+std::string zatwierdz()
 {
     const std::string& f = shell.parametr_firma;
     const std::string& k = shell.parametr_kasa;
     std::string problem = f.empty() || k.empty() ? "brak firmy lub kasy" : problem_nazwy(f);
     if (problem.empty()) problem = problem_nazwy(k);
-    if (!problem.empty()) {
-        zapisz_debug("zatwierdz: " + f + "/" + k + " - " + problem);
-        return false;
-    }
+    if (!problem.empty()) return problem;
     // The named register is the current one for the writer, which names the export after it.
     kat_ctx.biezaca_kasa = 1;
     kat_ctx.firma = f;
@@ -165,18 +271,55 @@ bool zatwierdz()
     kat_ctx.tryb_widoku = 0;
     kat_ctx.plik_produkty = f + "/" + k + "/produkty.baz";
     kat_ctx.plik_menu = f + "/" + k + "/menu.baz";
+    // Nothing to convert: an export of an empty catalogue would replace the register's prices.
+    for (const std::string* plik : {&kat_ctx.plik_produkty, &kat_ctx.plik_menu})
+        if (!core::file_exists(*plik)) return "brak pliku " + *plik;
     wczytaj_katalog();
-    return zapisz_katalog("fixex");
+    if (!zapisz_katalog("fixex")) return "zapis nieudany: " + f + "/" + k + "/produkty " + f + "_" + k + ".baz";
+    return {};
+}
+
+bool tryb_bez_okna(const std::string& linia) { return rozbierz_parametry(linia).tryb == "zatwierdz"; }
+
+int przebieg_zatwierdz(const std::string& linia, const std::string& exe)
+{
+    reset_shell();
+    if (!core::write_file_atomic("einit.e", rekord_uruchomienia(exe))) zapisz_debug("Zapis einit.e nieudany");
+    czytaj_parametry(linia);
+    inicjuj_dane();
+    std::string problem = zatwierdz();
+    if (problem.empty()) return 0;
+    std::string line = "zatwierdz: " + shell.parametr_firma + "/" + shell.parametr_kasa + " - " + problem;
+    zapisz_debug(line);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    return 1;
 }
 
 bool start_programu(const std::string& linia, const std::string& exe)
 {
+    if (tryb_bez_okna(linia)) {
+        shell.kod_wyjscia = przebieg_zatwierdz(linia, exe);
+        return false;
+    }
+
     // 1. Program-wide state.
     reset_shell();
 
-    // 2. Single instance.
+    // 2. Single instance: one copy per data folder, whatever the session or user; another
+    // copy of this session on another folder asks first.
+    if (!zajmij_blokade_folderu(kPlikBlokadyFolderu)) {
+        zapewnij_aplikacje();
+        komunikat_staly(kFolderZajety);
+        ui::wait(3297);
+        komunikat_staly("end");
+        shell.kod_wyjscia = 1;
+        return false;
+    }
     if (!zajmij_blokade(plik_blokady())) {
-        if (!zapytaj_o_kolejna_kopie()) return false;
+        if (!zapytaj_o_kolejna_kopie()) {
+            zwolnij_blokade();
+            return false;
+        }
     }
 
     // A pair of files whose replacement a crash interrupted is finished first.
@@ -189,11 +332,10 @@ bool start_programu(const std::string& linia, const std::string& exe)
     if (linia.size() > 3) czytaj_parametry(linia);
     inicjuj_dane();
 
-    // 6. Unattended conversion.
-    if (shell.tryb_startu == "zatwierdz") {
-        zatwierdz();
-        return false;
-    }
+    // What an interrupted run left behind (a running conversion's files are younger), and a
+    // password file others could read.
+    usun_stare_pliki_tymczasowe(ks.folder_danych, kWiekPlikuTymczasowego);
+    zawez_prawa_pliku_hasla(local_path("serwer.log"));
 
     // 7. Cash-register table and the register named on the command line.
     czytaj_kasy();
@@ -237,6 +379,7 @@ void punkt_restartu()
     if (!k.firma.empty() && !k.kasa.empty()) {
         zapisz_debug("======== " + k.firma + " " + k.kasa + " ========");
         if (auto damage = wczytaj_katalog(); damage && !przyjmij_uszkodzony(*damage)) ustaw_kase(0);
+        else if (std::string brak = brak_plikow_kasy(); !brak.empty()) komunikat(brak);
         // The window above was drawn from the catalogue before this read: the header takes the
         // dates just read even when the register is the same.
         lista.kasa_naglowka = 0;
@@ -251,8 +394,15 @@ void punkt_restartu()
     emeni_Click(biezaca_kategoria);
 
     if (kat_ctx.biezaca_kasa == 0) {
+        // The window is painted first: a server that never answers holds the check for seconds.
+        pokaz_okno_glowne();
+        if (ui::Surface* w = okno_glowne()) w->repaint();
+        ui::process_events();
         int status = 0;
-        synchronizuj(status);
+        if (g_sprawdzenie_serwera)
+            g_sprawdzenie_serwera(status);
+        else
+            synchronizuj(status);
         if (status <= 0) komunikat("Serwer niedostępny");
     }
 
@@ -299,10 +449,14 @@ int uruchom(int argc, char** argv)
         return 1;
     }
     args = folder.reszta;
+    const std::string linia = linia_polecen(args);
     std::string exe = sciezka_programu(argv[0]);
-    if (!start_programu(linia_polecen(args), exe)) {
+    // Decided before any window system or lock: the conversion runs beside an open editor
+    // and where no display exists.
+    if (tryb_bez_okna(linia)) return przebieg_zatwierdz(linia, exe);
+    if (!start_programu(linia, exe)) {
         zwolnij_blokade();
-        return 0;
+        return shell.kod_wyjscia;
     }
     petla_glowna();
     zwolnij_blokade();

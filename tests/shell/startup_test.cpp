@@ -3,10 +3,20 @@
 
 #include "catalogue/reader.h"
 #include "core/dates.h"
+#include "shell/event_loop.h"
 #include "shell/registers.h"
+#include "window/category.h"
 #include "ui/ui.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <chrono>
+#include <filesystem>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -58,6 +68,60 @@ TEST_F(Startup, SecondLockIsRefusedUntilReleased)
     zwolnij_blokade();
     EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
     ::close(fd);
+}
+
+// Another copy of this session on another folder: the question waits for its answer.
+TEST_F(Startup, SecondCopyOnAnotherFolderAsksAndWaits)
+{
+    int other = ::open((path() + "/taryfik.lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+
+    ui::script().question_answers = {false};
+    EXPECT_FALSE(start_programu("", "/x/taryfik"));
+    EXPECT_EQ(shell.kod_wyjscia, 0);
+    EXPECT_EQ(texts(), std::vector<std::string>({kPytanieKolejnaKopia}));
+    EXPECT_FALSE(core::file_exists("einit.e"));
+
+    shown_messages().clear();
+    ui::script().question_answers = {true};
+    EXPECT_TRUE(start_programu("", "/x/taryfik"));
+    ASSERT_FALSE(texts().empty());
+    EXPECT_EQ(texts().front(), kPytanieKolejnaKopia);
+    EXPECT_EQ(get("einit.e"), "@/x/taryfik@@@@@\r\n");
+    ::close(other);
+}
+
+// One copy per data folder, whatever the session or user: no question, a message, nothing written.
+TEST_F(Startup, DataFolderInUseIsRefused)
+{
+    ASSERT_TRUE(start_programu("", "/x/taryfik"));
+    struct stat st {};
+    ASSERT_EQ(::stat(kPlikBlokadyFolderu, &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u);  // every sharer of the folder can open it
+    zwolnij_blokade();
+    core::remove_file("einit.e");
+
+    int other = ::open(kPlikBlokadyFolderu, O_RDWR);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    plik_blokady_dla_testow(path() + "/inna-sesja.lock");
+    shown_messages().clear();
+    ui::script().question_answers = {true};
+    EXPECT_FALSE(start_programu("", "/x/taryfik"));
+    EXPECT_EQ(shell.kod_wyjscia, 1);
+    EXPECT_EQ(texts(), std::vector<std::string>({kFolderZajety, "end"}));
+    EXPECT_FALSE(core::file_exists("einit.e"));
+    ::close(other);
+
+    // A lock file that cannot be opened counts as held.
+    ASSERT_TRUE(core::remove_file(kPlikBlokadyFolderu));
+    ASSERT_TRUE(QDir().mkdir(kPlikBlokadyFolderu));
+    shown_messages().clear();
+    EXPECT_FALSE(start_programu("", "/x/taryfik"));
+    EXPECT_EQ(texts(), std::vector<std::string>({kFolderZajety, "end"}));
+    EXPECT_FALSE(core::file_exists("einit.e"));
+    ui::script().question_answers.clear();
 }
 
 TEST_F(Startup, MissingTableStartsOnTheEmptyEntry)
@@ -172,6 +236,54 @@ TEST_F(Startup, UnattendedModeWritesTheExportCopyAndEnds)
     EXPECT_FALSE(core::file_exists("../K2/produkty .._K2.baz"));
 }
 
+// The real program in the unattended mode: no display at all, an editor holding both locks,
+// and an exit status that tells whether both files were written.
+TEST_F(Startup, UnattendedProgramNeedsNoDisplayNorLock)
+{
+    QDir().mkpath("F1/K2");
+    copy_demo("F1/K2/produkty.baz", "F1/K2/menu.baz");
+    ASSERT_TRUE(zajmij_blokade_folderu(kPlikBlokadyFolderu));
+    ASSERT_TRUE(zajmij_blokade(path() + "/taryfik.lock"));
+
+    auto run = [&](const QString& line, QString* err) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(v);
+        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(path()));
+        env.insert("HOME", QString::fromStdString(path()));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(QString::fromStdString(path()));
+        p.start(QStringLiteral(BINARY_DIR "/taryfik"), {line});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        *err = QString::fromUtf8(p.readAllStandardError());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    QString err;
+    EXPECT_EQ(run("@@z/F1/K2/zatwierdz", &err), 0) << err.toStdString();
+    EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+    EXPECT_TRUE(core::file_exists("F1/K2/produkty F1_K2.baz"));
+    EXPECT_TRUE(core::file_exists("F1/K2/menu F1_K2.baz"));
+
+    struct Case {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"@@z/F1/K3/zatwierdz", "brak pliku F1/K3/produkty.baz"},
+        {"@@z/F1//zatwierdz", "brak firmy lub kasy"},
+        {"@@z/../K2/zatwierdz", "Niedozwolona nazwa: .."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.line, &err), 1) << c.line;
+        EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.reason))) << err.toStdString();
+    }
+    // A menu file alone is not enough: nothing is written.
+    core::remove_file("F1/K2/produkty.baz");
+    core::remove_file("F1/K2/produkty F1_K2.baz");
+    EXPECT_EQ(run("@@z/F1/K2/zatwierdz", &err), 1);
+    EXPECT_FALSE(core::file_exists("F1/K2/produkty F1_K2.baz"));
+}
+
 TEST_F(Startup, ClosingSavesTheWorkingCatalogue)
 {
     put("einit.inf", "~Smakosz=Kasa1#\r\n");
@@ -206,4 +318,95 @@ TEST_F(Startup, ClosingInPrintingModeWritesNothing)
     ASSERT_TRUE(start_programu("", "/x/taryfik"));
     efrm1_Close();
     EXPECT_FALSE(core::file_exists("produkty _.baz"));
+}
+
+// Temporary files of an interrupted run: only the program's own, only old ones, also in the
+// register folders; never any other file.
+TEST_F(Startup, OldTemporaryFilesOfTheProgramAreRemovedAtStart)
+{
+    QDir().mkpath("F/K/Potrawy");
+    auto old = [](const std::string& name) {
+        ASSERT_TRUE(core::write_file_atomic(name, "x"));
+        std::filesystem::last_write_time(name, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(11));
+    };
+    const char* removed[] = {"produkty F_K.baz.tmpAb12Cd", "menu F_K.fix.tmpZZZZZZ", "einit.e.tmp0aB9xY",
+                             "pobrane produkty F_K.baz.part", "aprodukty.baz.part", "F/K/produkty F_K.baz.tmpq1w2e3",
+                             "F/K/menu F_K.baz.tmpQWERTY"};
+    const char* kept[] = {"produkty F_K.baz", "notatki.doc.tmpAb12Cd", "produkty F_K.baz.tmpAb12", "zdjecie.jpg.part",
+                          ".baz.part", "F/K/Potrawy/zupa.jpg", "produkty.baz.tmp1234567", "serwer.log"};
+    for (const char* f : removed) old(f);
+    for (const char* f : kept) old(f);
+    put("menu F_K.baz.tmpYoung1", "a write going on now");
+    put("pobrane menu F_K.baz.part", "a fetch going on now");
+
+    ASSERT_TRUE(start_programu("", "/x/taryfik"));
+    for (const char* f : removed) EXPECT_FALSE(QFileInfo::exists(f)) << f;
+    for (const char* f : kept) EXPECT_TRUE(QFileInfo::exists(f)) << f;
+    EXPECT_TRUE(core::file_exists("menu F_K.baz.tmpYoung1"));
+    EXPECT_TRUE(core::file_exists("pobrane menu F_K.baz.part"));
+    EXPECT_NE(get("debug.txt").find("F/K/menu F_K.baz.tmpQWERTY"), std::string::npos);
+}
+
+// serwer.log holds the password: a file others can read is narrowed at start.
+TEST_F(Startup, PasswordFileIsNarrowedToItsOwner)
+{
+    put("serwer.log", "\r\nserwer\r\n0\r\n127.0.0.1\r\nu\r\ntajne\r\n1\r\n");
+    ASSERT_EQ(::chmod("serwer.log", 0644), 0);
+    sprawdzenie_serwera_dla_testow([](int& status) { status = 1; });
+    ASSERT_TRUE(start_programu("", "/x/taryfik"));
+    sprawdzenie_serwera_dla_testow(nullptr);
+    struct stat st {};
+    ASSERT_EQ(::stat("serwer.log", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_NE(get("debug.txt").find(core::to_cp1250("serwer.log: prawa zawężone z 0644 do 0600")), std::string::npos);
+    EXPECT_EQ(get("debug.txt").find("tajne"), std::string::npos);
+}
+
+// The start-up server check may wait seconds for a silent server: the window shows first.
+TEST_F(Startup, WindowIsPaintedBeforeTheServerCheckWaits)
+{
+    reset_window();
+    bool visible = false;
+    sprawdzenie_serwera_dla_testow([&](int& status) {
+        visible = okno_glowne() && okno_glowne()->isVisible();
+        status = 1;
+    });
+    ASSERT_TRUE(start_programu("", "/x/taryfik"));
+    sprawdzenie_serwera_dla_testow(nullptr);
+    EXPECT_TRUE(visible);
+    reset_window();
+}
+
+// A register whose files are not there: red button, a message, and no empty files made by
+// the first category switch.
+TEST_F(Startup, RegisterWithoutFilesSaysSoAndWritesNothing)
+{
+    reset_window();
+    put("einit.inf", "~F=K#\r\n");
+    sprawdzenie_serwera_dla_testow([](int& status) { status = 1; });
+    ASSERT_TRUE(start_programu("", "/x/taryfik"));
+    sprawdzenie_serwera_dla_testow(nullptr);
+    shown_messages().clear();
+    shell.kasa_do_otwarcia = 1;
+    punkt_restartu();
+    EXPECT_EQ(texts().front(), "Brak plików cennika: produkty F_K.baz, menu F_K.baz");
+    EXPECT_EQ(ui::label("edata", 3).back, ui::rgb(255, 100, 100));
+    emeni_Click(3);
+    efrm1_Close();
+    EXPECT_FALSE(core::file_exists("produkty F_K.baz"));
+    EXPECT_FALSE(core::file_exists("menu F_K.baz"));
+
+    // One file missing is named alone, through the register switch too.
+    put("produkty F_K.baz", "");
+    shown_messages().clear();
+    przelacz_kase(1);
+    EXPECT_EQ(texts().front(), "Brak pliku cennika: menu F_K.baz");
+    reset_window();
+}
+
+TEST(QtTranslations, StandardDialogsSpeakPolish)
+{
+    ASSERT_TRUE(zaladuj_tlumaczenia_qt());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Anuluj");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:").toStdString(), "Szukaj w:");
 }
