@@ -198,6 +198,15 @@ std::optional<SaveFailure>& last_failure()
 
 }  // namespace
 
+bool katalog_pusty(const Catalogue& k)
+{
+    for (int i = 1; i <= kMaxItem; ++i)
+        if (!k.items[i].name.empty()) return false;
+    for (const MenuSlot& s : k.slots)
+        if (!s.name.empty() || s.value != 0) return false;
+    return true;
+}
+
 bool zapisz_katalog(const std::string& mode)
 {
     auto& failure = last_failure();
@@ -223,6 +232,11 @@ bool zapisz_katalog(const std::string& mode)
     } else {
         return false;
     }
+    // A register whose files were not there and that holds nothing yet: writing would create
+    // empty files that later read as a valid, empty price list.
+    if (m == WriteMode::Edit && kat.files_read == 0 && !core::file_exists(products) && !core::file_exists(menu) &&
+        katalog_pusty(kat))
+        return false;
     // The editor's saves carry each set's worked-out price; the unattended conversion writes
     // the catalogue as it was read.
     if (m != WriteMode::FixEx) normalise_sets(kat);

@@ -10,7 +10,11 @@ struct CatalogueItem;
 // False when the writer refuses or a file cannot be written; nothing half-written is left.
 // A file that cannot be written is told through writer_hooks().failed and the writer stops
 // there, so the menu file is never written after a failed products file.
+// An "edit" write of a register whose files were missing at reading and whose catalogue is
+// still empty is refused: it would create empty files that read as a valid price list.
 bool zapisz_katalog(const std::string& mode);
+// No item and no menu slot in use.
+bool katalog_pusty(const Catalogue& k);
 
 // The write that failed: the file's name and the system's error number.
 struct SaveFailure {

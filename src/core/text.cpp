@@ -1,5 +1,7 @@
 #include "core/text.h"
 
+#include <cstdio>
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -166,6 +168,31 @@ bool fits_cp1250(std::string_view utf8)
 {
     std::string out;
     return utf8_to_cp1250(utf8, out);
+}
+
+std::string char_label(std::string_view one_char)
+{
+    size_t i = 0;
+    char32_t cp = 0;
+    if (one_char.empty() || !next_code_point(one_char, i, cp)) return {};
+    struct Range {
+        char32_t from, to;
+    };
+    // Controls, combining marks, spaces and format marks, variation selectors, private use,
+    // specials and everything beyond the basic plane (emoji among them).
+    static constexpr Range kNotDrawn[] = {
+        {0x0000, 0x001F}, {0x007F, 0x009F}, {0x0300, 0x036F}, {0x1AB0, 0x1AFF},
+        {0x1DC0, 0x1DFF}, {0x2000, 0x200F}, {0x2028, 0x202F}, {0x205F, 0x206F},
+        {0x20D0, 0x20FF}, {0xD800, 0xF8FF}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F},
+        {0xFEFF, 0xFEFF}, {0xFFF0, 0xFFFF}, {0x10000, 0x10FFFF},
+    };
+    for (const Range& r : kNotDrawn)
+        if (cp >= r.from && cp <= r.to) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+            return buf;
+        }
+    return std::string(one_char.substr(0, i));
 }
 
 std::string trim(std::string_view s)

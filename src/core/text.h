@@ -20,6 +20,11 @@ std::string to_cp1250(std::string_view utf8);
 // True when every character of the UTF-8 text has a cp1250 byte.
 bool fits_cp1250(std::string_view utf8);
 
+// A refused character as a message names it: the character itself when it can be drawn,
+// its code ("U+1F355") when it is invisible, combining, private or beyond the fonts' plane.
+// Broken UTF-8 gives an empty text.
+std::string char_label(std::string_view one_char);
+
 // Spaces removed at both ends.
 std::string trim(std::string_view s);
 

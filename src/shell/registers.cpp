@@ -40,16 +40,15 @@ void reset_kasy() { ks = KasyState{}; }
 
 std::string problem_nazwy(const std::string& name)
 {
-    if (!core::fits_cp1250(name)) {
-        std::string out;
-        std::string bad;
-        core::utf8_to_cp1250(name, out, &bad);
-        return "Niedozwolony znak: " + bad;
-    }
+    std::string out;
+    std::string bad;
+    if (!core::utf8_to_cp1250(name, out, &bad))
+        return bad.empty() ? "Niedozwolony znak w nazwie" : "Niedozwolony znak: " + core::char_label(bad);
     if (core::char_count(name) > kMaxNazwaKasy) return "Nazwa dłuższa niż 30 znaków";
     for (unsigned char c : name) {
-        if (c < 0x20 || c == 0x7f) return "Niedozwolony znak w nazwie";
-        if (c == '/' || c == '\\' || c == '~' || c == '=' || c == '#')
+        if (c < 0x20 || c == 0x7f) return "Niedozwolony znak: " + core::char_label(std::string(1, char(c)));
+        // Path separators, the delimiters of einit.inf, and "|" that joins the register list.
+        if (c == '/' || c == '\\' || c == '~' || c == '=' || c == '#' || c == '|')
             return std::string("Niedozwolony znak: ") + static_cast<char>(c);
     }
     if (name.find("..") != std::string::npos || name == ".") return "Niedozwolona nazwa: " + name;
@@ -161,6 +160,16 @@ void ustaw_kase(int index)
     if (!k.empty()) ks.folder_kasy += k + "/";
 }
 
+std::string brak_plikow_kasy()
+{
+    std::vector<std::string> brak;
+    for (const std::string* plik : {&kat_ctx.plik_produkty, &kat_ctx.plik_menu})
+        if (!core::file_exists(*plik)) brak.push_back(*plik);
+    if (brak.empty()) return {};
+    if (brak.size() == 1) return "Brak pliku cennika: " + brak[0];
+    return "Brak plików cennika: " + brak[0] + ", " + brak[1];
+}
+
 void przelacz_kase(int index)
 {
     if (index < 0 || index > kMaxKasy) index = 0;
@@ -175,6 +184,8 @@ void przelacz_kase(int index)
         }
         ks.zaladowana_kasa = index;
         ks.zaladowana = ks.kasy[index];
+        if (index != 0)
+            if (std::string brak = brak_plikow_kasy(); !brak.empty()) komunikat(brak);
     }
     przebuduj_liste();
     emeni_Click(biezaca_kategoria);

@@ -51,9 +51,11 @@ void czytaj_kasy();
 bool dopisz_kase();
 // Makes entry `index` current and derives the working file names.
 void ustaw_kase(int index);
+// The message for a current register whose working files are missing (empty: both exist).
+std::string brak_plikow_kasy();
 // Switches the editor to a register: names, catalogue, list.
 void przelacz_kase(int index);
-// The register popup as entries (names may hold "|", so they are never split again).
+// The register popup as entries, one per register.
 std::vector<std::string> pozycje_listy_kas();
 
 // "+ Dodaj" of the server settings window with the two typed names; `sync` is the server's

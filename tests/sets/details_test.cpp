@@ -169,6 +169,8 @@ TEST_F(DetailsTest, TextBoxCommitsWithWriteRereadWrite)
     const std::pair<const char*, const char*> refused[] = {
         {"Obiad{1", "Niedozwolony znak: {"},
         {"Obiad ☺", "Niedozwolony znak: ☺"},
+        {"Obiad \U0001F355", "Niedozwolony znak: U+1F355"},
+        {"Obiad e\u0301", "Niedozwolony znak: U+0301"},
         {"Obiad #2", "Niedozwolony znak: #"},
     };
     for (auto [text, message] : refused) {

@@ -196,6 +196,12 @@ TEST_F(Registers, AddingRefusals)
         {"F/x", "K", confirming_server, "~A=1#\r\n", "Niedozwolony znak: /"},
         {"F", "K#", confirming_server, "~A=1#\r\n", "Niedozwolony znak: #"},
         {"F", "..", confirming_server, "~A=1#\r\n", "Niedozwolona nazwa: .."},
+        // "|" joins the register list: "A|B" would read as two entries.
+        {"F|G", "K", confirming_server, "~A=1#\r\n", "Niedozwolony znak: |"},
+        // What cannot be drawn is named by its code.
+        {"Pizza \U0001F355", "K", confirming_server, "~A=1#\r\n", "Niedozwolony znak: U+1F355"},
+        {"F", "K\tx", confirming_server, "~A=1#\r\n", "Niedozwolony znak: U+0009"},
+        {"F", "Ж", confirming_server, "~A=1#\r\n", "Niedozwolony znak: Ж"},
         {"F", "K", refusing_server, "~A=1#\r\n", "Nieprawidłowe dane"},
         {"F", "10", confirming_server, nine.c_str(), "Brak miejsca na kolejną kasę"},
     };
