@@ -6,7 +6,7 @@
 //
 //   ui::Surface* w = ui::create_window("efrm1", 0, "Taryfik", 0, 0, 970, 700, ui::rgb(170,170,170));
 //   ui::Surface* page = ui::create_surface(w, "ww", 3, 0, 0, 465, 5400, ui::rgb(170,170,170));
-//   ui::Label& l = ui::create_label(w, "edata", 3, 142, 7, 435, 48, "- Wybierz kasę aaa -");
+//   ui::Label& l = ui::create_label(w, "edata", 3, 142, 7, 435, 48, "- Wybierz kasę -");
 //   l.back = ui::rgb(225,225,225); l.font_size = 18; l.align = ui::Align::Center;
 //   ui::label("edata", 3).caption = "Smakosz / Kasa1";   // repaints at the next event-loop turn
 //

@@ -68,7 +68,7 @@ void buduj_naglowek(ui::Surface* w)
     e2.font_size = 14;
     e2.transparent = true;
 
-    ui::Label& e3 = napis(w, "edata", 3, 142, 7, 435, 48, "- Wybierz kasę aaa -", rgb(225, 225, 225), rgb(0, 0, 0));
+    ui::Label& e3 = napis(w, "edata", 3, 142, 7, 435, 48, "- Wybierz kasę -", rgb(225, 225, 225), rgb(0, 0, 0));
     e3.font_size = 18;
     frame(e3, 1, 6);
 

@@ -54,7 +54,7 @@ TEST_F(Window, HeaderStripMatchesTheTable)
     } cases[] = {
         {1, "Ostatnia zmiana:", 7, 7, 130, 48, "comic sans ms", 12, ui::rgb(229, 230, 230), ui::rgb(0, 0, 255), false, true, 0, 0},
         {2, " - - -", 7, 28, 130, 28, "", 14, ui::rgb(229, 230, 230), ui::rgb(50, 50, 50), true, false, 0, 0},
-        {3, "- Wybierz kasę aaa -", 142, 7, 435, 48, "", 18, ui::rgb(225, 225, 225), ui::rgb(0, 0, 0), false, false, 1, 6},
+        {3, "- Wybierz kasę -", 142, 7, 435, 48, "", 18, ui::rgb(225, 225, 225), ui::rgb(0, 0, 0), false, false, 1, 6},
         {4, "Nowe ceny od:", 582, 7, 115, 48, "comic sans ms", 12, ui::rgb(150, 235, 250), ui::rgb(50, 50, 200), false, true, 1, 2},
         {5, " - - - ", 584, 29, 110, 25, "", 14, ui::rgb(151, 235, 250), ui::rgb(50, 50, 50), false, true, 0, 0},
         {6, "Serwer", 812, 7, 115, 48, "", 14, ui::rgb(225, 100, 210), ui::rgb(255, 255, 255), false, false, 1, 2},
