@@ -308,10 +308,9 @@ bool start_programu(const std::string& linia, const std::string& exe)
     // 2. Single instance: one copy per data folder, whatever the session or user; another
     // copy of this session on another folder asks first.
     if (!zajmij_blokade_folderu(kPlikBlokadyFolderu)) {
+        std::fprintf(stderr, "taryfik: %s\n", kFolderZajety);
         zapewnij_aplikacje();
-        komunikat_staly(kFolderZajety);
-        ui::wait(3297);
-        komunikat_staly("end");
+        komunikat(kFolderZajety);
         shell.kod_wyjscia = 1;
         return false;
     }

@@ -110,7 +110,7 @@ TEST_F(Startup, DataFolderInUseIsRefused)
     ui::script().question_answers = {true};
     EXPECT_FALSE(start_programu("", "/x/taryfik"));
     EXPECT_EQ(shell.kod_wyjscia, 1);
-    EXPECT_EQ(texts(), std::vector<std::string>({kFolderZajety, "end"}));
+    EXPECT_EQ(texts(), std::vector<std::string>({kFolderZajety}));
     EXPECT_FALSE(core::file_exists("einit.e"));
     ::close(other);
 
@@ -119,7 +119,7 @@ TEST_F(Startup, DataFolderInUseIsRefused)
     ASSERT_TRUE(QDir().mkdir(kPlikBlokadyFolderu));
     shown_messages().clear();
     EXPECT_FALSE(start_programu("", "/x/taryfik"));
-    EXPECT_EQ(texts(), std::vector<std::string>({kFolderZajety, "end"}));
+    EXPECT_EQ(texts(), std::vector<std::string>({kFolderZajety}));
     EXPECT_FALSE(core::file_exists("einit.e"));
     ui::script().question_answers.clear();
 }
