@@ -1,0 +1,73 @@
+#pragma once
+// A price change over many items and sets at once: the arithmetic, the plan the preview
+// shows, and applying and undoing it on a catalogue. Functions of their inputs.
+#include <string>
+#include <vector>
+
+struct Catalogue;
+
+enum class BulkKind { Percent, Amount };
+enum class BulkRounding { To001, To010, To050, To100, End90, End99 };
+enum class BulkTarget { Current, Pending };
+
+struct BulkChange {
+    BulkKind kind = BulkKind::Percent;
+    bool up = true;
+    int value = 0;  // Percent: hundredths of a percent (10 % = 1000); Amount: grosze
+    BulkRounding rounding = BulkRounding::To001;
+    BulkTarget target = BulkTarget::Current;
+};
+
+// The lowest price a change leaves, as the wheel's floor: 0.10 zł.
+constexpr int kBulkMinPrice = 10;
+
+// The price after the change, in grosze, or 0 when it would fall to 0 or below.
+//
+// The raw result (old ± percent, or old ± amount) is kept exact (no floating point). It is
+// then rounded in the change's direction so that a change never turns into its opposite:
+// a rise goes to the first step or ending at or above the raw result, a fall to the first at
+// or below it ("końcówka ,90": 12.26 after a rise is 12.90, after a fall 11.90; "do 0,50":
+// 12.26 is 12.50 or 12.00). "do 0,01" is plain rounding half away from zero. A raw result of 0
+// or below gives 0 (the row is skipped); a rounded result below 0.10 zł becomes 0.10, except
+// that a fall never ends above the old price.
+int bulk_price(int old_price, const BulkChange& c);
+
+// One line of the preview: an item (item > 0) or a set (slot >= 0).
+struct BulkRow {
+    int item = 0;
+    int slot = -1;
+    std::string name;
+    int old_price = 0;  // grosze
+    int new_price = 0;  // grosze; equals old_price when skipped
+    std::string skip;   // why the row stays as it is; empty: it changes
+};
+
+// The rows a change gives for the given items and sets (slot codes) of `cat`:
+// - every member of a price group that has a member in scope is in scope, and the group's
+//   pending price is worked out once and given to all of them;
+// - a pending change starts from the pending price where there is one, else the current one;
+// - skipped: a price at or below 0, a result that would fall to 0 or below, a mirror of
+//   another item, a set priced as the sum of its items, a fixed-price set that would end
+//   above the sum of its items after the change.
+// A set has one price (its set price), which the change targets whatever `target` says.
+std::vector<BulkRow> bulk_plan(const Catalogue& cat, const std::vector<int>& items,
+                               const std::vector<int>& sets, const BulkChange& c);
+
+// What applying changed, to take it back later.
+struct BulkUndo {
+    struct Entry {
+        int kind = 0;  // 0 item current price, 1 item pending price, 2 group pending, 3 set price
+        int number = 0;
+        double old_value = 0, new_value = 0;
+        std::string old_text;  // the item's price text before a current-price change
+    };
+    std::vector<Entry> entries;
+    bool empty() const { return entries.empty(); }
+};
+
+// Applies the rows that change; returns what it changed. Groups of changed pending prices
+// take the new price too.
+BulkUndo bulk_apply(Catalogue& cat, const std::vector<BulkRow>& rows, BulkTarget target);
+
+// Takes back what bulk_apply did; a value changed since keeps its later value.
+void bulk_undo(Catalogue& cat, const BulkUndo& u);
