@@ -7,33 +7,90 @@
 #include "core/numbers.h"
 #include "core/text.h"
 
+#include <cstdio>
+#include <string_view>
+
 namespace {
 
-constexpr const char* kEol = "\r\n";
+// A file built in cp1250 as it goes: literals are ASCII (or cp1250 bytes written as such),
+// texts are converted on the way in, numbers are formatted straight into it.
+struct Out {
+    std::string& o;
 
-std::string plain(double v) { return core::num_text(v); }
-std::string tplain(double v) { return core::trim(core::num_text(v)); }
+    Out& operator<<(const char* ascii)
+    {
+        o += ascii;
+        return *this;
+    }
+    Out& operator<<(char c)
+    {
+        o += c;
+        return *this;
+    }
+    Out& text(std::string_view utf8)
+    {
+        core::append_cp1250(o, utf8);
+        return *this;
+    }
+    // The number with its blank (" 5") or without it ("5").
+    Out& plain(double v)
+    {
+        core::append_num_text(o, v, true);
+        return *this;
+    }
+    Out& tplain(double v)
+    {
+        core::append_num_text(o, v, false);
+        return *this;
+    }
+    Out& money(double v)
+    {
+        core::append_money_text(o, v);
+        return *this;
+    }
+    Out& eol() { return *this << "\r\n"; }
+};
 
 // Old readers step back onto the "=" after an empty field and read the same empty field
 // again, so a field that is followed by another "=" field is never written empty.
-std::string nonempty(const std::string& s) { return s.empty() ? std::string(" ") : s; }
-
 // After a text the reader steps back onto its last byte, so a text ending in "*" would be
 // taken as the start of the next "*" field; a blank after it, trimmed by every reader, keeps
 // the following number in place.
-std::string before_star(const std::string& s) { return !s.empty() && s.back() == '*' ? s + " " : s; }
+void field(Out& out, std::string_view s, bool nonempty, bool before_star)
+{
+    if (s.empty()) {
+        if (nonempty) out << ' ';
+        return;
+    }
+    out.text(s);
+    if (before_star && s.back() == '*') out << ' ';
+}
 
-std::string date_field(core::Day d) { return nonempty(core::trim(core::date_to_text(d))); }
+std::string_view trimmed(std::string_view s)
+{
+    size_t a = 0, b = s.size();
+    while (a < b && s[a] == ' ') ++a;
+    while (b > a && s[b - 1] == ' ') --b;
+    return s.substr(a, b - a);
+}
+
+void date_field(Out& out, core::Day d)
+{
+    std::string t = core::date_to_text(d);
+    field(out, trimmed(t), true, false);
+}
 
 // "," and "_" split group records.
-std::string group_weight(const std::string& w)
+void group_weight(Out& out, std::string_view w)
 {
-    std::string out = core::trim(w);
-    for (char& c : out) {
-        if (c == ',') c = '.';
-        else if (c == '_') c = '-';
+    w = trimmed(w);
+    size_t from = 0;
+    for (size_t k = 0; k < w.size(); ++k) {
+        if (w[k] != ',' && w[k] != '_') continue;
+        out.text(w.substr(from, k - from)) << (w[k] == ',' ? '.' : '-');
+        from = k + 1;
     }
-    return out;
+    out.text(w.substr(from));
 }
 
 bool holds_items(const MenuSlot& slot)
@@ -45,45 +102,75 @@ bool holds_items(const MenuSlot& slot)
     return false;
 }
 
-void append_item(std::string& o, int i, const CatalogueItem& it, bool exporting)
+void append_item(Out& out, int i, const CatalogueItem& it, bool exporting)
 {
-    o += kEol;
-    o += "~" + core::three_digits(i) + "=" + it.name + "#" + kEol;
-    o += "*link=" + nonempty(it.photo_link) + "#" + kEol;
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", i);
+    out.eol() << '~' << number << '=';
+    out.text(it.name) << '#';
+    out.eol() << "*link=";
+    field(out, it.photo_link, true, false);
+    out << '#';
     bool pending = exporting && it.new_price > 0;
-    o += "*cena=" + core::money_text(pending ? it.new_price / 100.0 : it.price) + "#" + kEol;
+    out.eol() << "*cena=";
+    out.money(pending ? it.new_price / 100.0 : it.price) << '#';
     double base = it.price;
     if (pending) base = it.new_price / 100.0 - (it.discount < 0 ? it.discount : 0);
-    o += "*ceny=" + tplain(base);
+    out.eol() << "*ceny=";
+    out.tplain(base);
     if (it.linked_items[0] > 0) {
-        o += "_#(";
+        out << "_#(";
         for (int k = 0; k <= 8 && it.linked_items[k] != 0; ++k) {
-            o += plain(it.linked_items[k]);
-            if (it.linked_items[k + 1] > 0) o += ",";
+            out.plain(it.linked_items[k]);
+            if (it.linked_items[k + 1] > 0) out << ',';
         }
-        o += ")";
+        out << ')';
     } else {
-        o += "#";
+        out << '#';
     }
-    o += kEol;
-    o += std::string("*rabat=0#") + kEol;
-    if (exporting && it.option_key == "max")
-        o += "*max=" + tplain(it.new_option_value / 100.0) + "#(" + tplain(it.new_option_extra) + ")" + kEol;
-    else
-        o += "*" + it.option_key + "=" + tplain(it.option_value) + "#(" + tplain(it.option_extra) + ")" + kEol;
-    o += "*vat=" + nonempty(it.vat) + "#" + kEol;
-    o += "*druk=" + before_star(nonempty(it.receipt_name)) + "#" + kEol;
-    o += "*" + plain(it.category) + "/" + plain(it.category_aux) + "=" + before_star(it.tag_name) + "#" + kEol;
-    if (exporting)
-        o += "*" + plain(0) + "=" + plain(0) + "/" + plain(0) + "#" + kEol;
-    else
-        o += "*" + plain(it.new_price) + "=" + plain(it.new_option_extra) + "/" + plain(it.new_option_value) + "#" + kEol;
+    out.eol() << "*rabat=0#";
+    out.eol() << '*';
+    if (exporting && it.option_key == "max") {
+        out << "max=";
+        out.tplain(it.new_option_value / 100.0) << "#(";
+        out.tplain(it.new_option_extra) << ')';
+    } else {
+        out.text(it.option_key) << '=';
+        out.tplain(it.option_value) << "#(";
+        out.tplain(it.option_extra) << ')';
+    }
+    out.eol() << "*vat=";
+    field(out, it.vat, true, false);
+    out << '#';
+    out.eol() << "*druk=";
+    field(out, it.receipt_name, true, true);
+    out << '#';
+    out.eol() << '*';
+    out.plain(it.category) << '/';
+    out.plain(it.category_aux) << '=';
+    field(out, it.tag_name, false, true);
+    out << '#';
+    out.eol() << '*';
+    if (exporting) {
+        out << " 0= 0/ 0#";
+    } else {
+        out.plain(it.new_price) << '=';
+        out.plain(it.new_option_extra) << '/';
+        out.plain(it.new_option_value) << '#';
+    }
     int s = it.sale_mode != 0 ? it.sale_mode : opcja_na_rodzaj(it);
-    o += "*" + plain(s) + "=" + before_star(it.weight) + "#" + kEol;
-    o += "*" + plain(it.promo_source) + "=" + before_star(it.promo_text) + "#" + kEol;
-    o += "*" + plain(it.group) + "=#" + kEol;
-    o += std::string("_-----------------------") + kEol;
-    o += kEol;
+    out.eol() << '*';
+    out.plain(s) << '=';
+    field(out, it.weight, false, true);
+    out << '#';
+    out.eol() << '*';
+    out.plain(it.promo_source) << '=';
+    field(out, it.promo_text, false, true);
+    out << '#';
+    out.eol() << '*';
+    out.plain(it.group) << "=#";
+    out.eol() << "_-----------------------";
+    out.eol().eol();
 }
 
 }  // namespace
@@ -121,35 +208,52 @@ std::string products_bytes(Catalogue& k, WriteMode mode)
 {
     bool exporting = mode != WriteMode::Edit;
     std::string o;
-    o.reserve(256 * 1024);
-    o += "/ł/|" + date_field(k.last_sent) + "|" + date_field(k.new_prices_date) + "|" + kEol;
-    o += kEol;
-    o += "[";
+    o.reserve(320 * 1024);
+    Out out{o};
+    out << "/\xB3/|";  // "/ł/"
+    date_field(out, k.last_sent);
+    out << '|';
+    date_field(out, k.new_prices_date);
+    out << '|';
+    out.eol().eol() << '[';
     for (int i = 0; i < kMenuNames && !k.menu_names[i].empty(); ++i) {
-        if (i > 0) o += "_";
-        o += k.menu_names[i];
+        if (i > 0) out << '_';
+        out.text(k.menu_names[i]);
     }
-    o += std::string("]") + kEol + kEol + kEol;
+    out << ']';
+    out.eol().eol().eol();
     // An empty block still gets its brackets, or the reader's search for "<" runs on into the items.
-    o += (k.promo_block.empty() ? std::string("<>") : k.promo_block) + kEol;
+    if (k.promo_block.empty())
+        out << "<>";
+    else
+        out.text(k.promo_block);
+    out.eol();
     // Likewise the group section is always there.
-    o += std::string("@") + kEol;
+    out << '@';
+    out.eol();
     for (int g = 1; g <= k.group_count && g <= kMaxGroup; ++g) {
         const PriceGroup& pg = k.groups[g];
         if (pg.name.empty()) continue;
-        o += tplain(pg.group_number) + "_" + pg.name + "_" + tplain(pg.new_price) + "_" + tplain(pg.promo_source) +
-             "_" + tplain(pg.new_option_extra) + "_" + tplain(pg.new_option_value) + "_" + tplain(pg.sale_mode) +
-             "_" + group_weight(pg.weight) + kEol;
+        out.tplain(pg.group_number) << '_';
+        out.text(pg.name) << '_';
+        out.tplain(pg.new_price) << '_';
+        out.tplain(pg.promo_source) << '_';
+        out.tplain(pg.new_option_extra) << '_';
+        out.tplain(pg.new_option_value) << '_';
+        out.tplain(pg.sale_mode) << '_';
+        group_weight(out, pg.weight);
+        out.eol();
     }
-    o += std::string("#") + kEol + kEol;
+    out << '#';
+    out.eol().eol();
     // Every existing item, also one above the highest number (item 0 is never written).
     for (int i = 1; i <= kMaxItem; ++i) {
         CatalogueItem& it = k.items[i];
         if (it.name.empty()) continue;
         if (exporting) rodzaj_na_opcje(it, it.sale_mode);
-        append_item(o, i, it, exporting);
+        append_item(out, i, it, exporting);
     }
-    return core::to_cp1250(o);
+    return o;
 }
 
 std::string menu_bytes(const Catalogue& k, WriteMode mode)
@@ -157,9 +261,13 @@ std::string menu_bytes(const Catalogue& k, WriteMode mode)
     bool exporting = mode != WriteMode::Edit;
     std::string o;
     o.reserve(64 * 1024);
-    o += std::string("/ł/") + kEol;
+    Out out{o};
+    out << "/\xB3/";  // "/ł/"
+    out.eol();
     for (int a = 0; a <= k.max_menu; ++a) {
-        o += "------------------------- menu " + plain(a) + " --------------------------------" + kEol;
+        out << "------------------------- menu ";
+        out.plain(a) << " --------------------------------";
+        out.eol();
         for (int b = 0; b <= k.max_row; ++b) {
             for (int c = 0; c <= k.max_col; ++c) {
                 int code = slot_code(a, b, c);
@@ -168,24 +276,42 @@ std::string menu_bytes(const Catalogue& k, WriteMode mode)
                 bool items = holds_items(s);
                 // A slot with items needs a value, or the reader skips its list.
                 double value = items && s.value == 0 ? 1 : s.value;
-                o += "*" + std::to_string(a) + std::to_string(b) + std::to_string(c) + "=" + tplain(value);
-                o += "{" + core::trim(s.name) + "{" + tplain(s.price);
-                if (exporting)
-                    o += "{" + tplain(s.new_price) + "{0";
-                else
-                    o += "{" + tplain(s.register_price) + "{" + tplain(s.new_price);
-                o += "{" + tplain(s.pricing_kind) + "_" + tplain(s.pricing_flags[0]);
-                for (int f = 1; f < kSlotFlags && s.pricing_flags[f] != 0; ++f) o += "_" + tplain(s.pricing_flags[f]);
-                o += "{" + tplain(s.slot_aux) + "{" + core::trim(s.photo_link) + "{" + core::trim(s.tag_name);
+                out << '*';
+                out.tplain(a).tplain(b).tplain(c) << '=';
+                out.tplain(value) << '{';
+                out.text(trimmed(s.name)) << '{';
+                out.tplain(s.price) << '{';
+                if (exporting) {
+                    out.tplain(s.new_price) << "{0";
+                } else {
+                    out.tplain(s.register_price) << '{';
+                    out.tplain(s.new_price);
+                }
+                out << '{';
+                out.tplain(s.pricing_kind) << '_';
+                out.tplain(s.pricing_flags[0]);
+                for (int f = 1; f < kSlotFlags && s.pricing_flags[f] != 0; ++f) {
+                    out << '_';
+                    out.tplain(s.pricing_flags[f]);
+                }
+                out << '{';
+                out.tplain(s.slot_aux) << '{';
+                out.text(trimmed(s.photo_link)) << '{';
+                out.text(trimmed(s.tag_name));
                 for (int e = 0; e < kSlotItems && s.items[e] != 0; ++e)
-                    if (s.items[e] != kRemovedEntry) o += "#" + tplain(s.items[e]) + "'";
-                o += std::string("#'") + kEol;
+                    if (s.items[e] != kRemovedEntry) {
+                        out << '#';
+                        out.tplain(s.items[e]) << '\'';
+                    }
+                out << "#'";
+                out.eol();
             }
-            o += kEol;
+            out.eol();
         }
     }
-    o += std::string("*_=") + kEol + kEol;
-    return core::to_cp1250(o);
+    out << "*_=";
+    out.eol().eol();
+    return o;
 }
 
 namespace {

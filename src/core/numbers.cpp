@@ -133,46 +133,72 @@ int read_int(std::string_view s)
 
 namespace {
 
-// Shortest round-trip digits in fixed notation, without sign.
-std::string shortest_fixed(double v)
+// Shortest round-trip digits in fixed notation, without sign, into buf (512 bytes); answers
+// their end.
+char* shortest_fixed(char* buf, double v)
 {
-    char buf[512];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed);
-    return std::string(buf, res.ptr);
+    return std::to_chars(buf, buf + 512, std::fabs(v), std::chars_format::fixed).ptr;
 }
 
 }  // namespace
 
-std::string num_text(double v)
+void append_num_text(std::string& out, double v, bool blank)
 {
     if (!std::isfinite(v)) v = 0.0;
-    if (v == 0.0) return " 0";
-    std::string digits = shortest_fixed(v);
-    return (v < 0 ? "-" : " ") + digits;
+    if (v < 0)
+        out += '-';
+    else if (blank)
+        out += ' ';
+    if (v == 0.0) {
+        out += '0';
+        return;
+    }
+    char buf[512];
+    out.append(buf, shortest_fixed(buf, v));
+}
+
+std::string num_text(double v)
+{
+    std::string out;
+    append_num_text(out, v);
+    return out;
+}
+
+void append_money_text(std::string& out, double v)
+{
+    if (!std::isfinite(v)) v = 0.0;
+    // Round the decimal text, not the binary value: 12.345 gives 12.35.
+    char buf[512];
+    char* end = shortest_fixed(buf, v);
+    char* dot = std::find(buf, end, '.');
+    // Hundredths as a digit string, one place left in front for a carry.
+    char n[520];
+    char* d = n + 1;
+    d = std::copy(buf, dot, d);
+    const char* frac = dot == end ? end : dot + 1;
+    const size_t frac_len = size_t(end - frac);
+    for (size_t k = 0; k < 2; ++k) *d++ = k < frac_len ? frac[k] : '0';
+    char* first = n + 1;
+    if (frac_len > 2 && frac[2] >= '5') {
+        char* k = d - 1;
+        while (k >= first && *k == '9') *k-- = '0';
+        if (k >= first)
+            ++*k;
+        else
+            *--first = '1';
+    }
+    bool zero = std::all_of(first, d, [](char c) { return c == '0'; });
+    if (v < 0 && !zero) out += '-';
+    out.append(first, d - 2);
+    out += '.';
+    out.append(d - 2, d);
 }
 
 std::string money_text(double v)
 {
-    if (!std::isfinite(v)) v = 0.0;
-    // Round the decimal text, not the binary value: 12.345 gives 12.35.
-    std::string d = shortest_fixed(v);
-    size_t dot = d.find('.');
-    std::string whole = dot == std::string::npos ? d : d.substr(0, dot);
-    std::string frac = dot == std::string::npos ? "" : d.substr(dot + 1);
-    bool up = frac.size() > 2 && frac[2] >= '5';
-    frac.resize(2, '0');
-    std::string n = whole + frac;  // hundredths as a digit string
-    if (up) {
-        int k = static_cast<int>(n.size()) - 1;
-        while (k >= 0) {
-            if (n[k] == '9') { n[k] = '0'; --k; }
-            else { ++n[k]; break; }
-        }
-        if (k < 0) n.insert(n.begin(), '1');
-    }
-    std::string out = n.substr(0, n.size() - 2) + "." + n.substr(n.size() - 2);
-    bool zero = out.find_first_not_of("0.") == std::string::npos;
-    return (v < 0 && !zero ? "-" : "") + out;
+    std::string out;
+    append_money_text(out, v);
+    return out;
 }
 
 std::string three_digits(int v)

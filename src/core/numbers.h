@@ -23,6 +23,11 @@ std::string num_text(double v);
 // on the decimal value the number prints as.
 std::string money_text(double v);
 
+// The two texts above appended to `out`; blank false leaves out the blank before a number
+// that is not negative (" 5" becomes "5").
+void append_num_text(std::string& out, double v, bool blank = true);
+void append_money_text(std::string& out, double v);
+
 // Zero-padded to three digits ("007"); wider numbers keep all their digits.
 std::string three_digits(int v);
 

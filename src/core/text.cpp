@@ -49,12 +49,38 @@ bool next_code_point(std::string_view s, size_t& i, char32_t& cp)
     return true;
 }
 
+// cp1250 byte of each code point below U+0180 (Latin-1 and Latin Extended-A, where the
+// Polish letters lie), 0 for none; the few others are searched.
+constexpr std::array<unsigned char, 0x180> make_low_table()
+{
+    std::array<unsigned char, 0x180> t{};
+    for (int k = 0; k < 128; ++k)
+        if (kHigh[k] < 0x180) t[kHigh[k]] = static_cast<unsigned char>(0x80 + k);
+    return t;
+}
+constexpr std::array<unsigned char, 0x180> kLow = make_low_table();
+
 int cp1250_byte(char32_t cp)
 {
     if (cp < 0x80) return static_cast<int>(cp);
+    if (cp < 0x180) return kLow[cp] ? kLow[cp] : -1;
     for (int k = 0; k < 128; ++k)
         if (kHigh[k] == cp) return 0x80 + k;
     return -1;
+}
+
+// Length of the leading run of ASCII bytes.
+size_t ascii_prefix(const char* b, size_t n)
+{
+    size_t i = 0;
+    while (i + 8 <= n) {
+        uint64_t w;
+        std::memcpy(&w, b + i, 8);
+        if (w & 0x8080808080808080ull) break;
+        i += 8;
+    }
+    while (i < n && static_cast<unsigned char>(b[i]) < 0x80) ++i;
+    return i;
 }
 
 }  // namespace
@@ -98,15 +124,7 @@ void cp1250_to_utf8(std::string_view bytes, std::string& out)
 {
     const size_t n = bytes.size();
     const char* b = bytes.data();
-    size_t first_high = 0;
-    // Eight bytes at a time while no byte has its high bit set.
-    while (first_high + 8 <= n) {
-        uint64_t w;
-        std::memcpy(&w, b + first_high, 8);
-        if (w & 0x8080808080808080ull) break;
-        first_high += 8;
-    }
-    while (first_high < n && static_cast<unsigned char>(b[first_high]) < 0x80) ++first_high;
+    const size_t first_high = ascii_prefix(b, n);
     if (first_high == n) {
         out.assign(bytes);
         return;
@@ -140,10 +158,22 @@ std::string cp1250_to_utf8(std::string_view bytes)
 bool utf8_to_cp1250(std::string_view utf8, std::string& out, std::string* bad)
 {
     out.clear();
-    out.reserve(utf8.size());
+    return append_cp1250(out, utf8, bad);
+}
+
+bool append_cp1250(std::string& out, std::string_view utf8, std::string* bad)
+{
+    // ASCII runs are copied whole; only the bytes from the first other one are decoded.
+    size_t i = ascii_prefix(utf8.data(), utf8.size());
+    out.append(utf8.data(), i);
+    if (i == utf8.size())
+        return true;
     bool ok = true;
-    size_t i = 0;
     while (i < utf8.size()) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            out += utf8[i++];
+            continue;
+        }
         size_t start = i;
         char32_t cp = 0;
         int b = next_code_point(utf8, i, cp) ? cp1250_byte(cp) : -1;

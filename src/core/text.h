@@ -14,6 +14,9 @@ void cp1250_to_utf8(std::string_view bytes, std::string& out);
 // cp1250 cannot hold or for broken UTF-8; `bad` gets the first such character when given.
 bool utf8_to_cp1250(std::string_view utf8, std::string& out, std::string* bad = nullptr);
 
+// The same, appended to `out` (which is not cleared): the writers build a file with it.
+bool append_cp1250(std::string& out, std::string_view utf8, std::string* bad = nullptr);
+
 // Convenience form: characters that cannot be held are dropped.
 std::string to_cp1250(std::string_view utf8);
 

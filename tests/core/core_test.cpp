@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cmath>
 #include <climits>
 #include <cstdlib>
 
@@ -80,6 +81,27 @@ TEST(Cp1250, PolishTextAndRefusals)
     EXPECT_EQ(trim("  a b  "), "a b");
 }
 
+// The writers convert field by field into one file: that gives the bytes the whole text
+// would, broken UTF-8 included, and what stands in the file already is kept.
+TEST(Cp1250, AppendingFieldsEqualsConvertingTheWhole)
+{
+    const std::string pieces[] = {
+        "plain ascii field long enough for the eight-byte steps", "Żółć", "gęś", "x\xC5", "\xE2\x82",
+        "\x82\x80 orphans", "zupa 🍲 i €", "\xC1\x81 overlong", "", "ending in ł", "日本", "ŁĄKA_1,5",
+    };
+    std::string whole, fields = "kept:";
+    for (const std::string& a : pieces)
+        for (const std::string& b : pieces) {
+            std::string text = a + "#" + b + "=";
+            whole += text;
+            append_cp1250(fields, a);
+            fields += '#';
+            append_cp1250(fields, b);
+            fields += '=';
+        }
+    EXPECT_EQ(fields, "kept:" + to_cp1250(whole));
+}
+
 TEST(Numbers, ReadingAndTexts)
 {
     struct { const char* in; double v; } reads[] = {
@@ -105,13 +127,20 @@ TEST(Numbers, ReadingAndTexts)
     struct { double v; const char* plain; const char* money; } texts[] = {
         {5, " 5", "5.00"}, {-3, "-3", "-3.00"}, {0.5, " 0.5", "0.50"}, {0, " 0", "0.00"},
         {12.345, " 12.345", "12.35"}, {1234.5, " 1234.5", "1234.50"}, {0.1 + 0.2, " 0.30000000000000004", "0.30"},
-        {-0.004, "-0.004", "0.00"}, {99.995, " 99.995", "100.00"},
+        {-0.004, "-0.004", "0.00"}, {99.995, " 99.995", "100.00"}, {-9.996, "-9.996", "-10.00"},
+        {-0.0, " 0", "0.00"}, {1e20, " 100000000000000000000", "100000000000000000000.00"},
     };
     for (auto& t : texts) {
         EXPECT_EQ(num_text(t.v), t.plain);
         EXPECT_EQ(money_text(t.v), t.money);
         EXPECT_DOUBLE_EQ(read_number(num_text(t.v)), t.v);
+        std::string out = "x";
+        append_num_text(out, t.v, false);
+        append_money_text(out, t.v);
+        EXPECT_EQ(out, "x" + trim(t.plain) + t.money);
     }
+    EXPECT_EQ(num_text(std::nan("")), " 0");
+    EXPECT_EQ(money_text(std::nan("")), "0.00");
     EXPECT_EQ(three_digits(7), "007");
     EXPECT_EQ(three_digits(999), "999");
     EXPECT_EQ(to_grosze(12.34), 1234);
