@@ -366,14 +366,17 @@ bool zapisz_katalog(const std::string& mode)
     // The editor's saves carry each set's worked-out price; the unattended conversion writes
     // the catalogue as it was read.
     if (m != WriteMode::FixEx) normalise_sets(kat);
+    std::string bytes[2];
     for (const std::string* file : {&products, &menu}) {
         int error = 0;
-        std::string bytes = file == &products ? products_bytes(kat, m) : menu_bytes(kat, m);
-        if (core::write_file_atomic(*file, bytes, &error)) continue;
+        std::string& b = bytes[file == &products ? 0 : 1];
+        b = file == &products ? products_bytes(kat, m) : menu_bytes(kat, m);
+        if (core::write_file_atomic(*file, b, &error)) continue;
         failure = SaveFailure{*file, error};
         if (writer_hooks().failed) writer_hooks().failed(*failure);
         return false;
     }
+    if (writer_hooks().written) writer_hooks().written(m, bytes[0], bytes[1]);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct Catalogue;
 struct CatalogueItem;
@@ -28,8 +29,11 @@ const std::optional<SaveFailure>& ostatni_blad_zapisu();
 // do. A failed save reads nothing back, so the edit stays in memory; false then.
 bool zapisz_i_wczytaj();
 
+enum class WriteMode;
 struct WriterHooks {
     std::function<void(const SaveFailure&)> failed;  // set by the shell: tells the operator
+    // Both files of a write are in place, with these bytes: the history records them.
+    std::function<void(WriteMode, std::string_view products, std::string_view menu)> written;
 };
 WriterHooks& writer_hooks();
 

@@ -13,6 +13,7 @@
 #include "server/status_report.h"
 #include "server/sync.h"
 #include "shell/debug_log.h"
+#include "shell/history_service.h"
 #include "shell/later.h"
 #include "shell/messages.h"
 #include "shell/registers.h"
@@ -31,8 +32,25 @@ namespace {
 
 const char* const kPlikStatusu = "aktualizacja.baz";
 
+std::string last_strip;  // the operation's last word to the operator, for its hand-over row
+
 // Progress and results of the operations go to one strip over the list.
-void strip(const std::string& text) { komunikat_xy(text, 250, 250, 500, 100); }
+void strip(const std::string& text)
+{
+    last_strip = text;
+    komunikat_xy(text, 250, 250, 500, 100);
+}
+
+// One hand-over row per server operation, written when it ends: ok only when it got that
+// far, with the operator's last message.
+struct HandoverRow {
+    const char* operacja;
+    bool ok = false;
+    long long wersja = 0;
+    std::string tekst;
+    explicit HandoverRow(const char* op) : operacja(op) { last_strip.clear(); }
+    ~HandoverRow() { zapisz_przekazanie(operacja, ok, tekst.empty() ? last_strip : tekst, wersja); }
+};
 
 void finish()
 {
@@ -247,17 +265,20 @@ bool przenies_date(std::string_view b, std::string& out)
 
 void zapisz_na_serwerze()
 {
+    HandoverRow row(history::kZapisNaSerwerze);
     if (refuse_other_register()) return;
     if (!save("edit")) return;
     if (!logged_in()) return;
     send(kat_ctx.plik_produkty);
     send(kat_ctx.plik_menu);
     report_transfer("Dane zostały zapisane", "Zapis nieudany");
+    row.ok = srv.bledy_ftp == 0;
     finish();
 }
 
 void pobierz_z_serwera()
 {
+    HandoverRow row(history::kPobranie);
     strip("Odczyt z serwer...");
     if (!loaded_register_current()) {
         refuse_other_register();
@@ -300,6 +321,11 @@ void pobierz_z_serwera()
             if (local_exists(fetched_name(n))) core::remove_file(local_path(fetched_name(n)));
         if (!both && srv.bledy_ftp == 0) ++srv.bledy_ftp;
         report_transfer("Odczyt udany", "Odczyt nieudany");
+        // The received files are a version of their own, even when equal to an earlier one.
+        if (srv.bledy_ftp == 0) {
+            row.ok = true;
+            row.wersja = zapisz_wersje_plikow(history::Rodzaj::pobranie, true);
+        }
     }
     finish();
     reload();
@@ -307,10 +333,15 @@ void pobierz_z_serwera()
 
 void eksportuj_ceny()
 {
-    if (sets_priced_wrong()) return;
+    HandoverRow row(history::kEksport);
+    if (sets_priced_wrong()) {
+        row.tekst = "Błędna cena zestawu.";
+        return;
+    }
     core::Day d = kat.new_prices_date;
     if (d == 0 || d < core::today()) {
         komunikat("Ustaw datę nowych cen");
+        row.tekst = "Ustaw datę nowych cen";
         return;
     }
     strip("Export cen do kasy...");
@@ -339,12 +370,21 @@ void eksportuj_ceny()
     }
     send(kPlikStatusu);
     report_transfer("Rozi zostały wysłane.", "Zapis nieudany");
+    // What was sent is a version of its own: the version last sent to this register.
+    if (srv.bledy_ftp == 0) {
+        row.ok = true;
+        row.wersja = zapisz_wersje_plikow(history::Rodzaj::eksport, true);
+    }
     finish();
 }
 
 void zatwierdz_nowe_ceny()
 {
-    if (sets_priced_wrong()) return;
+    HandoverRow row(history::kZatwierdzenie);
+    if (sets_priced_wrong()) {
+        row.tekst = "Błędna cena zestawu.";
+        return;
+    }
     komunikat("zatwierdzanie");
     if (refuse_other_register()) return;
     if (!save("edit") || !save("fix")) return;
@@ -371,6 +411,9 @@ void zatwierdz_nowe_ceny()
     send(produkty);
     send(menu);
     report_transfer("Rozi zostały zatwierdzone", "Zapis nieudany");
+    // The working files are now the approved ones.
+    row.wersja = zapisz_wersje_plikow(history::Rodzaj::zatwierdzenie, false);
+    row.ok = srv.bledy_ftp == 0;
     reload();
     doftp("close", "", "");
 }

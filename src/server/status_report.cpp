@@ -7,6 +7,7 @@
 #include "server/executor.h"
 #include "server/operations.h"
 #include "server/sync.h"
+#include "shell/history_service.h"
 #include "ui/ui.h"
 
 int zadanie_raportu = 0;
@@ -46,6 +47,19 @@ std::string text_read(std::string_view bytes)
     for (unsigned char c : bytes.substr(0, kShown)) line += c < 0x20 || c == 0x7f ? ' ' : static_cast<char>(c);
     std::string text = core::cp1250_to_utf8(core::trim(line));
     return bytes.size() > kShown ? text + "..." : text;
+}
+
+// The report without its title, its lines joined by blanks.
+std::string one_line(const std::string& text)
+{
+    std::string out;
+    for (char c : text.substr(text.find(kTitle) == 0 ? std::string(kTitle).size() : 0)) {
+        if (c == '\r' || c == '\n') c = ' ';
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
 }
 
 std::string days_left(core::Day new_prices, core::Day today)
@@ -104,6 +118,7 @@ void raport_statusu()
     sprawdz_serwer(level);
     if (level != 5) {
         show_text(head + "   Brak połączenia z serwerem");
+        zapisz_przekazanie(history::kStatus, false, "Brak połączenia z serwerem");
         return;
     }
     const std::string local = local_path("aktualizacja.baz");
@@ -113,12 +128,14 @@ void raport_statusu()
     auto bytes = core::read_file(local);
     if (srv.bledy_ftp != 0 || !bytes) {
         show_text(head + (srv.bledy_ftp == 1 ? "   Brak danych do odczytania" : ""));
+        zapisz_przekazanie(history::kStatus, false, srv.bledy_ftp == 1 ? "Brak danych do odczytania" : "");
         return;
     }
     std::string caption = core::date_to_text(kat.new_prices_date);
     if (ui::Label* l = ui::find_label("edata", 5)) caption = l->caption;
     StatusReport r = raport_z_pliku(*bytes, caption, kat.new_prices_date, core::today());
     if (r.level) zadanie_raportu = r.level;
+    zapisz_przekazanie(history::kStatus, r.level > 0, one_line(r.text));
     show_text(r.text);
     if (r.confirm) show_confirm();
 }

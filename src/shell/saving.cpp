@@ -2,9 +2,11 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/damage.h"
+#include "catalogue/reader.h"
 #include "catalogue/writer.h"
 #include "core/files.h"
 #include "shell/debug_log.h"
+#include "shell/history_service.h"
 #include "shell/messages.h"
 
 const char* const kPytanieZamknac = "Zamknąć mimo to? Niezapisane zmiany zostaną utracone.";
@@ -56,6 +58,13 @@ bool przyjmij_uszkodzony(const CatalogueDamage& damage)
     std::string text = "Plik " + file + " jest uszkodzony: " + damage.problem + ".";
     zapisz_debug(text + (kept ? " Kopia: " + copy : " Kopii nie zapisano (" + core::write_error_text(error) + ")"));
     text += kept ? " Kopia: " + copy + "." : " Nie udało się zapisać jego kopii.";
+    // The history's newest version is offered first.
+    if (zaproponuj_ostatnia_wersje()) {
+        kat_ctx.biezaca_kasa = kasa;
+        auto again = wczytaj_katalog();  // the restored files, read as the register opens
+        if (again) zapisz_debug("Przywrócona wersja: " + again->problem);
+        return true;
+    }
     if (zapytaj(text + "\r\nOtworzyć mimo to?")) {
         kat_ctx.biezaca_kasa = kasa;
         return true;

@@ -21,6 +21,7 @@
 #include "core/text.h"
 #include "promotions/editor.h"
 #include "shell/debug_log.h"
+#include "shell/history_service.h"
 #include "editing/editing.h"
 #include "editing/side_panel.h"
 #include "shell/later.h"
@@ -87,6 +88,7 @@ void przejmij_pliki_druku()
 
 void reset_shell()
 {
+    zamknij_historie();
     shell = ShellState{};
     reset_kasy();
     reset_catalogue();
@@ -287,6 +289,7 @@ int przebieg_zatwierdz(const std::string& linia, const std::string& exe)
     if (!core::write_file_atomic("einit.e", rekord_uruchomienia(exe))) zapisz_debug("Zapis einit.e nieudany");
     czytaj_parametry(linia);
     inicjuj_dane();
+    otworz_historie();
     std::string problem = zatwierdz();
     if (problem.empty()) return 0;
     std::string line = "zatwierdz: " + shell.parametr_firma + "/" + shell.parametr_kasa + " - " + problem;
@@ -330,6 +333,7 @@ bool start_programu(const std::string& linia, const std::string& exe)
     // 4, 5. Command line, initial data.
     if (linia.size() > 3) czytaj_parametry(linia);
     inicjuj_dane();
+    otworz_historie();
 
     // What an interrupted run left behind (a running conversion's files are younger), and a
     // password file others could read.

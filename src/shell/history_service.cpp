@@ -1,0 +1,175 @@
+#include "shell/history_service.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/writer.h"
+#include "core/dates.h"
+#include "core/files.h"
+#include "shell/debug_log.h"
+#include "shell/messages.h"
+#include "shell/startup.h"
+
+HistoryState historia;
+
+namespace {
+
+bool unattended() { return shell.tryb_startu == "zatwierdz" || !QCoreApplication::instance(); }
+
+void unavailable(const std::string& reason)
+{
+    if (historia.zgloszona) return;
+    historia.zgloszona = true;
+    const std::string text = "Historia zmian niedostępna: " + reason;
+    zapisz_debug(text);
+    if (!unattended()) komunikat(text);
+}
+
+// A file found damaged is moved aside and a new one started; the operator is told once.
+void after_failure(const std::string& reason)
+{
+    if (!historia.store.damaged()) {
+        unavailable(reason);
+        return;
+    }
+    auto o = historia.store.replace_damaged();
+    if (!o.ok) {
+        unavailable(o.error);
+        return;
+    }
+    const std::string text = "Plik historii zmian był uszkodzony. Przeniesiono go do " + o.moved_to +
+                             " i rozpoczęto nową historię.";
+    zapisz_debug(text);
+    if (!unattended()) komunikat(text);
+}
+
+long long record(const std::string& firma, const std::string& kasa, history::Rodzaj rodzaj, std::string_view p,
+                 std::string_view m, bool always)
+{
+    auto r = historia.store.record_version(firma, kasa, rodzaj, p, m, always);
+    if (r.id == 0) after_failure(r.error);
+    return r.id;
+}
+
+void written(WriteMode mode, std::string_view p, std::string_view m)
+{
+    if (!historia.store.is_open() || mode == WriteMode::Fix) return;
+    if (mode == WriteMode::FixEx) {
+        record(kat_ctx.firma, kat_ctx.kasa, history::Rodzaj::konwersja, p, m, false);
+        return;
+    }
+    if (historia.store.same_as_last(kat_ctx.firma, kat_ctx.kasa, p, m)) return;
+    historia.oczekujace.push_back({kat_ctx.firma, kat_ctx.kasa, historia.przyczyna, std::string(p), std::string(m)});
+    if (unattended()) {
+        zapisz_oczekujace_wersje();
+    } else if (!historia.zaplanowana) {
+        historia.zaplanowana = true;
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { zapisz_oczekujace_wersje(); });
+    }
+}
+
+}  // namespace
+
+void otworz_historie()
+{
+    // What was told this run stays told.
+    const bool told = historia.zgloszona;
+    zamknij_historie();
+    historia.zgloszona = told;
+    auto o = historia.store.open(history::kPlikHistorii);
+    if (!o.ok) {
+        unavailable(o.error);
+        return;
+    }
+    if (!o.moved_to.empty()) {
+        const std::string text = "Plik historii zmian był uszkodzony. Przeniesiono go do " + o.moved_to +
+                                 " i rozpoczęto nową historię.";
+        zapisz_debug(text);
+        if (!unattended()) komunikat(text);
+    }
+    writer_hooks().written = written;
+    if (!unattended()) QTimer::singleShot(0, QCoreApplication::instance(), [] { przerzedz_historie(); });
+}
+
+void zamknij_historie()
+{
+    writer_hooks().written = nullptr;
+    historia.oczekujace.clear();
+    historia.zaplanowana = false;
+    historia.store.close();
+    historia.zgloszona = false;
+    historia.przyczyna = history::Rodzaj::zapis;
+}
+
+void zapisz_oczekujace_wersje()
+{
+    historia.zaplanowana = false;
+    auto waiting = std::move(historia.oczekujace);
+    historia.oczekujace.clear();
+    for (auto& w : waiting) record(w.firma, w.kasa, w.rodzaj, w.produkty, w.menu, false);
+}
+
+long long zapisz_wersje_plikow(history::Rodzaj rodzaj, bool zawsze)
+{
+    if (!historia.store.is_open()) return 0;
+    auto p = core::read_file(kat_ctx.plik_produkty);
+    auto m = core::read_file(kat_ctx.plik_menu);
+    if (!p || !m) return 0;
+    // A save of the same bytes still waiting is this version: recorded once, as this kind.
+    std::erase_if(historia.oczekujace, [&](const HistoryState::Oczekujaca& w) {
+        return w.firma == kat_ctx.firma && w.kasa == kat_ctx.kasa && w.produkty == *p && w.menu == *m;
+    });
+    zapisz_oczekujace_wersje();
+    return record(kat_ctx.firma, kat_ctx.kasa, rodzaj, *p, *m, zawsze);
+}
+
+void zapisz_przekazanie(const char* operacja, bool ok, const std::string& szczegoly, long long wersja)
+{
+    if (!historia.store.is_open()) return;
+    auto r = historia.store.record_handover(kat_ctx.firma, kat_ctx.kasa, operacja, ok ? history::kOk : history::kBlad,
+                                            szczegoly, wersja);
+    if (r.id == 0) after_failure(r.error);
+}
+
+void przerzedz_historie()
+{
+    if (!historia.store.is_open()) return;
+    std::string error;
+    if (historia.store.thin(core::today(), &error) < 0) after_failure(error);
+}
+
+std::optional<history::Wersja> ostatnia_wersja()
+{
+    if (!historia.store.is_open() || kat_ctx.firma.empty() || kat_ctx.kasa.empty()) return std::nullopt;
+    return historia.store.latest(kat_ctx.firma, kat_ctx.kasa);
+}
+
+bool przywroc_wersje(long long id)
+{
+    auto tell = [](const std::string& reason) {
+        zapisz_debug("Przywrócenie wersji nieudane: " + reason);
+        komunikat("Nie udało się przywrócić wersji: " + reason);
+        return false;
+    };
+    if (!historia.store.is_open()) return tell("historia zmian niedostępna");
+    std::string error;
+    auto files = historia.store.files(id, &error);
+    if (!files) return tell(error);
+    // What is there now stays in the history (a damaged file's bytes too).
+    zapisz_wersje_plikow(history::Rodzaj::zapis, false);
+    std::string failed;
+    int err = 0;
+    if (!core::replace_pair(kat_ctx.plik_produkty, files->produkty, kat_ctx.plik_menu, files->menu, &failed, &err))
+        return tell(core::write_error_text(err) + ": " + failed);
+    zapisz_wersje_plikow(history::Rodzaj::przywrocenie, false);
+    return true;
+}
+
+bool zaproponuj_ostatnia_wersje()
+{
+    auto v = ostatnia_wersja();
+    if (!v) return false;
+    if (!zapytaj("Przywrócić wersję z " + v->czas + "?")) return false;
+    return przywroc_wersje(v->id);
+}

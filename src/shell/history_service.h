@@ -1,0 +1,51 @@
+#pragma once
+// The history as the program keeps it: the store in the data folder, a version after each
+// write of a register's working files, a hand-over row per server operation. A history that
+// cannot be used costs one debug line and one message per run; editing goes on.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "history/store.h"
+
+struct HistoryState {
+    history::Store store;
+    bool zgloszona = false;  // the operator was told this run that it is unavailable
+    // What the next write of the working files records (the cause of the save).
+    history::Rodzaj przyczyna = history::Rodzaj::zapis;
+    struct Oczekujaca {
+        std::string firma, kasa;
+        history::Rodzaj rodzaj;
+        std::string produkty, menu;
+    };
+    std::vector<Oczekujaca> oczekujace;  // saved, recorded after the next paint
+    bool zaplanowana = false;
+};
+extern HistoryState historia;
+
+// Opens historia.db in the current (data) folder and hooks the writer; the thinning of old
+// versions runs at the first idle moment.
+void otworz_historie();
+// Closes it and unhooks the writer (tests).
+void zamknij_historie();
+
+// Records the saves waiting for the paint; called by their timer.
+void zapisz_oczekujace_wersje();
+// The current register's working files as they lie on the disk, recorded now as `rodzaj`
+// (`zawsze`: even when equal to the latest). The version's id, 0 when none.
+long long zapisz_wersje_plikow(history::Rodzaj rodzaj, bool zawsze);
+// One hand-over row of the current register.
+void zapisz_przekazanie(const char* operacja, bool ok, const std::string& szczegoly, long long wersja = 0);
+void przerzedz_historie();
+
+// The current register's newest version that can be restored (not a conversion).
+std::optional<history::Wersja> ostatnia_wersja();
+// Restores a version as the current register's working files: the current files recorded
+// first when they are not yet, the version's bytes written as both files together (both or
+// neither), a `przywrocenie` version recorded. False, with the reason told, when it fails.
+// The caller reopens the register.
+bool przywroc_wersje(long long id);
+// A working file was found damaged at opening: offers the newest version first
+// ("Przywrócić wersję z ...?"). True when it was restored.
+bool zaproponuj_ostatnia_wersje();

@@ -1,0 +1,167 @@
+#include <QCoreApplication>
+#include <QDir>
+
+#include <thread>
+
+#include "catalogue/reader.h"
+#include "catalogue/writer.h"
+#include "history/store.h"
+#include "shell/history_service.h"
+#include "workdir.h"
+
+namespace {
+
+// The demo catalogue with one price changed: the first "*cena=" line's first digit.
+std::string changed_price(std::string products)
+{
+    auto at = products.find("*cena=");
+    EXPECT_NE(at, std::string::npos);
+    char& c = products[at + 6 + (products[at + 6] == ' ' ? 1 : 0)];
+    c = c == '9' ? '1' : char(c + 1);
+    return products;
+}
+
+std::vector<history::Wersja> versions(const std::string& f, const std::string& k)
+{
+    history::Store s;
+    EXPECT_TRUE(s.open(history::kPlikHistorii).ok);
+    return s.versions(f, k);
+}
+
+history::Pliki files_of(long long id)
+{
+    history::Store s;
+    EXPECT_TRUE(s.open(history::kPlikHistorii).ok);
+    return s.files(id).value_or(history::Pliki{});
+}
+
+}  // namespace
+
+using HistoryService = WorkDir;
+
+// Two unattended conversions of different catalogues, with an editor recording its own
+// versions into the same file meanwhile: two `konwersja` versions holding exactly the files
+// written, and every version of the editor.
+TEST_F(HistoryService, ConversionsLeaveVersionsOfTheFilesWritten)
+{
+    QDir().mkpath("F1/K2");
+    const std::string demo = std::string(SOURCE_DIR) + "/examples/demo/";
+    const std::string p = core::read_file(demo + "produkty Smakosz_Kasa1.baz").value();
+    const std::string m = core::read_file(demo + "menu Smakosz_Kasa1.baz").value();
+    std::atomic<bool> stop{false};
+    std::atomic<int> editor_versions{0};
+    history::Store s;
+    ASSERT_TRUE(s.open(path() + "/historia.db").ok);
+    std::thread editor([&] {
+        for (int i = 0; !stop && i < 200; ++i)
+            if (s.record_version("Smakosz", "Kasa1", history::Rodzaj::zapis, "p" + std::to_string(i), "m").added)
+                ++editor_versions;
+    });
+    std::vector<history::Pliki> written;
+    std::string renamed = p;
+    renamed.replace(renamed.find("Kotlet schabowy"), 15, "Kotlet schabowX");
+    for (const std::string& products : {p, renamed}) {
+        ASSERT_TRUE(core::write_file_atomic("F1/K2/produkty.baz", products));
+        ASSERT_TRUE(core::write_file_atomic("F1/K2/menu.baz", m));
+        EXPECT_FALSE(start_programu("@@z/F1/K2/zatwierdz", "/x/taryfik"));
+        written.push_back({get("F1/K2/produkty F1_K2.baz"), get("F1/K2/menu F1_K2.baz")});
+    }
+    stop = true;
+    editor.join();
+    ASSERT_NE(written[0].produkty, written[1].produkty);
+    auto v = versions("F1", "K2");
+    ASSERT_EQ(v.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(v[1 - i].rodzaj, "konwersja");
+        EXPECT_TRUE(files_of(v[1 - i].id) == written[i]) << i;
+    }
+    EXPECT_EQ(int(versions("Smakosz", "Kasa1").size()), editor_versions.load());
+    EXPECT_GT(editor_versions.load(), 0);
+}
+
+// A save records a version after the paint; an unchanged one records nothing; the export's
+// own row points at the version sent.
+TEST_F(HistoryService, ChangedSavesBecomeVersionsAfterThePaint)
+{
+    reset_window();
+    open_demo_catalogue();
+    (void)wczytaj_katalog();
+    otworz_historie();
+    ASSERT_TRUE(historia.store.is_open());
+    ASSERT_TRUE(zapisz_katalog("edit"));
+    EXPECT_EQ(versions("Smakosz", "Kasa1").size(), 0u);  // waits for the paint
+    QCoreApplication::processEvents();
+    ASSERT_GE(versions("Smakosz", "Kasa1").size(), 1u);
+    // The first save after reading may settle the sets' prices; after that, the same bytes.
+    ASSERT_TRUE(zapisz_katalog("edit"));
+    QCoreApplication::processEvents();
+    const std::size_t settled = versions("Smakosz", "Kasa1").size();
+    ASSERT_TRUE(zapisz_katalog("edit"));
+    EXPECT_TRUE(historia.oczekujace.empty());  // the same bytes: a comparison and nothing else
+    int item = 1;
+    while (item <= kMaxItem && kat.items[item].name.empty()) ++item;
+    kat.items[item].price += 1;
+    ASSERT_TRUE(zapisz_katalog("edit"));
+    QCoreApplication::processEvents();
+    auto v = versions("Smakosz", "Kasa1");
+    ASSERT_EQ(v.size(), settled + 1);
+    EXPECT_EQ(v[0].rodzaj, "zapis");
+    history::Pliki now{get(kDemoProdukty), get(kDemoMenu)};
+    EXPECT_TRUE(files_of(v[0].id) == now);
+
+    // Sent: recorded again as its own kind, even with the same bytes, and pointed at.
+    long long sent = zapisz_wersje_plikow(history::Rodzaj::eksport, true);
+    zapisz_przekazanie(history::kEksport, true, "Rozi zostały wysłane.", sent);
+    EXPECT_EQ(historia.store.last_sent("Smakosz", "Kasa1"), sent);
+    EXPECT_EQ(versions("Smakosz", "Kasa1").size(), settled + 2);
+    zamknij_historie();
+}
+
+// No history file can be made here: one debug line, one message, and saving goes on.
+TEST_F(HistoryService, AnUnusableHistoryIsToldOnceAndSavingGoesOn)
+{
+    reset_window();
+    open_demo_catalogue();
+    (void)wczytaj_katalog();
+    ASSERT_TRUE(QDir().mkpath("historia.db/x"));  // a folder where the file should be
+    otworz_historie();
+    ASSERT_TRUE(zapisz_katalog("edit"));
+    QCoreApplication::processEvents();
+    otworz_historie();  // a second attempt in the same run: nothing more is said
+    int told = 0;
+    for (auto& t : texts()) told += t.rfind("Historia zmian niedostępna: ", 0) == 0;
+    EXPECT_EQ(told, 1);
+    EXPECT_NE(get("debug.txt").find("Historia zmian niedost"), std::string::npos);
+    EXPECT_TRUE(core::file_exists(kDemoProdukty));
+    zamknij_historie();
+}
+
+// A version restored: the files are its bytes again, what was there before is kept, and the
+// restore is a version of its own.
+TEST_F(HistoryService, RestoreWritesTheVersionsBytesAndKeepsTheCurrentOnes)
+{
+    open_demo_catalogue();
+    otworz_historie();
+    const history::Pliki old{get(kDemoProdukty), get(kDemoMenu)};
+    long long first = zapisz_wersje_plikow(history::Rodzaj::zapis, false);
+    ASSERT_GT(first, 0);
+    const std::string now = changed_price(old.produkty);
+    ASSERT_TRUE(core::write_file_atomic(kDemoProdukty, now));
+    ASSERT_TRUE(przywroc_wersje(first));
+    EXPECT_EQ(get(kDemoProdukty), old.produkty);
+    EXPECT_EQ(get(kDemoMenu), old.menu);
+    auto v = versions("Smakosz", "Kasa1");
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[0].rodzaj, "przywrocenie");
+    EXPECT_EQ(files_of(v[1].id).produkty, now);
+    // Offered when a file is found damaged: TAK restores the newest version.
+    ASSERT_TRUE(core::write_file_atomic(kDemoMenu, "uszkodzony"));
+    ui::script().on = true;
+    ui::script().question_answers = {true};
+    EXPECT_TRUE(zaproponuj_ostatnia_wersje());
+    EXPECT_EQ(get(kDemoMenu), old.menu);
+    ASSERT_FALSE(texts().empty());
+    EXPECT_NE(texts().back().find("Przywrócić wersję z " + v[0].czas + "?"), std::string::npos);
+    ui::script() = {};
+    zamknij_historie();
+}
