@@ -5,6 +5,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/writer.h"
+#include "changes/history_window.h"
 #include "core/files.h"
 #include "core/text.h"
 #include "promotions/editor.h"
@@ -26,7 +27,7 @@
 
 const char* const kMenuOperacji =
     "Zapisz na serwerze|Pobierz z serwera|Zapisz i eksportuj ceny do kasy|------------------|"
-    "Zatwierdź nowe ceny|Status operacji";
+    "Zatwierdź nowe ceny|Status operacji|Historia zmian";
 
 namespace {
 
@@ -170,6 +171,7 @@ void operations_menu()
     case 2: eksportuj_ceny(); break;
     case 4: zatwierdz_nowe_ceny(); break;
     case 5: raport_statusu(); break;
+    case 6: historia_zmian(); break;
     default: break;  // the line entry and a dismissed menu do nothing
     }
 }

@@ -1,0 +1,350 @@
+#include "changes/history_window.h"
+
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/writer.h"
+#include "core/files.h"
+#include "shell/debug_log.h"
+#include "shell/history_service.h"
+#include "shell/messages.h"
+#include "shell/startup.h"
+#include "ui/ui.h"
+
+HistoryWindowState okno_historii;
+
+namespace {
+
+const char* const kOkno = "ehistoria";
+constexpr int kSzerokosc = 995, kWysokosc = 620;
+constexpr ui::Rgb kTlo = ui::rgb(170, 170, 170);
+constexpr ui::Rgb kZakladka = ui::rgb(200, 200, 200), kZakladkaAktywna = ui::rgb(255, 255, 255);
+constexpr ui::Rgb kPrzycisk = ui::rgb(100, 100, 255), kPrzyciskWylaczony = ui::rgb(150, 150, 170);
+
+// A few decoded versions kept while the list is browsed; a full catalogue is large.
+std::map<long long, history::Snapshot> g_snapshots;
+constexpr std::size_t kSnapshotsKept = 24;
+
+const history::Snapshot* snapshot(long long id)
+{
+    if (auto it = g_snapshots.find(id); it != g_snapshots.end()) return &it->second;
+    std::string error;
+    auto files = historia.store.files(id, &error);
+    if (!files) {
+        zapisz_debug("Historia zmian: wersja " + std::to_string(id) + " nieczytelna: " + error);
+        return nullptr;
+    }
+    return &(g_snapshots[id] = history::snapshot_of_files(files->produkty, files->menu));
+}
+
+bool konwersja(const history::Wersja& w) { return w.rodzaj == history::rodzaj_text(history::Rodzaj::konwersja); }
+
+// How many prices the version changed from the one before it (conversions left out);
+// -1 when there is none before or it cannot be read.
+int ceny_zmienione(int index)
+{
+    auto& st = okno_historii;
+    const history::Wersja& w = st.wersje[index];
+    if (konwersja(w)) return -1;
+    if (auto it = st.zmienione.find(w.id); it != st.zmienione.end()) return it->second;
+    int result = -1;
+    for (int j = index + 1; j < int(st.wersje.size()); ++j) {
+        const history::Wersja& before = st.wersje[j];
+        if (konwersja(before)) continue;
+        if (before.skrot == w.skrot) {
+            result = 0;
+        } else {
+            // Pointers into the cache stay valid: it is only emptied between rows.
+            if (g_snapshots.size() >= kSnapshotsKept) g_snapshots.clear();
+            const history::Snapshot* a = snapshot(before.id);
+            const history::Snapshot* b = a ? snapshot(w.id) : nullptr;
+            if (a && b) result = history::changed_prices(history::diff(*a, *b));
+        }
+        break;
+    }
+    st.zmienione[w.id] = result;
+    return result;
+}
+
+std::vector<std::string> version_row(int index)
+{
+    const history::Wersja& w = okno_historii.wersje[index];
+    int n = ceny_zmienione(index);
+    return {w.czas, rodzaj_slowami(w.rodzaj), n < 0 ? std::string() : std::to_string(n)};
+}
+
+std::vector<std::string> difference_row(int index)
+{
+    const auto& st = okno_historii;
+    if (!st.uwaga.empty()) return {st.uwaga};
+    return wiersz_roznicy(st.roznice[index]);
+}
+
+std::vector<std::string> handover_row(int index)
+{
+    const history::Przekazanie& p = okno_historii.przekazania[index];
+    return {p.czas, operacja_slowami(p.operacja), wynik_slowami(p.wynik), p.szczegoly};
+}
+
+ui::Label& button(ui::Surface* s, const std::string& name, int index, int x, int y, int w, int h,
+                  const std::string& caption, ui::Rgb back, ui::Rgb fore)
+{
+    ui::Label& l = ui::create_label(s, name, index, x, y, w, h, caption);
+    l.font = "arial";
+    l.font_size = 11;
+    l.bold = true;
+    l.align = ui::Align::Center;
+    l.back = back;
+    l.fore = fore;
+    l.border = 1;
+    l.edge = 1;
+    return l;
+}
+
+void restore_button_look()
+{
+    ui::Label* b = ui::find_label("hprzywroc");
+    if (!b) return;
+    const auto& st = okno_historii;
+    bool can = st.strona == 0 && st.wybrana >= 0 && !konwersja(st.wersje[st.wybrana]);
+    b->visible = st.strona == 0;
+    b->enabled = can;
+    b->back = can ? kPrzycisk : kPrzyciskWylaczony;
+    b->touch();
+}
+
+void read_current()
+{
+    auto& st = okno_historii;
+    auto p = core::read_file(kat_ctx.plik_produkty);
+    auto m = core::read_file(kat_ctx.plik_menu);
+    st.obecne_czytelne = p && m;
+    st.obecny = st.obecne_czytelne ? history::snapshot_of_files(*p, *m) : history::Snapshot{};
+}
+
+}  // namespace
+
+// Over the middle of the main window, wholly on its screen.
+void place_over(QWidget* w, QWidget* main)
+{
+    QPoint at = main->geometry().center() - QPoint(w->width() / 2, w->height() / 2);
+    if (QScreen* screen = main->screen()) {
+        QRect area = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - w->width())));
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - w->height())));
+    }
+    w->move(at);
+}
+
+namespace {
+
+void build_window()
+{
+    auto& st = okno_historii;
+    const std::string title = "Historia zmian - " + st.firma + " " + st.kasa;
+    ui::Surface* s = ui::create_window(kOkno, 0, title, 0, 0, kSzerokosc, kWysokosc, kTlo);
+    s->setFixedSize(kSzerokosc, kWysokosc);
+    if (QWidget* main = ui::main_window()) {
+        // Above the main window, which waits while it is open; message windows stay usable.
+        s->setParent(main, Qt::Dialog);
+        s->setWindowModality(Qt::WindowModal);
+        place_over(s, main);
+    }
+    s->setWindowTitle(QString::fromStdString(title));
+
+    ui::Label& head = ui::create_label(s, "htytul", 0, 10, 6, 700, 32, title);
+    head.font = "arial";
+    head.font_size = 14;
+    head.bold = true;
+    head.transparent = true;
+
+    button(s, "hstrona", 0, 10, 44, 200, 30, "Wersje cennika", kZakladka, ui::rgb(0, 0, 0));
+    button(s, "hstrona", 1, 214, 44, 200, 30, "Przekazania do kasy", kZakladka, ui::rgb(0, 0, 0));
+    button(s, "hprzywroc", 0, 380, 576, 240, 34, "Przywróć tę wersję", kPrzycisk, ui::rgb(255, 255, 255));
+    button(s, "hzamknij", 0, 875, 576, 110, 34, "Zamknij", ui::rgb(225, 225, 225), ui::rgb(0, 0, 0));
+
+    using changes::Kolumna;
+    using ui::Align;
+    st.tabela_wersji.buduj(s, "hwersje", 10, 84,
+                           {Kolumna{"Data i godzina", 140}, Kolumna{"Zmiana", 150},
+                            Kolumna{"Ceny", 55, Align::Right}},
+                           19);
+    st.tabela_roznic.buduj(s, "hroznice", 380, 84,
+                           {Kolumna{"Pozycja", 180}, Kolumna{"Pole", 115}, Kolumna{"W tej wersji", 145},
+                            Kolumna{"Obecnie", 145}},
+                           19);
+    st.tabela_przekazan.buduj(s, "hprzekazania", 10, 84,
+                              {Kolumna{"Data i godzina", 140}, Kolumna{"Operacja", 150}, Kolumna{"Wynik", 90},
+                               Kolumna{"Szczegóły", 565}},
+                              19);
+    st.tabela_wersji.po_wyborze = [](int row) { historia_wybierz(row); };
+
+    ui::on_click("hstrona", [](int index, int b) {
+        if (b == 1) historia_strona(index);
+    });
+    ui::on_click("hprzywroc", [](int, int b) {
+        if (b == 1) historia_przywroc();
+    });
+    ui::on_click("hzamknij", [](int, int b) {
+        if (b == 1) historia_zamknij();
+    });
+    ui::on(kOkno, ui::Ev::Close, [](ui::Event&) { g_snapshots.clear(); });
+}
+
+}  // namespace
+
+std::string rodzaj_slowami(const std::string& rodzaj)
+{
+    using history::Rodzaj;
+    auto r = history::rodzaj_from_text(rodzaj);
+    if (!r) return rodzaj;
+    switch (*r) {
+    case Rodzaj::zapis: return "Zapis";
+    case Rodzaj::eksport: return "Wysłano do kasy";
+    case Rodzaj::pobranie: return "Pobrano z serwera";
+    case Rodzaj::zatwierdzenie: return "Zatwierdzono";
+    case Rodzaj::przywrocenie: return "Przywrócono";
+    case Rodzaj::przeniesienie: return "Przeniesiono z innej kasy";
+    case Rodzaj::konwersja: return "Konwersja";
+    }
+    return rodzaj;
+}
+
+std::string operacja_slowami(const std::string& op)
+{
+    if (op == history::kZapisNaSerwerze) return "Zapis na serwerze";
+    if (op == history::kPobranie) return "Pobranie z serwera";
+    if (op == history::kEksport) return "Eksport do kasy";
+    if (op == history::kZatwierdzenie) return "Zatwierdzenie";
+    if (op == history::kStatus) return "Status operacji";
+    return op;
+}
+
+std::string wynik_slowami(const std::string& wynik)
+{
+    if (wynik == history::kOk) return "Udane";
+    if (wynik == history::kBlad) return "Błąd";
+    if (wynik == history::kPominieto) return "Pominięto";
+    return wynik;
+}
+
+std::vector<std::string> wiersz_roznicy(const history::Change& c)
+{
+    std::string item = c.name;
+    if (c.number == 0 && !c.set && item.empty()) item = "Cennik kasy";
+    else if (c.set) item = "Zestaw: " + item;
+    return {item, history::field_text(c.field), c.before, c.after};
+}
+
+void historia_zmian()
+{
+    auto& st = okno_historii;
+    if (kat_ctx.biezaca_kasa == 0 || kat_ctx.firma.empty() || kat_ctx.kasa.empty()) {
+        komunikat("Wybierz kasę");
+        return;
+    }
+    if (!historia.store.is_open()) {
+        komunikat("Historia zmian niedostępna");
+        return;
+    }
+    // What is in memory goes to the files and into the list first.
+    zapisz_katalog("edit");
+    zapisz_oczekujace_wersje();
+
+    st.firma = kat_ctx.firma;
+    st.kasa = kat_ctx.kasa;
+    std::string error;
+    st.wersje = historia.store.versions(st.firma, st.kasa, &error);
+    if (error.empty()) st.przekazania = historia.store.handovers(st.firma, st.kasa, &error);
+    if (!error.empty()) {
+        zapisz_debug("Historia zmian: " + error);
+        komunikat("Historia zmian niedostępna: " + error);
+        return;
+    }
+    st.zmienione.clear();
+    st.roznice.clear();
+    st.uwaga.clear();
+    st.wybrana = -1;
+    g_snapshots.clear();
+    read_current();
+
+    build_window();
+    st.tabela_wersji.ustaw(int(st.wersje.size()), version_row);
+    st.tabela_przekazan.ustaw(int(st.przekazania.size()), handover_row);
+    historia_strona(0);
+    if (!st.wersje.empty()) st.tabela_wersji.wybierz(0);
+    if (ui::Surface* s = ui::find_surface(kOkno)) {
+        s->show();
+        ui::bring_to_front(s);
+    }
+}
+
+void historia_wybierz(int index)
+{
+    auto& st = okno_historii;
+    if (index < 0 || index >= int(st.wersje.size())) return;
+    st.wybrana = index;
+    if (st.tabela_wersji.wybrany() != index) st.tabela_wersji.wybierz(index, false);
+    st.roznice.clear();
+    st.uwaga.clear();
+    const history::Wersja& w = st.wersje[index];
+    const history::Snapshot* v = nullptr;
+    if (g_snapshots.size() >= kSnapshotsKept) g_snapshots.clear();
+    if (konwersja(w))
+        st.uwaga = "Wersja w postaci kasy: bez porównania";
+    else if (!st.obecne_czytelne)
+        st.uwaga = "Nie można odczytać obecnych plików kasy";
+    else if (!(v = snapshot(w.id)))
+        st.uwaga = "Nie można odczytać tej wersji";
+    else {
+        st.roznice = history::diff(*v, st.obecny);
+        if (st.roznice.empty()) st.uwaga = "Bez różnic z obecnym cennikiem";
+    }
+    st.tabela_roznic.ustaw(st.uwaga.empty() ? int(st.roznice.size()) : 1, difference_row);
+    restore_button_look();
+}
+
+void historia_strona(int page)
+{
+    auto& st = okno_historii;
+    if (page != 0 && page != 1) return;
+    st.strona = page;
+    st.tabela_wersji.widoczna(page == 0);
+    st.tabela_roznic.widoczna(page == 0);
+    st.tabela_przekazan.widoczna(page == 1);
+    for (int i = 0; i < 2; ++i)
+        if (ui::Label* t = ui::find_label("hstrona", i)) {
+            t->back = i == page ? kZakladkaAktywna : kZakladka;
+            t->edge = i == page ? 15 : 1;
+            t->touch();
+        }
+    restore_button_look();
+}
+
+void historia_przywroc()
+{
+    auto& st = okno_historii;
+    if (st.strona != 0 || st.wybrana < 0 || st.wybrana >= int(st.wersje.size())) return;
+    const history::Wersja w = st.wersje[st.wybrana];
+    if (konwersja(w)) return;
+    if (!zapytaj("Przywrócić cennik z " + w.czas + "? Obecny zostanie zachowany w historii.")) return;
+    // The window was opened for this register; another one may be current by now.
+    if (kat_ctx.firma != st.firma || kat_ctx.kasa != st.kasa) {
+        historia_zamknij();
+        return;
+    }
+    zapisz_katalog("edit");
+    if (!przywroc_wersje(w.id)) return;
+    historia_zamknij();
+    // The restart point reads the restored files.
+    shell.kasa_do_otwarcia = kat_ctx.biezaca_kasa;
+}
+
+void historia_zamknij()
+{
+    g_snapshots.clear();
+    okno_historii.obecny = {};
+    if (ui::Surface* s = ui::find_surface(kOkno)) s->hide();
+}
