@@ -15,6 +15,8 @@
 #include "window/build.h"
 #include "window/rows.h"
 
+std::function<void(bool, int)> pokaz_historie_ceny;
+
 namespace {
 
 const char* const kCells[] = {"enazwa", "enazwb", "efirma", "ecena", "enowacena", "erodzaj",
@@ -79,8 +81,15 @@ void delete_row_item(int i)
 
 void menu_wiersza(int c)
 {
+    const char* const kHistoria = "Historia ceny";
     if (lista.tryb_listy == 1) {
-        if (ui::popup("Drukowanie cen") == 0) ustaw_tryb(1);
+        const int s = control_slot(c);
+        const bool history = pokaz_historie_ceny && s >= 0 && s < kSlots && control_position(c) > 0;
+        std::vector<std::string> entries{"Drukowanie cen"};
+        if (history) entries.insert(entries.end(), {"-", kHistoria});
+        int k = ui::popup(entries);
+        if (k == 0) ustaw_tryb(1);
+        else if (history && k == 2) pokaz_historie_ceny(true, s);
         return;
     }
     int i = control_item(c);
@@ -90,11 +99,17 @@ void menu_wiersza(int c)
                    "Usuń " + (item_exists(i) ? kat.items[i].name : std::string())};
     else
         entries = {"Drukowanie cen"};
+    if (pokaz_historie_ceny && item_exists(i)) entries.insert(entries.end(), {"-", kHistoria});
     int k = ui::popup(entries);
     if (k < 0 || k >= int(entries.size())) return;
     const std::string& chosen = entries[k];
     if (chosen == "Drukowanie cen") {
         ustaw_tryb(1);
+        return;
+    }
+    // Reading the history changes nothing: open in printing mode too.
+    if (chosen == kHistoria) {
+        pokaz_historie_ceny(false, i);
         return;
     }
     // Everything else changes the catalogue, which printing mode locks.

@@ -17,11 +17,13 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
+#include "changes/price_history.h"
 #include "core/files.h"
 #include "core/text.h"
 #include "promotions/editor.h"
 #include "shell/debug_log.h"
 #include "shell/history_service.h"
+#include "editing/context_menu.h"
 #include "editing/editing.h"
 #include "editing/side_panel.h"
 #include "shell/later.h"
@@ -351,6 +353,7 @@ bool start_programu(const std::string& linia, const std::string& exe)
     zapewnij_aplikacje();
     podlacz_zapis();
     podlacz_edycje();
+    pokaz_historie_ceny = historia_ceny;
     buduj_okno();
     punkt_restartu();
     return true;

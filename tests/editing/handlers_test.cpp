@@ -457,7 +457,7 @@ TEST_F(EditingTest, MoveToCategoryTakesEverySelectedRowAndNothingWhenDismissed)
 
     ui::script().popup_answers = {4, 10};  // "Przenieś do..", "Napoje"
     ui::click("enazwa", ctl(r[2]), 2);
-    EXPECT_EQ(ui::script().popups_shown[1].back(), "Usuń " + kat.items[r[2]].name);
+    EXPECT_EQ(ui::script().popups_shown[1][6], "Usuń " + kat.items[r[2]].name);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(kat.items[r[k]].category, 5);
     EXPECT_EQ(kat.items[r[3]].category, 0);
     EXPECT_EQ(item_page(r[0]), 7);

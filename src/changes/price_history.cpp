@@ -1,0 +1,276 @@
+#include "changes/price_history.h"
+
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <cstdio>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/writer.h"
+#include "changes/history_window.h"
+#include "core/files.h"
+#include "shell/debug_log.h"
+#include "shell/history_service.h"
+#include "shell/messages.h"
+#include "ui/ui.h"
+
+PriceHistoryState historia_ceny_okno;
+
+namespace {
+
+const char* const kOkno = "ehistceny";
+constexpr int kSzerokosc = 800, kWysokosc = 460;
+constexpr ui::Rgb kTlo = ui::rgb(170, 170, 170);
+const QColor kKolorCeny(40, 60, 200), kKolorNowej(0, 150, 70);
+
+std::string cena_lub_brak(long long g) { return g > 0 ? history::price_text(g) : std::string("brak"); }
+
+std::vector<std::string> change_row(int index)
+{
+    const auto& z = historia_ceny_okno.zmiany;
+    const PunktCeny& p = z[z.size() - 1 - index];  // newest first
+    return {p.czas, history::price_text(p.cena), cena_lub_brak(p.nowa_cena)};
+}
+
+}  // namespace
+
+bool LiniaCeny::dodaj(const std::string& czas, const history::Snapshot& s)
+{
+    if (ended_) return false;
+    const history::Entry* e = s.find(set_, number_);
+    if (!e || e->name != name_) {
+        ended_ = true;
+        return false;
+    }
+    seen_.push_back({czas, e->price, e->new_price});
+    return true;
+}
+
+bool LiniaCeny::powtorz(const std::string& czas)
+{
+    if (ended_ || seen_.empty()) return false;
+    PunktCeny p = seen_.back();
+    p.czas = czas;
+    seen_.push_back(p);
+    return true;
+}
+
+std::vector<PunktCeny> LiniaCeny::zmiany() const
+{
+    std::vector<PunktCeny> out;
+    for (auto it = seen_.rbegin(); it != seen_.rend(); ++it)
+        if (out.empty() || out.back().cena != it->cena || out.back().nowa_cena != it->nowa_cena) out.push_back(*it);
+    return out;
+}
+
+std::time_t czas_z_tekstu(const std::string& czas)
+{
+    std::tm tm{};
+    char tail = 0;
+    if (std::sscanf(czas.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
+                    &tm.tm_min, &tm.tm_sec, &tail) != 6)
+        return -1;
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
+QPolygonF linia_wykresu(const std::vector<PunktCeny>& punkty, std::time_t koniec, const QRectF& obszar,
+                        long long najnizsza, long long najwyzsza)
+{
+    QPolygonF line;
+    if (punkty.empty()) return line;
+    const std::time_t t0 = czas_z_tekstu(punkty.front().czas);
+    const double span = std::max<double>(1, double(koniec - t0));
+    const double range = std::max<double>(1, double(najwyzsza - najnizsza));
+    auto x = [&](std::time_t t) { return obszar.left() + obszar.width() * std::clamp((t - t0) / span, 0.0, 1.0); };
+    auto y = [&](long long g) { return obszar.bottom() - obszar.height() * (double(g - najnizsza) / range); };
+    line << QPointF(x(t0), y(punkty.front().cena));
+    for (std::size_t i = 1; i < punkty.size(); ++i) {
+        const double xi = x(czas_z_tekstu(punkty[i].czas));
+        line << QPointF(xi, y(punkty[i - 1].cena)) << QPointF(xi, y(punkty[i].cena));
+    }
+    line << QPointF(x(koniec), y(punkty.back().cena));
+    return line;
+}
+
+void WykresCeny::ustaw(std::vector<PunktCeny> punkty, std::time_t koniec)
+{
+    punkty_ = std::move(punkty);
+    koniec_ = koniec;
+    update();
+}
+
+void WykresCeny::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.setPen(QColor(40, 40, 40));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (punkty_.empty()) return;
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setFont(ui::font_for("arial", 8, false));
+    const QFontMetrics fm = p.fontMetrics();
+
+    long long lo = punkty_.front().cena, hi = lo;
+    for (const PunktCeny& k : punkty_) {
+        lo = std::min(lo, k.cena);
+        hi = std::max(hi, k.cena);
+        if (k.nowa_cena > 0) {
+            lo = std::min(lo, k.nowa_cena);
+            hi = std::max(hi, k.nowa_cena);
+        }
+    }
+    // Room above and below the line; a price that never changed sits in the middle.
+    // The scale's ends on whole 50 groszy, so its three marks read as plain prices.
+    const long long pad = hi > lo ? std::max(1LL, (hi - lo) / 8) : 100;
+    lo = std::max(0LL, (lo - pad) / 50 * 50);
+    hi = (hi + pad + 49) / 50 * 50;
+
+    const int left = fm.horizontalAdvance("0000.00 zł") + 12;
+    const QRectF area(left, 28, width() - left - 14, height() - 28 - fm.height() - 14);
+    const std::time_t t0 = czas_z_tekstu(punkty_.front().czas);
+    const std::time_t end = std::max(koniec_, t0 + 1);
+
+    // Grid and price scale: bottom, middle, top.
+    for (int k = 0; k <= 2; ++k) {
+        const double yy = area.bottom() - area.height() * k / 2;
+        p.setPen(QColor(220, 220, 220));
+        p.drawLine(QPointF(area.left(), yy), QPointF(area.right(), yy));
+        p.setPen(QColor(60, 60, 60));
+        const QString t = QString::fromStdString(history::price_text(lo + (hi - lo) * k / 2));
+        p.drawText(QRectF(0, yy - fm.height() / 2.0, left - 6, fm.height()), Qt::AlignRight | Qt::AlignVCenter, t);
+    }
+    // Time scale: the first version's time and now.
+    p.setPen(QColor(60, 60, 60));
+    const double ty = area.bottom() + 6;
+    p.drawText(QRectF(area.left(), ty, area.width() / 2, fm.height()), Qt::AlignLeft,
+               QString::fromStdString(punkty_.front().czas.substr(0, 16)));
+    p.drawText(QRectF(area.center().x(), ty, area.width() / 2, fm.height()), Qt::AlignRight,
+               QString::fromStdString(history::czas_text(end).substr(0, 16)));
+    p.drawLine(area.bottomLeft(), area.bottomRight());
+    p.drawLine(area.bottomLeft(), area.topLeft());
+
+    // The pending price, dashed, over the spans where one was set.
+    QPen pending(kKolorNowej, 2, Qt::DashLine);
+    p.setPen(pending);
+    const double span = double(end - t0), range = double(hi - lo);
+    auto x = [&](std::time_t t) { return area.left() + area.width() * std::clamp((t - t0) / span, 0.0, 1.0); };
+    for (std::size_t i = 0; i < punkty_.size(); ++i) {
+        if (punkty_[i].nowa_cena <= 0) continue;
+        const std::time_t from = czas_z_tekstu(punkty_[i].czas);
+        const std::time_t to = i + 1 < punkty_.size() ? czas_z_tekstu(punkty_[i + 1].czas) : end;
+        const double yy = area.bottom() - area.height() * (punkty_[i].nowa_cena - lo) / range;
+        p.drawLine(QPointF(x(from), yy), QPointF(std::max(x(to), x(from) + 3), yy));
+    }
+    p.setPen(QPen(kKolorCeny, 2));
+    p.drawPolyline(linia_wykresu(punkty_, end, area, lo, hi));
+
+    // Legend.
+    p.setPen(QPen(kKolorCeny, 2));
+    p.drawLine(QPointF(left, 14), QPointF(left + 24, 14));
+    p.setPen(QColor(0, 0, 0));
+    p.drawText(QPointF(left + 30, 14 + fm.ascent() / 2.0 - 1), QStringLiteral("Cena"));
+    const double second = left + 40 + fm.horizontalAdvance("Cena");
+    p.setPen(pending);
+    p.drawLine(QPointF(second, 14), QPointF(second + 24, 14));
+    p.setPen(QColor(0, 0, 0));
+    p.drawText(QPointF(second + 30, 14 + fm.ascent() / 2.0 - 1), QStringLiteral("Nowa cena"));
+}
+
+void historia_ceny(bool set, int number)
+{
+    auto& st = historia_ceny_okno;
+    if (!historia.store.is_open()) {
+        komunikat("Historia zmian niedostępna");
+        return;
+    }
+    // Unsaved edits are part of the story; a locked catalogue is never written.
+    if (kat_ctx.tryb_widoku == 0) zapisz_katalog("edit");
+    zapisz_oczekujace_wersje();
+
+    auto p = core::read_file(kat_ctx.plik_produkty);
+    auto m = core::read_file(kat_ctx.plik_menu);
+    const history::Snapshot now = p && m ? history::snapshot_of_files(*p, *m) : history::Snapshot{};
+    const history::Entry* e = now.find(set, number);
+    if (!e) {
+        komunikat("Brak historii ceny tej pozycji");
+        return;
+    }
+    st.set = set;
+    st.number = number;
+    st.name = e->name;
+
+    std::string error;
+    auto versions = historia.store.versions(kat_ctx.firma, kat_ctx.kasa, &error);
+    if (!error.empty()) {
+        zapisz_debug("Historia ceny: " + error);
+        komunikat("Historia zmian niedostępna: " + error);
+        return;
+    }
+    LiniaCeny line(set, number, st.name);
+    std::string last_hash;
+    for (const history::Wersja& w : versions) {
+        if (w.rodzaj == history::rodzaj_text(history::Rodzaj::konwersja)) continue;
+        if (w.skrot == last_hash) {
+            if (!line.powtorz(w.czas)) break;
+            continue;
+        }
+        auto files = historia.store.files(w.id, &error);
+        if (!files) {
+            // An unreadable version ends the line: what lies beyond it is not known to follow.
+            zapisz_debug("Historia ceny: wersja " + std::to_string(w.id) + " nieczytelna: " + error);
+            break;
+        }
+        if (!line.dodaj(w.czas, history::snapshot_of_files(files->produkty, files->menu))) break;
+        last_hash = w.skrot;
+    }
+    st.zmiany = line.zmiany();
+
+    const std::string title = "Historia ceny - " + st.name;
+    ui::Surface* s = ui::create_window(kOkno, 0, title, 0, 0, kSzerokosc, kWysokosc, kTlo);
+    s->setFixedSize(kSzerokosc, kWysokosc);
+    if (QWidget* main = ui::main_window()) {
+        s->setParent(main, Qt::Dialog);
+        s->setWindowModality(Qt::WindowModal);
+        place_over(s, main);
+    }
+    s->setWindowTitle(QString::fromStdString(title));
+    ui::Label& head = ui::create_label(s, "hctytul", 0, 10, 8, 780, 32, title);
+    head.font = "arial";
+    head.font_size = 14;
+    head.bold = true;
+    head.transparent = true;
+
+    using changes::Kolumna;
+    st.tabela.buduj(s, "hceny", 10, 50,
+                    {Kolumna{"Data i godzina", 140}, Kolumna{"Cena", 95, ui::Align::Right},
+                     Kolumna{"Nowa cena", 95, ui::Align::Right}},
+                    14);
+    st.tabela.ustaw(int(st.zmiany.size()), change_row);
+
+    st.wykres = new WykresCeny(s);
+    st.wykres->setGeometry(370, 50, 420, 360);
+    st.wykres->ustaw(st.zmiany, std::time(nullptr));
+    st.wykres->show();
+
+    ui::Label& close = ui::create_label(s, "hczamknij", 0, 680, 418, 110, 34, "Zamknij");
+    close.font = "arial";
+    close.font_size = 11;
+    close.bold = true;
+    close.align = ui::Align::Center;
+    close.back = ui::rgb(225, 225, 225);
+    close.border = 1;
+    close.edge = 1;
+    ui::on_click("hczamknij", [](int, int b) {
+        if (b == 1) historia_ceny_zamknij();
+    });
+    s->show();
+    ui::bring_to_front(s);
+}
+
+void historia_ceny_zamknij()
+{
+    if (ui::Surface* s = ui::find_surface(kOkno)) s->hide();
+}

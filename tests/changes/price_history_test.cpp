@@ -1,0 +1,184 @@
+#include "changes/price_history.h"
+
+#include <QCoreApplication>
+
+#include "catalogue/writer.h"
+#include "changes/history_window.h"
+#include "editing/context_menu.h"
+#include "shell/history_service.h"
+#include "shell/workdir.h"
+#include "window/category.h"
+
+namespace {
+
+using history::Entry;
+using history::Snapshot;
+
+Snapshot with(std::vector<Entry> entries)
+{
+    Snapshot s;
+    s.entries = std::move(entries);
+    return s;
+}
+
+Entry item(int number, const std::string& name, long long price, long long new_price = 0)
+{
+    Entry e;
+    e.number = number;
+    e.name = name;
+    e.price = price;
+    e.new_price = new_price;
+    return e;
+}
+
+}  // namespace
+
+// Fed newest first: only the versions where the price or the pending price changed, oldest
+// first; the line ends where the number is missing or names another item.
+TEST(PriceLine, KeepsTheChangesOfOneItemBackToWhereItsNumberNamedAnother)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, Snapshot>> newest_first;
+        std::vector<PunktCeny> expected;
+    };
+    const std::vector<Case> cases = {
+        {"steps and a pending price",
+         {{"t5", with({item(3, "Zupa", 1300)})},
+          {"t4", with({item(3, "Zupa", 1200, 1300)})},
+          {"t3", with({item(3, "Zupa", 1200)})},
+          {"t2", with({item(3, "Zupa", 1200), item(4, "Inna", 100)})},
+          {"t1", with({item(3, "Zupa", 1100)})}},
+         {{"t1", 1100, 0}, {"t2", 1200, 0}, {"t4", 1200, 1300}, {"t5", 1300, 0}}},
+        {"the number named another item before",
+         {{"t3", with({item(3, "Zupa", 1300)})},
+          {"t2", with({item(3, "Kotlet", 1300)})},
+          {"t1", with({item(3, "Zupa", 900)})}},
+         {{"t3", 1300, 0}}},
+        {"added in between",
+         {{"t3", with({item(3, "Zupa", 1300)})}, {"t2", with({item(4, "Inna", 100)})}, {"t1", with({item(3, "Zupa", 900)})}},
+         {{"t3", 1300, 0}}},
+    };
+    for (const Case& c : cases) {
+        LiniaCeny line(false, 3, "Zupa");
+        for (const auto& [czas, s] : c.newest_first)
+            if (!line.dodaj(czas, s)) break;
+        EXPECT_EQ(line.zmiany(), c.expected) << c.what;
+    }
+    Entry set = item(3, "Zupa", 2000);
+    set.set = true;
+    LiniaCeny sets(true, 3, "Zupa");
+    EXPECT_FALSE(sets.dodaj("t1", with({item(3, "Zupa", 1300)})));
+    EXPECT_TRUE(LiniaCeny(true, 3, "Zupa").dodaj("t1", with({set})));
+    // Once ended it takes nothing more, the same files included.
+    EXPECT_FALSE(sets.dodaj("t0", with({set})));
+    EXPECT_FALSE(sets.powtorz("t0"));
+}
+
+// The chart's line: a step at each change, the last price drawn on to the end, a higher price
+// higher up.
+TEST(PriceLine, ChartLineStepsAtEachChange)
+{
+    const std::vector<PunktCeny> points = {
+        {"2026-12-01 10:00:00", 1000, 0}, {"2026-12-02 10:00:00", 1500, 0}, {"2026-12-03 10:00:00", 1200, 0}};
+    const std::time_t end = czas_z_tekstu("2026-12-05 10:00:00");
+    ASSERT_GT(end, 0);
+    EXPECT_EQ(czas_z_tekstu("2026-12-01"), -1);
+    const QRectF area(100, 10, 400, 200);
+    QPolygonF line = linia_wykresu(points, end, area, 1000, 1500);
+    ASSERT_EQ(line.size(), 6);
+    EXPECT_DOUBLE_EQ(line[0].x(), 100);
+    EXPECT_DOUBLE_EQ(line[0].y(), 210);          // the lowest price at the bottom
+    EXPECT_DOUBLE_EQ(line[1].x(), 200);          // a day of four
+    EXPECT_DOUBLE_EQ(line[1].y(), line[0].y());  // flat until the change ...
+    EXPECT_DOUBLE_EQ(line[2].x(), line[1].x());  // ... then straight up
+    EXPECT_DOUBLE_EQ(line[2].y(), 10);
+    EXPECT_GT(line[4].y(), line[2].y());         // 12.00 below 15.00
+    EXPECT_DOUBLE_EQ(line[5].x(), 500);
+    EXPECT_DOUBLE_EQ(line[5].y(), line[4].y());
+    EXPECT_TRUE(linia_wykresu({}, end, area, 0, 1).isEmpty());
+}
+
+class PriceHistoryWindow : public WorkDir {
+protected:
+    void SetUp() override
+    {
+        WorkDir::SetUp();
+        ui::reset_for_tests();
+        copy_demo_catalogue();
+        put("einit.inf", "~Smakosz=Kasa1#\r\n");
+        ASSERT_TRUE(start_programu("", "/x/taryfik"));
+        shell.kasa_do_otwarcia = 1;
+        punkt_restartu();
+        ASSERT_TRUE(historia.store.is_open());
+    }
+    void TearDown() override
+    {
+        zamknij_historie();
+        ui::reset_for_tests();
+        WorkDir::TearDown();
+    }
+    static void save()
+    {
+        ASSERT_TRUE(zapisz_katalog("edit"));
+        QCoreApplication::processEvents();
+    }
+};
+
+// Right click on a product row, "Historia ceny": its price and pending price at each change,
+// newest first, and the chart's points; saves that changed other items leave no row.
+TEST_F(PriceHistoryWindow, RowMenuOpensTheItemsPriceChangesNewestFirst)
+{
+    int i = 1;
+    while (i <= kMaxItem && (kat.items[i].name.empty() || item_position(i) < 1)) ++i;
+    ASSERT_LE(i, kMaxItem);
+    const long long first = std::llround(kat.items[i].price * 100);
+    save();
+    kat.items[i].new_price = int(first + 200);
+    save();
+    int other = i + 1;
+    while (other <= kMaxItem && kat.items[other].name.empty()) ++other;
+    kat.items[other].price += 1;  // another item's change
+    save();
+    kat.items[i].price = double(first + 200) / 100;
+    kat.items[i].new_price = 0;
+    save();
+
+    emeni_Click(kat.items[i].category + 2);
+    const int n = item_position(i);
+    ASSERT_GT(n, 0);
+    ui::script().popup_answers = {2};  // no current row: "Drukowanie cen", "-", "Historia ceny"
+    ui::click("enazwa", row_control(n), 2);
+    ASSERT_EQ(ui::script().popups_shown.back(), (std::vector<std::string>{"Drukowanie cen", "-", "Historia ceny"}));
+    ui::Surface* w = ui::find_surface("ehistceny");
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle().toStdString(), "Historia ceny - " + kat.items[i].name);
+    const auto& st = historia_ceny_okno;
+    ASSERT_EQ(st.zmiany.size(), 3u);
+    auto cell = [](int r, int c) { return core::trim(ui::label("hceny", r * 16 + c).caption); };
+    EXPECT_EQ(cell(0, 1), history::price_text(first + 200));
+    EXPECT_EQ(cell(0, 2), "brak");
+    EXPECT_EQ(cell(1, 1), history::price_text(first));
+    EXPECT_EQ(cell(1, 2), history::price_text(first + 200));
+    EXPECT_EQ(cell(2, 1), history::price_text(first));
+    EXPECT_EQ(cell(0, 0), st.zmiany.back().czas);
+    EXPECT_EQ(cell(3, 0), "");
+    EXPECT_EQ(kat_ctx.tryb_widoku, 0);  // nothing else was chosen
+}
+
+// A set row offers it too and follows the set by its slot code.
+TEST_F(PriceHistoryWindow, SetRowOffersThePriceHistoryOfTheSet)
+{
+    save();
+    emeni_Click(1);
+    ASSERT_EQ(lista.tryb_listy, 1);
+    ASSERT_GT(lista.page_rows[1], 0);
+    const int c = lista.page_row_control[1][0];
+    ui::script().popup_answers = {2};
+    ui::click("enazwa", c, 2);
+    EXPECT_EQ(ui::script().popups_shown.back(), (std::vector<std::string>{"Drukowanie cen", "-", "Historia ceny"}));
+    EXPECT_TRUE(historia_ceny_okno.set);
+    EXPECT_EQ(historia_ceny_okno.number, control_slot(c));
+    EXPECT_EQ(historia_ceny_okno.zmiany.size(), 1u);
+}
