@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "promotions/editor.h"
 #include "server/executor.h"
+#include "server/export_review.h"
 #include "server/settings_window.h"
 #include "server/status_report.h"
 #include "server/sync.h"
@@ -334,6 +335,12 @@ void pobierz_z_serwera()
 }
 
 void eksportuj_ceny()
+{
+    if (!przejrzyj_przed_wyslaniem()) return;
+    eksportuj_ceny_bez_przegladu();
+}
+
+void eksportuj_ceny_bez_przegladu()
 {
     HandoverRow row(history::kEksport);
     if (sets_priced_wrong()) {

@@ -17,7 +17,10 @@ void eczas_DateClick(core::Day day);
 // The operations of the popup; each is one server session.
 void zapisz_na_serwerze();
 void pobierz_z_serwera();
+// The export first shows the review of its changes and sends only on "Wyślij do kasy".
 void eksportuj_ceny();
+// The export itself, for callers that reviewed the changes on their own.
+void eksportuj_ceny_bez_przegladu();
 void zatwierdz_nowe_ceny();
 
 // The six lines of the status file for an export, cp1250 with CR LF.

@@ -321,6 +321,8 @@ struct Script {
     std::deque<int> popup_answers;                     // empty: dismissed (-1)
     std::deque<bool> question_answers;                 // true "TAK"
     std::deque<std::string> file_answers;              // empty: cancelled
+    std::deque<int> window_answers;                    // button of the next window that waits for
+                                                       // one (0 first); empty or -1: Escape
     std::vector<std::vector<std::string>> popups_shown;
     std::vector<std::string> file_dialogs_shown;       // titles
     std::vector<int> waits;                            // ms asked for

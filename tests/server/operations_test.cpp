@@ -16,7 +16,10 @@
 #include <memory>
 
 #include "catalogue/reader.h"
+#include "catalogue/set_pricing.h"
 #include "catalogue/writer.h"
+#include "history/diff.h"
+#include "changes/review_window.h"
 #include "core/files.h"
 #include "core/text.h"
 #include "server/executor.h"
@@ -27,6 +30,7 @@
 #include "server/status_report.h"
 #include "server/sync.h"
 #include "shell/debug_log.h"
+#include "shell/history_service.h"
 #include "shell/messages.h"
 #include "shell/registers.h"
 #include "shell/later.h"
@@ -58,6 +62,9 @@ void write(const fs::path& p, const std::string& bytes)
     ASSERT_TRUE(core::write_file_atomic(p.string(), bytes));
 }
 
+// The files a server session leaves in the program folder: the listing, the markers read.
+const char* const kSessionFiles[] = {"FTPLOG.LOG", "cs.s", "ds.x"};
+
 // Every file under a folder with its bytes.
 std::map<std::string, std::string> tree(const fs::path& root)
 {
@@ -68,6 +75,15 @@ std::map<std::string, std::string> tree(const fs::path& root)
 }
 
 core::Day day(int y, int m, int d) { return core::make_day(y, m, d); }
+
+// The program folder without what a session leaves there: the review's look at the server
+// logs in like any operation.
+std::map<std::string, std::string> local_files(const fs::path& prog)
+{
+    auto t = tree(prog);
+    for (const char* f : kSessionFiles) t.erase(f);
+    return t;
+}
 
 }  // namespace
 
@@ -160,8 +176,10 @@ public:
             if (m.kind == "komunikat") out.push_back(m.text);
         return out;
     }
+    // An operation of the "Serwer" menu; the export's review answers "Wyślij do kasy".
     void pick(int entry)
     {
+        if (entry == 2) ui::script().window_answers.push_back(0);
         ui::script().popup_answers.push_back(entry);
         edata_Click(6);
     }
@@ -411,21 +429,25 @@ TEST_F(Operations, ExportSendsTheFourFilesAndTheStatus)
 TEST_F(Operations, ExportRefusedWithoutAFutureDate)
 {
     const auto server_before = tree(root);
-    const auto local_before = tree(prog);
+    const auto local_before = local_files(prog);
     core::set_today_for_tests(day(2027, 2, 2));  // one day after the new prices' day
+    // The review names the refusal and holds "Wyślij do kasy" back.
     pick(2);
+    EXPECT_EQ(changes::wiersze_przegladu().at(1), "  Data nowych cen wcześniejsza niż dzisiaj: 2027-02-01");
     kat.new_prices_date = 0;
     pick(2);
-    EXPECT_EQ(windows(), (Strings{"Ustaw datę nowych cen", "Ustaw datę nowych cen"}));
+    EXPECT_EQ(changes::wiersze_przegladu().at(1), "  Brak daty nowych cen");
+    EXPECT_FALSE(ui::label("eprzegladkey", 0).enabled);
+    EXPECT_TRUE(windows().empty());
     EXPECT_TRUE(strips().empty());
     EXPECT_EQ(tree(root), server_before);
-    EXPECT_EQ(tree(prog), local_before);
+    EXPECT_EQ(local_files(prog), local_before);
 }
 
 TEST_F(Operations, InvalidSetPriceRefusesExportAndConfirm)
 {
     const auto server_before = tree(root);
-    const auto local_before = tree(prog);
+    const auto local_before = local_files(prog);
     // A set above the sum of its components, never drawn.
     MenuSlot& set = kat.slots[7];
     set.name = "Za drogi";
@@ -437,12 +459,124 @@ TEST_F(Operations, InvalidSetPriceRefusesExportAndConfirm)
     kat.items[1].new_price = kat.items[2].new_price = 0;
     ASSERT_EQ(slot_position(7), 0);
     pick(2);
+    EXPECT_EQ(changes::wiersze_przegladu().at(1).rfind("  Cena zestawu wyższa niż suma jego pozycji: Za drogi", 0), 0u);
     pick(4);
     edata_Click(99);
-    EXPECT_EQ(windows(), Strings(3, "Błędna cena zestawu."));
+    EXPECT_EQ(windows(), Strings(2, "Błędna cena zestawu."));
     EXPECT_TRUE(strips().empty());
     EXPECT_EQ(tree(root), server_before);
-    EXPECT_EQ(tree(prog), local_before);
+    EXPECT_EQ(local_files(prog), local_before);
+}
+
+// ---- The review before sending ------------------------------------------------------------
+
+namespace {
+
+// The first product that has a current price and no pending one.
+int priced_item()
+{
+    history::Snapshot s = history::snapshot_of(kat);
+    for (const history::Entry& e : s.entries)
+        if (!e.set && e.price > 0 && e.new_price == 0) return e.number;
+    return 0;
+}
+
+bool has_line(const std::string& text)
+{
+    for (const std::string& l : changes::wiersze_przegladu())
+        if (l == text) return true;
+    return false;
+}
+
+}  // namespace
+
+// Against the server's copy (no history here): a 60 % rise is a change and a warning;
+// "Anuluj" sends, writes and records nothing; "Wyślij do kasy" then sends.
+TEST_F(Operations, ReviewComparesWithTheServersCopyAndCancelSendsNothing)
+{
+    core::set_today_for_tests(day(2027, 2, 1));
+    int i = priced_item();
+    ASSERT_GT(i, 0);
+    const long long old_price = std::llround(kat.items[i].price * 100);
+    kat.items[i].new_price = int(old_price * 16 / 10);
+    const std::string name = kat.items[i].name;
+    const auto server_before = tree(root);
+    const auto local_before = local_files(prog);
+
+    ui::script().window_answers.push_back(1);  // "Anuluj"
+    ui::script().popup_answers.push_back(2);
+    edata_Click(6);
+    EXPECT_EQ(ui::surface("eprzeglad").windowTitle().toStdString(),
+              "Przegląd zmian przed wysłaniem - Smakosz Kasa1");
+    EXPECT_EQ(ui::label("eprzeglad_opis").caption, "Porównanie z kopią cennika na serwerze");
+    EXPECT_EQ(ui::label("eprzegladkey", 0).caption, "Wyślij do kasy");
+    EXPECT_EQ(ui::label("eprzegladkey", 1).caption, "Anuluj");
+    EXPECT_TRUE(ui::label("eprzegladkey", 0).enabled);
+    EXPECT_TRUE(has_line("Sprawdź:"));
+    EXPECT_TRUE(has_line("  " + name + ": cena " + history::price_text(old_price) + " → " +
+                         history::price_text(old_price * 16 / 10) + " (+60 %)"));
+    EXPECT_TRUE(has_line("  " + name + " | " + history::price_text(old_price) + " | " +
+                         history::price_text(old_price) + " | brak | " + history::price_text(old_price * 16 / 10) +
+                         " | 2027-02-01"));
+    EXPECT_TRUE(strips().empty());
+    EXPECT_TRUE(windows().empty());
+    EXPECT_EQ(tree(root), server_before);
+    EXPECT_EQ(local_files(prog), local_before);
+    EXPECT_FALSE(ftp::has_session());
+
+    // Escape answers like "Anuluj".
+    ui::script().window_answers.push_back(-1);
+    ui::script().popup_answers.push_back(2);
+    edata_Click(6);
+    EXPECT_EQ(tree(root), server_before);
+
+    pick(2);
+    EXPECT_EQ(strips(), (Strings{"Export cen do kasy...", "Rozi zostały wysłane.", "end"}));
+    EXPECT_EQ(read(kasa_dir / kProdukty), read(prog / kProdukty));
+}
+
+// Neither a history nor a server copy: the first sending shows the counts only.
+TEST_F(Operations, ReviewOfAFirstExport)
+{
+    core::set_today_for_tests(day(2027, 2, 1));
+    fs::remove(kasa_dir / kProdukty);
+    ui::script().window_answers.push_back(1);
+    ui::script().popup_answers.push_back(2);
+    edata_Click(6);
+    EXPECT_EQ(ui::label("eprzeglad_opis").caption, "Pierwsze wysłanie - brak wcześniejszej wersji");
+    auto lines = changes::wiersze_przegladu();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[lines.size() - 2], "Pierwsze wysłanie - brak wcześniejszej wersji");
+    EXPECT_EQ(lines.back().rfind("  Produkty: ", 0), 0u);
+    EXPECT_FALSE(fs::exists(prog / ("porownanie " + kMenu)));
+}
+
+// With a history, the version last sent is the comparison: after one export, a second
+// export of the same prices has no changes; a later edit shows.
+TEST_F(Operations, ReviewComparesWithTheVersionLastSent)
+{
+    core::set_today_for_tests(day(2027, 2, 1));
+    normalise_sets(kat);  // the sets settled as the editor's first save leaves them
+    otworz_historie();
+    ASSERT_TRUE(historia.store.is_open());
+    pick(2);
+    ASSERT_GT(historia.store.last_sent("Smakosz", "Kasa1"), 0);
+    ui::script().window_answers.push_back(1);
+    ui::script().popup_answers.push_back(2);
+    edata_Click(6);
+    EXPECT_EQ(ui::label("eprzeglad_opis").caption.rfind("Porównanie z wersją wysłaną do kasy 20", 0), 0u);
+    EXPECT_TRUE(has_line("Brak zmian od poprzedniej wersji")) << testing::PrintToString(changes::wiersze_przegladu());
+
+    int i = priced_item();
+    ASSERT_GT(i, 0);
+    kat.items[i].vat = kat.items[i].vat == "A" ? "B" : "A";
+    ui::script().window_answers.push_back(1);
+    ui::script().popup_answers.push_back(2);
+    edata_Click(6);
+    EXPECT_TRUE(has_line("Inne zmiany (1)"));
+    // Cancelled: no hand-over row beside the first export's.
+    EXPECT_EQ(historia.store.handovers("Smakosz", "Kasa1").size(), 1u);
+    zamknij_historie();
 }
 
 TEST_F(Operations, FailuresSayNotLoggedInAndSendNothing)

@@ -1,0 +1,260 @@
+#include "changes/review_window.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPointer>
+#include <QTreeWidget>
+
+#include "ui/ui.h"
+
+namespace changes {
+
+namespace {
+
+const char* const kWindow = "eprzeglad";
+const char* const kNote = "eprzeglad_opis";
+const char* const kKey = "eprzegladkey";
+const char* const kFont = "arial";
+constexpr int kWidth = 900, kHeight = 620, kColumns = 6;
+constexpr int kKeyW = 180, kKeyH = 40, kGap = 12;
+constexpr ui::Rgb kBack = ui::rgb(170, 170, 170);
+constexpr ui::Rgb kRed = ui::rgb(200, 0, 0);
+constexpr ui::Rgb kOrange = ui::rgb(215, 110, 0);
+constexpr ui::Rgb kCaptions = ui::rgb(90, 90, 90);
+
+QPointer<QTreeWidget> g_list;
+std::vector<Przycisk> g_buttons;
+bool g_blocked = false;
+bool g_done = false;
+Wynik g_result = Wynik::Anuluj;
+Wynik g_escape = Wynik::Anuluj;
+
+QColor qcolor(ui::Rgb c) { return QColor(c.r, c.g, c.b); }
+
+QTreeWidgetItem* group(QTreeWidget* t, const std::string& text, ui::Rgb colour)
+{
+    auto* g = new QTreeWidgetItem(t, QStringList{QString::fromStdString(text)});
+    g->setFirstColumnSpanned(true);
+    QFont f = ui::font_for(kFont, 11, true);
+    g->setFont(0, f);
+    g->setForeground(0, qcolor(colour));
+    g->setExpanded(true);
+    return g;
+}
+
+QTreeWidgetItem* row(QTreeWidgetItem* parent, const std::vector<std::string>& cells, ui::Rgb colour = {})
+{
+    QStringList l;
+    for (const std::string& c : cells) l << QString::fromStdString(c);
+    auto* r = new QTreeWidgetItem(parent, l);
+    if (colour != ui::Rgb{})
+        for (int i = 0; i < kColumns; ++i) r->setForeground(i, qcolor(colour));
+    return r;
+}
+
+void captions(QTreeWidgetItem* parent, const std::vector<std::string>& cells)
+{
+    QTreeWidgetItem* r = row(parent, cells, kCaptions);
+    QFont f = ui::font_for(kFont, 9, false);
+    f.setItalic(true);
+    for (int i = 0; i < kColumns; ++i) r->setFont(i, f);
+}
+
+std::string price_or_none(long long g) { return g > 0 ? history::price_text(g) : "brak"; }
+
+std::string with_count(const char* title, size_t n) { return std::string(title) + " (" + std::to_string(n) + ")"; }
+
+void changes_group(QTreeWidget* t, const char* title, const std::vector<history::Change>& list, bool values)
+{
+    if (list.empty()) return;
+    QTreeWidgetItem* g = group(t, with_count(title, list.size()), ui::rgb(0, 0, 0));
+    captions(g, values ? std::vector<std::string>{"Pozycja", "Pole", "Było", "Jest"}
+                       : std::vector<std::string>{"Pozycja", "Cena"});
+    for (const history::Change& c : list) {
+        const std::string& price = c.field == history::Field::Usunieta ? c.before : c.after;
+        if (values)
+            row(g, {c.name, history::field_text(c.field), c.before, c.after});
+        else
+            row(g, {c.name, price});
+    }
+}
+
+void fill(QTreeWidget* t, const Review& r)
+{
+    t->clear();
+    if (!r.refusals.empty()) {
+        QTreeWidgetItem* g = group(t, "Nie można wysłać:", kRed);
+        for (const std::string& s : r.refusals) row(g, {s}, kRed)->setFirstColumnSpanned(true);
+    }
+    if (!r.warnings.empty()) {
+        QTreeWidgetItem* g = group(t, "Sprawdź:", kOrange);
+        for (const std::string& s : r.warnings) row(g, {s}, kOrange)->setFirstColumnSpanned(true);
+    }
+    if (r.first) {
+        QTreeWidgetItem* g = group(t, "Pierwsze wysłanie - brak wcześniejszej wersji", ui::rgb(0, 0, 0));
+        row(g, {"Produkty: " + std::to_string(r.products) + ", zestawy: " + std::to_string(r.sets)})
+            ->setFirstColumnSpanned(true);
+        return;
+    }
+    if (r.no_changes()) {
+        group(t, "Brak zmian od poprzedniej wersji", ui::rgb(0, 0, 0));
+        return;
+    }
+    if (!r.prices.empty()) {
+        QTreeWidgetItem* g = group(t, with_count("Zmiany cen", r.prices.size()), ui::rgb(0, 0, 0));
+        captions(g, {"Pozycja", "Cena: było", "Cena: jest", "Nowa cena: było", "Nowa cena: jest", "Od"});
+        for (const PriceRow& p : r.prices)
+            row(g, {p.name, history::price_text(p.price_before), history::price_text(p.price_after),
+                    price_or_none(p.new_before), price_or_none(p.new_after), core::date_to_text(p.takes_effect)});
+    }
+    changes_group(t, "Nowe pozycje", r.added, false);
+    changes_group(t, "Usunięte pozycje", r.removed, false);
+    changes_group(t, "Inne zmiany", r.other, true);
+}
+
+void key_look(ui::Label& l, bool enabled, bool main)
+{
+    l.align = ui::Align::Center;
+    l.font = kFont;
+    l.font_size = 12;
+    l.bold = true;
+    l.border = 1;
+    l.edge = 1;
+    l.enabled = enabled;
+    l.back = !enabled ? ui::rgb(200, 200, 200) : main ? ui::rgb(100, 255, 100) : ui::rgb(240, 240, 240);
+    l.fore = enabled ? ui::rgb(0, 0, 0) : ui::rgb(140, 140, 140);
+}
+
+void answer(Wynik w)
+{
+    g_result = w;
+    g_done = true;
+    if (ui::Surface* s = ui::find_surface(kWindow)) s->hide();
+}
+
+void press(int index)
+{
+    if (index < 0 || index >= int(g_buttons.size())) {
+        answer(g_escape);
+        return;
+    }
+    ui::Label* l = ui::find_label(kKey, index);
+    if (!l || !l->enabled) return;
+    answer(g_buttons[index].wynik);
+}
+
+ui::Surface* build(const std::string& tytul, const std::string& opis, const Review& r)
+{
+    ui::Surface* s = ui::create_window(kWindow, 0, tytul, 0, 0, kWidth, kHeight, kBack);
+    s->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    s->setWindowModality(Qt::ApplicationModal);
+    s->setFixedSize(kWidth, kHeight);
+
+    ui::Label& note = ui::create_label(s, kNote, 0, kGap, kGap, kWidth - 2 * kGap, 30, opis);
+    note.back = kBack;
+    note.font = kFont;
+    note.font_size = 11;
+    note.bold = true;
+
+    auto* t = new QTreeWidget(s);
+    t->setObjectName(QString::fromLatin1(kWindow));
+    t->setColumnCount(kColumns);
+    t->setHeaderHidden(true);
+    t->setRootIsDecorated(false);
+    t->setUniformRowHeights(true);
+    t->setSelectionMode(QAbstractItemView::NoSelection);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->setIndentation(16);
+    t->setFont(ui::font_for(kFont, 10, false));
+    t->setGeometry(kGap, 50, kWidth - 2 * kGap, kHeight - 50 - kKeyH - 2 * kGap);
+    t->header()->setStretchLastSection(false);
+    t->setColumnWidth(0, 300);
+    for (int i = 1; i < kColumns; ++i) t->setColumnWidth(i, 105);
+    fill(t, r);
+    g_list = t;
+
+    int x = kWidth - kGap;
+    for (int i = int(g_buttons.size()) - 1; i >= 0; --i) {
+        x -= kKeyW;
+        bool enabled = !(g_blocked && g_buttons[i].wstrzymany_przez_odmowe);
+        ui::Label& k = ui::create_label(s, kKey, i, x, kHeight - kGap - kKeyH, kKeyW, kKeyH, g_buttons[i].napis);
+        key_look(k, enabled, i == 0);
+        x -= kGap;
+    }
+    ui::on_click(kKey, [](int index, int button) {
+        if (button == 1) press(index);
+    });
+    ui::on_key_down(kWindow, [](int, int key, int) {
+        if (key == 27) answer(g_escape);
+    });
+    return s;
+}
+
+void centre_on_main(QWidget* w)
+{
+    QWidget* m = ui::main_window();
+    if (!m || !m->isVisible()) return;
+    QRect a = m->frameGeometry();
+    w->move(a.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+}  // namespace
+
+std::vector<Przycisk> przyciski_wysylki()
+{
+    return {{"Wyślij do kasy", Wynik::Wyslij, true}, {"Anuluj", Wynik::Anuluj, false}};
+}
+
+Wynik pokaz_przeglad(const std::string& tytul, const std::string& opis, const Review& r,
+                     const std::vector<Przycisk>& przyciski, Wynik po_escape)
+{
+    g_buttons = przyciski;
+    g_blocked = r.refused();
+    g_escape = po_escape;
+    g_done = false;
+    g_result = po_escape;
+    ui::Surface* s = build(tytul, opis, r);
+
+    if (ui::scripted()) {
+        auto& q = ui::script().window_answers;
+        int k = -1;
+        if (!q.empty()) {
+            k = q.front();
+            q.pop_front();
+        }
+        ui::click(kKey, k);
+        if (!g_done) answer(g_escape);
+        return g_result;
+    }
+    centre_on_main(s);
+    s->show();
+    ui::bring_to_front(s);
+    QPointer<ui::Surface> alive = s;
+    while (!g_done && alive && alive->isVisible()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (alive) alive->hide();
+    return g_done ? g_result : g_escape;
+}
+
+QTreeWidget* lista_przegladu() { return g_list; }
+
+std::vector<std::string> wiersze_przegladu()
+{
+    std::vector<std::string> out;
+    QTreeWidget* t = g_list;
+    if (!t) return out;
+    auto line = [](QTreeWidgetItem* it) {
+        std::string s;
+        int last = it->columnCount() - 1;
+        while (last > 0 && it->text(last).isEmpty()) --last;
+        for (int i = 0; i <= last; ++i) s += (i ? " | " : "") + it->text(i).toStdString();
+        return s;
+    };
+    for (int i = 0; i < t->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* g = t->topLevelItem(i);
+        out.push_back(line(g));
+        for (int j = 0; j < g->childCount(); ++j) out.push_back("  " + line(g->child(j)));
+    }
+    return out;
+}
+
+}  // namespace changes

@@ -1,0 +1,97 @@
+#include "server/export_review.h"
+
+#include <memory>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/set_pricing.h"
+#include "catalogue/writer.h"
+#include "changes/review_window.h"
+#include "core/files.h"
+#include "server/executor.h"
+#include "server/sync.h"
+#include "shell/debug_log.h"
+#include "shell/history_service.h"
+
+namespace {
+
+// The server's copy lands beside the working files under this prefix and is removed at once.
+std::string copy_name(const std::string& name) { return "porownanie " + name; }
+
+bool from_history(ExportComparison& c)
+{
+    history::Store& st = historia.store;
+    if (!st.is_open()) return false;
+    std::string error;
+    long long id = st.last_sent(kat_ctx.firma, kat_ctx.kasa, &error);
+    if (id == 0) return false;
+    auto files = st.files(id, &error);
+    auto v = st.version(id, &error);
+    if (!files || !v) {
+        zapisz_debug("Przegląd zmian: wersja " + std::to_string(id) + " nieczytelna " + error);
+        return false;
+    }
+    c.before = history::snapshot_of_files(files->produkty, files->menu);
+    c.before_ok = true;
+    c.opis = "Porównanie z wersją wysłaną do kasy " + v->czas;
+    return true;
+}
+
+bool from_server(ExportComparison& c)
+{
+    const std::string names[2] = {kat_ctx.plik_produkty, kat_ctx.plik_menu};
+    for (const auto& n : names) core::remove_file(local_path(copy_name(n)));
+    int level = -1;
+    sprawdz_serwer(level);
+    bool ok = level == 5;
+    for (const auto& n : names) {
+        if (!ok) break;
+        doftp("exist", n, "1");
+        ok = srv.bledy_ftp == 0 && srv.wynik_szukania == 1;
+        if (ok) doftp("rd", n, copy_name(n));
+        ok = ok && srv.bledy_ftp == 0;
+    }
+    doftp("close", "", "");
+    std::optional<std::string> bytes[2];
+    for (int i = 0; i < 2; ++i) {
+        if (ok) bytes[i] = core::read_file(local_path(copy_name(names[i])));
+        core::remove_file(local_path(copy_name(names[i])));
+    }
+    // Only a look: nothing of it counts against the export that may follow.
+    srv.bledy_ftp = 0;
+    srv.powod.clear();
+    srv.blad_lokalny.clear();
+    if (!ok || !bytes[0] || !bytes[1]) return false;
+    c.before = history::snapshot_of_files(*bytes[0], *bytes[1]);
+    c.before_ok = true;
+    c.opis = "Porównanie z kopią cennika na serwerze";
+    return true;
+}
+
+}  // namespace
+
+ExportComparison porownanie_eksportu()
+{
+    ExportComparison c;
+    if (from_history(c) || from_server(c)) return c;
+    c.opis = "Pierwsze wysłanie - brak wcześniejszej wersji";
+    return c;
+}
+
+changes::Review przeglad_eksportu(const Catalogue& k, const ExportComparison& c)
+{
+    // The catalogue as the export's save will write it, read back as the history reads a version.
+    auto sending = std::make_unique<Catalogue>(k);
+    normalise_sets(*sending);
+    std::string produkty = products_bytes(*sending, WriteMode::Edit);
+    std::string menu = menu_bytes(*sending, WriteMode::Edit);
+    history::Snapshot now = history::snapshot_of_files(produkty, menu);
+    return changes::review_of(*sending, now, c.before_ok ? &c.before : nullptr, core::today());
+}
+
+bool przejrzyj_przed_wyslaniem()
+{
+    ExportComparison c = porownanie_eksportu();
+    changes::Review r = przeglad_eksportu(kat, c);
+    std::string title = "Przegląd zmian przed wysłaniem - " + kat_ctx.firma + " " + kat_ctx.kasa;
+    return changes::pokaz_przeglad(title, c.opis, r, changes::przyciski_wysylki()) == changes::Wynik::Wyslij;
+}
