@@ -11,6 +11,7 @@
 #include "shell/later.h"
 #include "shell/messages.h"
 #include "tags/composition.h"
+#include "tags/lowest_price.h"
 #include "ui/ui.h"
 #include "window/rows.h"
 
@@ -194,6 +195,8 @@ void ustaw_tryb(int mode)
         eedit_on();
         show_label("edata", 6, true);
         show_label("edata", 7, false);
+        show_label("edrukzm", 0, false);
+        show_label("enajnizsza", 0, false);
         if (panel) panel->hide();
     } else if (mode == 1) {
         // Edits made so far reach the files before the writer is locked.
@@ -201,6 +204,9 @@ void ustaw_tryb(int mode)
         kat_ctx.tryb_widoku = 1;
         show_label("edata", 6, false);
         show_label("edata", 7, true);
+        show_label("edrukzm", 0, true);
+        show_label("enajnizsza", 0, true);
+        tags::pokaz_pole_najnizszej();
         if (panel) panel->show();
         eedit_off();
     } else if (mode == 2) {

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <iterator>
 #include <filesystem>
 
 #include "core/files.h"
@@ -25,6 +26,11 @@ constexpr const char* kSchema =
     "CREATE INDEX IF NOT EXISTS wersje_kasy ON wersje(firma, kasa, id);"
     "CREATE INDEX IF NOT EXISTS przekazania_kasy ON przekazania(firma, kasa, id);"
     "CREATE INDEX IF NOT EXISTS przekazania_wersji ON przekazania(wersja);";
+
+// Version 2: small settings of each register, a text per key.
+constexpr const char* kSchemaSettings =
+    "CREATE TABLE IF NOT EXISTS ustawienia(firma TEXT NOT NULL, kasa TEXT NOT NULL, klucz TEXT NOT NULL,"
+    " wartosc TEXT, PRIMARY KEY(firma, kasa, klucz));";
 
 // A prepared statement that finalizes itself.
 class Stmt {
@@ -243,7 +249,8 @@ bool Store::prepare_schema(std::string* error)
         return false;
     }
     // Each step brings the file from version i to i + 1.
-    static const char* const kSteps[] = {kSchema};
+    static const char* const kSteps[] = {kSchema, kSchemaSettings};
+    static_assert(std::size(kSteps) == kSchemaVersion);
     for (long long i = version; i < kSchemaVersion; ++i) {
         std::string sql = std::string("BEGIN IMMEDIATE;") + kSteps[i] + "PRAGMA user_version=" +
                           std::to_string(i + 1) + ";COMMIT;";
@@ -570,6 +577,57 @@ long long Store::last_sent(const std::string& firma, const std::string& kasa, st
     if (rc == SQLITE_ROW) return s.col_int(0);
     if (rc != SQLITE_DONE && error) *error = fail(rc);
     return 0;
+}
+
+std::vector<std::pair<std::string, long long>> Store::sent(const std::string& firma, const std::string& kasa,
+                                                          std::string* error)
+{
+    std::vector<std::pair<std::string, long long>> out;
+    if (!db_) return out;
+    Stmt s(db_, "SELECT czas, wersja FROM przekazania WHERE firma=?1 AND kasa=?2 AND operacja='eksport' AND wynik='ok'"
+                " AND wersja IS NOT NULL ORDER BY id");
+    if (!s.ok()) {
+        if (error) *error = fail(s.rc());
+        return out;
+    }
+    s.text(1, firma).text(2, kasa);
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW) out.emplace_back(s.col_text(0), s.col_int(1));
+    if (rc != SQLITE_DONE && error) *error = fail(rc);
+    return out;
+}
+
+std::optional<std::string> Store::setting(const std::string& firma, const std::string& kasa, const std::string& klucz,
+                                          std::string* error)
+{
+    if (!db_) return std::nullopt;
+    Stmt s(db_, "SELECT wartosc FROM ustawienia WHERE firma=?1 AND kasa=?2 AND klucz=?3");
+    if (!s.ok()) {
+        if (error) *error = fail(s.rc());
+        return std::nullopt;
+    }
+    s.text(1, firma).text(2, kasa).text(3, klucz);
+    int rc = s.step();
+    if (rc == SQLITE_ROW) return s.col_text(0);
+    if (rc != SQLITE_DONE && error) *error = fail(rc);
+    return std::nullopt;
+}
+
+bool Store::set_setting(const std::string& firma, const std::string& kasa, const std::string& klucz,
+                        const std::string& wartosc, std::string* error)
+{
+    if (!db_) return false;
+    Stmt s(db_, "INSERT INTO ustawienia(firma, kasa, klucz, wartosc) VALUES(?1, ?2, ?3, ?4)"
+                " ON CONFLICT(firma, kasa, klucz) DO UPDATE SET wartosc=excluded.wartosc");
+    if (!s.ok()) {
+        if (error) *error = fail(s.rc());
+        return false;
+    }
+    s.text(1, firma).text(2, kasa).text(3, klucz).text(4, wartosc);
+    int rc = s.step();
+    if (rc == SQLITE_DONE) return true;
+    if (error) *error = fail(rc);
+    return false;
 }
 
 int Store::thin(core::Day today, std::string* error)

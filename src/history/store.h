@@ -7,6 +7,7 @@
 //     skrot    SHA-256 (hex) of the products bytes followed by the menu bytes
 //     produkty, menu   the files' exact bytes as plain zlib streams
 //   przekazania(id, firma, kasa, czas, operacja, wynik, szczegoly, wersja -> wersje.id)
+//   ustawienia(firma, kasa, klucz, wartosc)   small settings of a register (version 2)
 //
 // Nothing here ever stops the caller: every failure is a Polish reason in the result.
 #include <ctime>
@@ -40,7 +41,7 @@ inline constexpr const char* kBlad = "blad";
 inline constexpr const char* kPominieto = "pominieto";
 
 inline constexpr const char* kPlikHistorii = "historia.db";
-inline constexpr int kSchemaVersion = 1;   // PRAGMA user_version of the layout above
+inline constexpr int kSchemaVersion = 2;   // PRAGMA user_version of the layout above
 inline constexpr int kDaysKeptWhole = 7;   // every version of the last 7 days is kept
 inline constexpr int kCompressionLevel = 6;
 inline constexpr int kBusyTimeoutMs = 5000;
@@ -133,6 +134,17 @@ public:
                                  std::string* error = nullptr);
     // The version the newest `eksport` hand-over with `ok` points at; 0 when none.
     long long last_sent(const std::string& firma, const std::string& kasa, std::string* error = nullptr);
+
+    // The hand-overs that sent the register a version (`eksport` with `ok`), oldest first: the
+    // hand-over's time and the version.
+    std::vector<std::pair<std::string, long long>> sent(const std::string& firma, const std::string& kasa,
+                                                        std::string* error = nullptr);
+
+    // A register's setting; nullopt when it was never set (or the store is unavailable).
+    std::optional<std::string> setting(const std::string& firma, const std::string& kasa, const std::string& klucz,
+                                       std::string* error = nullptr);
+    bool set_setting(const std::string& firma, const std::string& kasa, const std::string& klucz,
+                     const std::string& wartosc, std::string* error = nullptr);
 
     // Older `zapis` versions thinned to the last one of each day: those recorded before the
     // last kDaysKeptWhole days (today counted) and pointed at by no hand-over. Freed pages

@@ -9,6 +9,7 @@
 #include "core/files.h"
 #include "core/text.h"
 #include "promotions/editor.h"
+#include "changes/tags_window.h"
 #include "server/executor.h"
 #include "server/export_review.h"
 #include "server/settings_window.h"
@@ -23,6 +24,7 @@
 #include "shell/startup.h"
 #include "tags/composition.h"
 #include "tags/documents.h"
+#include "tags/lowest_price.h"
 #include "ui/ui.h"
 #include "window/rows.h"
 
@@ -488,4 +490,10 @@ void rejestruj_przyciski_naglowka()
     ui::on_click("edata", [](int index, int button) { edata_Click(index, button); });
     ui::on_date_click("eczas", [](int, core::Day day) { eczas_DateClick(day); });
     ui::on_click("estatus", [](int index, int) { estatus_Click(index); });
+    ui::on_click("edrukzm", [](int, int button) {
+        if (button == 1 && kat_ctx.tryb_widoku == 1) drukuj_zmienione();
+    });
+    ui::on_click("enajnizsza", [](int, int button) {
+        if (button == 1 && kat_ctx.tryb_widoku == 1) tags::ustaw_najnizsza_cena(!tags::najnizsza_cena_wlaczona());
+    });
 }

@@ -1,4 +1,5 @@
 #include "tags/composition.h"
+#include "tags/lowest_price.h"
 
 #include <climits>
 
@@ -111,6 +112,12 @@ Pieces command_pieces(std::string_view command, std::string_view f, std::string_
         if (!s.empty()) out.push_back(bold(s, 30, true));
     } else if (command == "cena") {
         two_lines(out, f, 90, s, 20);
+    } else if (command == "najnizsza") {
+        Piece p;
+        p.text = std::string(f);
+        p.size = val(s);
+        p.line_end = true;
+        out.push_back(p);
     } else if (command == "pojemnosc") {
         out.push_back(bold(f, 20, true));
         if (!s.empty()) out.push_back(bold(" " + std::string(s), 20, true));
@@ -241,13 +248,65 @@ int set_amount(const Catalogue& cat, int code) { return set_pricing(cat, code).p
 
 std::string tag_file_path() { return desktop_folder() + "/cenowka.rtf"; }
 
+namespace {
+Pieces pieces_of(const Commands& commands)
+{
+    Pieces out;
+    for (const Command& c : commands) apply_command(out, c);
+    return out;
+}
+
+// The item's tag commands; with the lowest price's line under the price when there is one.
+Commands item_commands(const Catalogue& cat, int item, const std::string& path)
+{
+    const CatalogueItem& it = cat.items[item];
+    std::string tag = core::trim(it.tag_name);
+    if (tag.empty()) tag = core::trim(it.name);
+    Commands c = product_commands(tag, core::trim(it.weight), item_amount(it), path);
+    add_lowest_price(c, linia_najnizszej_ceny(cat, item));
+    return c;
+}
+}  // namespace
+
+void add_lowest_price(Commands& commands, const std::string& line)
+{
+    if (line.empty() || commands.empty()) return;
+    int smallest = 0;
+    for (const Piece& p : pieces_of(commands))
+        if (p.size > 0 && p.text.find_first_not_of(' ') != std::string::npos && (smallest == 0 || p.size < smallest))
+            smallest = p.size;
+    auto at = commands.end();
+    if (commands.back().name == "plik") --at;
+    commands.insert(at, Command{"najnizsza", line, std::to_string(smallest)});
+}
+
+Pieces item_tag_pieces(const Catalogue& cat, int item)
+{
+    if (item < 1 || item > kMaxItem) return {};
+    return pieces_of(item_commands(cat, item, ""));
+}
+
+Pieces set_tag_pieces(const Catalogue& cat, int code)
+{
+    if (code < 0 || code >= kSlots) return {};
+    const MenuSlot& slot = cat.slots[code];
+    return pieces_of(set_commands(slot.tag_name, set_amount(cat, code), set_components(cat, slot), ""));
+}
+
 void compose_item_tag(const Catalogue& cat, int item)
 {
     if (item < 1 || item > kMaxItem) return;
     const CatalogueItem& it = cat.items[item];
     std::string tag = core::trim(it.tag_name);
     if (tag.empty()) tag = core::trim(it.name);
-    cenowka_produkt(tag, core::trim(it.weight), item_amount(it));
+    std::string line = linia_najnizszej_ceny(cat, item);
+    if (line.empty()) {
+        cenowka_produkt(tag, core::trim(it.weight), item_amount(it));
+        return;
+    }
+    Commands c = product_commands(tag, core::trim(it.weight), item_amount(it), tag_file_path());
+    add_lowest_price(c, line);
+    for (const Command& x : c) cenowka_polecenie(x.name, x.first, x.second);
 }
 
 void compose_set_tag(const Catalogue& cat, int code)

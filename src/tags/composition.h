@@ -91,6 +91,15 @@ int set_amount(const Catalogue& cat, int code);
 // "cenowka.rtf" in the desktop folder.
 std::string tag_file_path();
 
+// Puts the lowest price's line (see lowest_price.h) under the price, in the tag's smallest
+// font; an empty line changes nothing.
+void add_lowest_price(Commands& commands, const std::string& line);
+
+// The pieces of the tag of item `item` or of menu slot `code`, exactly as the composition
+// below gives the print document.
+Pieces item_tag_pieces(const Catalogue& cat, int item);
+Pieces set_tag_pieces(const Catalogue& cat, int code);
+
 // What the row selection calls: compose the tag of item `item` or of menu slot `code`.
 void compose_item_tag(const Catalogue& cat, int item);
 void compose_set_tag(const Catalogue& cat, int code);

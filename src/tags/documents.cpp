@@ -194,7 +194,9 @@ std::string refusal_of_last_job()
 
 }  // namespace
 
-std::string print_document(TagDocument& document)
+std::string print_document(TagDocument& document) { return print_documents({&document}); }
+
+std::string print_documents(const std::vector<TagDocument*>& pages)
 {
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) return "brak drukarki";
@@ -209,8 +211,11 @@ std::string print_document(TagDocument& document)
     bool printed = painter.begin(&printer);
     if (printed) {
         painter.scale(printer.logicalDpiX() / 96.0, printer.logicalDpiY() / 96.0);
-        document.paint(painter);
-        printed = painter.end();
+        for (size_t i = 0; i < pages.size() && printed; ++i) {
+            if (i > 0) printed = printer.newPage();
+            if (printed) pages[i]->paint(painter);
+        }
+        printed = painter.end() && printed;
     }
     std::string why = printed ? refusal_of_last_job() : "drukarka " + name + " nie przyjęła wydruku";
     if (!why.empty()) zapisz_debug("cenówka: " + why);
@@ -226,6 +231,31 @@ bool tag_composed()
 bool save_document(const TagDocument& document, const std::string& path)
 {
     if (core::write_file_atomic(path, rtf_document(document.pieces()))) return true;
+    zapisz_debug("cenówka: nie można zapisać pliku " + path);
+    return false;
+}
+
+std::unique_ptr<TagDocument> print_page(const Pieces& pieces)
+{
+    auto d = std::make_unique<TagDocument>(1.0, kPageWidth, kPageHeight, QColor(255, 255, 255));
+    for (const Piece& p : pieces) dopisz_tekst(*d, p);
+    return d;
+}
+
+std::string print_tags(const std::vector<Pieces>& pages)
+{
+    std::vector<std::unique_ptr<TagDocument>> docs;
+    std::vector<TagDocument*> ptrs;
+    for (const Pieces& p : pages) {
+        docs.push_back(print_page(p));
+        ptrs.push_back(docs.back().get());
+    }
+    return print_documents(ptrs);
+}
+
+bool save_pages(const std::vector<Pieces>& pages, const std::string& path)
+{
+    if (core::write_file_atomic(path, rtf_pages(pages))) return true;
     zapisz_debug("cenówka: nie można zapisać pliku " + path);
     return false;
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tags/composition.h"
 
@@ -78,12 +79,21 @@ void set_tag_panel(QWidget* efrm2, std::function<QPoint()> eedit0_top_left);
 // Draws the print document onto the default printer as one full A4 page, job "Text", no
 // dialog. Empty when printed; otherwise the reason, in the operator's words (also logged).
 std::string print_document(TagDocument& document);
+// The same for several documents: one job, one page each, in order.
+std::string print_documents(const std::vector<TagDocument*>& pages);
 
 // True when the print document holds a tag composed since its last "start".
 bool tag_composed();
 
 // Saves the document as RTF, replacing the file atomically; false when it cannot be written.
 bool save_document(const TagDocument& document, const std::string& path);
+// A print page holding the pieces, as the print document would after a tag's commands.
+std::unique_ptr<TagDocument> print_page(const Pieces& pieces);
+// Prints the tags as one job, a page each; empty when printed, else the reason.
+std::string print_tags(const std::vector<Pieces>& pages);
+
+// Several tags as one RTF file, one page each.
+bool save_pages(const std::vector<Pieces>& pages, const std::string& path);
 
 // Drops both documents and the preview widget (tests, and when the application ends).
 void drop_tag_documents();

@@ -51,7 +51,9 @@ static_assert(kRightMargin >= 0 && kA4Height - kPageHeight * kTwipsPerPixel <= k
 
 }  // namespace
 
-std::string rtf_document(const Pieces& pieces)
+std::string rtf_document(const Pieces& pieces) { return rtf_pages({pieces}); }
+
+std::string rtf_pages(const std::vector<Pieces>& pages)
 {
     std::string out =
         std::string("{\\rtf1\\ansi\\ansicpg1250\\deff0\\deflang1045"
@@ -60,13 +62,16 @@ std::string rtf_document(const Pieces& pieces)
         "\\margl0\\margr" + std::to_string(kRightMargin) + "\\margt0\\margb" + std::to_string(kBottomMargin) +
         "\r\n"
         "\\viewkind4\\uc1\\pard\\qc\\f0\\fs24\r\n";
-    for (const Piece& p : pieces) {
-        out += "\\plain\\f0\\fs" + std::to_string(document_size(p.size) * 2);
-        if (p.bold) out += "\\b";
-        if (p.underline) out += "\\ul";
-        out += ' ';
-        append_text(out, p.text);
-        if (p.line_end) out += "\\par\r\n";
+    for (size_t page = 0; page < pages.size(); ++page) {
+        if (page > 0) out += "\\page\r\n";
+        for (const Piece& p : pages[page]) {
+            out += "\\plain\\f0\\fs" + std::to_string(document_size(p.size) * 2);
+            if (p.bold) out += "\\b";
+            if (p.underline) out += "\\ul";
+            out += ' ';
+            append_text(out, p.text);
+            if (p.line_end) out += "\\par\r\n";
+        }
     }
     out += "}\r\n";
     return out;

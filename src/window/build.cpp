@@ -90,6 +90,17 @@ void buduj_naglowek(ui::Surface* w)
     }
     ui::label("edata", 6).visible = kat_ctx.tryb_widoku != 1;
     ui::label("edata", 7).visible = kat_ctx.tryb_widoku == 1;
+    // Every changed tag at once: printing mode only, under the tag panel in Drukuj's column.
+    ui::Label& zm = napis(w, "edrukzm", 0, 782, 650, 145, 44, "Drukuj zmienione", rgb(225, 100, 210),
+                          rgb(255, 255, 255));
+    zm.font_size = 12;
+    frame(zm, 1, 2);
+    zm.visible = kat_ctx.tryb_widoku == 1;
+    ui::Label& low = napis(w, "enajnizsza", 0, 552, 650, 225, 44, "☐ Najniższa cena z 30 dni", rgb(230, 230, 230),
+                           rgb(0, 0, 0));
+    low.font_size = 11;
+    frame(low, 1, 2);
+    low.visible = kat_ctx.tryb_widoku == 1;
 
     // The promotion button's look belongs to the promotion editor; it starts idle.
     ui::Label& e8 = napis(w, "edata", 8, 702, 7, 105, 48, "Promocja", rgb(200, 180, 140), rgb(255, 255, 250));

@@ -345,3 +345,34 @@ TEST(HistoryCompression, RoundTripsAndIsAPlainZlibStream)
     auto z = compress(std::string(1000, 'a'));
     EXPECT_FALSE(decompress(z->substr(0, z->size() - 3)));
 }
+
+// A file of the first layout gains the settings table and keeps what it held.
+TEST_F(Store_, SettingsTableAddedToAnOlderFile)
+{
+    {
+        sqlite3* c = nullptr;
+        ASSERT_EQ(sqlite3_open(db().c_str(), &c), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(c,
+                               "CREATE TABLE wersje(id INTEGER PRIMARY KEY, firma TEXT NOT NULL, kasa TEXT NOT NULL,"
+                               " czas TEXT NOT NULL, rodzaj TEXT NOT NULL, skrot TEXT NOT NULL, produkty BLOB NOT NULL,"
+                               " menu BLOB NOT NULL);"
+                               "CREATE TABLE przekazania(id INTEGER PRIMARY KEY, firma TEXT, kasa TEXT, czas TEXT,"
+                               " operacja TEXT, wynik TEXT, szczegoly TEXT, wersja INTEGER REFERENCES wersje(id));"
+                               "INSERT INTO przekazania(firma, kasa, operacja, wynik) VALUES('F', 'K', 'status', 'ok');"
+                               "PRAGMA user_version=1;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(c);
+    }
+    history::Store s;
+    ASSERT_TRUE(s.open(db()).ok);
+    EXPECT_EQ(query("PRAGMA user_version")[0][0], std::to_string(kSchemaVersion));
+    EXPECT_EQ(s.handovers("F", "K").size(), 1u);
+    EXPECT_FALSE(s.setting("F", "K", "a"));
+    EXPECT_TRUE(s.set_setting("F", "K", "a", "1"));
+    EXPECT_TRUE(s.set_setting("F", "K", "a", "0"));
+    EXPECT_TRUE(s.set_setting("F", "K2", "a", "1"));
+    EXPECT_EQ(s.setting("F", "K", "a"), "0");
+    EXPECT_EQ(query("SELECT firma, kasa, klucz, wartosc FROM ustawienia ORDER BY kasa"),
+              (std::vector<std::vector<std::string>>{{"F", "K", "a", "0"}, {"F", "K2", "a", "1"}}));
+}

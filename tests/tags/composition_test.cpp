@@ -10,6 +10,7 @@
 #include "catalogue/catalogue.h"
 #include "shell/debug_log.h"
 #include "tags/composition.h"
+#include "tags/documents.h"
 
 using namespace tags;
 
@@ -292,4 +293,24 @@ TEST(TagFile, InTheDesktopFolderOrElseTheHomeFolder)
     EXPECT_EQ(tag_file_path(), home.path().toStdString() + "/Desktop/cenowka.rtf");
     qputenv("HOME", old_home);
     if (old_config.isNull()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", old_config);
+}
+
+// A tag of "Drukuj zmienione" is the single tag: the same pieces the print document receives.
+TEST_F(TagCatalogue, BatchPiecesAreThoseOfTheSingleTag)
+{
+    QTemporaryDir desk;
+    debug_log_reset_for_tests(desk.path().toStdString());
+    item(1, "Pierogi", "13-Pierogi-ruskie-z cebulą", "300", 12.5);
+    item(2, "Kompot", "", "", 3.00, 350);
+    MenuSlot& slot = kat.slots[101];
+    slot.name = "Obiad";
+    slot.items[0] = 1;
+    slot.items[1] = 2;
+    compose_item_tag(kat, 1);
+    EXPECT_EQ(item_tag_pieces(kat, 1), state().print->pieces());
+    compose_set_tag(kat, 101);
+    EXPECT_EQ(set_tag_pieces(kat, 101), state().print->pieces());
+    EXPECT_FALSE(item_tag_pieces(kat, 1).empty());
+    drop_tag_documents();
+    debug_log_reset_for_tests("");
 }

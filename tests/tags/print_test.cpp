@@ -214,3 +214,41 @@ TEST_F(TagPrinting, OnePageThroughACupsQueueAndAQueueThatRefuses)
     // the job's name as the queue recorded it
     EXPECT_NE(core::read_file(cups.page_log().toStdString()).value_or("").find(" Text "), std::string::npos);
 }
+
+// "Drukuj zmienione": several tags as one job, one page each, in order.
+TEST_F(TagPrinting, SeveralTagsAsOneJobOfAPageEach)
+{
+    if (!PrivateCups::tools_present()) GTEST_SKIP() << "cupsd, lpadmin, lpstat or poppler-utils missing";
+    PrivateCups& cups = PrivateCups::get();
+    ASSERT_EQ(cups.start(), "");
+    std::vector<Pieces> pages;
+    for (int amount : {1250, 990, 4500}) {
+        Pieces p;
+        for (const Command& c : product_commands("12-Pierogi-ruskie", "300", amount, "")) apply_command(p, c);
+        pages.push_back(p);
+    }
+    EXPECT_EQ(print_tags(pages), "");
+
+    QDir out(cups.out());
+    QString pdf;
+    bool done = PrivateCups::wait_for([&] {
+        QStringList jobs = out.entryList({"job*.pdf"}, QDir::Files);
+        QString pending;
+        cups.run("lpstat", {"-h", cups.socket(), "-o"}, &pending);
+        if (jobs.isEmpty() || !pending.trimmed().isEmpty()) return false;
+        pdf = out.filePath(jobs.first());
+        return true;
+    });
+    ASSERT_TRUE(done) << "no job arrived";
+    cups.stop();
+    EXPECT_EQ(out.entryList({"job*.pdf"}, QDir::Files).size(), 1);
+    QString info, text;
+    ASSERT_EQ(cups.run("pdfinfo", {pdf}, &info), 0);
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3\\n"))) << info.toStdString();
+    ASSERT_EQ(cups.run("pdftotext", {"-layout", pdf, "-"}, &text), 0);
+    QStringList prices;
+    for (const QString& l : text.split('\n', Qt::SkipEmptyParts))
+        if (l.contains("zł.")) prices << l.simplified();
+    EXPECT_EQ(prices, (QStringList{"12.50 zł.", "9.90 zł.", "45.00 zł."})) << text.toStdString();
+    EXPECT_EQ(text.count('\f'), 3) << text.toStdString();
+}

@@ -158,3 +158,25 @@ TEST(Rtf, OpensInAWordProcessorAsThePrintedPage)
         EXPECT_EQ(view.lines.filter("19.90 zł.").size(), 1);
     }
 }
+
+// Several tags in one file: the word processor shows a page per tag, each price once.
+TEST(Rtf, SeveralTagsOpenAsAPageEach)
+{
+    QTemporaryDir dir;
+    std::string path = dir.filePath("cenowki-zmienione.rtf").toStdString();
+    std::vector<Pieces> pages;
+    for (int amount : {1250, 990, 4500}) {
+        Pieces p;
+        for (const Command& c : product_commands("11-Zupa-dnia", "", amount, "")) apply_command(p, c);
+        pages.push_back(p);
+    }
+    std::string rtf = rtf_pages(pages);
+    // One page alone is the single tag's document.
+    EXPECT_EQ(rtf_pages({pages[0]}), rtf_document(pages[0]));
+    ASSERT_TRUE(core::write_file_atomic(path, rtf));
+    WordProcessorView view = open_in_word_processor(dir, path);
+    EXPECT_EQ(view.pages, 3) << view.info << view.lines.join("\n").toStdString();
+    EXPECT_TRUE(view.a4) << view.info;
+    for (const char* price : {"12.50 zł.", "9.90 zł.", "45.00 zł."})
+        EXPECT_EQ(view.lines.filter(price).size(), 1) << price;
+}

@@ -1,0 +1,211 @@
+#include "changes/tags_window.h"
+
+#include <QCalendarWidget>
+#include <QListWidget>
+#include <memory>
+
+#include "catalogue/catalogue.h"
+#include "core/files.h"
+#include "shell/debug_log.h"
+#include "shell/history_service.h"
+#include "shell/messages.h"
+#include "tags/documents.h"
+#include "ui/ui.h"
+
+namespace {
+
+const char* const kWindow = "ezmienione";
+const char* const kNote = "ezmienione_opis";
+const char* const kList = "ezmienione_lista";
+const char* const kKey = "ezmienionekey";
+const char* const kCalendar = "ezmienione_data";
+const char* const kFont = "arial";
+constexpr int kWidth = 560, kHeight = 560, kGap = 10, kKeyH = 40;
+constexpr ui::Rgb kBack = ui::rgb(170, 170, 170);
+
+std::vector<changes::ChangedTag> g_tags;
+
+// The working files as they lie on the disk: what the printing mode shows.
+std::optional<history::Snapshot> now_snapshot()
+{
+    auto p = core::read_file(kat_ctx.plik_produkty);
+    auto m = core::read_file(kat_ctx.plik_menu);
+    if (!p || !m) return std::nullopt;
+    return history::snapshot_of_files(*p, *m);
+}
+
+std::optional<history::Snapshot> version_snapshot(long long id)
+{
+    auto f = historia.store.files(id);
+    if (!f) return std::nullopt;
+    return history::snapshot_of_files(f->produkty, f->menu);
+}
+
+ui::Surface* window()
+{
+    if (ui::Surface* s = ui::find_surface(kWindow)) return s;
+    ui::Surface* s = ui::create_window(kWindow, 0, "Drukuj zmienione", 0, 0, kWidth, kHeight, kBack);
+    s->setFixedSize(kWidth, kHeight);
+    ui::Label& note = ui::create_label(s, kNote, 0, kGap, kGap, kWidth - 2 * kGap, 44);
+    note.back = kBack;
+    note.font = kFont;
+    note.font_size = 11;
+    note.bold = true;
+    note.multiline = true;
+    QListWidget* list = ui::create_list_box(s, kList, 0, kGap, 60, kWidth - 2 * kGap, kHeight - 60 - kKeyH - 2 * kGap);
+    list->setFont(ui::font_for(kFont, 11, false));
+    list->setUniformItemSizes(true);
+    const char* captions[] = {"Drukuj", "Zapisz", "Zmienione od ...", "Zamknij"};
+    const int widths[] = {110, 110, 170, 110};
+    int x = kGap;
+    for (int i = 0; i < 4; ++i) {
+        ui::Label& k = ui::create_label(s, kKey, i, x, kHeight - kGap - kKeyH, widths[i], kKeyH, captions[i]);
+        k.align = ui::Align::Center;
+        k.font_size = 12;
+        k.bold = true;
+        k.back = i == 0 ? ui::rgb(225, 100, 210) : ui::rgb(240, 240, 240);
+        k.fore = i == 0 ? ui::rgb(255, 255, 255) : ui::rgb(0, 0, 0);
+        k.border = 1;
+        k.edge = 2;
+        x += widths[i] + kGap;
+    }
+    QCalendarWidget* c = ui::create_calendar(s, kCalendar, 0, 130, 200, 300, 200);
+    c->hide();
+    ui::on_click(kKey, [](int index, int button) {
+        if (button == 1) ezmienionekey_Click(index);
+    });
+    ui::on_date_click(kCalendar, [](int, core::Day day) { zmienione_od(day); });
+    return s;
+}
+
+void show(const std::string& note)
+{
+    ui::Surface* s = window();
+    ui::Label& l = ui::label(kNote);
+    l.caption = note + "\r\nZmienione cenówki: " + std::to_string(g_tags.size());
+    l.touch();
+    QListWidget& list = ui::list_box(kList);
+    list.clear();
+    for (const changes::ChangedTag& t : g_tags) list.addItem(QString::fromStdString(changes::tag_line(t)));
+    ui::calendar(kCalendar).hide();
+    if (ui::scripted()) return;
+    if (!s->isVisible()) {
+        if (QWidget* m = ui::main_window(); m && m->isVisible())
+            s->move(m->frameGeometry().center() - QPoint(kWidth / 2, kHeight / 2));
+        s->show();
+    }
+    ui::bring_to_front(s);
+}
+
+void list_against(const history::Snapshot* before, const std::string& note)
+{
+    auto now = now_snapshot();
+    if (!now) {
+        komunikat("Nie można odczytać cennika kasy");
+        return;
+    }
+    g_tags = changes::changed_tags(before, *now);
+    show(note);
+}
+
+std::vector<tags::Pieces> pages()
+{
+    std::vector<tags::Pieces> out;
+    for (const changes::ChangedTag& t : g_tags)
+        out.push_back(t.set ? tags::set_tag_pieces(kat, t.number) : tags::item_tag_pieces(kat, t.number));
+    return out;
+}
+
+}  // namespace
+
+const std::vector<changes::ChangedTag>& zmienione_cenowki() { return g_tags; }
+
+std::string plik_zmienionych(core::Day day)
+{
+    return desktop_folder() + "/cenowki-zmienione-" + core::date_to_text(day) + ".rtf";
+}
+
+void drukuj_zmienione()
+{
+    if (kat_ctx.biezaca_kasa == 0) {
+        komunikat("Wybierz kasę");
+        return;
+    }
+    long long id = historia.store.is_open() ? historia.store.last_sent(kat_ctx.firma, kat_ctx.kasa) : 0;
+    if (id == 0) {
+        g_tags.clear();
+        list_against(nullptr, "Brak wersji wysłanej do kasy - wszystkie pozycje; wybierz \"Zmienione od ...\"");
+        return;
+    }
+    auto before = version_snapshot(id);
+    auto v = historia.store.version(id);
+    if (!before || !v) {
+        zapisz_debug("Drukuj zmienione: wersja " + std::to_string(id) + " nieczytelna");
+        list_against(nullptr, "Wysłana wersja nieczytelna - wszystkie pozycje");
+        return;
+    }
+    list_against(&*before, "Zmienione od wysłania do kasy " + v->czas);
+}
+
+void zmienione_od(core::Day day)
+{
+    if (day == 0) return;
+    const std::string from = core::date_to_text(day);
+    std::vector<history::Wersja> all;
+    if (historia.store.is_open()) all = historia.store.versions(kat_ctx.firma, kat_ctx.kasa);
+    // The price list as it stood when the day began: the newest version before it, else the
+    // oldest there is.
+    const history::Wersja* chosen = nullptr;
+    for (const history::Wersja& w : all) {
+        if (w.rodzaj == history::rodzaj_text(history::Rodzaj::konwersja)) continue;
+        if (w.czas < from) {
+            chosen = &w;
+            break;
+        }
+        chosen = &w;
+    }
+    std::optional<history::Snapshot> before;
+    if (chosen) before = version_snapshot(chosen->id);
+    list_against(before ? &*before : nullptr, "Zmienione od " + from);
+}
+
+void ezmienionekey_Click(int index)
+{
+    switch (index) {
+    case 0: {
+        if (g_tags.empty()) {
+            komunikat("Brak zmienionych cenówek");
+            return;
+        }
+        komunikat("Drukowanie");
+        std::string why = tags::print_tags(pages());
+        if (!why.empty()) komunikat("Nie można drukować: " + why);
+        return;
+    }
+    case 1: {
+        if (g_tags.empty()) {
+            komunikat("Brak zmienionych cenówek");
+            return;
+        }
+        std::string path = plik_zmienionych(core::today());
+        if (tags::save_pages(pages(), path))
+            komunikat("Zapisano " + path.substr(path.rfind('/') + 1));
+        else
+            komunikat("Nie można zapisać pliku " + path.substr(path.rfind('/') + 1));
+        return;
+    }
+    case 2: {
+        QCalendarWidget& c = ui::calendar(kCalendar);
+        int y, m, d;
+        core::day_parts(core::today(), y, m, d);
+        c.setSelectedDate(QDate(y, m, d));
+        c.show();
+        c.raise();
+        return;
+    }
+    case 3:
+        if (ui::Surface* s = ui::find_surface(kWindow)) s->hide();
+        return;
+    default: return;
+    }
+}

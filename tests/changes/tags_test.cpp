@@ -1,0 +1,127 @@
+// "Drukuj zmienione": which tags it collects against the version last sent and against a
+// day, and the one RTF file it saves.
+#include "shell/workdir.h"
+
+#include <QCalendarWidget>
+#include <QListWidget>
+
+#include "catalogue/reader.h"
+#include "catalogue/writer.h"
+#include "changes/tags_window.h"
+#include "history/store.h"
+#include "shell/history_service.h"
+#include "tags/composition.h"
+#include "tags/rtf.h"
+
+namespace {
+
+std::vector<int> numbers(const std::vector<changes::ChangedTag>& tags)
+{
+    std::vector<int> out;
+    for (const auto& t : tags) out.push_back(t.set ? 1000 + t.number : t.number);
+    return out;
+}
+
+}  // namespace
+
+TEST(ChangedTags, PriceOrPendingPriceAddedNotRemovedNorRenamed)
+{
+    history::Snapshot a, b;
+    auto entry = [](bool set, int n, const char* name, long long price, long long pending) {
+        history::Entry e;
+        e.set = set;
+        e.number = n;
+        e.name = name;
+        e.price = price;
+        e.new_price = pending;
+        return e;
+    };
+    a.entries = {entry(false, 1, "Kawa", 800, 0), entry(false, 2, "Herbata", 600, 0), entry(false, 3, "Sok", 700, 0),
+                 entry(false, 4, "Woda", 500, 0), entry(true, 5, "Zestaw", 1200, 0)};
+    b.entries = {entry(false, 1, "Kawa duża", 800, 0), entry(false, 2, "Herbata", 600, 650),
+                 entry(false, 3, "Sok", 750, 0), entry(false, 6, "Lody", 900, 0), entry(true, 5, "Zestaw", 1100, 0)};
+    EXPECT_EQ(numbers(changes::changed_tags(&a, b)), (std::vector<int>{2, 3, 6, 1005}));
+    EXPECT_EQ(numbers(changes::changed_tags(nullptr, b)), (std::vector<int>{1, 2, 3, 6, 1005}));
+    EXPECT_EQ(changes::tag_line(changes::changed_tags(&a, b)[0]), "Herbata - 6.00 zł (nowa: 6.50 zł)");
+}
+
+// Versions: A (a day's save), B (sent: Szarlotka one złoty dearer), and the working files now
+// (Woda with a pending price). Neither item is part of a set, so no set price moves.
+class ChangedTagsWindow : public WorkDir {
+protected:
+    static constexpr int kWoda = 28, kSzarlotka = 32;
+
+    void SetUp() override
+    {
+        WorkDir::SetUp();
+        reset_window();
+        open_demo_catalogue();
+        (void)wczytaj_katalog();
+        ASSERT_TRUE(historia.store.open(history::kPlikHistorii).ok);
+        auto files = [] { return std::make_pair(get(kDemoProdukty), get(kDemoMenu)); };
+        ASSERT_TRUE(zapisz_katalog("edit"));
+        ASSERT_TRUE(zapisz_katalog("edit"));  // the sets settled
+        auto a = files();
+        kat.items[kSzarlotka].price += 1;
+        ASSERT_TRUE(zapisz_katalog("edit"));
+        auto b = files();
+        kat.items[kWoda].new_price = 590;
+        ASSERT_TRUE(zapisz_katalog("edit"));
+        auto& st = historia.store;
+        ASSERT_GT(st.record_version("Smakosz", "Kasa1", history::Rodzaj::zapis, a.first, a.second, true,
+                                    "2027-01-05 10:00:00").id, 0);
+        long long sent = st.record_version("Smakosz", "Kasa1", history::Rodzaj::eksport, b.first, b.second, true,
+                                           "2027-01-10 12:00:00").id;
+        ASSERT_GT(sent, 0);
+        st.record_handover("Smakosz", "Kasa1", history::kEksport, history::kOk, "", sent, "2027-01-10 12:00:01");
+        kat_ctx.tryb_widoku = 1;
+    }
+    void TearDown() override
+    {
+        historia.store.close();
+        ui::reset_for_tests();
+        WorkDir::TearDown();
+    }
+};
+
+TEST_F(ChangedTagsWindow, SinceTheVersionSentAndSinceADay)
+{
+    drukuj_zmienione();
+    EXPECT_EQ(numbers(zmienione_cenowki()), (std::vector<int>{kWoda}));
+    EXPECT_EQ(ui::label("ezmienione_opis").caption,
+              "Zmienione od wysłania do kasy 2027-01-10 12:00:00\r\nZmienione cenówki: 1");
+    EXPECT_EQ(ui::list_box("ezmienione_lista").count(), 1);
+
+    struct Case {
+        core::Day day;
+        std::vector<int> expected;
+    };
+    for (const Case& c : {Case{core::make_day(2027, 1, 8), {kWoda, kSzarlotka}},
+                          Case{core::make_day(2027, 1, 11), {kWoda}},
+                          Case{core::make_day(2027, 1, 1), {kWoda, kSzarlotka}}}) {
+        SCOPED_TRACE(core::date_to_text(c.day));
+        ezmienionekey_Click(2);  // the date chooser
+        ui::Event e;
+        e.name = "ezmienione_data";
+        e.date = c.day;
+        ui::fire(ui::Ev::DateClick, e);
+        EXPECT_EQ(numbers(zmienione_cenowki()), c.expected);
+        EXPECT_EQ(ui::list_box("ezmienione_lista").count(), int(c.expected.size()));
+    }
+    EXPECT_EQ(ui::label("ezmienione_opis").caption, "Zmienione od 2027-01-01\r\nZmienione cenówki: 2");
+}
+
+// "Zapisz": one RTF on the Desktop, a page per tag, each tag's pieces those of the single tag.
+TEST_F(ChangedTagsWindow, SavedAsOneFileOnTheDesktop)
+{
+    core::set_today_for_tests(core::make_day(2027, 1, 12));
+    zmienione_od(core::make_day(2027, 1, 8));
+    ezmienionekey_Click(1);
+    const std::string file = path() + "/cenowki-zmienione-2027-01-12.rtf";
+    EXPECT_EQ(plik_zmienionych(core::today()), file);
+    const std::string expected =
+        tags::rtf_pages({tags::item_tag_pieces(kat, kWoda), tags::item_tag_pieces(kat, kSzarlotka)});
+    EXPECT_EQ(get(file), expected);
+    EXPECT_EQ(texts().back(), "Zapisano cenowki-zmienione-2027-01-12.rtf");
+    core::set_today_for_tests(0);
+}
