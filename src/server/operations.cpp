@@ -6,10 +6,11 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/writer.h"
 #include "changes/history_window.h"
+#include "changes/tags_window.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "editing/row_clicks.h"
 #include "promotions/editor.h"
-#include "changes/tags_window.h"
 #include "server/executor.h"
 #include "server/export_review.h"
 #include "server/settings_window.h"
@@ -494,6 +495,9 @@ void rejestruj_przyciski_naglowka()
         if (button == 1 && kat_ctx.tryb_widoku == 1) drukuj_zmienione();
     });
     ui::on_click("enajnizsza", [](int, int button) {
-        if (button == 1 && kat_ctx.tryb_widoku == 1) tags::ustaw_najnizsza_cena(!tags::najnizsza_cena_wlaczona());
+        if (button != 1 || kat_ctx.tryb_widoku != 1) return;
+        tags::ustaw_najnizsza_cena(!tags::najnizsza_cena_wlaczona());
+        // The tag on show gains or loses its line at once.
+        if (lista.biezacy_wiersz > 0) pokaz_wybor(lista.biezacy_wiersz);
     });
 }

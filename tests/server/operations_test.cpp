@@ -36,7 +36,9 @@
 #include "shell/later.h"
 #include "shell/startup.h"
 #include "tags/documents.h"
+#include "editing/side_panel.h"
 #include "ftp_server.h"
+#include "tags/lowest_price.h"
 #include "ui/ui.h"
 #include "window/build.h"
 #include "window/rows.h"
@@ -576,6 +578,32 @@ TEST_F(Operations, ReviewComparesWithTheVersionLastSent)
     EXPECT_TRUE(has_line("Inne zmiany (1)"));
     // Cancelled: no hand-over row beside the first export's.
     EXPECT_EQ(historia.store.handovers("Smakosz", "Kasa1").size(), 1u);
+    zamknij_historie();
+}
+
+// Printing mode's two controls under the tag panel: the check box kept per register, and
+// "Drukuj zmienione" opening its list.
+TEST_F(Operations, PrintingModeBoxAndChangedTagsButton)
+{
+    otworz_historie();
+    ASSERT_TRUE(historia.store.is_open());
+    EXPECT_FALSE(ui::label("enajnizsza").visible);
+    EXPECT_FALSE(ui::label("edrukzm").visible);
+    ui::click("enajnizsza");  // editing mode: nothing
+    EXPECT_FALSE(tags::najnizsza_cena_wlaczona());
+    ustaw_tryb(1);
+    EXPECT_TRUE(ui::label("enajnizsza").visible);
+    EXPECT_TRUE(ui::label("edrukzm").visible);
+    ui::click("enajnizsza");
+    EXPECT_TRUE(tags::najnizsza_cena_wlaczona());
+    EXPECT_EQ(ui::label("enajnizsza").caption, "☑ Najniższa cena z 30 dni");
+    EXPECT_EQ(historia.store.setting("Smakosz", "Kasa1", "najnizsza_cena_30_dni"), "1");
+    ui::click("enajnizsza");
+    EXPECT_FALSE(tags::najnizsza_cena_wlaczona());
+    EXPECT_EQ(ui::label("enajnizsza").caption, "☐ Najniższa cena z 30 dni");
+    ui::click("edrukzm");
+    EXPECT_TRUE(ui::exists("ezmienione_opis"));
+    ustaw_tryb(0);
     zamknij_historie();
 }
 
