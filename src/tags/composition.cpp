@@ -299,14 +299,7 @@ void compose_item_tag(const Catalogue& cat, int item)
     const CatalogueItem& it = cat.items[item];
     std::string tag = core::trim(it.tag_name);
     if (tag.empty()) tag = core::trim(it.name);
-    std::string line = linia_najnizszej_ceny(cat, item);
-    if (line.empty()) {
-        cenowka_produkt(tag, core::trim(it.weight), item_amount(it));
-        return;
-    }
-    Commands c = product_commands(tag, core::trim(it.weight), item_amount(it), tag_file_path());
-    add_lowest_price(c, line);
-    for (const Command& x : c) cenowka_polecenie(x.name, x.first, x.second);
+    cenowka_produkt(tag, core::trim(it.weight), item_amount(it), linia_najnizszej_ceny(cat, item));
 }
 
 void compose_set_tag(const Catalogue& cat, int code)
@@ -335,12 +328,15 @@ void log_unknown_layout(const std::string& tag_text, int layout, int used)
 }
 }  // namespace
 
-void cenowka_produkt(const std::string& tag_text, const std::string& weight, int amount)
+void cenowka_produkt(const std::string& tag_text, const std::string& weight, int amount,
+                     const std::string& lowest_line)
 {
     int layout = tags::read_tag_text(tag_text).layout;
     if (layout != 0 && !tags::has_product_layout(layout))
         log_unknown_layout(tag_text, layout, tags::kDefaultProductLayout);
-    send(tags::product_commands(tag_text, weight, amount, tags::tag_file_path()));
+    tags::Commands c = tags::product_commands(tag_text, weight, amount, tags::tag_file_path());
+    tags::add_lowest_price(c, lowest_line);
+    send(c);
 }
 
 void cenowka_zestaw(const std::string& tag_text, int amount)

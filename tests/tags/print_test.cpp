@@ -227,12 +227,18 @@ TEST_F(TagPrinting, SeveralTagsAsOneJobOfAPageEach)
         for (const Command& c : product_commands("12-Pierogi-ruskie", "300", amount, "")) apply_command(p, c);
         pages.push_back(p);
     }
+    QDir out(cups.out());
+    const QStringList earlier = out.entryList({"job*.pdf"}, QDir::Files);  // jobs of other tests
     EXPECT_EQ(print_tags(pages), "");
 
-    QDir out(cups.out());
     QString pdf;
-    bool done = PrivateCups::wait_for([&] {
+    auto fresh = [&] {
         QStringList jobs = out.entryList({"job*.pdf"}, QDir::Files);
+        for (const QString& e : earlier) jobs.removeAll(e);
+        return jobs;
+    };
+    bool done = PrivateCups::wait_for([&] {
+        QStringList jobs = fresh();
         QString pending;
         cups.run("lpstat", {"-h", cups.socket(), "-o"}, &pending);
         if (jobs.isEmpty() || !pending.trimmed().isEmpty()) return false;
@@ -241,7 +247,7 @@ TEST_F(TagPrinting, SeveralTagsAsOneJobOfAPageEach)
     });
     ASSERT_TRUE(done) << "no job arrived";
     cups.stop();
-    EXPECT_EQ(out.entryList({"job*.pdf"}, QDir::Files).size(), 1);
+    EXPECT_EQ(fresh().size(), 1);
     QString info, text;
     ASSERT_EQ(cups.run("pdfinfo", {pdf}, &info), 0);
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3\\n"))) << info.toStdString();
