@@ -4,8 +4,10 @@
 #include <QPen>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/reader.h"
 #include "catalogue/writer.h"
 #include "changes/history_window.h"
 #include "core/files.h"
@@ -36,9 +38,13 @@ std::vector<std::string> change_row(int index)
 
 bool LiniaCeny::dodaj(const std::string& czas, const history::Snapshot& s)
 {
+    return dodaj(czas, s.find(set_, number_));
+}
+
+bool LiniaCeny::dodaj(const std::string& czas, const history::Entry* e)
+{
     if (ended_) return false;
-    const history::Entry* e = s.find(set_, number_);
-    if (!e || e->name != name_) {
+    if (!e || e->set != set_ || e->number != number_ || e->name != name_) {
         ended_ = true;
         return false;
     }
@@ -179,6 +185,44 @@ void WykresCeny::paintEvent(QPaintEvent*)
     p.drawText(QPointF(second + 30, 14 + fm.ascent() / 2.0 - 1), QStringLiteral("Nowa cena"));
 }
 
+std::vector<PunktCeny> zmiany_ceny(history::Store& store, const std::string& firma, const std::string& kasa,
+                                   bool set, int number, const std::string& name, std::string* error)
+{
+    auto versions = store.versions(firma, kasa, error);
+    if (error && !error->empty()) return {};
+    LiniaCeny line(set, number, name);
+    // One catalogue (4 MB of menu lists) for the whole walk. A product lies wholly in the
+    // products file, so only that file is read for it; a set needs both.
+    auto k = std::make_unique<Catalogue>();
+    std::string p_z, m_z, last_p, last_m, p, m, why;
+    bool have_last = false;
+    for (const history::Wersja& w : versions) {
+        if (w.rodzaj == history::rodzaj_text(history::Rodzaj::konwersja)) continue;
+        if (!store.compressed_files(w.id, &p_z, set ? &m_z : nullptr, &why)) {
+            zapisz_debug("Historia ceny: wersja " + std::to_string(w.id) + " nieczytelna: " + why);
+            break;
+        }
+        // Equal streams are equal files: the item is as it was in the version after.
+        if (have_last && p_z == last_p && (!set || m_z == last_m)) {
+            if (!line.powtorz(w.czas)) break;
+            continue;
+        }
+        if (!history::decompress(p_z, p) || (set && !history::decompress(m_z, m))) {
+            // What lies beyond a damaged version is not known to follow: the line ends.
+            zapisz_debug("Historia ceny: wersja " + std::to_string(w.id) + " jest uszkodzona");
+            break;
+        }
+        const std::string_view pv = p, mv = m;
+        read_catalogue(&pv, set ? &mv : nullptr, *k, ReadEnv{});
+        const auto e = history::price_entry_of(*k, set, number);
+        if (!line.dodaj(w.czas, e ? &*e : nullptr)) break;
+        std::swap(last_p, p_z);
+        std::swap(last_m, m_z);
+        have_last = true;
+    }
+    return line.zmiany();
+}
+
 void historia_ceny(bool set, int number)
 {
     auto& st = historia_ceny_okno;
@@ -203,30 +247,15 @@ void historia_ceny(bool set, int number)
     st.name = e->name;
 
     std::string error;
-    auto versions = historia.store.versions(kat_ctx.firma, kat_ctx.kasa, &error);
+    // A long history takes a moment to read (about a second for a year of the full catalogue).
+    komunikat_staly("Odczyt historii ceny...");
+    st.zmiany = zmiany_ceny(historia.store, kat_ctx.firma, kat_ctx.kasa, set, number, st.name, &error);
+    komunikat_staly("end");
     if (!error.empty()) {
         zapisz_debug("Historia ceny: " + error);
         komunikat("Historia zmian niedostępna: " + error);
         return;
     }
-    LiniaCeny line(set, number, st.name);
-    std::string last_hash;
-    for (const history::Wersja& w : versions) {
-        if (w.rodzaj == history::rodzaj_text(history::Rodzaj::konwersja)) continue;
-        if (w.skrot == last_hash) {
-            if (!line.powtorz(w.czas)) break;
-            continue;
-        }
-        auto files = historia.store.files(w.id, &error);
-        if (!files) {
-            // An unreadable version ends the line: what lies beyond it is not known to follow.
-            zapisz_debug("Historia ceny: wersja " + std::to_string(w.id) + " nieczytelna: " + error);
-            break;
-        }
-        if (!line.dodaj(w.czas, history::snapshot_of_files(files->produkty, files->menu))) break;
-        last_hash = w.skrot;
-    }
-    st.zmiany = line.zmiany();
 
     const std::string title = "Historia ceny - " + st.name;
     ui::Surface* s = ui::create_window(kOkno, 0, title, 0, 0, kSzerokosc, kWysokosc, kTlo);

@@ -14,6 +14,7 @@
 
 #include "changes/table.h"
 #include "history/diff.h"
+#include "history/store.h"
 
 struct PunktCeny {
     std::string czas;        // of the version, "YYYY-MM-DD HH:MM:SS"
@@ -29,6 +30,8 @@ public:
     // The next older version; false when the line has ended before it (the version is not
     // taken). Once ended it stays ended.
     bool dodaj(const std::string& czas, const history::Snapshot& s);
+    // The same with the item as that version holds it (null: not there).
+    bool dodaj(const std::string& czas, const history::Entry* e);
     // The same state as the last version fed (equal files), with its own time.
     bool powtorz(const std::string& czas);
     // The versions where the price or the pending price changed, oldest first (the oldest
@@ -42,6 +45,10 @@ private:
     bool ended_ = false;
     std::vector<PunktCeny> seen_;  // newest first
 };
+
+// The item's line of history in the register's versions (conversions left out).
+std::vector<PunktCeny> zmiany_ceny(history::Store& store, const std::string& firma, const std::string& kasa,
+                                   bool set, int number, const std::string& name, std::string* error = nullptr);
 
 // "YYYY-MM-DD HH:MM:SS" (local time) as a time; -1 when unreadable.
 std::time_t czas_z_tekstu(const std::string& czas);

@@ -149,6 +149,27 @@ Snapshot snapshot_of(const Catalogue& k)
     return s;
 }
 
+std::optional<Entry> price_entry_of(const Catalogue& k, bool set, int number)
+{
+    Entry e;
+    e.set = set;
+    e.number = number;
+    if (!set) {
+        if (number < 1 || number > kMaxItem || k.items[number].name.empty()) return std::nullopt;
+        const CatalogueItem& it = k.items[number];
+        e.name = it.name;
+        e.price = grosze(it.price);
+        e.new_price = it.new_price;
+        return e;
+    }
+    if (number < 0 || number >= int(k.slots.size()) || !is_set_slot(k.slots[number])) return std::nullopt;
+    const MenuSlot& sl = k.slots[number];
+    e.name = sl.name;
+    if (e.name.empty() && sl.items[0] >= 1 && sl.items[0] <= kMaxItem) e.name = k.items[sl.items[0]].name;
+    e.price = sl.new_price;
+    return e;
+}
+
 Snapshot snapshot_of_files(std::string_view produkty, std::string_view menu)
 {
     // A catalogue holds 4 MB of menu lists: one per thread, kept.

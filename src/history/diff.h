@@ -1,6 +1,7 @@
 #pragma once
 // The difference of two catalogues, item by item, as the history, the review before sending
 // and the carrying of changes show it. Pure functions of their inputs.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,9 @@ struct Snapshot {
 };
 
 Snapshot snapshot_of(const Catalogue& k);
+// One product's or set's name, price and pending price as snapshot_of gives them (the rest
+// of the entry left empty); nullopt when the catalogue has no such item.
+std::optional<Entry> price_entry_of(const Catalogue& k, bool set, int number);
 // The two files' bytes read as the editor reads them, without group reconciliation.
 Snapshot snapshot_of_files(std::string_view produkty, std::string_view menu);
 

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <filesystem>
@@ -146,24 +147,32 @@ std::optional<std::string> compress(std::string_view bytes)
     return out;
 }
 
-std::optional<std::string> decompress(std::string_view stream)
+bool decompress(std::string_view stream, std::string& out)
 {
     z_stream z{};
-    if (inflateInit(&z) != Z_OK) return std::nullopt;
+    if (inflateInit(&z) != Z_OK) return false;
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
     z.avail_in = uInt(stream.size());
-    std::string out;
-    char buf[65536];
+    // Straight into the string, grown as needed: a walk through many versions reuses one.
+    out.resize(std::max(out.capacity(), stream.size() * 4 + 1024));
+    std::size_t used = 0;
     int rc;
     do {
-        z.next_out = reinterpret_cast<Bytef*>(buf);
-        z.avail_out = sizeof buf;
+        if (used == out.size()) out.resize(out.size() * 2);
+        z.next_out = reinterpret_cast<Bytef*>(out.data() + used);
+        z.avail_out = uInt(out.size() - used);
         rc = inflate(&z, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END) break;
-        out.append(buf, sizeof buf - z.avail_out);
-    } while (rc != Z_STREAM_END);
+        used = out.size() - z.avail_out;
+    } while (rc == Z_OK);
     inflateEnd(&z);
-    if (rc != Z_STREAM_END) return std::nullopt;
+    out.resize(used);
+    return rc == Z_STREAM_END;
+}
+
+std::optional<std::string> decompress(std::string_view stream)
+{
+    std::string out;
+    if (!decompress(stream, out)) return std::nullopt;
     return out;
 }
 
@@ -547,6 +556,26 @@ std::optional<Pliki> Store::files(long long id, std::string* error)
         return std::nullopt;
     }
     return Pliki{std::move(*p), std::move(*m)};
+}
+
+bool Store::compressed_files(long long id, std::string* produkty_z, std::string* menu_z, std::string* error)
+{
+    if (!db_) return false;
+    Stmt s(db_, "SELECT produkty, menu FROM wersje WHERE id=?1");
+    if (!s.ok()) {
+        if (error) *error = fail(s.rc());
+        return false;
+    }
+    s.integer(1, id);
+    int rc = s.step();
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE && error) *error = fail(rc);
+        else if (error) *error = "brak wersji";
+        return false;
+    }
+    if (produkty_z) *produkty_z = std::string(s.col_blob(0));
+    if (menu_z) *menu_z = std::string(s.col_blob(1));
+    return true;
 }
 
 std::optional<Wersja> Store::latest(const std::string& firma, const std::string& kasa, bool konwersja,

@@ -68,6 +68,8 @@ std::string czas_text(std::time_t t);
 // zlib (plain stream) of the bytes at the store's level, and back. nullopt on failure.
 std::optional<std::string> compress(std::string_view bytes);
 std::optional<std::string> decompress(std::string_view stream);
+// The same into `out`, reusing its room; false on failure.
+bool decompress(std::string_view stream, std::string& out);
 
 class Store {
 public:
@@ -129,6 +131,9 @@ public:
     std::optional<Wersja> version(long long id, std::string* error = nullptr);
     // The version's files; nullopt when missing or when they do not match their hash.
     std::optional<Pliki> files(long long id, std::string* error = nullptr);
+    // The version's files as stored (zlib streams), neither expanded nor checked: equal
+    // streams are equal files, which lets a walk through many versions skip the unchanged.
+    bool compressed_files(long long id, std::string* produkty_z, std::string* menu_z, std::string* error = nullptr);
     // Newest version of the register (konwersja: the newest `konwersja`, else the newest other).
     std::optional<Wersja> latest(const std::string& firma, const std::string& kasa, bool konwersja = false,
                                  std::string* error = nullptr);

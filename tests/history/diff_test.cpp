@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/writer.h"
@@ -170,4 +171,13 @@ TEST(HistoryDiff, FilesReadBackToTheSameSnapshot)
     EXPECT_EQ(from_files.find(false, 2)->new_price, 2550);
     EXPECT_EQ(from_files.find(true, 12)->composition, "Żurek, Kotlet");
     EXPECT_EQ(from_files.find(true, 3), nullptr);  // one item and no name: a key, not a set
+    // One item's price entry agrees with the whole picture, and is missing where it is.
+    for (const Entry& e : direct.entries) {
+        auto one = price_entry_of(*k, e.set, e.number);
+        ASSERT_TRUE(one) << e.number;
+        EXPECT_EQ(std::make_tuple(one->name, one->price, one->new_price), std::make_tuple(e.name, e.price, e.new_price));
+    }
+    EXPECT_FALSE(price_entry_of(*k, true, 3));
+    EXPECT_FALSE(price_entry_of(*k, false, 3));
+    EXPECT_FALSE(price_entry_of(*k, false, kMaxItem + 1));
 }

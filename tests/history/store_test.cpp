@@ -344,6 +344,14 @@ TEST(HistoryCompression, RoundTripsAndIsAPlainZlibStream)
     EXPECT_FALSE(decompress("nie zlib"));
     auto z = compress(std::string(1000, 'a'));
     EXPECT_FALSE(decompress(z->substr(0, z->size() - 3)));
+    // Into a string that held something longer: exactly the bytes, its room reused.
+    std::string out(500000, 'x');
+    const std::string big = std::string(300000, '\xB3') + "koniec";
+    ASSERT_TRUE(decompress(*compress(big), out));
+    EXPECT_EQ(out, big);
+    ASSERT_TRUE(decompress(*compress("a"), out));
+    EXPECT_EQ(out, "a");
+    EXPECT_FALSE(decompress(z->substr(0, z->size() - 3), out));
 }
 
 // A file of the first layout gains the settings table and keeps what it held.
