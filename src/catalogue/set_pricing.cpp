@@ -80,6 +80,16 @@ bool is_listed_set(const MenuSlot& slot)
     return (slot.value > 0 && slot.items.size() > 1 && slot.items[1] > 0) || !slot.name.empty();
 }
 
+bool set_priced_as_sum(const MenuSlot& s, int code)
+{
+    int kind = s.pricing_kind;
+    if (code >= 400 && code <= 499) kind = 2;
+    if (code >= 500 && code <= 599) kind = 0;
+    if (s.new_price == 0 || kind == 0) return true;
+    if (kind == 1) return s.price > 0;
+    return kind != 2;
+}
+
 bool any_invalid_set_in(const Catalogue& cat)
 {
     for (int c = 0; c < kSlots; ++c)

@@ -22,6 +22,11 @@ SetPricing set_pricing(const Catalogue& cat, int code);
 // True for a slot the set list shows: a name, or a value with a second entry.
 bool is_listed_set(const MenuSlot& slot);
 
+// True when the set's price follows its items when saved: the sum, or the sum less a fixed
+// discount. Only a set with its own price (the upper menus 400..499, or kind 2 with a price)
+// keeps a price of its own.
+bool set_priced_as_sum(const MenuSlot& slot, int code);
+
 // True when any listed set of the catalogue has an invalid price.
 bool any_invalid_set_in(const Catalogue& cat);
 

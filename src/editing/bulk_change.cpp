@@ -5,6 +5,7 @@
 #include <set>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/set_pricing.h"
 #include "core/numbers.h"
 
 namespace {
@@ -50,18 +51,6 @@ long long rounded(long long raw, const BulkChange& c)
 
 int current_grosze(const CatalogueItem& it) { return core::to_grosze(it.price); }
 int pending_or_current(const CatalogueItem& it) { return it.new_price > 0 ? it.new_price : current_grosze(it); }
-
-// The price a set is given when saved follows its items: the sum, or the sum less a fixed
-// discount. Upper menus have fixed kinds (400..499 a set price, 500..599 the sum).
-bool priced_as_sum(const MenuSlot& s, int code)
-{
-    int kind = s.pricing_kind;
-    if (code >= 400 && code <= 499) kind = 2;
-    if (code >= 500 && code <= 599) kind = 0;
-    if (s.new_price == 0 || kind == 0) return true;
-    if (kind == 1) return s.price > 0;
-    return kind != 2;
-}
 
 // The sum of a set's components: pending prices, else current ones; `changed` overrides an
 // item's amount with what the change gives it.
@@ -175,7 +164,7 @@ std::vector<BulkRow> bulk_plan(const Catalogue& cat, const std::vector<int>& ite
         r.slot = code;
         r.name = "Zestaw " + set_name(cat, s);
         r.old_price = r.new_price = s.new_price;
-        if (priced_as_sum(s, code))
+        if (set_priced_as_sum(s, code))
             r.skip = "cena zestawu to suma składników";
         else if (s.new_price <= 0)
             r.skip = "brak ceny";
