@@ -5,6 +5,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/writer.h"
+#include "changes/carry_window.h"
 #include "changes/history_window.h"
 #include "changes/tags_window.h"
 #include "core/files.h"
@@ -13,6 +14,7 @@
 #include "promotions/editor.h"
 #include "server/executor.h"
 #include "server/export_review.h"
+#include "server/send_all.h"
 #include "server/settings_window.h"
 #include "server/status_report.h"
 #include "server/sync.h"
@@ -31,7 +33,7 @@
 
 const char* const kMenuOperacji =
     "Zapisz na serwerze|Pobierz z serwera|Zapisz i eksportuj ceny do kasy|------------------|"
-    "Zatwierdź nowe ceny|Status operacji|Historia zmian";
+    "Zatwierdź nowe ceny|Status operacji|Historia zmian|Przenieś zmiany do innych kas...|Wyślij do wszystkich kas";
 
 namespace {
 
@@ -176,6 +178,8 @@ void operations_menu()
     case 4: zatwierdz_nowe_ceny(); break;
     case 5: raport_statusu(); break;
     case 6: historia_zmian(); break;
+    case 7: changes::przenies_zmiany(); break;
+    case 8: wyslij_do_wszystkich_kas(); break;
     default: break;  // the line entry and a dismissed menu do nothing
     }
 }
@@ -343,9 +347,10 @@ void eksportuj_ceny()
     eksportuj_ceny_bez_przegladu();
 }
 
-void eksportuj_ceny_bez_przegladu()
+namespace {
+
+void export_prices(HandoverRow& row)
 {
-    HandoverRow row(history::kEksport);
     if (sets_priced_wrong()) {
         row.tekst = "Błędna cena zestawu.";
         return;
@@ -388,6 +393,16 @@ void eksportuj_ceny_bez_przegladu()
         row.wersja = zapisz_wersje_plikow(history::Rodzaj::eksport, true);
     }
     finish();
+}
+
+}  // namespace
+
+bool eksportuj_ceny_bez_przegladu(std::string* powod)
+{
+    HandoverRow row(history::kEksport);
+    export_prices(row);
+    if (powod && !row.ok) *powod = !row.tekst.empty() ? row.tekst : !srv.powod.empty() ? srv.powod : last_strip;
+    return row.ok;
 }
 
 void zatwierdz_nowe_ceny()

@@ -126,9 +126,13 @@ long long zapisz_wersje_plikow(history::Rodzaj rodzaj, bool zawsze)
 
 void zapisz_przekazanie(const char* operacja, bool ok, const std::string& szczegoly, long long wersja)
 {
+    zapisz_przekazanie_wynik(operacja, ok ? history::kOk : history::kBlad, szczegoly, wersja);
+}
+
+void zapisz_przekazanie_wynik(const char* operacja, const char* wynik, const std::string& szczegoly, long long wersja)
+{
     if (!historia.store.is_open()) return;
-    auto r = historia.store.record_handover(kat_ctx.firma, kat_ctx.kasa, operacja, ok ? history::kOk : history::kBlad,
-                                            szczegoly, wersja);
+    auto r = historia.store.record_handover(kat_ctx.firma, kat_ctx.kasa, operacja, wynik, szczegoly, wersja);
     if (r.id == 0) after_failure(r.error);
 }
 

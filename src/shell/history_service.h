@@ -37,6 +37,9 @@ void zapisz_oczekujace_wersje();
 long long zapisz_wersje_plikow(history::Rodzaj rodzaj, bool zawsze);
 // One hand-over row of the current register.
 void zapisz_przekazanie(const char* operacja, bool ok, const std::string& szczegoly, long long wersja = 0);
+// The same with the outcome's word (history::kOk, kBlad, kPominieto).
+void zapisz_przekazanie_wynik(const char* operacja, const char* wynik, const std::string& szczegoly,
+                              long long wersja = 0);
 void przerzedz_historie();
 
 // The current register's newest version that can be restored (not a conversion).

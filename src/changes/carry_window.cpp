@@ -1,0 +1,436 @@
+#include "changes/carry_window.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPointer>
+#include <QTreeWidget>
+
+#include <array>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/writer.h"
+#include "core/files.h"
+#include "history/carry.h"
+#include "shell/debug_log.h"
+#include "shell/history_service.h"
+#include "shell/registers.h"
+#include "ui/ui.h"
+
+namespace changes {
+
+namespace {
+
+const char* const kWindow = "eprzenies";
+const char* const kNote = "eprzenies_opis";
+const char* const kCaption = "eprzenies_napis";
+const char* const kKasa = "eprzenies_kasa";
+const char* const kCo = "eprzenies_co";
+const char* const kKey = "eprzenieskey";
+const char* const kFont = "arial";
+const char* const kCoTexts[4] = {"Ceny bieżące", "Nowe ceny z datą", "VAT", "Nazwy"};
+constexpr int kWidth = 1000, kHeight = 720, kGap = 12;
+constexpr int kListW = 620, kListH = 300, kBoxH = 26;
+constexpr int kKeyW = 180, kKeyH = 40;
+constexpr ui::Rgb kBack = ui::rgb(170, 170, 170);
+constexpr ui::Rgb kRed = ui::rgb(200, 0, 0);
+constexpr ui::Rgb kGrey = ui::rgb(110, 110, 110);
+
+struct State {
+    bool source_ok = false;
+    history::CarrySource source;
+    std::string opis;
+    std::vector<int> others;  // entries of einit.inf, the current one left out
+    std::array<bool, kMaxKasy + 1> ticked{};
+    history::CarryWhat what;
+    bool done = false;
+    bool applied = false;
+    std::vector<PrzeniesienieKasy> result;
+    QPointer<QTreeWidget> list, preview;
+};
+State st;
+
+QColor qcolor(ui::Rgb c) { return QColor(c.r, c.g, c.b); }
+
+QTreeWidget* tree(ui::Surface* s, const char* name, int x, int y, int w, int h, const std::vector<int>& widths)
+{
+    auto* t = new QTreeWidget(s);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setColumnCount(int(widths.size()));
+    t->setHeaderHidden(true);
+    t->setRootIsDecorated(false);
+    t->setUniformRowHeights(true);
+    t->setSelectionMode(QAbstractItemView::NoSelection);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->setIndentation(16);
+    t->setFont(ui::font_for(kFont, 10, false));
+    t->setGeometry(x, y, w, h);
+    t->header()->setStretchLastSection(false);
+    for (size_t i = 0; i < widths.size(); ++i) t->setColumnWidth(int(i), widths[i]);
+    return t;
+}
+
+QTreeWidgetItem* group(QTreeWidget* t, const std::string& text, ui::Rgb colour = {})
+{
+    auto* g = new QTreeWidgetItem(t, QStringList{QString::fromStdString(text)});
+    g->setFirstColumnSpanned(true);
+    g->setFont(0, ui::font_for(kFont, 11, true));
+    g->setForeground(0, qcolor(colour));
+    g->setExpanded(true);
+    return g;
+}
+
+void row(QTreeWidgetItem* parent, const std::vector<std::string>& cells, ui::Rgb colour = {})
+{
+    QStringList l;
+    for (const std::string& c : cells) l << QString::fromStdString(c);
+    auto* r = new QTreeWidgetItem(parent, l);
+    if (colour != ui::Rgb{})
+        for (int i = 0; i < r->columnCount(); ++i) r->setForeground(i, qcolor(colour));
+}
+
+std::vector<std::string> lines_of(QTreeWidget* t)
+{
+    std::vector<std::string> out;
+    if (!t) return out;
+    auto line = [](QTreeWidgetItem* it) {
+        std::string s;
+        int last = it->columnCount() - 1;
+        while (last > 0 && it->text(last).isEmpty()) --last;
+        for (int i = 0; i <= last; ++i) s += (i ? " | " : "") + it->text(i).toStdString();
+        return s;
+    };
+    for (int i = 0; i < t->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* g = t->topLevelItem(i);
+        out.push_back(line(g));
+        for (int j = 0; j < g->childCount(); ++j) out.push_back("  " + line(g->child(j)));
+    }
+    return out;
+}
+
+std::string register_name(int entry) { return ks.kasy[entry].firma + " " + ks.kasy[entry].kasa; }
+
+history::CarryTarget target_of(int entry)
+{
+    const Kasa& k = ks.kasy[entry];
+    const std::string fk = k.firma + "_" + k.kasa;
+    return {k.firma, k.kasa, "produkty " + fk + ".baz", "menu " + fk + ".baz"};
+}
+
+// The current register's working files against the version last sent to it.
+bool load_source()
+{
+    st.source_ok = false;
+    st.source = {};
+    const std::string name = kat_ctx.firma + " " + kat_ctx.kasa;
+    if (!zapisz_katalog("edit") && ostatni_blad_zapisu()) {
+        st.opis = "Nie udało się zapisać cennika kasy " + name + ".";
+        return false;
+    }
+    history::Store& store = historia.store;
+    if (!store.is_open()) {
+        st.opis = "Historia zmian niedostępna - nie wiadomo, co zmieniono od wysłania do kasy.";
+        return false;
+    }
+    std::string error;
+    const long long id = store.last_sent(kat_ctx.firma, kat_ctx.kasa, &error);
+    if (id == 0) {
+        st.opis = "Kasa " + name + " nie była jeszcze wysłana - nie ma zmian do przeniesienia.";
+        return false;
+    }
+    auto sent = store.files(id, &error);
+    auto v = store.version(id, &error);
+    auto p = core::read_file(kat_ctx.plik_produkty);
+    auto m = core::read_file(kat_ctx.plik_menu);
+    if (!sent || !v || !p || !m) {
+        zapisz_debug("Przeniesienie zmian: wersja " + std::to_string(id) + " lub pliki kasy nieczytelne " + error);
+        st.opis = "Nie można odczytać wersji wysłanej do kasy ani plików cennika.";
+        return false;
+    }
+    st.source = history::carry_source(sent->produkty, sent->menu, *p, *m);
+    if (st.source.changes.empty()) {
+        st.opis = "Brak zmian od wysłania do kasy " + v->czas + ".";
+        return false;
+    }
+    st.opis = "Zmiany kasy " + name + " od wysłania do kasy " + v->czas + ":";
+    st.source_ok = true;
+    return true;
+}
+
+void fill_changes()
+{
+    QTreeWidget* t = st.list;
+    if (!t) return;
+    t->clear();
+    if (!st.source_ok) return;
+    QTreeWidgetItem* g = group(t, "Zmiany (" + std::to_string(st.source.changes.size()) + ")");
+    for (const history::Change& c : st.source.changes) {
+        // Lines that the boxes leave behind are greyed.
+        bool carried = history::carried(c.field, c.set, st.what);
+        row(g, {c.name, history::field_text(c.field), c.before, c.after}, carried ? ui::Rgb{} : kGrey);
+    }
+}
+
+bool any_ticked()
+{
+    for (int e : st.others)
+        if (st.ticked[size_t(e)]) return true;
+    return false;
+}
+
+void box_look(ui::Label& l, bool on, bool enabled)
+{
+    const std::string text = l.tag;
+    l.caption = std::string(on ? "☑ " : "☐ ") + text;
+    l.enabled = enabled;
+    l.fore = enabled ? ui::rgb(0, 0, 0) : ui::rgb(120, 120, 120);
+    l.touch();
+}
+
+void key_look(ui::Label& l, bool enabled, bool main)
+{
+    l.align = ui::Align::Center;
+    l.font = kFont;
+    l.font_size = 12;
+    l.bold = true;
+    l.border = 1;
+    l.edge = 1;
+    l.enabled = enabled;
+    l.back = !enabled ? ui::rgb(200, 200, 200) : main ? ui::rgb(100, 255, 100) : ui::rgb(240, 240, 240);
+    l.fore = enabled ? ui::rgb(0, 0, 0) : ui::rgb(140, 140, 140);
+    l.touch();
+}
+
+void refresh_controls()
+{
+    const bool open = st.source_ok && !st.applied;
+    for (int e : st.others)
+        if (ui::Label* l = ui::find_label(kKasa, e)) box_look(*l, st.ticked[size_t(e)], open);
+    const bool what[4] = {st.what.current_prices, st.what.new_prices, st.what.vat, st.what.names};
+    for (int i = 0; i < 4; ++i)
+        if (ui::Label* l = ui::find_label(kCo, i)) box_look(*l, what[i], open);
+    if (ui::Label* k = ui::find_label(kKey, 0)) {
+        key_look(*k, open && any_ticked() && st.what.any(), true);
+        k->visible = !st.applied;
+    }
+    if (ui::Label* k = ui::find_label(kKey, 1)) {
+        k->caption = st.applied ? "Zamknij" : "Anuluj";
+        k->touch();
+    }
+}
+
+void fill_preview()
+{
+    QTreeWidget* t = st.preview;
+    if (!t) return;
+    t->clear();
+    if (!st.source_ok) return;
+    for (int e : st.others) {
+        if (!st.ticked[size_t(e)]) continue;
+        history::CarryOutcome o = history::carry_to(st.source, st.what, target_of(e), false);
+        if (!o.error.empty()) {
+            group(t, register_name(e) + ": " + o.error, kRed);
+            continue;
+        }
+        QTreeWidgetItem* g = group(t, register_name(e) + ": " + history::carry_summary(o.result));
+        for (const history::Change& c : o.result.changes)
+            row(g, {c.name, history::field_text(c.field), c.before, c.after});
+        for (const history::Skipped& s : o.result.skipped) row(g, {s.name, "Pominięto", s.reason}, kRed);
+    }
+}
+
+void refresh()
+{
+    refresh_controls();
+    fill_changes();
+    fill_preview();
+}
+
+void fill_report()
+{
+    QTreeWidget* t = st.preview;
+    if (!t) return;
+    t->clear();
+    QTreeWidgetItem* g = group(t, "Przeniesiono zmiany:");
+    for (const PrzeniesienieKasy& r : st.result)
+        row(g, {r.firma + " " + r.kasa, r.opis}, r.zapisano || r.opis.rfind("zmieniono", 0) == 0 ? ui::Rgb{} : kRed);
+}
+
+void apply()
+{
+    st.result.clear();
+    for (int e : st.others) {
+        if (!st.ticked[size_t(e)]) continue;
+        const history::CarryTarget target = target_of(e);
+        history::CarryOutcome o = history::carry_to(st.source, st.what, target, true, &historia.store);
+        PrzeniesienieKasy r{target.firma, target.kasa, o.written,
+                            o.error.empty() ? history::carry_summary(o.result) : o.error};
+        zapisz_debug("Przeniesienie zmian z " + kat_ctx.firma + " " + kat_ctx.kasa + " do " + register_name(e) + ": " +
+                     r.opis);
+        st.result.push_back(std::move(r));
+    }
+    st.applied = true;
+    refresh_controls();
+    fill_report();
+}
+
+void close_window()
+{
+    st.done = true;
+    if (ui::Surface* s = ui::find_surface(kWindow)) s->hide();
+}
+
+void press(int index)
+{
+    ui::Label* l = ui::find_label(kKey, index);
+    if (!l || !l->enabled || !l->visible) return;
+    if (index == 0)
+        apply();
+    else
+        close_window();
+}
+
+void toggle_register(int entry)
+{
+    ui::Label* l = ui::find_label(kKasa, entry);
+    if (!l || !l->enabled) return;
+    st.ticked[size_t(entry)] = !st.ticked[size_t(entry)];
+    refresh_controls();
+    fill_preview();
+}
+
+void toggle_what(int index)
+{
+    ui::Label* l = ui::find_label(kCo, index);
+    if (!l || !l->enabled) return;
+    bool* what[4] = {&st.what.current_prices, &st.what.new_prices, &st.what.vat, &st.what.names};
+    if (index < 0 || index > 3) return;
+    *what[index] = !*what[index];
+    refresh();
+}
+
+ui::Label& text(ui::Surface* s, const char* name, int index, int x, int y, int w, int h, const std::string& caption,
+                bool bold)
+{
+    ui::Label& l = ui::create_label(s, name, index, x, y, w, h, caption);
+    l.back = kBack;
+    l.font = kFont;
+    l.font_size = 11;
+    l.bold = bold;
+    return l;
+}
+
+void centre_on_main(QWidget* w)
+{
+    QWidget* m = ui::main_window();
+    if (!m || !m->isVisible()) return;
+    QRect a = m->frameGeometry();
+    w->move(a.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+}  // namespace
+
+bool przeniesienie_buduj()
+{
+    const int current = kat_ctx.biezaca_kasa;
+    if (current < 1 || current > kMaxKasy || kat_ctx.firma.empty()) return false;
+    st = State{};
+    load_source();
+    czytaj_kasy();
+    for (int e = 1; e <= kMaxKasy; ++e) {
+        const Kasa& k = ks.kasy[e];
+        if (k.firma.empty() && k.kasa.empty()) break;
+        if (k.firma == kat_ctx.firma && k.kasa == kat_ctx.kasa) continue;
+        st.others.push_back(e);
+        st.ticked[size_t(e)] = k.firma == kat_ctx.firma;  // the same company's registers first
+    }
+
+    const std::string title = "Przenieś zmiany do innych kas - " + kat_ctx.firma + " " + kat_ctx.kasa;
+    ui::Surface* s = ui::create_window(kWindow, 0, title, 0, 0, kWidth, kHeight, kBack);
+    s->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    s->setWindowModality(Qt::ApplicationModal);
+    s->setFixedSize(kWidth, kHeight);
+
+    text(s, kNote, 0, kGap, kGap, kListW, 30, st.opis, true);
+    st.list = tree(s, "eprzenies_zmiany", kGap, 50, kListW, kListH, {230, 130, 125, 125});
+
+    const int rx = 2 * kGap + kListW, rw = kWidth - rx - kGap;
+    int y = kGap;
+    text(s, kCaption, 0, rx, y, rw, 30, "Do kas:", true);
+    y += 32;
+    if (st.others.empty()) {
+        text(s, kCaption, 2, rx, y, rw, kBoxH, "brak innych kas w einit.inf", false);
+        y += kBoxH;
+    }
+    for (int e : st.others) {
+        ui::Label& l = text(s, kKasa, e, rx, y, rw, kBoxH, "", false);
+        l.tag = register_name(e);
+        y += kBoxH;
+    }
+    y += kGap;
+    text(s, kCaption, 1, rx, y, rw, 30, "Co przenieść:", true);
+    y += 32;
+    for (int i = 0; i < 4; ++i) {
+        ui::Label& l = text(s, kCo, i, rx, y, rw, kBoxH, "", false);
+        l.tag = kCoTexts[i];
+        y += kBoxH;
+    }
+
+    const int py = 50 + kListH + kGap;
+    text(s, kCaption, 3, kGap, py, kListW, 26, "Podgląd w zaznaczonych kasach:", true);
+    st.preview = tree(s, "eprzenies_podglad", kGap, py + 28, kWidth - 2 * kGap, kHeight - py - 28 - kKeyH - 3 * kGap,
+                      {300, 200, 180, 180});
+
+    const char* keys[2] = {"Zastosuj", "Anuluj"};
+    int x = kWidth - kGap;
+    for (int i = 1; i >= 0; --i) {
+        x -= kKeyW;
+        ui::Label& k = ui::create_label(s, kKey, i, x, kHeight - kGap - kKeyH, kKeyW, kKeyH, keys[i]);
+        key_look(k, true, i == 0);
+        x -= kGap;
+    }
+    ui::on_click(kKey, [](int index, int button) {
+        if (button == 1) press(index);
+    });
+    ui::on_click(kKasa, [](int index, int button) {
+        if (button == 1) toggle_register(index);
+    });
+    ui::on_click(kCo, [](int index, int button) {
+        if (button == 1) toggle_what(index);
+    });
+    ui::on_key_down(kWindow, [](int, int key, int) {
+        if (key == 27) close_window();
+    });
+    refresh();
+    return true;
+}
+
+std::vector<PrzeniesienieKasy> przenies_zmiany()
+{
+    if (!przeniesienie_buduj()) return {};
+    ui::Surface* s = ui::find_surface(kWindow);
+    if (ui::scripted()) {
+        auto& q = ui::script().window_answers;
+        int k = -1;
+        if (!q.empty()) {
+            k = q.front();
+            q.pop_front();
+        }
+        if (k == 0 || k == 1) ui::click(kKey, k);
+        close_window();
+        return st.result;
+    }
+    centre_on_main(s);
+    s->show();
+    ui::bring_to_front(s);
+    QPointer<ui::Surface> alive = s;
+    while (!st.done && alive && alive->isVisible()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (alive) alive->hide();
+    return st.result;
+}
+
+std::vector<std::string> wiersze_zmian_do_przeniesienia() { return lines_of(st.list); }
+std::vector<std::string> wiersze_podgladu_przeniesienia() { return lines_of(st.preview); }
+std::string opis_przeniesienia() { return st.opis; }
+const std::vector<PrzeniesienieKasy>& wynik_przeniesienia() { return st.result; }
+
+}  // namespace changes

@@ -1,0 +1,106 @@
+#include "changes/summary_window.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPointer>
+#include <QTreeWidget>
+
+#include "ui/ui.h"
+
+namespace changes {
+
+namespace {
+
+const char* const kWindow = "epodsumowanie";
+const char* const kKey = "epodsumowaniekey";
+const char* const kFont = "arial";
+constexpr int kWidth = 760, kHeight = 420, kGap = 12, kKeyW = 180, kKeyH = 40;
+constexpr ui::Rgb kBack = ui::rgb(170, 170, 170);
+
+QPointer<QTreeWidget> g_list;
+bool g_done = false;
+
+void close_window()
+{
+    g_done = true;
+    if (ui::Surface* s = ui::find_surface(kWindow)) s->hide();
+}
+
+}  // namespace
+
+void pokaz_podsumowanie(const std::string& tytul, const std::string& opis,
+                        const std::vector<std::vector<std::string>>& wiersze)
+{
+    g_done = false;
+    ui::Surface* s = ui::create_window(kWindow, 0, tytul, 0, 0, kWidth, kHeight, kBack);
+    s->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    s->setWindowModality(Qt::ApplicationModal);
+    s->setFixedSize(kWidth, kHeight);
+
+    ui::Label& note = ui::create_label(s, "epodsumowanie_opis", 0, kGap, kGap, kWidth - 2 * kGap, 30, opis);
+    note.back = kBack;
+    note.font = kFont;
+    note.font_size = 11;
+    note.bold = true;
+
+    auto* t = new QTreeWidget(s);
+    t->setObjectName(QString::fromLatin1(kWindow));
+    t->setColumnCount(3);
+    t->setHeaderHidden(true);
+    t->setRootIsDecorated(false);
+    t->setSelectionMode(QAbstractItemView::NoSelection);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->setFont(ui::font_for(kFont, 10, false));
+    t->setGeometry(kGap, 50, kWidth - 2 * kGap, kHeight - 50 - kKeyH - 2 * kGap);
+    t->header()->setStretchLastSection(true);
+    t->setColumnWidth(0, 200);
+    t->setColumnWidth(1, 130);
+    for (const auto& cells : wiersze) {
+        QStringList l;
+        for (const std::string& c : cells) l << QString::fromStdString(c);
+        auto* r = new QTreeWidgetItem(t, l);
+        for (int i = 0; i < r->columnCount(); ++i) r->setToolTip(i, r->text(i));
+    }
+    g_list = t;
+
+    ui::Label& k = ui::create_label(s, kKey, 0, kWidth - kGap - kKeyW, kHeight - kGap - kKeyH, kKeyW, kKeyH, "Zamknij");
+    k.align = ui::Align::Center;
+    k.font = kFont;
+    k.font_size = 12;
+    k.bold = true;
+    k.border = 1;
+    k.edge = 1;
+    ui::on_click(kKey, [](int, int button) {
+        if (button == 1) close_window();
+    });
+    ui::on_key_down(kWindow, [](int, int key, int) {
+        if (key == 27 || key == 13) close_window();
+    });
+    if (ui::scripted()) return;
+
+    if (QWidget* m = ui::main_window(); m && m->isVisible())
+        s->move(m->frameGeometry().center() - QPoint(kWidth / 2, kHeight / 2));
+    s->show();
+    ui::bring_to_front(s);
+    QPointer<ui::Surface> alive = s;
+    while (!g_done && alive && alive->isVisible()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (alive) alive->hide();
+}
+
+std::vector<std::string> wiersze_podsumowania()
+{
+    std::vector<std::string> out;
+    QTreeWidget* t = g_list;
+    if (!t) return out;
+    for (int i = 0; i < t->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* it = t->topLevelItem(i);
+        std::string s;
+        int last = it->columnCount() - 1;
+        while (last > 0 && it->text(last).isEmpty()) --last;
+        for (int c = 0; c <= last; ++c) s += (c ? " | " : "") + it->text(c).toStdString();
+        out.push_back(s);
+    }
+    return out;
+}
+
+}  // namespace changes

@@ -1,0 +1,181 @@
+// "Wyślij do wszystkich kas" against a real FTP server: three registers, one of them without
+// its folder on the server.
+#include <gtest/gtest.h>
+
+// Before Qt: the catalogue has a member named like a Qt keyword macro.
+#include "catalogue/catalogue.h"
+
+#include <QDir>
+
+#include <filesystem>
+
+#include "catalogue/reader.h"
+#include "changes/review_window.h"
+#include "changes/summary_window.h"
+#include "core/files.h"
+#include "ftp_server.h"
+#include "server/executor.h"
+#include "server/ftp.h"
+#include "server/send_all.h"
+#include "shell/debug_log.h"
+#include "shell/history_service.h"
+#include "shell/messages.h"
+#include "shell/registers.h"
+#include "shell/startup.h"
+#include "ui/ui.h"
+#include "window/build.h"
+#include "window/rows.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+std::string read(const fs::path& p) { return core::read_file(p.string()).value_or("<missing>"); }
+
+}  // namespace
+
+class SendAll : public ::testing::Test {
+public:
+    static inline testftp::Server* server = nullptr;
+
+    static void SetUpTestSuite()
+    {
+        server = new testftp::Server;
+        ASSERT_TRUE(server->start("demo", "demo")) << "the test FTP server did not start";
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+
+    QTemporaryDir program;
+    QString old_dir;
+    fs::path root, prog;
+
+    void SetUp() override
+    {
+        root = server->path();
+        prog = program.path().toStdString();
+        for (auto& e : fs::directory_iterator(root)) fs::remove_all(e.path());
+        old_dir = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(program.path()));
+
+        ui::reset_for_tests();
+        reset_server_state();
+        reset_catalogue();
+        reset_kasy();
+        reset_shell();
+        reset_list_state();
+        ftp::limits() = ftp::Limits{};
+        shown_messages().clear();
+        debug_log_reset_for_tests(prog.string());
+        core::set_today_for_tests(core::make_day(2027, 1, 27));
+
+        // Kasa1 as the demo has it; Kasa2 and Kasa3 with copies of its price list. The server
+        // has folders for Kasa1 and Kasa3 only.
+        fs::path demo = fs::path(SOURCE_DIR) / "examples" / "demo";
+        write(prog / "serwer.log",
+              "serwer testowy\r\nserwer\r\n0\r\n127.0.0.1:" + std::to_string(server->port) + "\r\ndemo\r\ndemo\r\n1\r\n");
+        write(prog / "einit.inf", "~Smakosz=Kasa1#\r\n~Smakosz=Kasa2#\r\n~Smakosz=Kasa3#\r\n");
+        for (const char* k : {"Kasa1", "Kasa2", "Kasa3"})
+            for (const char* f : {"produkty", "menu"})
+                fs::copy_file(demo / (std::string(f) + " Smakosz_Kasa1.baz"),
+                              prog / (std::string(f) + " Smakosz_" + k + ".baz"));
+        fs::copy(demo / "serwer", root, fs::copy_options::recursive);
+        fs::copy(root / "Smakosz" / "Kasa1", root / "Smakosz" / "Kasa3");
+
+        otworz_historie();
+        ASSERT_TRUE(historia.store.is_open());
+        reset_okna();
+        czytaj_kasy();
+        ustaw_kase(1);
+        buduj_okno();
+        wczytaj_katalog();
+        ks.zaladowana_kasa = 1;
+        ks.zaladowana = ks.kasy[1];
+    }
+
+    void TearDown() override
+    {
+        doftp("close", "", "");
+        zamknij_historie();
+        core::set_today_for_tests(0);
+        ui::reset_for_tests();
+        QDir::setCurrent(old_dir);
+    }
+
+    static void write(const fs::path& p, const std::string& bytes) { ASSERT_TRUE(core::write_file_atomic(p.string(), bytes)); }
+
+    static std::string handovers(const char* kasa)
+    {
+        std::string s;
+        for (const auto& h : historia.store.handovers("Smakosz", kasa)) s += h.operacja + " " + h.wynik + "; ";
+        return s;
+    }
+};
+
+// Never sent, all three are reviewed as first sendings; Kasa2's folder is missing, so it
+// fails and the others are sent. A second run finds only Kasa2 still to send.
+TEST_F(SendAll, OneRegisterFailsTheOthersAreSent)
+{
+    ui::script().window_answers = {0, 0, 0};
+    auto out = wyslij_do_wszystkich_kas();
+    EXPECT_TRUE(ui::script().window_answers.empty());
+    EXPECT_EQ(ui::label("eprzeglad_opis").caption, "Pierwsze wysłanie - brak wcześniejszej wersji");
+    EXPECT_EQ(ui::label("eprzegladkey", 1).caption, "Pomiń");
+    EXPECT_EQ(ui::label("eprzegladkey", 2).caption, "Anuluj wszystko");
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].wynik, "ok");
+    EXPECT_EQ(out[1].wynik, "blad");
+    EXPECT_FALSE(out[1].opis.empty());
+    EXPECT_EQ(out[2].wynik, "ok");
+    const Strings summary = changes::wiersze_podsumowania();
+    ASSERT_EQ(summary.size(), 3u);
+    EXPECT_EQ(summary[0], "Smakosz Kasa1 | wysłano | Wysłano");
+    EXPECT_EQ(summary[1], "Smakosz Kasa2 | błąd | " + out[1].opis);
+    EXPECT_EQ(summary[2], "Smakosz Kasa3 | wysłano | Wysłano");
+
+    for (const char* k : {"Kasa1", "Kasa3"}) {
+        const fs::path dir = root / "Smakosz" / k;
+        const std::string fk = std::string("Smakosz_") + k;
+        EXPECT_EQ(read(dir / ("produkty " + fk + ".baz")), read(prog / ("produkty " + fk + ".baz"))) << k;
+        EXPECT_EQ(read(dir / ("menu " + fk + ".fix")), read(prog / ("menu " + fk + ".fix"))) << k;
+        EXPECT_TRUE(fs::exists(dir / "aktualizacja.baz")) << k;
+        EXPECT_EQ(handovers(k), "eksport ok; ") << k;
+    }
+    EXPECT_FALSE(fs::exists(root / "Smakosz" / "Kasa2"));
+    EXPECT_EQ(handovers("Kasa2"), "eksport blad; ");
+    // The register shown before is the one loaded again.
+    EXPECT_EQ(kat_ctx.kasa, "Kasa1");
+    EXPECT_EQ(shell.kasa_do_otwarcia, 1);
+
+    ui::script().window_answers = {1};
+    out = wyslij_do_wszystkich_kas();
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].opis, "Bez zmian od ostatniego wysłania");
+    EXPECT_EQ(out[1].wynik, "pominieto");
+    EXPECT_EQ(out[2].wynik, "");
+    EXPECT_EQ(changes::wiersze_podsumowania()[0], "Smakosz Kasa1 | bez zmian | Bez zmian od ostatniego wysłania");
+    EXPECT_EQ(handovers("Kasa2"), "eksport pominieto; eksport blad; ");
+    EXPECT_EQ(handovers("Kasa1"), "eksport ok; ");
+}
+
+// "Pomiń" for the first, "Anuluj wszystko" at the second: nothing is sent, the third is not
+// even reviewed, and each gets its `pominieto` row.
+TEST_F(SendAll, CancelAllHalfway)
+{
+    const auto before = read(root / "Smakosz" / "Kasa3" / "produkty Smakosz_Kasa1.baz");
+    ui::script().window_answers = {1, 2, 0};
+    auto out = wyslij_do_wszystkich_kas();
+    EXPECT_EQ(ui::script().window_answers.size(), 1u);
+    ASSERT_EQ(out.size(), 3u);
+    for (const auto& w : out) EXPECT_EQ(w.wynik, "pominieto") << w.kasa;
+    EXPECT_EQ(out[0].opis, "Pominięto");
+    EXPECT_EQ(out[2].opis, "Anulowano wysyłanie do wszystkich kas");
+    for (const char* k : {"Kasa1", "Kasa3"}) EXPECT_FALSE(fs::exists(root / "Smakosz" / k / "aktualizacja.baz")) << k;
+    for (const char* k : {"Kasa1", "Kasa2", "Kasa3"}) EXPECT_EQ(handovers(k), "eksport pominieto; ") << k;
+    EXPECT_EQ(historia.store.last_sent("Smakosz", "Kasa1"), 0);
+}
