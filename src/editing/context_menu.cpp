@@ -13,6 +13,7 @@
 #include "shell/startup.h"
 #include "ui/ui.h"
 #include "window/build.h"
+#include "window/groups.h"
 #include "window/rows.h"
 
 std::function<void(bool, int)> pokaz_historie_ceny;
@@ -82,14 +83,31 @@ void delete_row_item(int i)
 void menu_wiersza(int c)
 {
     const char* const kHistoria = "Historia ceny";
+    const char* const kZmiana = "Zmiana cen...";
+    const char* const kCofnij = "Cofnij zmianę cen";
+    // The price change of many rows: editing mode only.
+    auto add_bulk = [&](std::vector<std::string>& entries) {
+        if (!zmiana_cen.otworz || kat_ctx.tryb_widoku == 1) return;
+        entries.insert(entries.end(), {"-", kZmiana});
+        if (zmiana_cen.do_cofniecia && zmiana_cen.do_cofniecia()) entries.push_back(kCofnij);
+    };
+    auto bulk_chosen = [&](const std::string& chosen) {
+        if (chosen == kZmiana) zmiana_cen.otworz(0);
+        else if (chosen == kCofnij) zmiana_cen.cofnij();
+        else return false;
+        return true;
+    };
     if (lista.tryb_listy == 1) {
         const int s = control_slot(c);
         const bool history = pokaz_historie_ceny && s >= 0 && s < kSlots && control_position(c) > 0;
         std::vector<std::string> entries{"Drukowanie cen"};
         if (history) entries.insert(entries.end(), {"-", kHistoria});
+        add_bulk(entries);
         int k = ui::popup(entries);
+        if (k < 0 || k >= int(entries.size())) return;
         if (k == 0) ustaw_tryb(1);
         else if (history && k == 2) pokaz_historie_ceny(true, s);
+        else bulk_chosen(entries[k]);
         return;
     }
     int i = control_item(c);
@@ -100,9 +118,11 @@ void menu_wiersza(int c)
     else
         entries = {"Drukowanie cen"};
     if (pokaz_historie_ceny && item_exists(i)) entries.insert(entries.end(), {"-", kHistoria});
+    add_bulk(entries);
     int k = ui::popup(entries);
     if (k < 0 || k >= int(entries.size())) return;
     const std::string& chosen = entries[k];
+    if (bulk_chosen(chosen)) return;
     if (chosen == "Drukowanie cen") {
         ustaw_tryb(1);
         return;

@@ -17,6 +17,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
+#include "changes/bulk_window.h"
 #include "changes/price_history.h"
 #include "core/files.h"
 #include "core/text.h"
@@ -34,6 +35,7 @@
 #include "shell/registers.h"
 #include "shell/saving.h"
 #include "ui/ui.h"
+#include "window/groups.h"
 #include "window/rows.h"
 
 #include <QApplication>
@@ -354,6 +356,7 @@ bool start_programu(const std::string& linia, const std::string& exe)
     podlacz_zapis();
     podlacz_edycje();
     pokaz_historie_ceny = historia_ceny;
+    zmiana_cen = {zmiana_cen_otworz, zmiana_cen_do_cofniecia, zmiana_cen_cofnij};
     buduj_okno();
     punkt_restartu();
     return true;
@@ -395,6 +398,7 @@ void punkt_restartu()
     }
     ks.zaladowana_kasa = kat_ctx.biezaca_kasa;
     ks.zaladowana = ks.kasy[kat_ctx.biezaca_kasa];
+    zmiana_cen_po_otwarciu(kat_ctx.biezaca_kasa);
 
     buduj_okno();
     emeni_Click(biezaca_kategoria);

@@ -186,8 +186,19 @@ void filtr2_MouseDown(int button, int shift, int x, int y)
     }
     if (button != 2) return;
     const int n = kat.group_count;
-    int k = ui::popup(pozycje_menu_grup());
-    if (k == n) {
+    std::vector<std::string> pozycje = pozycje_menu_grup();
+    // The price change of many items: editing mode only.
+    const bool zmiana = zmiana_cen.otworz && kat_ctx.tryb_widoku != 1;
+    const bool cofniecie = zmiana && zmiana_cen.do_cofniecia && zmiana_cen.do_cofniecia();
+    if (zmiana) pozycje.insert(pozycje.end(), {"-", "Zmiana cen..."});
+    if (cofniecie) pozycje.push_back("Cofnij zmianę cen");
+    int k = ui::popup(pozycje);
+    if (zmiana && k == n + 3) {
+        int i = control_item(row_control(lista.biezacy_wiersz));
+        zmiana_cen.otworz(item_exists(i) && kat.items[i].group > 0 ? kat.items[i].group : 1);
+    } else if (cofniecie && k == n + 4) {
+        zmiana_cen.cofnij();
+    } else if (k == n) {
         const ui::Label& b = ui::label("filtr2");
         otworz_nowa_grupe(b.x + x / ui::kTwips, b.y + y / ui::kTwips);
     } else if (k == n + 1) {

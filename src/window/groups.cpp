@@ -14,6 +14,8 @@
 #include "window/category.h"
 #include "window/filters.h"
 
+ZmianaCenHooks zmiana_cen;
+
 std::vector<std::string> pozycje_menu_grup()
 {
     std::vector<std::string> p;
