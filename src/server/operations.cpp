@@ -7,6 +7,7 @@
 #include "catalogue/writer.h"
 #include "changes/carry_window.h"
 #include "changes/history_window.h"
+#include "changes/price_sheet.h"
 #include "changes/tags_window.h"
 #include "core/files.h"
 #include "core/text.h"
@@ -33,7 +34,8 @@
 
 const char* const kMenuOperacji =
     "Zapisz na serwerze|Pobierz z serwera|Zapisz i eksportuj ceny do kasy|------------------|"
-    "Zatwierdź nowe ceny|Status operacji|Historia zmian|Przenieś zmiany do innych kas...|Wyślij do wszystkich kas";
+    "Zatwierdź nowe ceny|Status operacji|Historia zmian|Eksportuj do arkusza|Importuj z arkusza|"
+    "Przenieś zmiany do innych kas...|Wyślij do wszystkich kas";
 
 namespace {
 
@@ -178,8 +180,10 @@ void operations_menu()
     case 4: zatwierdz_nowe_ceny(); break;
     case 5: raport_statusu(); break;
     case 6: historia_zmian(); break;
-    case 7: changes::przenies_zmiany(); break;
-    case 8: wyslij_do_wszystkich_kas(); break;
+    case 7: eksportuj_do_arkusza(); break;
+    case 8: importuj_z_arkusza(); break;
+    case 9: changes::przenies_zmiany(); break;
+    case 10: wyslij_do_wszystkich_kas(); break;
     default: break;  // the line entry and a dismissed menu do nothing
     }
 }

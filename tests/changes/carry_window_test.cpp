@@ -88,7 +88,7 @@ TEST_F(CarryWindow, PreviewThenApplyToTheTickedRegisters)
 {
     edit();
     const std::string before2 = get(kProdukty2), before3 = get(kProdukty3);
-    ui::script().popup_answers.push_back(7);
+    ui::script().popup_answers.push_back(9);
     ui::script().window_answers.push_back(1);  // "Anuluj"
     edata_Click(6);
     EXPECT_EQ(ui::surface("eprzenies").windowTitle().toStdString(), "Przenieś zmiany do innych kas - Smakosz Kasa1");
