@@ -147,9 +147,9 @@ TEST_F(PriceHistoryWindow, RowMenuOpensTheItemsPriceChangesNewestFirst)
     emeni_Click(kat.items[i].category + 2);
     const int n = item_position(i);
     ASSERT_GT(n, 0);
-    ui::script().popup_answers = {2};  // no current row: "Drukowanie cen", "-", "Historia ceny"
+    ui::script().popup_answers = {2};  // no current row: "Drukowanie cen", "-", "Historia ceny", ...
     ui::click("enazwa", row_control(n), 2);
-    ASSERT_EQ(ui::script().popups_shown.back(), (std::vector<std::string>{"Drukowanie cen", "-", "Historia ceny"}));
+    ASSERT_EQ(ui::script().popups_shown.back(), (std::vector<std::string>{"Drukowanie cen", "-", "Historia ceny", "-", "Zmiana cen..."}));
     ui::Surface* w = ui::find_surface("ehistceny");
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
@@ -177,7 +177,7 @@ TEST_F(PriceHistoryWindow, SetRowOffersThePriceHistoryOfTheSet)
     const int c = lista.page_row_control[1][0];
     ui::script().popup_answers = {2};
     ui::click("enazwa", c, 2);
-    EXPECT_EQ(ui::script().popups_shown.back(), (std::vector<std::string>{"Drukowanie cen", "-", "Historia ceny"}));
+    EXPECT_EQ(ui::script().popups_shown.back(), (std::vector<std::string>{"Drukowanie cen", "-", "Historia ceny", "-", "Zmiana cen..."}));
     EXPECT_TRUE(historia_ceny_okno.set);
     EXPECT_EQ(historia_ceny_okno.number, control_slot(c));
     EXPECT_EQ(historia_ceny_okno.zmiany.size(), 1u);

@@ -340,7 +340,8 @@ TEST_F(Operations, HeaderButtonsRouteByRegisterAndViewMode)
     EXPECT_EQ(ui::script().popups_shown.back(),
               (Strings{"Zapisz na serwerze", "Pobierz z serwera", "Zapisz i eksportuj ceny do kasy",
                        "------------------", "Zatwierdź nowe ceny", "Status operacji", "Historia zmian",
-                       "Przenieś zmiany do innych kas...", "Wyślij do wszystkich kas"}));
+                       "Eksportuj do arkusza", "Importuj z arkusza", "Przenieś zmiany do innych kas...",
+                       "Wyślij do wszystkich kas"}));
     EXPECT_TRUE(strips().empty());
     EXPECT_EQ(tree(root).count("Smakosz/Kasa1/aktualizacja.baz"), 0u);
 }
