@@ -138,6 +138,19 @@ int known_columns(const Record& header)
     return int(seen.size());
 }
 
+// A VAT rate as the catalogue writes it: blanks dropped, a bare number given its "%", a
+// letter in capitals ("8" and "8 %" are "8%", "b" is "B").
+std::string vat_text(std::string_view text)
+{
+    std::string v;
+    for (char c : text)
+        if (c != ' ') v += c;
+    if (!v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; })) v += '%';
+    if (v.size() == 1 && v[0] >= 'a' && v[0] <= 'g') v[0] = char(v[0] - 'a' + 'A');
+    if (v == "ZW" || v == "Zw") v = "zw";
+    return v;
+}
+
 std::string at_line(int line) { return "Wiersz " + std::to_string(line) + ": "; }
 
 }  // namespace
@@ -273,6 +286,11 @@ int sheet_price(std::string_view text)
 std::vector<std::string> take_sheet(Catalogue& cat, const std::vector<SheetRow>& rows)
 {
     std::vector<std::string> problems;
+    // The rates that exist: the Polish ones, the register's tax letters, and any the
+    // register's items already carry.
+    std::set<std::string> rates = {"23%", "8%", "5%", "0%", "zw", "A", "B", "C", "D", "E", "F", "G"};
+    for (const CatalogueItem& it : cat.items)
+        if (!it.name.empty() && !it.vat.empty()) rates.insert(it.vat);
     Catalogue out = cat;
     std::map<int, int> first_line;  // Nr -> its line
     // Pending prices a row changed, by group: a group keeps one pending price.
@@ -316,13 +334,12 @@ std::vector<std::string> take_sheet(Catalogue& cat, const std::vector<SheetRow>&
             }
         }
         if (r.has[kColVat]) {
-            std::string v = core::trim(r.f[kColVat]);
-            if (v.size() == 1 && v[0] >= 'a' && v[0] <= 'g') v[0] = char(v[0] - 'a' + 'A');
+            std::string v = vat_text(r.f[kColVat]);
             if (v != was.vat) {
-                if (v.size() == 1 && v[0] >= 'A' && v[0] <= 'G')
+                if (rates.count(v))
                     it.vat = v;
                 else
-                    problems.push_back(p + "nie ma stawki VAT \"" + r.f[kColVat] + "\" (są A-G)");
+                    problems.push_back(p + "nie ma stawki VAT \"" + r.f[kColVat] + "\"");
             }
         }
         const std::pair<int, std::string CatalogueItem::*> names[] = {

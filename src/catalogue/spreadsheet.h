@@ -46,7 +46,8 @@ std::vector<SheetRow> read_sheet(std::string_view bytes, std::vector<std::string
 // characters, above 99999.99).
 int sheet_price(std::string_view text);
 
-// Takes the rows into `cat`: matched by Nr, only Cena, Nowa cena (empty: none), VAT (A..G)
+// Takes the rows into `cat`: matched by Nr, only Cena, Nowa cena (empty: none), VAT (23%, 8%,
+// 5%, 0%, zw, the letters A..G, or a rate the register's items already carry; "8" is "8%")
 // and the names (Nazwa, Nazwa na paragonie, Nazwa na cenówce). Every problem is returned with
 // its line number ("Wiersz 7: ..."): an unknown Nr, a Nr twice, a price that is not one, a
 // VAT rate that does not exist, a name the file cannot hold. `cat` is changed only when

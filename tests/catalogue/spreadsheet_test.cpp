@@ -135,7 +135,7 @@ TEST(Spreadsheet, TakesOnlyWhatChanged)
 
     std::string edited = "Nr;Nazwa;Kategoria;Cena;Nowa cena;VAT;Nazwa na paragonie\r\n"
                          "1;Schabowy;Ryby;25.5;;b;\r\n"
-                         "2;Kompot;Napoje;6,90;;A;KOMPOT\r\n"
+                         "2;Kompot;Napoje;6,90;;8 ;KOMPOT\r\n"
                          "7;Barszcz;Zupy;9,00;9,90;A;\r\n";
     ASSERT_TRUE(import(k, edited).empty());
     EXPECT_EQ(k.items[1].name, "Schabowy");
@@ -144,6 +144,7 @@ TEST(Spreadsheet, TakesOnlyWhatChanged)
     EXPECT_EQ(k.items[1].category, 0);  // Kategoria is not taken
     EXPECT_EQ(k.items[1].vat, "B");
     EXPECT_EQ(k.items[2].new_price, 0);  // emptied: no pending price
+    EXPECT_EQ(k.items[2].vat, "8%");
     EXPECT_EQ(k.items[7].new_price, 990);
     EXPECT_EQ(k.items[8].new_price, 990);  // in step with its group
     EXPECT_EQ(k.groups[1].new_price, 990);
