@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "app/wiring.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/full_catalogue.h"
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
 #include "core/files.h"
 #include "history/store.h"
-#include "shell/debug_log.h"
+#include "base/debug_log.h"
 
 namespace {
 
@@ -169,6 +170,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    podlacz_warstwy();  // the layers connected as the program connects them
     // Medians of several repetitions unless the caller asks otherwise.
     std::vector<char*> args(argv, argv + argc);
     bool reps = false;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "app/wiring.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/full_catalogue.h"
 #include "catalogue/reader.h"
@@ -14,8 +15,7 @@
 #include "editing/editing.h"
 #include "editing/row_clicks.h"
 #include "editing/scrolling.h"
-#include "shell/debug_log.h"
-#include "shell/later.h"
+#include "base/debug_log.h"
 #include "ui/ui.h"
 #include "window/build.h"
 #include "window/rows.h"
@@ -104,6 +104,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    podlacz_warstwy();  // the layers connected as the program connects them
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

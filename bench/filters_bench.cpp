@@ -3,17 +3,18 @@
 // same two files' bytes without building or parsing anything.
 #include <benchmark/benchmark.h>
 
+#include "app/wiring.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/full_catalogue.h"
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
 #include "core/files.h"
-#include "shell/registers.h"
+#include "base/registers.h"
 #include "ui/ui.h"
 #include "window/build.h"
 #include "window/filters.h"
-#include "shell/debug_log.h"
-#include "shell/messages.h"
+#include "base/debug_log.h"
+#include "base/messages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    podlacz_warstwy();  // the layers connected as the program connects them
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     debug_log_reset_for_tests(dir.path().toStdString());  // the log stays in the scratch folder

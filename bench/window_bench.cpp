@@ -8,12 +8,12 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "app/wiring.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/full_catalogue.h"
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
-#include "shell/later.h"
-#include "shell/startup.h"
+#include "app/startup.h"
 #include "ui/ui.h"
 #include "window/build.h"
 #include "window/rows.h"
@@ -145,6 +145,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    podlacz_warstwy();  // the layers connected as the program connects them
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/startup.h"
+#include "app/startup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,8 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "shell/debug_log.h"
-#include "shell/registers.h"
+#include "base/debug_log.h"
+#include "base/registers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

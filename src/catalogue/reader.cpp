@@ -9,7 +9,6 @@
 #include "core/numbers.h"
 #include "core/scanner.h"
 #include "core/text.h"
-#include "shell/debug_log.h"
 
 namespace {
 
@@ -382,9 +381,27 @@ ReaderHooks& reader_hooks()
     return hooks;
 }
 
+namespace {
+
+// The log sink's batch around one read.
+struct LogBatch {
+    LogBatch()
+    {
+        if (reader_hooks().log_batch) reader_hooks().log_batch(true);
+    }
+    ~LogBatch()
+    {
+        if (reader_hooks().log_batch) reader_hooks().log_batch(false);
+    }
+    LogBatch(const LogBatch&) = delete;
+    LogBatch& operator=(const LogBatch&) = delete;
+};
+
+}  // namespace
+
 std::optional<CatalogueDamage> wczytaj_katalog()
 {
-    DebugLogBatch batch;
+    LogBatch batch;
     std::optional<std::string> products;
     if (core::file_size(kat_ctx.plik_produkty) > 0) products = core::read_file(kat_ctx.plik_produkty);
     std::optional<std::string> menu;
@@ -399,7 +416,7 @@ std::optional<CatalogueDamage> wczytaj_katalog()
     static core::FileExistsCache photos;
     photos.recheck();
     env.photo_exists = [](const std::string& link) { return photos.exists(link); };
-    env.log = [](const std::string& line) { zapisz_debug(line); };
+    env.log = reader_hooks().log;
     read_catalogue(products ? &pv : nullptr, menu ? &mv : nullptr, kat, env);
     auto& hooks = reader_hooks();
     if (hooks.header_dates) hooks.header_dates(kat.last_sent, kat.new_prices_date);

@@ -28,9 +28,13 @@ void read_catalogue(const std::string_view* products, const std::string_view* me
 void read_products(std::string_view bytes, Catalogue& k, const ReadEnv& env);
 void read_menu(std::string_view bytes, Catalogue& k);
 
-// Called by wczytaj_katalog after each read; the window and shell set them.
+// Called by wczytaj_katalog; the layers above set them.
 struct ReaderHooks {
     std::function<void(core::Day last_sent, core::Day new_prices)> header_dates;
     std::function<void(bool both_files)> files_status;
+    // Where the read's "Błąd -> " lines go (null: dropped), and the start (true) and end
+    // (false) of one read, so that the sink can keep its file open meanwhile.
+    std::function<void(const std::string&)> log;
+    std::function<void(bool start)> log_batch;
 };
 ReaderHooks& reader_hooks();

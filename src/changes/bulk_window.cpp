@@ -9,7 +9,7 @@
 #include "changes/history_window.h"
 #include "core/dates.h"
 #include "core/text.h"
-#include "shell/debug_log.h"
+#include "base/debug_log.h"
 #include "ui/ui.h"
 #include "window/build.h"
 #include "window/rows.h"

@@ -11,9 +11,9 @@
 #include "catalogue/writer.h"
 #include "core/files.h"
 #include "history/carry.h"
-#include "shell/debug_log.h"
-#include "shell/history_service.h"
-#include "shell/registers.h"
+#include "base/debug_log.h"
+#include "base/history_service.h"
+#include "base/registers.h"
 #include "ui/ui.h"
 
 namespace changes {

@@ -7,10 +7,10 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/writer.h"
 #include "core/files.h"
-#include "shell/debug_log.h"
-#include "shell/history_service.h"
-#include "shell/messages.h"
-#include "shell/startup.h"
+#include "base/debug_log.h"
+#include "base/history_service.h"
+#include "base/messages.h"
+#include "base/shell_state.h"
 #include "ui/ui.h"
 
 HistoryWindowState okno_historii;

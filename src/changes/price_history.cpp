@@ -11,9 +11,9 @@
 #include "catalogue/writer.h"
 #include "changes/history_window.h"
 #include "core/files.h"
-#include "shell/debug_log.h"
-#include "shell/history_service.h"
-#include "shell/messages.h"
+#include "base/debug_log.h"
+#include "base/history_service.h"
+#include "base/messages.h"
 #include "ui/ui.h"
 
 PriceHistoryState historia_ceny_okno;

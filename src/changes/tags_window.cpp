@@ -6,9 +6,9 @@
 
 #include "catalogue/catalogue.h"
 #include "core/files.h"
-#include "shell/debug_log.h"
-#include "shell/history_service.h"
-#include "shell/messages.h"
+#include "base/debug_log.h"
+#include "base/history_service.h"
+#include "base/messages.h"
 #include "tags/documents.h"
 #include "ui/ui.h"
 

@@ -4,11 +4,18 @@
 #include "editing/row_clicks.h"
 #include "editing/scrolling.h"
 #include "editing/side_panel.h"
+#include "window/scrolling.h"
 #include "ui/ui.h"
 
 EditingState edycja;
 
 void reset_edycji() { edycja = EditingState{}; }
+
+EditingHooks& editing_hooks()
+{
+    static EditingHooks hooks;
+    return hooks;
+}
 
 void podlacz_edycje()
 {

@@ -1,6 +1,6 @@
 #pragma once
-// State of price editing: the side-panel field being edited, the wheel steps and the
-// list's scroll position.
+// State of price editing: the side-panel field being edited and the wheel steps.
+#include <functional>
 
 struct EditingState {
     int ostatni_krok = 0;           // krok_ceny when a row was last clicked
@@ -8,8 +8,6 @@ struct EditingState {
     int skladnik_biezacy = 0;       // component row selected (1..9), 0 none
     int krok_roznicy = 10;          // wheel step with Ctrl+Alt, grosze
     int krok_edycji = -1;           // step edited over the price-step popup; -1 before first use
-    int przesuniecie_listy = 0;     // vertical place of the shown page, pixels (0 top, < 0 up)
-    int reszta_kolka = 0;           // wheel delta short of a whole notch
     int pozycja_maksimum = 0;       // item whose maximum price the box etc edits
 };
 
@@ -17,6 +15,15 @@ extern EditingState edycja;
 
 // Back to the start values (tests).
 void reset_edycji();
+
+// What price editing asks of the set editor above it; the application connects them.
+struct EditingHooks {
+    // The composition editor (sklad_zmien): mode 1..5 on a component or a clicked row.
+    std::function<void(int mode, int position)> change_component;
+    // The in-place editor's event (etb_MouseDown); button 2 opens its menu.
+    std::function<void(int button, int shift, int x, int y)> field_event;
+};
+EditingHooks& editing_hooks();
 
 // Registers the handlers of the list cells, the side panel, the pages, the viewport, the
 // scroll bar, the up-down control and the mode labels.

@@ -9,14 +9,9 @@
 #include "catalogue/writer.h"
 #include "core/numbers.h"
 #include "core/text.h"
-#include "sets/group_sync.h"
+#include "catalogue/group_sync.h"
 
 namespace {
-
-constexpr int kRowsInView = 15;   // rows that fit the viewport
-constexpr int kNotchPixels = 20;  // one wheel notch
-constexpr int kRowPixels = 35;    // room given to each row beyond the 15th
-constexpr int kBarUnit = 40;      // pixels per scroll-bar unit
 
 int signed_step(int step, int delta) { return delta > 0 ? step : delta < 0 ? -step : 0; }
 
@@ -150,16 +145,6 @@ bool wheel_slot(int s, WheelColumn col, int step, int delta)
         return false;
     return true;
 }
-
-int lowest_offset(int rows) { return -std::max(rows - kRowsInView, 0) * kRowPixels; }
-
-int scrolled_offset(int offset, int rows, int delta)
-{
-    offset += delta > 0 ? kNotchPixels : delta < 0 ? -kNotchPixels : 0;
-    return std::clamp(offset, lowest_offset(rows), 0);
-}
-
-int bar_value(int offset) { return int(core::round_half_away(-offset / double(kBarUnit))); }
 
 int edited_step(int krok, int notch, int delta)
 {

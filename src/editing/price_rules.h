@@ -46,11 +46,5 @@ bool wheel_slot(int s, WheelColumn col, int step, int delta);
 // then brought into step with its group.
 void group_take_item(int i, bool tryb_grup);
 
-// Page offset after one wheel notch on a page of `rows` rows (pixels, 0 = top).
-int scrolled_offset(int offset, int rows, int delta);
-// Scroll-bar value that shows the offset, and the lowest offset a page of `rows` allows.
-int bar_value(int offset);
-int lowest_offset(int rows);
-
 // The price step edited over the popup: delta +-120 adds or subtracts `notch`, never below 0.
 int edited_step(int krok, int notch, int delta);

@@ -9,10 +9,10 @@
 #include "editing/editing.h"
 #include "editing/price_rules.h"
 #include "editing/side_panel.h"
-#include "shell/later.h"
-#include "shell/messages.h"
+#include "base/messages.h"
 #include "tags/composition.h"
 #include "ui/ui.h"
+#include "window/filters.h"
 #include "window/category.h"
 #include "window/rows.h"
 
@@ -33,10 +33,10 @@ void make_current(int n)
 // The open set's component list from slot s.
 void fill_sklad(int s)
 {
-    sklad.fill(0);
-    sklad[0] = s;
+    lista.sklad.fill(0);
+    lista.sklad[0] = s;
     if (s < 0 || s >= kSlots) return;
-    for (int k = 0; k < 8; ++k) sklad[k + 1] = kat.slots[s].items[k];
+    for (int k = 0; k < 8; ++k) lista.sklad[k + 1] = kat.slots[s].items[k];
 }
 
 // What the list reset does for a click: editors closed and every selection cleared. Only
@@ -82,8 +82,8 @@ void item_row_click(int c, int n, int shift, int x)
     if ((shift & kCtrl) && x > 3550 && x < 4450 && tryb_kroku && !printing()) {
         clear_selection();
         it.new_price = price_click_step(core::to_grosze(it.price), it.new_price, krok_ceny);
-    } else if (tryb_wyboru == 1 || tryb_wyboru == 2) {
-        sklad_zmien(tryb_wyboru == 1 ? 2 : 4, c);
+    } else if (lista.tryb_wyboru == 1 || lista.tryb_wyboru == 2) {
+        if (editing_hooks().change_component) editing_hooks().change_component(lista.tryb_wyboru == 1 ? 2 : 4, c);
         return;
     } else if (!(shift & kShift)) {
         clear_selection();

@@ -8,11 +8,12 @@
 #include "editing/context_menu.h"
 #include "editing/editing.h"
 #include "editing/price_rules.h"
-#include "shell/later.h"
 #include "ui/ui.h"
+#include "window/filters.h"
 #include "window/build.h"
 #include "window/category.h"
 #include "window/rows.h"
+#include "window/scrolling.h"
 
 namespace {
 
@@ -22,29 +23,12 @@ constexpr int kModifiers = 7;  // Shift, Ctrl, Alt
 // Whole notches in delta, counting the remainder of earlier small deltas (touchpads).
 int notches(int delta)
 {
-    if ((delta > 0 && edycja.reszta_kolka < 0) || (delta < 0 && edycja.reszta_kolka > 0))
-        edycja.reszta_kolka = 0;
-    edycja.reszta_kolka += delta;
-    int n = edycja.reszta_kolka / kNotch;
-    edycja.reszta_kolka -= n * kNotch;
+    if ((delta > 0 && lista.reszta_kolka < 0) || (delta < 0 && lista.reszta_kolka > 0))
+        lista.reszta_kolka = 0;
+    lista.reszta_kolka += delta;
+    int n = lista.reszta_kolka / kNotch;
+    lista.reszta_kolka -= n * kNotch;
     return n;
-}
-
-int shown_page_rows()
-{
-    int k = lista.tryb_listy;
-    return k >= 1 && k <= kListPages ? lista.page_rows[k] : 0;
-}
-
-void place_page(int page)
-{
-    if (ui::Surface* s = strona(page)) s->move(s->x(), edycja.przesuniecie_listy);
-}
-
-void set_bar_quietly(int v)
-{
-    if (QWidget* w = ui::find_widget("przewin"))
-        if (auto* bar = dynamic_cast<ui::ScrollBar*>(w)) bar->set_value(v);
 }
 
 // The cell of the row under (px, py) on page `page` that the modifier wheel changes.
@@ -98,9 +82,7 @@ void ww_MouseWheel(int page, int shift, int delta, int x, int y)
     for (int k = 0; k < std::abs(n); ++k) {
         int d = n > 0 ? kNotch : -kNotch;
         if ((shift & kModifiers) == 0) {
-            edycja.przesuniecie_listy = scrolled_offset(edycja.przesuniecie_listy, shown_page_rows(), d);
-            place_page(page);
-            set_bar_quietly(bar_value(edycja.przesuniecie_listy));
+            przewin_o_krok(page, d);
         } else {
             wheel_edit(page, shift, d, x, y);
         }
@@ -110,7 +92,7 @@ void ww_MouseWheel(int page, int shift, int delta, int x, int y)
 void efrm3_MouseWheel(int shift, int delta, int x, int y)
 {
     // The viewport's point in the shown page's own coordinates.
-    ww_MouseWheel(lista.tryb_listy, shift, delta, x, y - edycja.przesuniecie_listy * ui::kTwips);
+    ww_MouseWheel(lista.tryb_listy, shift, delta, x, y - lista.przesuniecie_listy * ui::kTwips);
 }
 
 void efrm1_MouseWheel(int shift, int delta, int x, int y)
@@ -126,33 +108,6 @@ void efrm1_MouseWheel(int shift, int delta, int x, int y)
     if (ui::Label* l = ui::find_label("kroklabel")) {
         l->caption = tekst_kroku(krok_ceny);
         l->touch();
-    }
-}
-
-void przewin_Change()
-{
-    ui::ScrollBar* bar = dynamic_cast<ui::ScrollBar*>(ui::find_widget("przewin"));
-    if (!bar) return;
-    int offset = -(bar->value() * 40);
-    edycja.przesuniecie_listy = std::clamp(offset, lowest_offset(shown_page_rows()), 0);
-    place_page(lista.tryb_listy);
-}
-
-void przewin_na_gore(int page)
-{
-    edycja.przesuniecie_listy = 0;
-    edycja.reszta_kolka = 0;
-    place_page(page);
-    if (auto* bar = dynamic_cast<ui::ScrollBar*>(ui::find_widget("przewin"))) {
-        int rows = page >= 1 && page <= kListPages ? lista.page_rows[page] : 0;
-        bar->blockSignals(true);
-        bar->setMinimum(0);
-        // The bar reaches exactly as far as the wheel does.
-        bar->setMaximum(bar_value(lowest_offset(rows)));
-        bar->setPageStep(18);
-        bar->setSingleStep(1);
-        bar->blockSignals(false);
-        bar->set_value(0);
     }
 }
 

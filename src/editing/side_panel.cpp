@@ -7,9 +7,8 @@
 #include "catalogue/writer.h"
 #include "core/text.h"
 #include "editing/editing.h"
-#include "shell/debug_log.h"
-#include "shell/later.h"
-#include "shell/messages.h"
+#include "base/debug_log.h"
+#include "base/messages.h"
 #include "tags/composition.h"
 #include "tags/lowest_price.h"
 #include "ui/ui.h"
@@ -17,7 +16,6 @@
 
 namespace {
 
-constexpr ui::Rgb kPromoOff = ui::rgb(100, 100, 100);
 
 // Panel indices in the order the panel lists them.
 template <typename F>
@@ -99,25 +97,6 @@ void eedit_off()
     hide_label("etb");
 }
 
-void wyczysc_panel()
-{
-    for (int k : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 51, 70, 71, 72,
-                  73, 74, 75, 76, 77, 78, 52, 53, 54, 55, 56, 57, 58, 59, 60}) {
-        ui::Label* l = ui::find_label("eedit", k);
-        if (l && !l->caption.empty()) {
-            l->caption.clear();
-            l->touch();
-        }
-    }
-    if (ui::Label* promo = ui::find_label("eedit", 27)) {
-        promo->back = kPromoOff;
-        promo->touch();
-    }
-    // The promotion buttons belong to the row shown in the panel.
-    show_label("promc", 0, false);
-    show_label("promd", 0, false);
-}
-
 void eedit_MouseDown(int k, int button, int shift, int x, int y)
 {
     hide_label("etb");
@@ -147,7 +126,7 @@ void eedit_MouseDown(int k, int button, int shift, int x, int y)
         int p = k - 69;
         std::string text = core::trim(line->caption);
         if (text == "+ Dodaj składnik") {
-            sklad_zmien(3, p);
+            if (editing_hooks().change_component) editing_hooks().change_component(3, p);
             return;
         }
         // The sum line under the components is not a component.
@@ -158,7 +137,7 @@ void eedit_MouseDown(int k, int button, int shift, int x, int y)
         return;
     }
     lay_overlay(*line);
-    if (button == 2) etb_MouseDown(2, shift, x, y);
+    if (button == 2 && editing_hooks().field_event) editing_hooks().field_event(2, shift, x, y);
 }
 
 void zapisz_pole(int n)

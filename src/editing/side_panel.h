@@ -7,8 +7,6 @@ void eedit_MouseDown(int k, int button, int shift, int x, int y);
 // Enable or disable the panel's labels; off also hides the editors eta, etb, etc.
 void eedit_on();
 void eedit_off();
-// Empties the panel's captions and greys the promotion line.
-void wyczysc_panel();
 // Copies the panel's value lines into item n (item pages) or slot n (set page).
 void zapisz_pole(int n);
 // 0 editing, 1 printing (editing locked), 2 the printing Part's third state.

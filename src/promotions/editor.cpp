@@ -6,8 +6,8 @@
 #include "catalogue/catalogue.h"
 #include "core/numbers.h"
 #include "promotions/schedule.h"
-#include "sets/group_sync.h"
-#include "shell/messages.h"
+#include "catalogue/group_sync.h"
+#include "base/messages.h"
 #include "ui/ui.h"
 
 PromotionEditorState promed;

@@ -5,8 +5,8 @@
 #include "catalogue/catalogue.h"
 #include "core/files.h"
 #include "core/numbers.h"
-#include "shell/debug_log.h"
-#include "shell/messages.h"
+#include "base/debug_log.h"
+#include "base/messages.h"
 
 PromotionState promo;
 

@@ -10,9 +10,9 @@
 #include "server/ftp.h"
 #include "server/listing.h"
 #include "server/settings.h"
-#include "shell/debug_log.h"
-#include "shell/messages.h"
-#include "shell/saving.h"
+#include "base/debug_log.h"
+#include "base/messages.h"
+#include "base/saving.h"
 
 Q_LOGGING_CATEGORY(lcServer, "taryfik.server", QtWarningMsg)
 

@@ -9,8 +9,8 @@
 #include "core/files.h"
 #include "server/executor.h"
 #include "server/sync.h"
-#include "shell/debug_log.h"
-#include "shell/history_service.h"
+#include "base/debug_log.h"
+#include "base/history_service.h"
 
 namespace {
 

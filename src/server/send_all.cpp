@@ -9,10 +9,10 @@
 #include "server/executor.h"
 #include "server/export_review.h"
 #include "server/operations.h"
-#include "shell/debug_log.h"
-#include "shell/history_service.h"
-#include "shell/registers.h"
-#include "shell/startup.h"
+#include "base/debug_log.h"
+#include "base/history_service.h"
+#include "base/registers.h"
+#include "base/shell_state.h"
 #include "window/rows.h"
 
 namespace {

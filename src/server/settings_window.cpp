@@ -4,13 +4,14 @@
 #include "catalogue/reader.h"
 #include "core/text.h"
 #include "server/operations.h"
+#include "server/register_add.h"
 #include "server/sync.h"
-#include "shell/later.h"
-#include "shell/messages.h"
-#include "shell/registers.h"
-#include "shell/startup.h"
+#include "base/messages.h"
+#include "base/registers.h"
+#include "base/shell_state.h"
 #include "ui/ui.h"
 #include "window/build.h"
+#include "window/filters.h"
 
 namespace {
 

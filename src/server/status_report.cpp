@@ -7,7 +7,7 @@
 #include "server/executor.h"
 #include "server/operations.h"
 #include "server/sync.h"
-#include "shell/history_service.h"
+#include "base/history_service.h"
 #include "ui/ui.h"
 
 int zadanie_raportu = 0;

@@ -7,7 +7,7 @@
 #include "server/executor.h"
 #include "server/markers.h"
 #include "server/settings.h"
-#include "shell/registers.h"
+#include "base/registers.h"
 
 int kasa_potwierdzona = 0;
 

@@ -2,16 +2,15 @@
 
 #include "catalogue/catalogue.h"
 #include "core/numbers.h"
+#include "window/rows.h"
 
 SetsState zestawy;
-std::array<int, 10> sklad{};
-int tryb_wyboru = 0;
 
 void reset_sets()
 {
     zestawy = SetsState{};
-    sklad.fill(0);
-    tryb_wyboru = 0;
+    lista.sklad.fill(0);
+    lista.tryb_wyboru = 0;
 }
 
 namespace {

@@ -14,15 +14,10 @@ constexpr int kSetShown = 9;        // items of a set shown in the link window
 // editing's (editing/editing.h).
 struct SetsState {
     int pozycja_wyboru = 0;         // the position the pick applies to
-    int nowa_grupa = 0;             // 1 while eta holds the name of a group to create
     int filtr_przed_wyborem = 0;    // the operator's list filter while a change picks
 };
 
 extern SetsState zestawy;
-// Pick mode: 0 none, 1 a component is being changed, 2 one is being added.
-extern int tryb_wyboru;
-// The component list of the open set: [0] its slot code, [1..8] its components, [9] 0.
-extern std::array<int, 10> sklad;
 
 void reset_sets();
 
@@ -36,7 +31,7 @@ std::vector<int> pozycje_zestawu(const MenuSlot& s, int limit = kSetShown);
 // "Zestaw " + the slot's name, or + the name of its first item when the slot has none.
 std::string nazwa_zestawu(const MenuSlot& s);
 
-// ---- The component list `sklad` (positions 1..8) ----
+// ---- The component list `lista.sklad` (positions 1..8) ----
 
 using Components = std::array<int, 10>;
 

@@ -11,12 +11,13 @@
 #include "editing/editing.h"
 #include "editing/side_panel.h"
 #include "sets/composition.h"
-#include "sets/group_sync.h"
-#include "shell/later.h"
-#include "shell/messages.h"
-#include "shell/registers.h"
-#include "shell/startup.h"
+#include "catalogue/group_sync.h"
+#include "base/messages.h"
+#include "base/registers.h"
+#include "base/shell_state.h"
 #include "ui/ui.h"
+#include "window/category.h"
+#include "window/filters.h"
 #include "window/rows.h"
 
 namespace {
@@ -180,7 +181,7 @@ void open_text_box(int f)
 
 void create_group()
 {
-    zestawy.nowa_grupa = 0;
+    filtry.nowa_grupa = 0;
     ui::TextBox* t = text_box();
     std::string name = t ? t->value() : "";
     hide_box();
@@ -241,7 +242,7 @@ void enter_pick_mode(bool change)
 
 void leave_pick_mode(bool change)
 {
-    tryb_wyboru = 0;
+    lista.tryb_wyboru = 0;
     if (change) {
         filtr_menu = zestawy.filtr_przed_wyborem;
         filtr4_disp(filtr_menu > 0 ? 0 : 1);
@@ -328,13 +329,13 @@ void eta_LostFocus()
     bool open = !t->isHidden();
     set_caption(overlay_label(), core::trim(t->value()) + "  ");
     t->hide();
-    if (open && zestawy.nowa_grupa == 0) show_overlay(true);
+    if (open && filtry.nowa_grupa == 0) show_overlay(true);
 }
 
 void eta_KeyPress(int key)
 {
     if (key != 13) return;
-    if (zestawy.nowa_grupa == 1) {
+    if (filtry.nowa_grupa == 1) {
         create_group();
         return;
     }
@@ -350,7 +351,7 @@ void eta_KeyPress(int key)
 
 void sklad_zmien(int mode, int position)
 {
-    Components& c = sklad;
+    Components& c = lista.sklad;
     // The printing mode's buttons lie below the grey bar; while printing the catalogue is not
     // written, so a pick waits for the editing mode rather than change the set unsaved.
     if ((mode == 2 || mode == 4) && kat_ctx.tryb_widoku == 1) return;
@@ -358,7 +359,7 @@ void sklad_zmien(int mode, int position)
     case 1: {
         komunikat_staly("Wybierz składnik");
         zestawy.pozycja_wyboru = position;
-        tryb_wyboru = 1;
+        lista.tryb_wyboru = 1;
         enter_pick_mode(true);
         komunikat_staly("end");
         break;
@@ -383,7 +384,7 @@ void sklad_zmien(int mode, int position)
             return;
         }
         zestawy.pozycja_wyboru = std::min(position, liczba_skladnikow(c) + 1);
-        tryb_wyboru = 2;
+        lista.tryb_wyboru = 2;
         hide_overlay();
         enter_pick_mode(false);
         break;

@@ -7,7 +7,7 @@
 #include "catalogue/set_pricing.h"
 #include "core/numbers.h"
 #include "core/text.h"
-#include "shell/debug_log.h"
+#include "base/debug_log.h"
 
 tags::TagComponents skladniki_cenowki;
 

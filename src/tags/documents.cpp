@@ -13,8 +13,8 @@
 #include <dlfcn.h>
 
 #include "core/files.h"
-#include "shell/debug_log.h"
-#include "shell/messages.h"
+#include "base/debug_log.h"
+#include "base/messages.h"
 #include "tags/rtf.h"
 
 namespace tags {

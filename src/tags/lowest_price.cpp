@@ -7,7 +7,7 @@
 #include "catalogue/catalogue.h"
 #include "core/numbers.h"
 #include "history/diff.h"
-#include "shell/history_service.h"
+#include "base/history_service.h"
 #include "tags/composition.h"
 #include "ui/ui.h"
 

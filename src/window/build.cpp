@@ -8,13 +8,20 @@
 
 #include "catalogue/catalogue.h"
 #include "core/numbers.h"
-#include "shell/later.h"
-#include "shell/startup.h"
+#include "base/shell_state.h"
 #include "tags/documents.h"
 #include "window/category.h"
+#include "window/filters.h"
+#include "window/hooks.h"
 #include "window/rows.h"
 
 WindowState okno;
+
+WindowHooks& window_hooks()
+{
+    static WindowHooks hooks;
+    return hooks;
+}
 
 void reset_okna() { okno = WindowState{}; }
 
@@ -106,7 +113,7 @@ void buduj_naglowek(ui::Surface* w)
     ui::Label& e8 = napis(w, "edata", 8, 702, 7, 105, 48, "Promocja", rgb(200, 180, 140), rgb(255, 255, 250));
     e8.font_size = 12;
     e8.multiline = true;
-    promocja_disp(8);
+    if (window_hooks().promotion_button) window_hooks().promotion_button(8);
 }
 
 void buduj_przycisk_kategorii(ui::Surface* w, int i)
@@ -389,7 +396,7 @@ void filtr2_disp()
     } else {
         f2->back = ui::rgb(160, 225, 200);
         frame(*f2, 1, 0);
-        shell.grupa_wypisana.fill(false);
+        lista.grupa_wypisana.fill(false);
     }
 }
 
@@ -448,7 +455,7 @@ void buduj_okno()
     buduj_reszte(w);
 
     // 13. Connection indicator of the server settings window.
-    okno_serwera_przelacz(0, "set");
+    if (window_hooks().server_window) window_hooks().server_window();
 
     // 14.
     okno.okno_zbudowane = true;

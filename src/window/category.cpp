@@ -5,10 +5,9 @@
 
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
-#include "editing/scrolling.h"
-#include "editing/side_panel.h"
-#include "shell/later.h"
-#include "shell/startup.h"
+#include "tags/composition.h"
+#include "window/scrolling.h"
+#include "base/shell_state.h"
 #include "ui/ui.h"
 #include "window/build.h"
 #include "window/rows.h"
@@ -51,7 +50,7 @@ void emeni_Click(int k)
 
     ukryj_widget("upa");
     ukryj_etb_eta();
-    if (!tryb_wyboru)
+    if (!lista.tryb_wyboru)
         wyczysc_panel();
 
     lista.tryb_listy = k;
@@ -79,7 +78,7 @@ void emeni_Click(int k)
             b->edge = i == k ? 12 : 0;
         }
 
-    if (!tryb_wyboru)
+    if (!lista.tryb_wyboru)
         reset_listy();
 
     // Both documents: "Drukuj" prints only what the preview shows.
@@ -101,6 +100,5 @@ void podlacz_zdarzenia_okna()
 {
     ui::on_click("emeni", [](int k, int) { emeni_Click(k); });
     ui::on_click("efrm1", [](int, int) { efrm1_Click(); });
-    ui::on("efrm1", ui::Ev::Close, [](ui::Event& e) { e.cancel = !efrm1_Close(); });
     podlacz_filtry();
 }

@@ -8,13 +8,13 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
-#include "sets/group_sync.h"
-#include "shell/later.h"
-#include "shell/messages.h"
+#include "catalogue/group_sync.h"
+#include "base/messages.h"
 #include "ui/ui.h"
 #include "window/build.h"
 #include "window/category.h"
 #include "window/groups.h"
+#include "window/hooks.h"
 #include "window/rows.h"
 
 int krok_ceny = 100;
@@ -289,7 +289,7 @@ void promd_Click()
 {
     // Slot code 0 is a set too: a current row on the sets page is enough.
     if (lista.biezacy_wiersz <= 0 || lista.tryb_listy != 1) return;
-    powiazanie_buduj();
+    if (window_hooks().link_window) window_hooks().link_window();
 }
 
 void efrm1_Deactivate()

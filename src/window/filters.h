@@ -12,6 +12,7 @@ struct FiltryState {
     int wybor_filtra = 0;         // last entry chosen in the filter popup, from 1
     int wyglad_filtra = 1;        // look of "Filtr": 1 plain, 0 active
     bool grupa_wlaczona = false;  // "Grupa" drawn active; set only where its look is set
+    int nowa_grupa = 0;           // 1 while eta holds the name of a group to create
 };
 
 extern FiltryState filtry;

@@ -8,8 +8,7 @@
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
 #include "core/text.h"
-#include "shell/later.h"
-#include "shell/messages.h"
+#include "base/messages.h"
 #include "ui/ui.h"
 #include "window/category.h"
 #include "window/filters.h"
@@ -55,7 +54,7 @@ void otworz_nowa_grupe(int x, int y)
     eta->raise();
     eta->setFocus();
     eta->setSelection(0, 100);
-    zestawy.nowa_grupa = 1;
+    filtry.nowa_grupa = 1;
 }
 
 void usun_grupe(int g)

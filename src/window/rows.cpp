@@ -5,7 +5,7 @@
 #include "catalogue/writer.h"
 #include "core/dates.h"
 #include "core/numbers.h"
-#include "shell/later.h"
+#include "window/filters.h"
 
 ListState lista;
 
@@ -101,6 +101,7 @@ constexpr Rgb kNeutral = rgb(245, 245, 245);
 constexpr Rgb kWhite = rgb(255, 255, 255);
 constexpr Rgb kBlack = rgb(0, 0, 0);
 constexpr Rgb kDark = rgb(50, 50, 50);
+constexpr Rgb kPromoOff = rgb(100, 100, 100);  // the promotion line without a promotion
 constexpr Rgb kComponents = rgb(0, 100, 255);
 constexpr Rgb kYellow = rgb(255, 255, 0);
 
@@ -333,11 +334,11 @@ void set_row(int n, int c, int s, bool selected, bool current)
     if (p.kind >= 0 && p.kind <= 2) cena.caption = zl(from_grosze(sum));
 
     if (current) {
-        int head = sklad[1];
+        int head = lista.sklad[1];
         panel(51, "  Składniki zestawu" + core::num_text(head) + ":");
         int k = 1;
         for (; k <= 8; ++k) {
-            int j = sklad[size_t(k)];
+            int j = lista.sklad[size_t(k)];
             if (!valid_item(j) || kat.items[size_t(j)].name.empty()) break;
             const CatalogueItem& part = kat.items[size_t(j)];
             double price = part.new_price > 0 ? from_grosze(part.new_price) : part.price;
@@ -422,6 +423,29 @@ void set_row(int n, int c, int s, bool selected, bool current)
 }
 
 }  // namespace
+
+void wyczysc_panel()
+{
+    for (int k : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 51, 70, 71, 72,
+                  73, 74, 75, 76, 77, 78, 52, 53, 54, 55, 56, 57, 58, 59, 60}) {
+        ui::Label* l = ui::find_label("eedit", k);
+        if (l && !l->caption.empty()) {
+            l->caption.clear();
+            l->touch();
+        }
+    }
+    if (ui::Label* promo = ui::find_label("eedit", 27)) {
+        promo->back = kPromoOff;
+        promo->touch();
+    }
+    // The promotion buttons belong to the row shown in the panel.
+    for (const char* name : {"promc", "promd"})
+        if (ui::Label* l = ui::find_label(name)) {
+            l->visible = false;
+            l->touch();
+        }
+}
+
 
 std::string sale_mode_word(int code)
 {

@@ -25,6 +25,14 @@ struct ListState {
     int odswiezanie_zbiorcze = 0;  // 1 while a bulk redraw runs
     int kasa_naglowka = 0;         // register whose dates and name the header shows
     double cena_zestawu = 0;       // set price of the last set row drawn, złoty
+    int przesuniecie_listy = 0;    // vertical place of the shown page, pixels (0 top, < 0 up)
+    int reszta_kolka = 0;          // wheel delta short of a whole notch
+    std::array<bool, 100> grupa_wypisana{};  // groups the page builder has written a row for
+    // Pick mode of the set composition: 0 none, 1 a component is being changed, 2 one is
+    // being added; a row clicked meanwhile is the pick.
+    int tryb_wyboru = 0;
+    // The component list of the open set: [0] its slot code, [1..8] its components, [9] 0.
+    std::array<int, 10> sklad{};
 
     // ---- row table; cleared at the start of every build ----
     int row_count = 0;
@@ -76,11 +84,14 @@ void zapamietaj_wiersz(int position, int control, int page_row, int entry, int p
 // less do nothing.
 void pokaz_wiersz(int n);
 
+// Empties the side panel's captions and greys the promotion line.
+void wyczysc_panel();
+
 // Word of a sale-mode code (0..5) as the list shows it; empty for other codes.
 std::string sale_mode_word(int code);
 
 // Redraws every row of the list as one bulk redraw; the current row goes last.
 void pokaz_wszystkie_wiersze();
 
-// The page builder: empties the eight pages and creates every row anew (editing/grid.cpp).
+// The page builder: empties the eight pages and creates every row anew (window/grid.cpp).
 void buduj_wiersze();

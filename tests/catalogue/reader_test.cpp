@@ -4,7 +4,7 @@
 
 #include "core/dates.h"
 #include "core/text.h"
-#include "shell/debug_log.h"
+#include "base/debug_log.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "catalogue/writer.h"
 #include "core/numbers.h"
 #include "editing/context_menu.h"
-#include "shell/history_service.h"
-#include "shell/workdir.h"
+#include "base/history_service.h"
+#include "support/workdir.h"
 #include "window/category.h"
 #include "window/filters.h"
 

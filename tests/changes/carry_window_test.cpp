@@ -5,9 +5,9 @@
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
 #include "server/operations.h"
-#include "shell/history_service.h"
-#include "shell/registers.h"
-#include "shell/workdir.h"
+#include "base/history_service.h"
+#include "base/registers.h"
+#include "support/workdir.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "catalogue/writer.h"
 #include "server/operations.h"
-#include "shell/history_service.h"
-#include "shell/workdir.h"
+#include "base/history_service.h"
+#include "support/workdir.h"
 
 namespace {
 

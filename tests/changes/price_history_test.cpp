@@ -5,8 +5,8 @@
 #include "catalogue/writer.h"
 #include "changes/history_window.h"
 #include "editing/context_menu.h"
-#include "shell/history_service.h"
-#include "shell/workdir.h"
+#include "base/history_service.h"
+#include "support/workdir.h"
 #include "window/category.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "changes/review_window.h"
 #include "core/numbers.h"
 #include "server/operations.h"
-#include "shell/history_service.h"
-#include "shell/workdir.h"
+#include "base/history_service.h"
+#include "support/workdir.h"
 
 namespace {
 

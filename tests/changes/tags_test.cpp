@@ -1,6 +1,6 @@
 // "Drukuj zmienione": which tags it collects against the version last sent and against a
 // day, and the one RTF file it saves.
-#include "shell/workdir.h"
+#include "support/workdir.h"
 
 #include <QCalendarWidget>
 #include <QListWidget>
@@ -9,7 +9,7 @@
 #include "catalogue/writer.h"
 #include "changes/tags_window.h"
 #include "history/store.h"
-#include "shell/history_service.h"
+#include "base/history_service.h"
 #include "tags/composition.h"
 #include "tags/rtf.h"
 

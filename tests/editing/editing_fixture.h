@@ -1,19 +1,19 @@
 #pragma once
 // The demo register opened in the real main window (offscreen), with the editing handlers
 // connected and the price tag written into the test's own home folder.
-#include "shell/workdir.h"
+#include "support/workdir.h"
 
 #include <QFile>
 
 #include "catalogue/reader.h"
 #include "core/dates.h"
 #include "editing/editing.h"
-#include "shell/later.h"
-#include "shell/registers.h"
+#include "base/registers.h"
 #include "ui/ui.h"
 #include "window/build.h"
 #include "window/category.h"
 #include "window/rows.h"
+#include "window/filters.h"
 
 class EditingTest : public WorkDir {
 protected:

@@ -10,6 +10,7 @@
 #include "editing/scrolling.h"
 #include "editing/side_panel.h"
 #include "window/filters.h"
+#include "window/scrolling.h"
 
 namespace {
 
@@ -255,8 +256,8 @@ TEST_F(EditingTest, SetRowClicksCycleKindToggleMarkerAndTakeTheStep)
         EXPECT_EQ(s.pricing_kind, expected);
     }
     EXPECT_EQ(lista.biezacy_wiersz, control_position(low));
-    EXPECT_EQ(sklad[0], control_slot(low));
-    EXPECT_EQ(sklad[1], s.items[0]);
+    EXPECT_EQ(lista.sklad[0], control_slot(low));
+    EXPECT_EQ(lista.sklad[1], s.items[0]);
 
     MenuSlot& h = kat.slots[control_slot(high)];
     int kind = h.pricing_kind;
@@ -344,26 +345,26 @@ TEST_F(EditingTest, WheelScrollsWithinThePageAndTheBarFollowsQuietly)
     ui::Surface* page = strona(2);
     lista.page_rows[2] = 10;
     ww_MouseWheel(2, 0, -120, 0, 0);
-    EXPECT_EQ(edycja.przesuniecie_listy, 0);
+    EXPECT_EQ(lista.przesuniecie_listy, 0);
 
     lista.page_rows[2] = 40;
     przewin_na_gore(2);
     for (int k = 0; k < 50; ++k) ww_MouseWheel(2, 0, -120, 0, 0);
-    EXPECT_EQ(edycja.przesuniecie_listy, -875);
+    EXPECT_EQ(lista.przesuniecie_listy, -875);
     EXPECT_EQ(page->y(), -875);
     EXPECT_EQ(ui::scroll_bar("przewin").value(), 22);
 
     // Touchpads: small deltas add up to whole notches.
     for (int k = 0; k < 4; ++k) ww_MouseWheel(2, 0, 30, 0, 0);
-    EXPECT_EQ(edycja.przesuniecie_listy, -855);
+    EXPECT_EQ(lista.przesuniecie_listy, -855);
 
     ui::scroll_bar("przewin").setValue(5);  // the operator drags the bar
-    EXPECT_EQ(edycja.przesuniecie_listy, -200);
+    EXPECT_EQ(lista.przesuniecie_listy, -200);
     EXPECT_EQ(page->y(), -200);
 
     emeni_Click(3);
     emeni_Click(2);
-    EXPECT_EQ(edycja.przesuniecie_listy, 0);
+    EXPECT_EQ(lista.przesuniecie_listy, 0);
     EXPECT_EQ(page->y(), 0);
 }
 
@@ -583,7 +584,7 @@ TEST_F(EditingTest, GroupChangeBringsOnlyThatGroupsMembersIntoStep)
         ASSERT_TRUE(core::write_file_atomic(kDemoMenu, menu_before));
         kat_ctx.tryb_grup = true;
         wczytaj_katalog();
-        shell.grupa_wypisana.fill(false);
+        lista.grupa_wypisana.fill(false);
         przebuduj_liste();
         ASSERT_EQ(kat.groups[1].name, "Zupy dnia");
         ASSERT_EQ(kat.groups[2].name, "Napoje zimne");

@@ -3,7 +3,8 @@
 #include "catalogue/catalogue.h"
 #include "editing/item_move.h"
 #include "editing/price_rules.h"
-#include "sets/group_sync.h"
+#include "catalogue/group_sync.h"
+#include "window/scrolling.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "catalogue/catalogue.h"
 #include "promotions/editor.h"
 #include "promotions/schedule.h"
-#include "shell/debug_log.h"
-#include "shell/messages.h"
+#include "base/debug_log.h"
+#include "base/messages.h"
 #include "ui/ui.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 // The promotion panel in the running editor: saved with the catalogue, back after a restart,
 // and never carried over to another register.
-#include "shell/workdir.h"
+#include "support/workdir.h"
 
 #include <filesystem>
 

@@ -7,8 +7,8 @@
 #include "catalogue/catalogue.h"
 #include "core/files.h"
 #include "promotions/schedule.h"
-#include "shell/debug_log.h"
-#include "shell/messages.h"
+#include "base/debug_log.h"
+#include "base/messages.h"
 
 namespace fs = std::filesystem;
 

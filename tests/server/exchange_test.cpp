@@ -28,9 +28,9 @@ using namespace std::string_literals;
 #include "server/ftp.h"
 #include "server/markers.h"
 #include "server/sync.h"
-#include "shell/debug_log.h"
-#include "shell/messages.h"
-#include "shell/registers.h"
+#include "base/debug_log.h"
+#include "base/messages.h"
+#include "base/registers.h"
 
 namespace fs = std::filesystem;
 

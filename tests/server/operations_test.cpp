@@ -29,12 +29,11 @@
 #include "server/settings_window.h"
 #include "server/status_report.h"
 #include "server/sync.h"
-#include "shell/debug_log.h"
-#include "shell/history_service.h"
-#include "shell/messages.h"
-#include "shell/registers.h"
-#include "shell/later.h"
-#include "shell/startup.h"
+#include "base/history_service.h"
+#include "base/debug_log.h"
+#include "base/messages.h"
+#include "base/registers.h"
+#include "app/startup.h"
 #include "tags/documents.h"
 #include "editing/side_panel.h"
 #include "ftp_server.h"
@@ -42,6 +41,7 @@
 #include "ui/ui.h"
 #include "window/build.h"
 #include "window/rows.h"
+#include "window/filters.h"
 
 namespace fs = std::filesystem;
 

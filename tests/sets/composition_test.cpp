@@ -2,6 +2,7 @@
 #include "sets_fixture.h"
 
 #include "core/text.h"
+#include "window/filters.h"
 
 class PickTest : public SetsTest {
 protected:
@@ -30,7 +31,7 @@ protected:
         EXPECT_EQ(lista.tryb_listy, 1);
         EXPECT_EQ(lista.biezacy_wiersz, slot_position(code));
         EXPECT_TRUE(row_is_selected(slot_position(code)));
-        EXPECT_EQ(sklad[0], code);
+        EXPECT_EQ(lista.sklad[0], code);
     }
     // "Filtr", its first entry (the first menu's name), then the set's line again.
     static void filter_first_menu()
@@ -54,7 +55,7 @@ TEST_F(PickTest, ChangeAComponentWithTheFilterOffWhilePicking)
     component_menu(2, 0);
     EXPECT_EQ(ui::script().popups_shown.back(),
               (std::vector<std::string>{"Zmień składnik", "Dodaj składnik", "Usuń składnik"}));
-    EXPECT_EQ(tryb_wyboru, 1);
+    EXPECT_EQ(lista.tryb_wyboru, 1);
     EXPECT_EQ(filtr_menu, 0);
     EXPECT_GT(item_position(70), 0);
     EXPECT_TRUE(picking());
@@ -65,11 +66,11 @@ TEST_F(PickTest, ChangeAComponentWithTheFilterOffWhilePicking)
 
     pick(70);
     EXPECT_EQ(items_of(kat.slots[101]), (std::vector<int>{12, 70, 7}));
-    EXPECT_EQ(tryb_wyboru, 0);
+    EXPECT_EQ(lista.tryb_wyboru, 0);
     EXPECT_EQ(filtr_menu, 1);
     EXPECT_FALSE(picking());
     EXPECT_TRUE(ui::label("emeni", 1).visible);
-    EXPECT_EQ(sklad[2], 70);
+    EXPECT_EQ(lista.sklad[2], 70);
     // The set's line is open again with the new component and the new sum.
     expect_set_open(101);
     EXPECT_EQ(caption("eedit", 71), "Sernik   9.00");
@@ -84,7 +85,7 @@ TEST_F(PickTest, AddAComponentInFrontOfTheSelectedOne)
 {
     filter_first_menu();
     component_menu(2, 1);
-    EXPECT_EQ(tryb_wyboru, 2);
+    EXPECT_EQ(lista.tryb_wyboru, 2);
     EXPECT_EQ(filtr_menu, 1);  // an add keeps the filter
     EXPECT_TRUE(picking());
     EXPECT_FALSE(ui::label("etb").visible);
@@ -108,11 +109,11 @@ TEST_F(PickTest, PickWaitsWhilePrinting)
     ASSERT_EQ(kat_ctx.tryb_widoku, 1);
     pick(50);
     EXPECT_EQ(items_of(kat.slots[101]), (std::vector<int>{12, 40, 7}));
-    EXPECT_EQ(tryb_wyboru, 1);
+    EXPECT_EQ(lista.tryb_wyboru, 1);
     EXPECT_TRUE(picking());
     ui::click("end_druk");
     pick(50);
-    EXPECT_EQ(tryb_wyboru, 0);
+    EXPECT_EQ(lista.tryb_wyboru, 0);
     EXPECT_EQ(items_of(saved().slots[101]), (std::vector<int>{12, 50, 7}));
 }
 
@@ -125,7 +126,7 @@ TEST_F(PickTest, FullSetHasNoRoom)
     EXPECT_NE(core::trim(caption("eedit", 78)), "+ Dodaj składnik");
     component_menu(3, 1);
     EXPECT_EQ(texts(), (std::vector<std::string>{"Wybierz składnik", "Brak miejsca"}));
-    EXPECT_EQ(tryb_wyboru, 0);
+    EXPECT_EQ(lista.tryb_wyboru, 0);
     EXPECT_FALSE(picking());
 }
 
@@ -135,7 +136,7 @@ TEST_F(PickTest, AddLineOnTheNinthRowAddsAfterTheLast)
     EXPECT_EQ(caption("eedit", 77), "");
     EXPECT_EQ(caption("eedit", 78), " + Dodaj składnik");
     ui::click("eedit", 78);
-    EXPECT_EQ(tryb_wyboru, 2);
+    EXPECT_EQ(lista.tryb_wyboru, 2);
     EXPECT_TRUE(picking());
     pick(60);
     EXPECT_EQ(items_of(saved().slots[101]), (std::vector<int>{12, 40, 7, 60}));

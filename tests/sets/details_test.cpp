@@ -1,5 +1,6 @@
 // Detail fields of the side panel: menus, the photo dialog, the text box and new groups.
 #include "sets_fixture.h"
+#include "window/filters.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -212,9 +213,9 @@ TEST_F(DetailsTest, TextBoxCommitsWithWriteRereadWrite)
 TEST_F(DetailsTest, NewGroupFromTheTextBox)
 {
     kat.groups[2].group_number = 4;  // numbers 1 and 4 in use
-    zestawy.nowa_grupa = 1;
+    filtry.nowa_grupa = 1;
     type("Napoje");
-    EXPECT_EQ(zestawy.nowa_grupa, 0);
+    EXPECT_EQ(filtry.nowa_grupa, 0);
     EXPECT_EQ(kat.group_count, 3);
     EXPECT_EQ(kat.groups[3].name, "Napoje");
     EXPECT_EQ(kat.groups[3].group_number, 2);
@@ -225,14 +226,14 @@ TEST_F(DetailsTest, NewGroupFromTheTextBox)
 
     // Names that would break the group section, and no room left.
     for (const char* name : {"a_b", "a,b", "   "}) {
-        zestawy.nowa_grupa = 1;
+        filtry.nowa_grupa = 1;
         type(name);
         EXPECT_EQ(kat.group_count, 3) << name;
-        EXPECT_EQ(zestawy.nowa_grupa, 0);
+        EXPECT_EQ(filtry.nowa_grupa, 0);
     }
     for (int g = 1; g <= kMaxGroup; ++g) kat.groups[g] = {g, "G", 0, 0, 0, 0, 0, ""};
     kat.group_count = kMaxGroup;
-    zestawy.nowa_grupa = 1;
+    filtry.nowa_grupa = 1;
     type("Setna");
     EXPECT_EQ(texts().back(), "Brak miejsca");
     EXPECT_EQ(kat.group_count, kMaxGroup);

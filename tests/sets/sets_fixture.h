@@ -1,7 +1,7 @@
 #pragma once
 // A register with a few products and sets on disk, the list rows recorded, and the controls
 // of the side panel that the sets code works on.
-#include "shell/workdir.h"
+#include "support/workdir.h"
 
 #include "catalogue/catalogue.h"
 #include "catalogue/reader.h"
@@ -10,11 +10,11 @@
 #include "editing/side_panel.h"
 #include "sets/composition.h"
 #include "sets/details.h"
-#include "shell/later.h"
-#include "shell/registers.h"
+#include "base/registers.h"
 #include "ui/ui.h"
 #include "window/build.h"
 #include "window/rows.h"
+#include "window/filters.h"
 
 class SetsTest : public WorkDir {
 protected:

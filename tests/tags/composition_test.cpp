@@ -8,7 +8,7 @@
 #undef slots  // Qt's keyword macro; the catalogue has a member of that name
 
 #include "catalogue/catalogue.h"
-#include "shell/debug_log.h"
+#include "base/debug_log.h"
 #include "tags/composition.h"
 #include "tags/documents.h"
 

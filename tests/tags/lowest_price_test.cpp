@@ -1,11 +1,11 @@
 // The lowest price of the 30 days before a reduction: the rule on histories, and the tag line
 // from a real history with the register's check box on and off.
-#include "shell/workdir.h"
+#include "support/workdir.h"
 
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
 #include "history/store.h"
-#include "shell/history_service.h"
+#include "base/history_service.h"
 #include "tags/composition.h"
 #include "tags/documents.h"
 #include "tags/lowest_price.h"

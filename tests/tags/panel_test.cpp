@@ -1,10 +1,9 @@
 // The tag panel of the real main window: placed by "start", filled by a composition, and the
 // tag file written to the desktop folder.
-#include "shell/workdir.h"
+#include "support/workdir.h"
 
 #include "catalogue/reader.h"
-#include "shell/later.h"
-#include "shell/messages.h"
+#include "base/messages.h"
 #include "tags/composition.h"
 #include "tags/documents.h"
 #include "ui/ui.h"
@@ -13,6 +12,7 @@
 #include "window/build.h"
 #include "window/category.h"
 #include "window/rows.h"
+#include "server/operations.h"
 
 
 namespace {

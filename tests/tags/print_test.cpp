@@ -12,8 +12,8 @@
 #include <QThread>
 
 #include "core/files.h"
-#include "shell/debug_log.h"
-#include "shell/messages.h"
+#include "base/debug_log.h"
+#include "base/messages.h"
 #include "tags/composition.h"
 #include "tags/documents.h"
 

@@ -8,7 +8,7 @@
 #include <QWheelEvent>
 #include <set>
 
-#include "shell/messages.h"
+#include "base/messages.h"
 #include "ui/ui.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QPaintEvent>
 #include <QScreen>
 
-#include "shell/messages.h"
+#include "base/messages.h"
 #include "ui/ui.h"
 
 namespace {

@@ -2,10 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/catalogue.h"
-#include "shell/later.h"
-#include "shell/startup.h"
+#include "app/startup.h"
 #include "ui/ui.h"
 #include "window/build.h"
+#include "window/filters.h"
+#include "window/rows.h"
 
 #include <QCalendarWidget>
 
@@ -296,18 +297,18 @@ TEST_F(Window, PriceStepCaption)
 TEST_F(Window, GroupButtonShowsGroupModeByColourAndFrame)
 {
     kat_ctx.tryb_grup = true;
-    shell.grupa_wypisana.fill(true);
+    lista.grupa_wypisana.fill(true);
     buduj_okno();
     ui::Label active = L("filtr2");
     EXPECT_EQ(active.back, ui::rgb(255, 100, 100));
-    EXPECT_TRUE(shell.grupa_wypisana[7]);  // marks kept in group mode
+    EXPECT_TRUE(lista.grupa_wypisana[7]);  // marks kept in group mode
 
     kat_ctx.tryb_grup = false;
     buduj_okno();
     ui::Label plain = L("filtr2");
     EXPECT_EQ(plain.back, ui::rgb(160, 225, 200));
     EXPECT_NE(std::pair(active.border, active.edge), std::pair(plain.border, plain.edge));
-    for (bool m : shell.grupa_wypisana)
+    for (bool m : lista.grupa_wypisana)
         EXPECT_FALSE(m);
 }
 

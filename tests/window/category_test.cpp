@@ -1,8 +1,7 @@
 // Category switch and list reset on the demo catalogue.
-#include "shell/workdir.h"
+#include "support/workdir.h"
 
 #include "catalogue/reader.h"
-#include "shell/later.h"
 #include "ui/ui.h"
 #include "window/build.h"
 #include "window/category.h"
@@ -19,7 +18,7 @@ protected:
     {
         WorkDir::SetUp();
         reset_window();
-        tryb_wyboru = 0;
+        lista.tryb_wyboru = 0;
         biezaca_kategoria = 1;
         open_demo_catalogue();
         wczytaj_katalog();
@@ -102,11 +101,11 @@ TEST_F(Category, SwitchAndBackgroundClickClearTheSelection)
 TEST_F(Category, PickModeKeepsTheSidePanel)
 {
     ui::label("eedit", 2).caption = " 7  Schabowy";
-    tryb_wyboru = 1;
+    lista.tryb_wyboru = 1;
     ui::click("emeni", 2);
     EXPECT_EQ(ui::label("eedit", 2).caption, " 7  Schabowy");
     EXPECT_EQ(lista.tryb_listy, 2);
-    tryb_wyboru = 0;
+    lista.tryb_wyboru = 0;
     ui::click("emeni", 2);
     EXPECT_EQ(ui::label("eedit", 2).caption, "");
 }

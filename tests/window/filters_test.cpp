@@ -1,16 +1,16 @@
 // "Grupa", the price step, "Filtr" and the promotion buttons driven on the demo register.
-#include "shell/workdir.h"
+#include "support/workdir.h"
 
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
-#include "shell/later.h"
-#include "shell/registers.h"
+#include "base/registers.h"
 #include "ui/ui.h"
 #include "sets/details.h"
 #include "window/build.h"
 #include "window/filters.h"
 #include "window/groups.h"
 #include "window/rows.h"
+#include "server/status_report.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ protected:
         reset_kasy();
         reset_filtrow();
         zadanie_raportu = 0;
-        zestawy.nowa_grupa = 0;
+        filtry.nowa_grupa = 0;
         copy_demo_catalogue();
         put("einit.inf", "~Smakosz=Kasa1#\r\n");
         czytaj_kasy();
@@ -141,7 +141,7 @@ TEST_F(Filters, GroupMenuOffersGroupsAddAndDelete)
                                                       " - usuń grupę"}));
     ui::click("filtr2", 0, 2);  // dismissed
     EXPECT_FALSE(ui::find_widget("eta")->isVisible());
-    EXPECT_EQ(zestawy.nowa_grupa, 0);
+    EXPECT_EQ(filtry.nowa_grupa, 0);
     EXPECT_EQ(products(), before);
 
     ui::script().popup_answers = {2};
@@ -154,7 +154,7 @@ TEST_F(Filters, GroupMenuOffersGroupsAddAndDelete)
     EXPECT_EQ(eta.height(), 35);
     EXPECT_EQ(eta.x(), L("filtr2").x + 30 - 100);
     EXPECT_EQ(eta.y(), L("filtr2").y + 10);
-    EXPECT_EQ(zestawy.nowa_grupa, 1);
+    EXPECT_EQ(filtry.nowa_grupa, 1);
 }
 
 TEST_F(Filters, NewGroupNamesAreCheckedAndTheTableHasRoomFor99)
@@ -173,7 +173,7 @@ TEST_F(Filters, NewGroupNamesAreCheckedAndTheTableHasRoomFor99)
     for (const Case& c : cases) {
         shown_messages().clear();
         add(c.name);
-        EXPECT_EQ(zestawy.nowa_grupa, 0);
+        EXPECT_EQ(filtry.nowa_grupa, 0);
         EXPECT_TRUE(ui::text_box("eta").isHidden());
         EXPECT_EQ(texts().size(), 1u) << c.name;
         EXPECT_EQ(kat.group_count, c.created ? 3 : 2) << c.name;
@@ -194,7 +194,7 @@ TEST_F(Filters, NewGroupNamesAreCheckedAndTheTableHasRoomFor99)
     ui::script().popup_answers = {kMaxGroup};
     ui::click("filtr2", 0, 2);
     EXPECT_TRUE(ui::text_box("eta").isHidden());
-    EXPECT_EQ(zestawy.nowa_grupa, 0);
+    EXPECT_EQ(filtry.nowa_grupa, 0);
     ASSERT_EQ(texts().size(), 1u);
     EXPECT_EQ(kat.group_count, kMaxGroup);
 }

@@ -9,11 +9,11 @@
 #include "catalogue/catalogue.h"
 #include "core/dates.h"
 #include "core/numbers.h"
-#include "editing/grid.h"
-#include "shell/later.h"
-#include "shell/startup.h"
+#include "window/grid.h"
+#include "app/startup.h"
 #include "ui/ui.h"
 #include "window/build.h"
+#include "window/filters.h"
 #include "window/rows.h"
 
 namespace {
@@ -34,7 +34,7 @@ protected:
         reset_shell();
         reset_list_state();
         filtr_menu = 0;
-        sklad.fill(0);
+        lista.sklad.fill(0);
         kat_ctx.biezaca_kasa = 1;
         kat_ctx.firma = "Smakosz";
         kat_ctx.kasa = "Kasa1";
@@ -471,6 +471,7 @@ TEST_F(Rows, NoRegisterKeepsThePagesAndALongPageGrows)
 }  // namespace
 
 #include "catalogue/catalogue_fixture.h"
+#include "window/filters.h"
 
 namespace {
 

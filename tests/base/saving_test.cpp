@@ -1,4 +1,4 @@
-#include "workdir.h"
+#include "support/workdir.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,8 +6,8 @@
 
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
-#include "shell/registers.h"
-#include "shell/saving.h"
+#include "base/registers.h"
+#include "base/saving.h"
 #include "window/category.h"
 #include "window/filters.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/files.h"
 #include "core/text.h"
-#include "shell/debug_log.h"
+#include "base/debug_log.h"
 
 TEST(DebugLog, EachRunStartsAFreshFile)
 {

@@ -1,4 +1,4 @@
-#include "shell/history_service.h"
+#include "base/history_service.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -7,9 +7,9 @@
 #include "catalogue/writer.h"
 #include "core/dates.h"
 #include "core/files.h"
-#include "shell/debug_log.h"
-#include "shell/messages.h"
-#include "shell/startup.h"
+#include "base/debug_log.h"
+#include "base/messages.h"
+#include "base/shell_state.h"
 
 HistoryState historia;
 

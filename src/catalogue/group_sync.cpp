@@ -1,4 +1,4 @@
-#include "sets/group_sync.h"
+#include "catalogue/group_sync.h"
 
 #include "catalogue/catalogue.h"
 #include "core/numbers.h"

@@ -1,10 +1,11 @@
-#include "shell/debug_log.h"
+#include "base/debug_log.h"
 
 #include <QDir>
 #include <QStandardPaths>
 
 #include <cstdio>
 
+#include "catalogue/reader.h"
 #include "core/files.h"
 #include "core/text.h"
 
@@ -53,14 +54,25 @@ void zapisz_debug(const std::string& text)
     core::append_file(path, line);
 }
 
-DebugLogBatch::DebugLogBatch() { ++g_batch_depth; }
-
-DebugLogBatch::~DebugLogBatch()
+namespace {
+void begin_batch() { ++g_batch_depth; }
+void end_batch()
 {
     if (--g_batch_depth == 0 && g_batch_file) {
         std::fclose(g_batch_file);
         g_batch_file = nullptr;
     }
+}
+}  // namespace
+
+DebugLogBatch::DebugLogBatch() { begin_batch(); }
+DebugLogBatch::~DebugLogBatch() { end_batch(); }
+
+void podlacz_dziennik_czytnika()
+{
+    ReaderHooks& hooks = reader_hooks();
+    hooks.log = zapisz_debug;
+    hooks.log_batch = [](bool start) { start ? begin_batch() : end_batch(); };
 }
 
 void debug_log_reset_for_tests(const std::string& folder)

@@ -16,6 +16,9 @@ public:
     DebugLogBatch& operator=(const DebugLogBatch&) = delete;
 };
 
+// The catalogue reader's lines go to this log, a read's lines in one batch.
+void podlacz_dziennik_czytnika();
+
 // The folder of debug.txt and cenowka.rtf.
 std::string desktop_folder();
 

@@ -1,4 +1,4 @@
-#include "shell/folder.h"
+#include "app/folder.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The page builder: the grid rows of the eight list pages.
-#include "editing/grid.h"
+#include "window/grid.h"
 
 #include <algorithm>
 #include <functional>
@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/numbers.h"
-#include "shell/later.h"
-#include "shell/messages.h"
-#include "shell/startup.h"
+#include "base/messages.h"
+#include "base/shell_state.h"
 #include "window/build.h"
+#include "window/filters.h"
 
 using ui::rgb;
 using ui::Rgb;
@@ -198,7 +198,7 @@ Rgb menu_tag_colour(int status)
 void buduj_wiersze()
 {
     if (kat_ctx.biezaca_kasa == 0) return;
-    shell.grupa_wypisana.fill(false);
+    lista.grupa_wypisana.fill(false);
     clear_row_table();
     const int shown = lista.tryb_listy;
     const int f = filtr_menu;
@@ -226,8 +226,8 @@ void buduj_wiersze()
             if (!main_menus && !upper) continue;
             bool group = false;
             if (it.group > 0 && it.group <= kMaxGroup && kat_ctx.tryb_grup) {
-                if (shell.grupa_wypisana[size_t(it.group)]) continue;
-                shell.grupa_wypisana[size_t(it.group)] = true;
+                if (lista.grupa_wypisana[size_t(it.group)]) continue;
+                lista.grupa_wypisana[size_t(it.group)] = true;
                 group = true;
             }
             const int n = b.position + 1;

@@ -1,4 +1,4 @@
-#include "shell/event_loop.h"
+#include "app/event_loop.h"
 
 #include <QApplication>
 #include <QFont>
@@ -9,9 +9,9 @@
 #include <climits>
 #include <unistd.h>
 
-#include "shell/debug_log.h"
-#include "shell/messages.h"
-#include "shell/startup.h"
+#include "base/debug_log.h"
+#include "base/messages.h"
+#include "app/startup.h"
 #include "window/build.h"
 
 void zapewnij_aplikacje()

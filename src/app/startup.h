@@ -1,28 +1,13 @@
 #pragma once
 // Start-up of the editor, the restart point and the main loop.
-#include <array>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
-struct ShellState {
-    std::string tryb_startu;      // "zatwierdz", "drukowanie" or anything else
-    std::string parametr_firma;   // company and register named on the command line
-    std::string parametr_kasa;
-    int kasa_do_otwarcia = 0;     // register (1..9) the main loop opens next; 0 = none
-    std::array<bool, 100> grupa_wypisana{};  // per-group marks of the page builder
-    int kod_wyjscia = 0;          // exit status when start-up ends the program
-};
+#include "base/shell_state.h"
 
-extern ShellState shell;
-
-// Program title: the main window's caption and the name of the single-instance lock.
-extern const char* const kTytulProgramu;
 extern const char* const kPytanieKolejnaKopia;
-
-// Back to the state before start-up (tests).
-void reset_shell();
 
 // The program's arguments joined by single blanks.
 std::string linia_polecen(const std::vector<std::string>& args);

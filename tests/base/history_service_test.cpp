@@ -6,8 +6,8 @@
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
 #include "history/store.h"
-#include "shell/history_service.h"
-#include "workdir.h"
+#include "base/history_service.h"
+#include "support/workdir.h"
 
 namespace {
 

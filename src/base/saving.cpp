@@ -1,13 +1,13 @@
-#include "shell/saving.h"
+#include "base/saving.h"
 
 #include "catalogue/catalogue.h"
 #include "catalogue/damage.h"
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
 #include "core/files.h"
-#include "shell/debug_log.h"
-#include "shell/history_service.h"
-#include "shell/messages.h"
+#include "base/debug_log.h"
+#include "base/history_service.h"
+#include "base/messages.h"
 
 const char* const kPytanieZamknac = "Zamknąć mimo to? Niezapisane zmiany zostaną utracone.";
 

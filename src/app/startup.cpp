@@ -1,4 +1,4 @@
-#include "shell/startup.h"
+#include "app/startup.h"
 
 #include "sets/details.h"
 #include "sets/link_window.h"
@@ -18,32 +18,32 @@
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
 #include "changes/bulk_window.h"
-#include "changes/price_history.h"
 #include "core/files.h"
 #include "core/text.h"
 #include "promotions/editor.h"
-#include "shell/debug_log.h"
-#include "shell/history_service.h"
-#include "editing/context_menu.h"
+#include "base/debug_log.h"
+#include "base/history_service.h"
 #include "editing/editing.h"
 #include "editing/side_panel.h"
-#include "shell/later.h"
-#include "shell/event_loop.h"
-#include "shell/folder.h"
-#include "shell/messages.h"
+#include "app/event_loop.h"
+#include "app/folder.h"
+#include "app/wiring.h"
+#include "base/messages.h"
 #include "server/executor.h"
-#include "shell/registers.h"
-#include "shell/saving.h"
+#include "server/status_report.h"
+#include "server/sync.h"
+#include "tags/composition.h"
+#include "base/registers.h"
+#include "base/saving.h"
 #include "ui/ui.h"
-#include "window/groups.h"
+#include "window/build.h"
+#include "window/category.h"
+#include "window/filters.h"
 #include "window/rows.h"
 
 #include <QApplication>
 #include <QDir>
 
-ShellState shell;
-
-const char* const kTytulProgramu = "taryfik";
 const char* const kPytanieKolejnaKopia = "Program Rozi.Exe\r\njuż działa.\r\nCzy uruchomić kolejny?";
 const char* const kFolderZajety = "Ten folder danych jest już otwarty w innej kopii programu.";
 const char* const kPlikBlokadyFolderu = ".taryfik.lock";
@@ -89,14 +89,6 @@ void przejmij_pliki_druku()
 }
 
 }  // namespace
-
-void reset_shell()
-{
-    zamknij_historie();
-    shell = ShellState{};
-    reset_kasy();
-    reset_catalogue();
-}
 
 std::string linia_polecen(const std::vector<std::string>& args)
 {
@@ -289,6 +281,7 @@ bool tryb_bez_okna(const std::string& linia) { return rozbierz_parametry(linia).
 
 int przebieg_zatwierdz(const std::string& linia, const std::string& exe)
 {
+    podlacz_warstwy();
     reset_shell();
     if (!core::write_file_atomic("einit.e", rekord_uruchomienia(exe))) zapisz_debug("Zapis einit.e nieudany");
     czytaj_parametry(linia);
@@ -304,6 +297,7 @@ int przebieg_zatwierdz(const std::string& linia, const std::string& exe)
 
 bool start_programu(const std::string& linia, const std::string& exe)
 {
+    podlacz_warstwy();
     if (tryb_bez_okna(linia)) {
         shell.kod_wyjscia = przebieg_zatwierdz(linia, exe);
         return false;
@@ -353,10 +347,7 @@ bool start_programu(const std::string& linia, const std::string& exe)
 
     // 8. Window, then the restart point.
     zapewnij_aplikacje();
-    podlacz_zapis();
-    podlacz_edycje();
-    pokaz_historie_ceny = historia_ceny;
-    zmiana_cen = {zmiana_cen_otworz, zmiana_cen_do_cofniecia, zmiana_cen_cofnij};
+    podlacz_obsluge();
     buduj_okno();
     punkt_restartu();
     return true;
@@ -423,7 +414,7 @@ void punkt_restartu()
 
     kat_ctx.tryb_grup = kat_ctx.tryb_widoku != 1;
     filtr4_disp(2);
-    shell.grupa_wypisana.fill(false);
+    lista.grupa_wypisana.fill(false);
     pokaz_okno_glowne();
 }
 

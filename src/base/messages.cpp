@@ -1,5 +1,5 @@
 // The message windows: information, persistent, strip and the yes/no question.
-#include "shell/messages.h"
+#include "base/messages.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,12 +1,13 @@
 // Start-up: command line, launch record, single instance, the restart point.
-#include "workdir.h"
+#include "support/workdir.h"
 
 #include "catalogue/reader.h"
 #include "core/dates.h"
-#include "shell/event_loop.h"
-#include "shell/registers.h"
+#include "app/event_loop.h"
+#include "base/registers.h"
 #include "window/category.h"
 #include "ui/ui.h"
+#include "server/register_add.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

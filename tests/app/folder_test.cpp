@@ -1,7 +1,7 @@
 // The data folder chosen on the command line.
-#include "workdir.h"
+#include "support/workdir.h"
 
-#include "shell/folder.h"
+#include "app/folder.h"
 
 #include <sys/stat.h>
 

@@ -3,7 +3,6 @@
 // The current register's index, company, register and the two working ".baz" names live in
 // kat_ctx (catalogue.h), which the reader and the writer use; ustaw_kase keeps both in step.
 #include <array>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +30,9 @@ struct KasyState {
 
 extern KasyState ks;
 
+// The same company and register.
+bool takie_same(const Kasa& a, const Kasa& b);
+
 // Clears the table and the derived names (tests).
 void reset_kasy();
 
@@ -53,16 +55,9 @@ bool dopisz_kase();
 void ustaw_kase(int index);
 // The message for a current register whose working files are missing (empty: both exist).
 std::string brak_plikow_kasy();
-// Switches the editor to a register: names, catalogue, list.
-void przelacz_kase(int index);
 // The register popup as entries, one per register.
 std::vector<std::string> pozycje_listy_kas();
 
-// "+ Dodaj" of the server settings window with the two typed names; `sync` is the server's
-// synchronisation (tests pass their own). Returns the entry switched to, or 0.
-int dodaj_kase(const std::string& firma, const std::string& kasa, const std::function<void(int&)>& sync);
-// Keys of the server settings window: 0 "+ Dodaj", 1 "ANULUJ".
-void eserwerkey_Click(int index);
 // After the settings window closes without a confirmed addition: re-read the table and make
 // the register of the loaded files current again.
 void wroc_do_zaladowanej_kasy();

@@ -1,9 +1,10 @@
 // The cash-register table: reading "einit.inf", names, appending and adding a register.
-#include "workdir.h"
+#include "support/workdir.h"
 
 #include "catalogue/catalogue.h"
-#include "shell/later.h"
-#include "shell/registers.h"
+#include "base/registers.h"
+#include "server/register_add.h"
+#include "server/sync.h"
 
 using Registers = WorkDir;
 

@@ -1,0 +1,31 @@
+# The folders of src/ from the bottom up, and the folders each one builds on directly.
+# A folder may include and link only the folders it builds on and, through them, those
+# below; folders on the same level (catalogue and ui) do not use each other.
+set(TARYFIK_LAYERS core catalogue ui history base tags window editing sets promotions changes server app)
+set(TARYFIK_USES_core)
+set(TARYFIK_USES_catalogue core)
+set(TARYFIK_USES_ui core)
+set(TARYFIK_USES_history catalogue)
+set(TARYFIK_USES_base history ui)
+set(TARYFIK_USES_tags base)
+set(TARYFIK_USES_window tags)
+set(TARYFIK_USES_editing window)
+set(TARYFIK_USES_sets editing)
+set(TARYFIK_USES_promotions sets)
+set(TARYFIK_USES_changes promotions)
+set(TARYFIK_USES_server changes)
+set(TARYFIK_USES_app server)
+
+# Every folder below `layer`, into `out`.
+function(taryfik_layers_below layer out)
+  set(result)
+  set(todo ${TARYFIK_USES_${layer}})
+  while(todo)
+    list(POP_FRONT todo next)
+    if(NOT next IN_LIST result)
+      list(APPEND result ${next})
+      list(APPEND todo ${TARYFIK_USES_${next}})
+    endif()
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
