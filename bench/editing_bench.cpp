@@ -19,6 +19,8 @@
 #include "ui/ui.h"
 #include "window/build.h"
 #include "window/rows.h"
+#include "window/category.h"
+#include "window/filters.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "ui/ui.h"
 #include "window/build.h"
 #include "window/rows.h"
+#include "window/category.h"
 
 namespace {
 
