@@ -140,13 +140,13 @@ std::vector<int> touched_rows(const BulkUndo& u)
 
 void redraw(const std::vector<int>& rows)
 {
-    pokaz_wiersz(-1);
+    pokaz_wiersz(kBulkRedrawStart);
     bool current = false;
     for (int n : rows) {
         if (n == lista.biezacy_wiersz) current = true;
         else pokaz_wiersz(n);
     }
-    pokaz_wiersz(-2);
+    pokaz_wiersz(kBulkRedrawEnd);
     // The current row last, outside the bulk redraw: it fills the side panel.
     if (current) pokaz_wiersz(lista.biezacy_wiersz);
 }

@@ -12,6 +12,7 @@
 #include "tags/composition.h"
 #include "tags/lowest_price.h"
 #include "ui/ui.h"
+#include "window/panel.h"
 #include "window/rows.h"
 
 namespace {
@@ -21,14 +22,15 @@ namespace {
 template <typename F>
 void each_panel_label(F f)
 {
+    using namespace panel;
     auto range = [&](int a, int b) {
         for (int k = a; k <= b; ++k)
             if (ui::Label* l = ui::find_label("eedit", k)) f(*l);
     };
-    range(0, 12);
-    range(21, 30);
-    range(50, 60);
-    range(70, 78);
+    range(kTitle, field_caption(kFields));
+    range(field_value(1), field_value(kFields));
+    range(kLower, row_caption(kRows));
+    range(row_value(1), row_value(kRows));
 }
 
 void set_enabled(bool on)
@@ -104,7 +106,7 @@ void eedit_MouseDown(int k, int button, int shift, int x, int y)
     if (kat_ctx.tryb_widoku == 1 || lista.biezacy_wiersz == 0) return;
 
     bool item_page = lista.tryb_listy > 1;
-    if (item_page && k == 27 && (shift & 2)) {
+    if (item_page && k == panel::field_value(panel::kPromo) && (shift & 2)) {
         int i = current_item();
         if (!item_exists(i)) return;
         CatalogueItem& it = kat.items[i];
@@ -116,21 +118,22 @@ void eedit_MouseDown(int k, int button, int shift, int x, int y)
 
     ui::Label* line = ui::find_label("eedit", k);
     if (!line) return;
-    // An empty value can still be filled in while its field has a label.
-    bool field = k >= 21 && k <= 30 && !panel_text(k - 18).empty();
+    const int f = panel::field_of(k);
+    const int p = panel::row_of(k);
+    // An empty value can still be filled in while its field has a caption.
+    bool field = f > 0 && !panel_text(panel::field_caption(f)).empty();
     if (core::trim(line->caption).empty() && !field) return;
-    if (k >= 20 && k <= 30) {
-        edycja.pole_biezace = k - 20;
+    if (f > 0) {
+        edycja.pole_biezace = f;
         edycja.skladnik_biezacy = 0;
-    } else if (!item_page && k >= 70 && k <= 78) {
-        int p = k - 69;
+    } else if (!item_page && p > 0) {
         std::string text = core::trim(line->caption);
         if (text == "+ Dodaj składnik") {
             if (editing_hooks().change_component) editing_hooks().change_component(3, p);
             return;
         }
         // The sum line under the components is not a component.
-        if (panel_text(k - 18) == "Suma:") return;
+        if (panel_text(panel::row_caption(p)) == "Suma:") return;
         edycja.pole_biezace = 0;
         edycja.skladnik_biezacy = p;
     } else {
@@ -142,33 +145,34 @@ void eedit_MouseDown(int k, int button, int shift, int x, int y)
 
 void zapisz_pole(int n)
 {
+    using namespace panel;
     if (lista.tryb_listy > 1) {
         if (n < 1 || n > kMaxItem) return;
         CatalogueItem& it = kat.items[n];
-        std::string name = panel_text(21);
+        std::string name = panel_text(field_value(kName));
         // An empty panel would delete the item; a name is kept until it is replaced.
         if (name.empty() && !it.name.empty())
             zapisz_debug("Pusta nazwa w panelu - pozycja " + std::to_string(n) + " zachowuje nazwę");
         else
             it.name = name;
-        it.receipt_name = panel_text(22);
-        it.tag_name = panel_text(23);
-        it.photo_link = panel_text(24);
-        it.weight = panel_text(25);
-        it.vat = panel_text(26);
+        it.receipt_name = panel_text(field_value(kReceiptName));
+        it.tag_name = panel_text(field_value(kTagName));
+        it.photo_link = panel_text(field_value(kPhoto));
+        it.weight = panel_text(field_value(kWeight));
+        it.vat = panel_text(field_value(kVat));
     } else {
         if (n < 0 || n >= kSlots) return;
         MenuSlot& slot = kat.slots[n];
-        slot.name = panel_text(21);
-        slot.tag_name = panel_text(22);
-        slot.photo_link = panel_text(23);
+        slot.name = panel_text(field_value(kSetName));
+        slot.tag_name = panel_text(field_value(kSetTagName));
+        slot.photo_link = panel_text(field_value(kSetPhoto));
     }
 }
 
 void ustaw_tryb(int mode)
 {
     if (lista.biezacy_wiersz == 0) cenowka_polecenie("start", "", "");
-    QWidget* panel = ui::find_widget("efrm2");
+    QWidget* tag_panel = ui::find_widget("efrm2");
     if (mode == 0) {
         kat_ctx.tryb_widoku = 0;
         eedit_on();
@@ -176,7 +180,7 @@ void ustaw_tryb(int mode)
         show_label("edata", 7, false);
         show_label("edrukzm", 0, false);
         show_label("enajnizsza", 0, false);
-        if (panel) panel->hide();
+        if (tag_panel) tag_panel->hide();
     } else if (mode == 1) {
         // Edits made so far reach the files before the writer is locked.
         if (kat_ctx.tryb_widoku != 1 && kat_ctx.biezaca_kasa != 0) zapisz_katalog("edit");
@@ -186,7 +190,7 @@ void ustaw_tryb(int mode)
         show_label("edrukzm", 0, true);
         show_label("enajnizsza", 0, true);
         tags::pokaz_pole_najnizszej();
-        if (panel) panel->show();
+        if (tag_panel) tag_panel->show();
         eedit_off();
     } else if (mode == 2) {
         kat_ctx.tryb_widoku = 2;

@@ -18,19 +18,16 @@
 #include "ui/ui.h"
 #include "window/category.h"
 #include "window/filters.h"
+#include "window/panel.h"
 #include "window/rows.h"
 
 namespace {
-
-// Item panel fields; the set panel has 1 "Na ekran:", 2 "Na cenówkę:", 3 "Link do zdjęcia:".
-constexpr int kFieldPhoto = 4, kFieldVat = 6, kFieldPromo = 7, kFieldGroup = 8;
-constexpr int kSetFieldPhoto = 3;
 
 bool set_page() { return lista.tryb_listy == 1; }
 
 bool current_selected() { return lista.biezacy_wiersz > 0 && row_is_selected(lista.biezacy_wiersz); }
 
-ui::Label* field_label(int f) { return ui::find_label("eedit", 20 + f); }
+ui::Label* field_label(int f) { return ui::find_label("eedit", panel::field_value(f)); }
 
 ui::Label* overlay_label() { return ui::find_label("etb"); }
 
@@ -76,7 +73,7 @@ void write_reread_write()
 FieldKind field_kind(int f)
 {
     if (set_page()) return FieldKind::SlotText;
-    return f == kFieldVat ? FieldKind::Vat : FieldKind::Text;
+    return f == panel::kVat ? FieldKind::Vat : FieldKind::Text;
 }
 
 // Stores the text as field f's value and commits the panel; a text the field cannot hold is
@@ -123,7 +120,7 @@ void edit_photo(int f)
 void edit_vat()
 {
     int k = ui::popup("A|B|C|D|E|F|G");
-    ui::Label* field = field_label(kFieldVat);
+    ui::Label* field = field_label(panel::kVat);
     std::string text = k >= 0 && k <= 6 ? std::string("  ") + char('A' + k) : field ? field->caption : "";
     if (ui::TextBox* t = text_box()) t->set_value(text);
     else set_caption(overlay_label(), core::trim(text) + "  ");
@@ -153,7 +150,7 @@ void edit_group()
     int n = ui::popup(menu);
     if (n < 0 || n > kat.group_count) return;
     std::string text = n == 0 ? " - - -" : "   " + kat.groups[n].name;
-    set_caption(field_label(kFieldGroup), text);
+    set_caption(field_label(panel::kGroup), text);
     set_caption(overlay_label(), text);
     // The panel first: storing it after the sync would put back the weight the group gave.
     zapisz_pole(i);
@@ -302,7 +299,7 @@ void etb_MouseDown(int button, int shift, int x, int y)
     if (button == 1 && ctrl_only) {
         edit_detail_field(f);
     } else if (button == 2 && current_selected()) {
-        if (f == kFieldGroup && !set_page()) edit_detail_field(f);
+        if (f == panel::kGroup && !set_page()) edit_detail_field(f);
         else if (ui::popup("Edycja") == 0) edit_detail_field(f);
     }
 }
@@ -310,10 +307,10 @@ void etb_MouseDown(int button, int shift, int x, int y)
 void edit_detail_field(int f)
 {
     bool set = set_page();
-    if (f == (set ? kSetFieldPhoto : kFieldPhoto)) edit_photo(f);
-    else if (!set && f == kFieldVat) edit_vat();
-    else if (!set && f == kFieldPromo) edit_promo();
-    else if (!set && f == kFieldGroup) edit_group();
+    if (f == (set ? panel::kSetPhoto : panel::kPhoto)) edit_photo(f);
+    else if (!set && f == panel::kVat) edit_vat();
+    else if (!set && f == panel::kPromo) edit_promo();
+    else if (!set && f == panel::kGroup) edit_group();
     else {
         edycja.pole_biezace = f;
         open_text_box(f);
@@ -398,7 +395,7 @@ void sklad_zmien(int mode, int position)
         zapisz_katalog("edit");
         leave_pick_mode(false);
         reopen_set(c[0]);
-        ui::click("eedit", 69 + pos);
+        ui::click("eedit", panel::row_value(pos));
         break;
     }
     case 5: {

@@ -4,7 +4,7 @@
 // The overlay `etb` lies over the selected field or component row (a click on the panel,
 // eedit_MouseDown, lays it there and selects it); the text box `eta` takes a new text for a
 // field, or the name of a new price group while filtry.nowa_grupa is 1.
-// Field f's value is eedit(20 + f); component row p's value is eedit(69 + p).
+// Fields and component rows are numbered as in window/panel.h.
 
 // Event of the overlay. Also called with button 2 for a right click on a field or a filled
 // component row.

@@ -13,6 +13,7 @@
 #include "window/category.h"
 #include "window/filters.h"
 #include "window/hooks.h"
+#include "window/panel.h"
 #include "window/rows.h"
 
 WindowState okno;
@@ -169,31 +170,32 @@ void buduj_naglowki_kolumn(ui::Surface* w)
 // Step 6: the side panel; captions and panel colours are filled by the row renderer.
 void buduj_panel(ui::Surface* w)
 {
-    ui::Label& tytul = ui::create_label(w, "eedit", 0, 630, 82, 300, 16);
+    using namespace panel;
+    ui::Label& tytul = ui::create_label(w, "eedit", kTitle, 630, 82, 300, 16);
     tytul.align = Align::Center;
     tytul.transparent = true;
 
     // Panel areas start grey; the editing handlers recolour them.
-    ui::create_label(w, "eedit", 1, 630, 100, 300, 280).back = rgb(130, 130, 130);
-    ui::Label& h1 = ui::create_label(w, "eedit", 2, 634, 103, 290, 20);
+    ui::create_label(w, "eedit", kUpper, 630, 100, 300, 280).back = rgb(130, 130, 130);
+    ui::Label& h1 = ui::create_label(w, "eedit", kHeading, 634, 103, 290, 20);
     h1.font_size = 10;
     h1.transparent = true;
     h1.fore = rgb(255, 255, 255);
-    for (int k = 1; k <= 10; ++k) {
-        int y = 127 + 24 * (k - 1);
-        napis(w, "eedit", k + 2, 634, y, 90, 22, "", rgb(100, 100, 100), rgb(255, 255, 255));
-        napis(w, "eedit", k + 20, 729, y, 190, 22, "", rgb(100, 100, 100), rgb(255, 255, 255), Align::Left);
+    for (int f = 1; f <= kFields; ++f) {
+        int y = 127 + 24 * (f - 1);
+        napis(w, "eedit", field_caption(f), 634, y, 90, 22, "", rgb(100, 100, 100), rgb(255, 255, 255));
+        napis(w, "eedit", field_value(f), 729, y, 190, 22, "", rgb(100, 100, 100), rgb(255, 255, 255), Align::Left);
     }
 
-    ui::create_label(w, "eedit", 50, 630, 390, 300, 255).back = rgb(110, 110, 110);
-    ui::Label& h2 = ui::create_label(w, "eedit", 51, 634, 393, 290, 20);
+    ui::create_label(w, "eedit", kLower, 630, 390, 300, 255).back = rgb(110, 110, 110);
+    ui::Label& h2 = ui::create_label(w, "eedit", kLowerHeading, 634, 393, 290, 20);
     h2.font_size = 10;
     h2.transparent = true;
     h2.fore = rgb(255, 255, 255);
-    for (int k = 1; k <= 9; ++k) {
-        int y = 417 + 24 * (k - 1);
-        napis(w, "eedit", k + 51, 634, y, 90, 22, "", rgb(80, 80, 80), rgb(255, 255, 255));
-        napis(w, "eedit", k + 69, 729, y, 190, 22, "", rgb(80, 80, 80), rgb(255, 255, 255), Align::Left);
+    for (int p = 1; p <= kRows; ++p) {
+        int y = 417 + 24 * (p - 1);
+        napis(w, "eedit", row_caption(p), 634, y, 90, 22, "", rgb(80, 80, 80), rgb(255, 255, 255));
+        napis(w, "eedit", row_value(p), 729, y, 190, 22, "", rgb(80, 80, 80), rgb(255, 255, 255), Align::Left);
     }
 }
 
@@ -216,7 +218,7 @@ void buduj_widok(ui::Surface* w)
 // Steps 7 and 10: buttons over the side panel, placed from eedit(0).
 void buduj_przyciski_panelu(ui::Surface* w)
 {
-    const ui::Label& e0 = ui::label("eedit", 0);
+    const ui::Label& e0 = ui::label("eedit", panel::kTitle);
     for (const char* name : {"promc", "promd"}) {
         ui::Label& b = napis(w, name, 0, e0.x + e0.w - 57, e0.y + 22, 45, 20, name[4] == 'c' ? "Promo" : "O-O",
                              rgb(180, 180, 180), rgb(255, 255, 255));
@@ -226,7 +228,7 @@ void buduj_przyciski_panelu(ui::Surface* w)
 
 void buduj_filtry(ui::Surface* w)
 {
-    const ui::Label& e0 = ui::label("eedit", 0);
+    const ui::Label& e0 = ui::label("eedit", panel::kTitle);
     int left = e0.x, top = e0.y;  // 630, 82
     bool druk = kat_ctx.tryb_widoku == 1;
 
@@ -338,7 +340,7 @@ void buduj_reszte(ui::Surface* w)
     efrm2->hide();
     // "start" places the tag panel just below the side panel's title line
     tags::set_tag_panel(efrm2, [] {
-        const ui::Label* e0 = ui::find_label("eedit", 0);
+        const ui::Label* e0 = ui::find_label("eedit", panel::kTitle);
         return e0 ? QPoint(e0->x, e0->y) : QPoint(0, 0);
     });
 }

@@ -96,17 +96,17 @@ void reset_filtrow()
     filtry = FiltryState{};
 }
 
-void pokaz_promo(int k)
+void pokaz_promo(PromoLook look)
 {
-    switch (k) {
-    case 1:
-    case 2:
-        wyglad_promo("promc", true, k == 2);
+    switch (look) {
+    case PromoLook::PromoOff:
+    case PromoLook::PromoOn:
+        wyglad_promo("promc", true, look == PromoLook::PromoOn);
         pokaz("promd", false);
         break;
-    case 3:
-    case 4:
-        wyglad_promo("promd", true, k == 4);
+    case PromoLook::LinkOff:
+    case PromoLook::LinkOn:
+        wyglad_promo("promd", true, look == PromoLook::LinkOn);
         pokaz("promc", false);
         break;
     default:

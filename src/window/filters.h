@@ -20,9 +20,10 @@ extern FiltryState filtry;
 // Back to the start values (tests).
 void reset_filtrow();
 
-// The promotion buttons: 1 "Promo" off, 2 "Promo" on, 3 "O-O" off, 4 "O-O" on; the other
-// button hidden. Any other value hides both.
-void pokaz_promo(int k);
+// The promotion buttons over the side panel: "Promo" of a product or a group, "O-O" (the link
+// window) of a set. One is shown off or on and the other hidden; Hidden hides both.
+enum class PromoLook { Hidden = 0, PromoOff = 1, PromoOn = 2, LinkOff = 3, LinkOn = 4 };
+void pokaz_promo(PromoLook look);
 
 // 1 group prices, 0 individual prices, 2 individual prices without a message. Rebuilds the
 // list, writes and re-reads the catalogue and shows the current category again.

@@ -211,7 +211,7 @@ void buduj_wiersze()
         if (!kat.items[size_t(i)].name.empty()) status[size_t(i)] = status_pozycji(i);
 
     Builder b;
-    pokaz_wiersz(-1);
+    pokaz_wiersz(kBulkRedrawStart);
     lista.tryb_listy = 2;
     for (int p = 2; p <= kListPages; ++p) {
         ui::Surface* page = strona(p);
@@ -259,6 +259,6 @@ void buduj_wiersze()
     ustaw_wysokosc_strony(1, page_row * kSetRowHeight);
 
     lista.tryb_listy = shown;
-    pokaz_wiersz(-2);
+    pokaz_wiersz(kBulkRedrawEnd);
     wyczysc_panel();
 }

@@ -6,6 +6,7 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "window/filters.h"
+#include "window/panel.h"
 
 ListState lista;
 
@@ -114,12 +115,13 @@ ui::Label& cell(const char* name, int control)
     return scratch;
 }
 
-void panel(int k, const std::string& text)
+// Caption (and colour) of panel label k.
+void put(int k, const std::string& text)
 {
     if (ui::Label* l = ui::find_label("eedit", k)) l->caption = text;
 }
 
-void panel(int k, const std::string& text, Rgb back)
+void put(int k, const std::string& text, Rgb back)
 {
     if (ui::Label* l = ui::find_label("eedit", k)) {
         l->caption = text;
@@ -228,16 +230,16 @@ void group_row(int n, int c, int i, bool selected, bool current)
     const int g = it.group;
     const PriceGroup& grp = kat.groups[size_t(g)];
     if (current) {
-        panel(2, "  Grupa " + grp.name);
+        put(panel::kHeading, "  Grupa " + grp.name);
         int k = 0;
-        for (int j = 1; j <= kMaxItem && k < 10; ++j) {
+        for (int j = 1; j <= kMaxItem && k < panel::kFields; ++j) {
             if (kat.items[size_t(j)].group != g || kat.items[size_t(j)].name.empty()) continue;
             ++k;
-            panel(20 + k, "  " + kat.items[size_t(j)].name);
-            panel(2 + k, core::num_text(k));
+            put(panel::field_value(k), "  " + kat.items[size_t(j)].name);
+            put(panel::field_caption(k), core::num_text(k));
         }
-        panel(51, "");
-        if (!lista.odswiezanie_zbiorcze) pokaz_promo(grp.promo_source == 1 ? 2 : 1);
+        put(panel::kLowerHeading, "");
+        if (!lista.odswiezanie_zbiorcze) pokaz_promo(grp.promo_source == 1 ? PromoLook::PromoOn : PromoLook::PromoOff);
     }
     name_cells(c, n, selected, kGroupPlain);
     ui::Label& nazwa = cell("enazwa", c);
@@ -270,24 +272,25 @@ void product_row(int n, int c, int i, bool selected, bool current)
 {
     const CatalogueItem& it = kat.items[size_t(i)];
     if (current) {
-        panel(2, core::num_text(i) + "  " + it.name);
-        static const char* const labels[10] = {"Na ekran:", "Na paragon:", "Na cenówkę:", "Link do zdjęcia:",
-                                               "Waga: (gram)", "Vat:", "Promocje", "Grupa", "", ""};
-        for (int k = 0; k < 10; ++k) panel(3 + k, labels[k]);
-        panel(21, "  " + it.name);
-        panel(22, "  " + it.receipt_name);
-        panel(23, "  " + it.tag_name);
-        panel(24, "  " + it.photo_link);
-        panel(25, "  " + it.weight);
-        panel(26, "  " + it.vat);
+        using namespace panel;
+        put(kHeading, core::num_text(i) + "  " + it.name);
+        static const char* const labels[kFields] = {"Na ekran:", "Na paragon:", "Na cenówkę:", "Link do zdjęcia:",
+                                                    "Waga: (gram)", "Vat:", "Promocje", "Grupa", "", ""};
+        for (int f = 1; f <= kFields; ++f) put(field_caption(f), labels[f - 1]);
+        put(field_value(kName), "  " + it.name);
+        put(field_value(kReceiptName), "  " + it.receipt_name);
+        put(field_value(kTagName), "  " + it.tag_name);
+        put(field_value(kPhoto), "  " + it.photo_link);
+        put(field_value(kWeight), "  " + it.weight);
+        put(field_value(kVat), "  " + it.vat);
         if (it.promo_source > 0)
-            panel(27, "   Tak ", rgb(255, 0, 0));
+            put(field_value(kPromo), "   Tak ", rgb(255, 0, 0));
         else
-            panel(27, "   - - -", rgb(100, 100, 100));
+            put(field_value(kPromo), "   - - -", rgb(100, 100, 100));
         bool in_group = it.group > 0 && it.group <= kMaxGroup;
-        panel(28, in_group ? "  " + kat.groups[size_t(it.group)].name : "   - - -");
-        panel(51, "  Skład produktu:");
-        pokaz_promo(it.promo_source > 0 ? 2 : 1);
+        put(field_value(kGroup), in_group ? "  " + kat.groups[size_t(it.group)].name : "   - - -");
+        put(kLowerHeading, "  Skład produktu:");
+        pokaz_promo(it.promo_source > 0 ? PromoLook::PromoOn : PromoLook::PromoOff);
     }
     name_cells(c, n, selected, lista.row_colour[size_t(n)]);
     ui::Label& nazwa = cell("enazwa", c);
@@ -316,7 +319,7 @@ void set_row(int n, int c, int s, bool selected, bool current)
     if (name.empty() && first) name = first->name;
     nazwa.caption = "Zestaw " + name;
     if (first && !first->promo_text.empty()) nazwa.caption = first->promo_text + " Zest_" + name;
-    if (current) panel(2, "  Zestaw " + name + "    :");
+    if (current) put(panel::kHeading, "  Zestaw " + name + "    :");
 
     std::string list = " - ";
     for (int k = 0; k < 3; ++k)
@@ -334,31 +337,32 @@ void set_row(int n, int c, int s, bool selected, bool current)
     if (p.kind >= 0 && p.kind <= 2) cena.caption = zl(from_grosze(sum));
 
     if (current) {
+        using namespace panel;
         int head = lista.sklad[1];
-        panel(51, "  Składniki zestawu" + core::num_text(head) + ":");
+        put(kLowerHeading, "  Składniki zestawu" + core::num_text(head) + ":");
+        // Rows 1..8 the components, the row after the last the sum.
         int k = 1;
-        for (; k <= 8; ++k) {
+        for (; k < kRows; ++k) {
             int j = lista.sklad[size_t(k)];
             if (!valid_item(j) || kat.items[size_t(j)].name.empty()) break;
             const CatalogueItem& part = kat.items[size_t(j)];
             double price = part.new_price > 0 ? from_grosze(part.new_price) : part.price;
-            panel(51 + k, core::num_text(item_position(j)));
-            panel(69 + k, part.name + "   " + core::money_text(price));
+            put(row_caption(k), core::num_text(item_position(j)));
+            put(row_value(k), part.name + "   " + core::money_text(price));
         }
-        if (k <= 9) {
-            panel(51 + k, "Suma:");
-            panel(69 + k, "  " + zl(from_grosze(sum)));
-        }
-        // The ninth row, while the sum leaves it empty, adds a component after the last.
-        if (k < 9) panel(78, " + Dodaj składnik");
+        put(row_caption(k), "Suma:");
+        put(row_value(k), "  " + zl(from_grosze(sum)));
+        // The last row, while the sum leaves it empty, adds a component after the last.
+        if (k < kRows) put(row_value(kRows), " + Dodaj składnik");
         if (!lista.odswiezanie_zbiorcze) {
-            static const char* const labels[9] = {"Na ekran:", "Na cenówkę:", "Link do zdjęcia:", "", "", "", "", "", ""};
-            for (int k2 = 0; k2 < 9; ++k2) panel(3 + k2, labels[k2]);
-            panel(21, "  " + slot.name);
-            panel(22, "  " + slot.tag_name);
-            panel(23, "  " + slot.photo_link);
-            if (slot.pricing_flags[0] == 0) pokaz_promo(3);
-            if (slot.pricing_flags[0] == 1) pokaz_promo(4);
+            static const char* const labels[kFields - 1] = {"Na ekran:", "Na cenówkę:", "Link do zdjęcia:", "", "", "",
+                                                            "", "", ""};
+            for (int f = 1; f < kFields; ++f) put(field_caption(f), labels[f - 1]);
+            put(field_value(kSetName), "  " + slot.name);
+            put(field_value(kSetTagName), "  " + slot.tag_name);
+            put(field_value(kSetPhoto), "  " + slot.photo_link);
+            if (slot.pricing_flags[0] == 0) pokaz_promo(PromoLook::LinkOff);
+            if (slot.pricing_flags[0] == 1) pokaz_promo(PromoLook::LinkOn);
         }
     }
 
@@ -426,15 +430,21 @@ void set_row(int n, int c, int s, bool selected, bool current)
 
 void wyczysc_panel()
 {
-    for (int k : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 51, 70, 71, 72,
-                  73, 74, 75, 76, 77, 78, 52, 53, 54, 55, 56, 57, 58, 59, 60}) {
+    using namespace panel;
+    auto clear = [](int k) {
         ui::Label* l = ui::find_label("eedit", k);
         if (l && !l->caption.empty()) {
             l->caption.clear();
             l->touch();
         }
-    }
-    if (ui::Label* promo = ui::find_label("eedit", 27)) {
+    };
+    clear(kHeading);
+    for (int f = 1; f <= kFields; ++f) clear(field_caption(f));
+    for (int f = 1; f <= kFields; ++f) clear(field_value(f));
+    clear(kLowerHeading);
+    for (int p = 1; p <= kRows; ++p) clear(row_value(p));
+    for (int p = 1; p <= kRows; ++p) clear(row_caption(p));
+    if (ui::Label* promo = ui::find_label("eedit", field_value(kPromo))) {
         promo->back = kPromoOff;
         promo->touch();
     }
@@ -461,8 +471,8 @@ std::string sale_mode_word(int code)
 
 void pokaz_wiersz(int n)
 {
-    if (n == -1) lista.odswiezanie_zbiorcze = 1;
-    if (n == -2) lista.odswiezanie_zbiorcze = 0;
+    if (n == kBulkRedrawStart) lista.odswiezanie_zbiorcze = 1;
+    if (n == kBulkRedrawEnd) lista.odswiezanie_zbiorcze = 0;
     if (n <= 0 || n > kMaxRows) return;
     const int c = lista.row_control[size_t(n)];
     if (c <= 0 || c > kMaxControl) return;
@@ -486,10 +496,10 @@ void pokaz_wiersz(int n)
 
 void pokaz_wszystkie_wiersze()
 {
-    pokaz_wiersz(-1);
+    pokaz_wiersz(kBulkRedrawStart);
     for (int n = 1; n <= lista.row_count; ++n)
         if (n != lista.biezacy_wiersz) pokaz_wiersz(n);
     if (lista.biezacy_wiersz >= 1 && lista.biezacy_wiersz <= lista.row_count)
         pokaz_wiersz(lista.biezacy_wiersz);
-    pokaz_wiersz(-2);
+    pokaz_wiersz(kBulkRedrawEnd);
 }

@@ -80,8 +80,10 @@ bool any_invalid_set();
 void zapamietaj_wiersz(int position, int control, int page_row, int entry, int page, int mode,
                        bool group = false);
 
-// Draws row n (a list position). -1 starts a bulk redraw, -2 ends it; other values of 0 or
-// less do nothing.
+// Draws row n (a list position). kBulkRedrawStart starts a bulk redraw (the side panel is
+// left as it is until kBulkRedrawEnd); other values of 0 or less do nothing.
+constexpr int kBulkRedrawStart = -1;
+constexpr int kBulkRedrawEnd = -2;
 void pokaz_wiersz(int n);
 
 // Empties the side panel's captions and greys the promotion line.

@@ -353,7 +353,7 @@ TEST_F(Filters, PromotionButtonsLooks)
                  {4, false, true, true},  {0, false, false, false}, {7, false, false, false}};
     for (const Case& c : cases) {
         L("promc").bold = L("promd").bold = true;
-        pokaz_promo(c.k);
+        pokaz_promo(PromoLook(c.k));
         EXPECT_EQ(L("promc").visible, c.promc) << c.k;
         EXPECT_EQ(L("promd").visible, c.promd) << c.k;
         ui::Label& shown = c.promd ? L("promd") : L("promc");

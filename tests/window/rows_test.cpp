@@ -144,9 +144,9 @@ TEST_F(Rows, CurrentProductRowFillsTheSidePanel)
     buduj_okno();
     select(1);
     lista.row_selected[2] = 1;  // selected but not current: leaves the panel alone
-    pokaz_wiersz(-1);
+    pokaz_wiersz(kBulkRedrawStart);
     pokaz_wiersz(2);
-    pokaz_wiersz(-2);
+    pokaz_wiersz(kBulkRedrawEnd);
     EXPECT_EQ(ui::label("eedit", 2).caption, " 12  Schabowy");
     EXPECT_EQ(ui::label("eedit", 3).caption, "Na ekran:");
     EXPECT_EQ(ui::label("eedit", 10).caption, "Grupa");
@@ -321,9 +321,9 @@ TEST_F(Rows, OnlyPositiveRowsAreDrawn)
     pokaz_wiersz(kMaxRows + 1);
     EXPECT_EQ(row_cell("enazwa", 1).caption, "x");
     EXPECT_EQ(lista.odswiezanie_zbiorcze, 0);
-    pokaz_wiersz(-1);
+    pokaz_wiersz(kBulkRedrawStart);
     EXPECT_EQ(lista.odswiezanie_zbiorcze, 1);
-    pokaz_wiersz(-2);
+    pokaz_wiersz(kBulkRedrawEnd);
     EXPECT_EQ(lista.odswiezanie_zbiorcze, 0);
 }
 
