@@ -9,6 +9,7 @@
 #include "changes/history_window.h"
 #include "core/dates.h"
 #include "core/text.h"
+#include "editing/row_clicks.h"
 #include "base/debug_log.h"
 #include "ui/ui.h"
 #include "window/build.h"
@@ -147,8 +148,12 @@ void redraw(const std::vector<int>& rows)
         else pokaz_wiersz(n);
     }
     pokaz_wiersz(kBulkRedrawEnd);
-    // The current row last, outside the bulk redraw: it fills the side panel.
-    if (current) pokaz_wiersz(lista.biezacy_wiersz);
+    // The current row last, outside the bulk redraw: it fills the side panel, and its tag
+    // shows the new price, as printing mode prints the tag composed last.
+    if (current) {
+        pokaz_wiersz(lista.biezacy_wiersz);
+        odswiez_cenowke();
+    }
 }
 
 void build_window()

@@ -197,11 +197,9 @@ void etc_KeyDown(int key)
     if (key == 27) etc_LostFocus();
 }
 
-void pokaz_wybor(int n)
+namespace {
+void compose_tag_of(int c)
 {
-    int c = row_control(n);
-    if (c == 0) return;
-    make_current(n);
     if (int i = control_item(c); i > 0) {
         tags::compose_item_tag(kat, i);
     } else {
@@ -209,6 +207,22 @@ void pokaz_wybor(int n)
         fill_sklad(s);
         tags::compose_set_tag(kat, s);
     }
+}
+}  // namespace
+
+void pokaz_wybor(int n)
+{
+    int c = row_control(n);
+    if (c == 0) return;
+    make_current(n);
+    compose_tag_of(c);
+}
+
+void odswiez_cenowke()
+{
+    int n = lista.biezacy_wiersz;
+    if (n < 1 || n > kMaxRows) return;
+    if (int c = row_control(n); c != 0) compose_tag_of(c);
 }
 
 void wyczysc_zaznaczenie()

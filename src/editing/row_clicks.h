@@ -34,5 +34,9 @@ void etc_KeyDown(int key);
 // Makes list position n current and selected and composes its price tag.
 void pokaz_wybor(int n);
 
+// Composes the current row's tag again after its price changed outside a click; the
+// selection stays as it is.
+void odswiez_cenowke();
+
 // Clears every selection flag and redraws the rows that had one.
 void wyczysc_zaznaczenie();

@@ -8,8 +8,11 @@
 #include "catalogue/writer.h"
 #include "core/numbers.h"
 #include "editing/context_menu.h"
+#include "editing/row_clicks.h"
 #include "base/history_service.h"
 #include "support/workdir.h"
+#include "tags/composition.h"
+#include "tags/documents.h"
 #include "window/category.h"
 #include "window/filters.h"
 
@@ -162,6 +165,29 @@ TEST_F(BulkWindow, UndoKeepsALaterEdit)
     ASSERT_TRUE(row_menu(item_position(items[1]), "Cofnij zmianę cen"));
     EXPECT_EQ(grosze(items[0]), 7770);
     EXPECT_EQ(grosze(items[1]), second_old);
+}
+
+// The selected row's tag follows the change and its undo: printing mode prints the tag
+// composed last, so a stale one would print the old price.
+TEST_F(BulkWindow, TheSelectedRowsTagShowsTheNewPrice)
+{
+    const int i = soup(0), n = item_position(i);
+    enazwa_MouseDown(row_control(n), 1, 0, 100, 0);
+    const tags::Pieces before = tags::state().print->pieces();
+    ASSERT_FALSE(before.empty());
+
+    ASSERT_TRUE(row_menu(n, "Zmiana cen..."));
+    choose("zrodzaj", 1);
+    choose("zzaokr", 0);
+    ui::text_box("zwartosc").setText("1,00");
+    choose("zzastosuj", 0);
+    const tags::Pieces after = tags::state().print->pieces();
+    EXPECT_NE(after, before);
+    tags::compose_item_tag(kat, i);
+    EXPECT_EQ(after, tags::state().print->pieces());
+
+    ASSERT_TRUE(row_menu(n, "Cofnij zmianę cen"));
+    EXPECT_EQ(tags::state().print->pieces(), before);
 }
 
 // The pending prices from the group menu: the range is the group, every member takes the
