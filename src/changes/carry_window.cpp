@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <array>
 
 #include "catalogue/catalogue.h"
@@ -67,6 +68,18 @@ QTreeWidget* tree(ui::Surface* s, const char* name, int x, int y, int w, int h, 
     t->header()->setStretchLastSection(false);
     for (size_t i = 0; i < widths.size(); ++i) t->setColumnWidth(int(i), widths[i]);
     return t;
+}
+
+// The preview's columns as built; a column widens to its longest cell, so that no reason or
+// count is cut short.
+const std::vector<int> kPreviewColumns = {300, 200, 180, 180};
+
+void fit_columns(QTreeWidget* t)
+{
+    for (size_t i = 0; i < kPreviewColumns.size(); ++i) {
+        t->resizeColumnToContents(int(i));
+        t->setColumnWidth(int(i), std::max(kPreviewColumns[i], t->columnWidth(int(i))));
+    }
 }
 
 QTreeWidgetItem* group(QTreeWidget* t, const std::string& text, ui::Rgb colour = {})
@@ -236,6 +249,7 @@ void fill_preview()
             row(g, {c.name, history::field_text(c.field), c.before, c.after});
         for (const history::Skipped& s : o.result.skipped) row(g, {s.name, "Pominięto", s.reason}, kRed);
     }
+    fit_columns(t);
 }
 
 void refresh()
@@ -253,6 +267,7 @@ void fill_report()
     QTreeWidgetItem* g = group(t, "Przeniesiono zmiany:");
     for (const PrzeniesienieKasy& r : st.result)
         row(g, {r.firma + " " + r.kasa, r.opis}, r.zapisano || r.opis.rfind("zmieniono", 0) == 0 ? ui::Rgb{} : kRed);
+    fit_columns(t);
 }
 
 void apply()
@@ -378,7 +393,7 @@ bool przeniesienie_buduj()
     const int py = 50 + kListH + kGap;
     text(s, kCaption, 3, kGap, py, kListW, 26, "Podgląd w zaznaczonych kasach:", true);
     st.preview = tree(s, "eprzenies_podglad", kGap, py + 28, kWidth - 2 * kGap, kHeight - py - 28 - kKeyH - 3 * kGap,
-                      {300, 200, 180, 180});
+                      kPreviewColumns);
 
     const char* keys[2] = {"Zastosuj", "Anuluj"};
     int x = kWidth - kGap;

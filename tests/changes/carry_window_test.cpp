@@ -1,6 +1,8 @@
 #include "changes/carry_window.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QTreeWidget>
 
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
@@ -33,6 +35,26 @@ std::unique_ptr<Catalogue> read(const std::string& p, const std::string& m)
     std::string_view pv(*pb), mv(*mb);
     read_catalogue(&pv, &mv, *k, ReadEnv{});
     return k;
+}
+
+// Every cell of the preview shows its whole text: a reason or a count cut short with "…"
+// hides what the operator has to read.
+void expect_whole_cells()
+{
+    auto* t = ui::surface("eprzenies").findChild<QTreeWidget*>("eprzenies_podglad");
+    ASSERT_NE(t, nullptr);
+    auto check = [&](QTreeWidgetItem* it, int indent) {
+        for (int c = it->isFirstColumnSpanned() ? it->columnCount() : 0; c < it->columnCount(); ++c) {
+            QFont f = it->data(c, Qt::FontRole).isValid() ? it->font(c) : t->font();
+            int need = QFontMetrics(f).horizontalAdvance(it->text(c)) + 6 + (c == 0 ? indent : 0);
+            EXPECT_LE(need, t->columnWidth(c)) << it->text(c).toStdString();
+        }
+    };
+    for (int i = 0; i < t->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* g = t->topLevelItem(i);
+        check(g, 0);
+        for (int j = 0; j < g->childCount(); ++j) check(g->child(j), t->indentation());
+    }
 }
 
 }  // namespace
@@ -106,6 +128,7 @@ TEST_F(CarryWindow, PreviewThenApplyToTheTickedRegisters)
     EXPECT_EQ(preview[0], "Smakosz Kasa2: zmieniono 4 pozycje, pominięto 1 pozycję") << testing::PrintToString(preview);
     EXPECT_TRUE(has(preview, "  Zupa ogórkowa | Nowa cena | 12.50 zł | 13.80 zł"));
     EXPECT_TRUE(has(preview, "  Barszcz czerwony z uszkami | Pominięto | pod nr 22 jest tu inna pozycja: Barszcz czerwony"));
+    expect_whole_cells();
     EXPECT_EQ(get(kProdukty2), before2);
     EXPECT_TRUE(changes::wynik_przeniesienia().empty());
 
@@ -124,6 +147,7 @@ TEST_F(CarryWindow, PreviewThenApplyToTheTickedRegisters)
     EXPECT_TRUE(r[0].zapisano);
     EXPECT_EQ(r[0].opis, "zmieniono 4 pozycje");
     EXPECT_EQ(ui::label("eprzenieskey", 1).caption, "Zamknij");
+    expect_whole_cells();
     EXPECT_FALSE(ui::label("eprzenieskey", 0).visible);
 
     auto k2 = read(kProdukty2, kMenu2);
