@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "app/program_state.h"
 #include "app/wiring.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/full_catalogue.h"
@@ -35,11 +36,7 @@ struct Workspace {
         QDir::setCurrent(dir.path());
         qputenv("HOME", dir.path().toUtf8());
         debug_log_reset_for_tests(dir.path().toStdString());
-        ui::reset_for_tests();
-        reset_catalogue();
-        reset_list_state();
-        reset_okna();
-        reset_edycji();
+        reset_program_state();
         kat_ctx.tryb_grup = false;
         write_full_register("Firma", "Kasa");
         wczytaj_katalog();
@@ -54,8 +51,8 @@ struct Workspace {
         ui::Label& cell = ui::label("enowacena", control);
         x = (cell.x + 2) * ui::kTwips;
         y = (cell.y + 2) * ui::kTwips;
-        tryb_kroku = 1;
-        krok_ceny = 100;
+        filtry.tryb_kroku = 1;
+        filtry.krok_ceny = 100;
         enazwa_MouseDown(control, 1, 0, 0, 0);
     }
 };

@@ -46,7 +46,7 @@ bool zaladuj_tlumaczenia_qt()
 bool zapytaj_o_kolejna_kopie()
 {
     zapewnij_aplikacje();
-    odpowiedz_tak = 0;
+    komunikaty.odpowiedz_tak = 0;
     buduj_pytanie();
     pytanie(kPytanieKolejnaKopia);
     // "TAK", or the question's window gone, goes on; "NIE" ends the start.

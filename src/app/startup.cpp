@@ -366,7 +366,7 @@ void punkt_restartu()
     powiazanie_ukryj();
     buduj_okno();
     connect_detail_handlers();
-    zadanie_raportu = 0;
+    srv.zadanie_raportu = 0;
     czytaj_kasy();
 
     int index = shell.kasa_do_otwarcia;
@@ -392,7 +392,7 @@ void punkt_restartu()
     zmiana_cen_po_otwarciu(kat_ctx.biezaca_kasa);
 
     buduj_okno();
-    emeni_Click(biezaca_kategoria);
+    emeni_Click(lista.biezaca_kategoria);
 
     if (kat_ctx.biezaca_kasa == 0) {
         // The window is painted first: a server that never answers holds the check for seconds.

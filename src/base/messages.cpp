@@ -11,7 +11,7 @@
 #include "core/text.h"
 #include "ui/ui.h"
 
-int odpowiedz_tak = 0;
+KomunikatyState komunikaty;
 
 namespace {
 
@@ -22,9 +22,6 @@ constexpr ui::Rgb kQuestionBack = ui::rgb(150, 255, 255);
 const char* const kFont = "Arno pro";
 
 std::function<void()> g_end_hook;
-bool g_end_requested = false;
-// While an ordinary question is open, "NIE" only answers it.
-bool g_answer_only = false;
 
 bool have_display() { return qApp && qobject_cast<QApplication*>(qApp); }
 
@@ -156,6 +153,12 @@ std::vector<ShownMessage>& shown_messages()
     return all;
 }
 
+void reset_komunikatow()
+{
+    komunikaty = KomunikatyState{};
+    shown_messages().clear();
+}
+
 int szerokosc_komunikatu(const std::string& text)
 {
     int w = 18 * int(core::char_count(text)) + 50;
@@ -273,7 +276,7 @@ void pytanie(const std::string& text)
 
 void ptak_Click()
 {
-    odpowiedz_tak = 1;
+    komunikaty.odpowiedz_tak = 1;
     if (ui::Surface* s = ui::find_surface("frm16"))
         s->hide();
 }
@@ -282,11 +285,11 @@ void pnie_Click()
 {
     if (ui::Surface* s = ui::find_surface("frm16"))
         s->hide();
-    if (g_answer_only) {
-        odpowiedz_tak = 0;
+    if (komunikaty.tylko_odpowiedz) {
+        komunikaty.odpowiedz_tak = 0;
         return;
     }
-    g_end_requested = true;
+    komunikaty.koniec_zadany = true;
     if (g_end_hook) {
         g_end_hook();
     } else if (!ui::scripted()) {
@@ -311,22 +314,22 @@ bool czekaj_na_odpowiedz()
             pnie_Click();
         return yes;
     }
-    g_end_requested = false;
+    komunikaty.koniec_zadany = false;
     QPointer<ui::Surface> s = ui::find_surface("frm16");
-    while (s && s->isVisible() && !g_end_requested)
+    while (s && s->isVisible() && !komunikaty.koniec_zadany)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return !g_end_requested;
+    return !komunikaty.koniec_zadany;
 }
 
 void set_program_end_hook(std::function<void()> hook) { g_end_hook = std::move(hook); }
-bool end_requested() { return g_end_requested; }
+bool end_requested() { return komunikaty.koniec_zadany; }
 
 bool zapytaj(const std::string& text)
 {
-    odpowiedz_tak = 0;
-    g_answer_only = true;
+    komunikaty.odpowiedz_tak = 0;
+    komunikaty.tylko_odpowiedz = true;
     pytanie(text);
     czekaj_na_odpowiedz();
-    g_answer_only = false;
-    return odpowiedz_tak == 1;
+    komunikaty.tylko_odpowiedz = false;
+    return komunikaty.odpowiedz_tak == 1;
 }

@@ -18,7 +18,17 @@ void buduj_pytanie();
 void pytanie(const std::string& text);
 void ptak_Click();
 void pnie_Click();
-extern int odpowiedz_tak;
+
+// State of the yes/no question.
+struct KomunikatyState {
+    int odpowiedz_tak = 0;         // 1 once "TAK" answered the question
+    bool koniec_zadany = false;    // "NIE" asked for the end of the program
+    bool tylko_odpowiedz = false;  // while an ordinary question is open, "NIE" only answers it
+};
+extern KomunikatyState komunikaty;
+
+// Back to the start values, the record of shown messages emptied (tests).
+void reset_komunikatow();
 
 // Runs window events until the question is answered or its window is gone. False when the
 // answer was "NIE" (the end-of-program hook has then run). Scripted: takes the next queued

@@ -3,7 +3,7 @@
 #include <functional>
 
 struct EditingState {
-    int ostatni_krok = 0;           // krok_ceny when a row was last clicked
+    int ostatni_krok = 0;           // filtry.krok_ceny when a row was last clicked
     int pole_biezace = 0;           // side-panel field selected (panel index - 20), 0 none
     int skladnik_biezacy = 0;       // component row selected (1..9), 0 none
     int krok_roznicy = 10;          // wheel step with Ctrl+Alt, grosze

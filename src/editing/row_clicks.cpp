@@ -60,8 +60,8 @@ void set_row_click(int c, int n, int shift, int x)
     fill_sklad(s);
     MenuSlot& slot = kat.slots[s];
     if (!printing()) {
-        if ((shift & kCtrl) && tryb_kroku && x > 4600 && x < 5250) {
-            slot.price = krok_ceny;
+        if ((shift & kCtrl) && filtry.tryb_kroku && x > 4600 && x < 5250) {
+            slot.price = filtry.krok_ceny;
             clear_selection();
             return;
         }
@@ -79,16 +79,16 @@ void item_row_click(int c, int n, int shift, int x)
     int i = control_item(c);
     if (i < 1 || i > kMaxItem) return;
     CatalogueItem& it = kat.items[i];
-    if ((shift & kCtrl) && x > 3550 && x < 4450 && tryb_kroku && !printing()) {
+    if ((shift & kCtrl) && x > 3550 && x < 4450 && filtry.tryb_kroku && !printing()) {
         clear_selection();
-        it.new_price = price_click_step(core::to_grosze(it.price), it.new_price, krok_ceny);
+        it.new_price = price_click_step(core::to_grosze(it.price), it.new_price, filtry.krok_ceny);
     } else if (lista.tryb_wyboru == 1 || lista.tryb_wyboru == 2) {
         if (editing_hooks().change_component) editing_hooks().change_component(lista.tryb_wyboru == 1 ? 2 : 4, c);
         return;
     } else if (!(shift & kShift)) {
         clear_selection();
     }
-    edycja.ostatni_krok = krok_ceny;
+    edycja.ostatni_krok = filtry.krok_ceny;
     // Group 0 is no group.
     if (kat_ctx.tryb_grup && it.group > 0 && it.group <= kMaxGroup)
         kat.groups[it.group].new_price = it.new_price;

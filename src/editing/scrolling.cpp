@@ -100,13 +100,13 @@ void efrm1_MouseWheel(int shift, int delta, int x, int y)
     int n = notches(delta);
     if (n == 0 || kat_ctx.tryb_widoku == 1) return;
     if (!over_step_popup(x / ui::kTwips, y / ui::kTwips)) return;
-    if (edycja.krok_edycji < 0) edycja.krok_edycji = krok_ceny;
+    if (edycja.krok_edycji < 0) edycja.krok_edycji = filtry.krok_ceny;
     int notch = (shift & 1) ? 1 : 10;
     for (int k = 0; k < std::abs(n); ++k)
         edycja.krok_edycji = edited_step(edycja.krok_edycji, notch, n > 0 ? kNotch : -kNotch);
-    krok_ceny = edycja.krok_edycji;
+    filtry.krok_ceny = edycja.krok_edycji;
     if (ui::Label* l = ui::find_label("kroklabel")) {
-        l->caption = tekst_kroku(krok_ceny);
+        l->caption = tekst_kroku(filtry.krok_ceny);
         l->touch();
     }
 }

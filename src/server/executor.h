@@ -13,6 +13,12 @@ struct ServerState {
     std::string folder_programu;  // the program folder; empty: the current directory
     std::string powod;            // the operator's words for the session's first failed transfer
     std::string blad_lokalny;     // a local file that could not be written: reason + ": " + file
+    // 1 once a register marker was found valid; synchronizuj clears it at its start, the
+    // cash-register table reads and clears it.
+    int kasa_potwierdzona = 0;
+    // Level of the last status report: 1 status 0, 2 status 1, 3 status 2; 0 after every
+    // window build.
+    int zadanie_raportu = 0;
 };
 
 extern ServerState srv;

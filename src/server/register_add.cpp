@@ -7,11 +7,13 @@
 #include "catalogue/reader.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "server/executor.h"
 #include "server/settings_window.h"
 #include "server/sync.h"
 #include "window/build.h"
 #include "window/category.h"
 #include "window/filters.h"
+#include "window/rows.h"
 
 namespace {
 
@@ -27,7 +29,7 @@ void przelacz_kase(int index)
 {
     if (index < 0 || index > kMaxKasy) index = 0;
     kat_ctx.biezaca_kasa = index;
-    kasa_potwierdzona = 0;
+    srv.kasa_potwierdzona = 0;
     ustaw_kase(index);
     const Kasa& k = ks.kasy[index];
     if (!k.firma.empty() && !k.kasa.empty()) {
@@ -41,7 +43,7 @@ void przelacz_kase(int index)
             if (std::string brak = brak_plikow_kasy(); !brak.empty()) komunikat(brak);
     }
     przebuduj_liste();
-    emeni_Click(biezaca_kategoria);
+    emeni_Click(lista.biezaca_kategoria);
 }
 
 int dodaj_kase(const std::string& firma_in, const std::string& kasa_in, const std::function<void(int&)>& sync)
@@ -80,11 +82,11 @@ int dodaj_kase(const std::string& firma_in, const std::string& kasa_in, const st
 
     int status = 0;
     sync(status);
-    if (kasa_potwierdzona != 1) {
+    if (srv.kasa_potwierdzona != 1) {
         komunikat("Nieprawidłowe dane");
         return 0;
     }
-    kasa_potwierdzona = 0;
+    srv.kasa_potwierdzona = 0;
     if (!core::file_exists("aprodukty.baz") || !core::file_exists("amenu.baz")) return 0;
 
     ustaw_kase(entry);

@@ -10,8 +10,6 @@
 #include "base/history_service.h"
 #include "ui/ui.h"
 
-int zadanie_raportu = 0;
-
 namespace {
 
 const char* const kTitle = "      **** Status operacji ****";
@@ -134,7 +132,7 @@ void raport_statusu()
     std::string caption = core::date_to_text(kat.new_prices_date);
     if (ui::Label* l = ui::find_label("edata", 5)) caption = l->caption;
     StatusReport r = raport_z_pliku(*bytes, caption, kat.new_prices_date, core::today());
-    if (r.level) zadanie_raportu = r.level;
+    if (r.level) srv.zadanie_raportu = r.level;
     zapisz_przekazanie(history::kStatus, r.level > 0, one_line(r.text));
     show_text(r.text);
     if (r.confirm) show_confirm();
@@ -148,5 +146,5 @@ void estatus_Click(int index)
             l->visible = false;
             l->touch();
         }
-    if (index == 2 && zadanie_raportu == 3) edata_Click(99);
+    if (index == 2 && srv.zadanie_raportu == 3) edata_Click(99);
 }

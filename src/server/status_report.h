@@ -5,12 +5,9 @@
 
 #include "core/dates.h"
 
-// Level of the last report: 1 status 0, 2 status 1, 3 status 2; 0 after every window build.
-extern int zadanie_raportu;
-
 struct StatusReport {
     std::string text;     // for estatus(0), with its CR and LF
-    int level = 0;        // zadanie_raportu for it; 0 leaves it as it was
+    int level = 0;        // srv.zadanie_raportu for it; 0 leaves it as it was
     bool confirm = false; // show the confirm and return buttons
 };
 

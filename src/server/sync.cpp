@@ -9,8 +9,6 @@
 #include "server/settings.h"
 #include "base/registers.h"
 
-int kasa_potwierdzona = 0;
-
 namespace {
 
 void (*g_refresh)() = nullptr;
@@ -88,7 +86,7 @@ void sprawdz_serwer(int& status)
     }
 
     if (srv.bledy_ftp == 0 && local_exists("ds.x") && marker_valid("ds.x", kZnacznikKasy)) {
-        kasa_potwierdzona = 1;
+        srv.kasa_potwierdzona = 1;
         status = 5;
     }
 
@@ -100,7 +98,7 @@ void synchronizuj(int& status)
     std::string firma, kasa;
     current_register(firma, kasa);
     status = 0;
-    kasa_potwierdzona = 0;
+    srv.kasa_potwierdzona = 0;
     srv.bledy_ftp = 0;
 
     doftp("open", "", "");
@@ -123,7 +121,7 @@ void synchronizuj(int& status)
             if (srv.bledy_ftp == 0) doftp("rd", "menu.baz", "amenu.baz");
             if (srv.bledy_ftp == 0 && local_exists("ds.x") && marker_valid("ds.x", kZnacznikKasy)) {
                 status = 4;
-                kasa_potwierdzona = 1;
+                srv.kasa_potwierdzona = 1;
                 if (local_exists("produkty.new") && local_exists("menu.new")) {
                     if (srv.bledy_ftp == 0) doftp("wr", "produkty.new", "produkty.new");
                     if (srv.bledy_ftp == 0) {

@@ -1,10 +1,6 @@
 #pragma once
 // Probe of the server for the current register, and synchronisation of its catalogue.
 
-// 1 once a register marker was found valid; synchronizuj clears it at its start, the
-// cash-register table reads and clears it.
-extern int kasa_potwierdzona;
-
 // Level reached: 0 no login, 1 logged in, 2 company folder, 3 company marker,
 // 4 register folder, 5 register marker. In: -1 leaves the session open.
 void sprawdz_serwer(int& status);

@@ -224,9 +224,9 @@ void enter_pick_mode(bool change)
 {
     if (change) {
         // The whole list is offered: the filter goes off until the pick ends.
-        zestawy.filtr_przed_wyborem = filtr_menu;
+        zestawy.filtr_przed_wyborem = filtry.filtr_menu;
         filtr4_disp(1);
-        filtr_menu = 0;
+        filtry.filtr_menu = 0;
         przebuduj_liste();
     }
     emeni_Click(2);
@@ -241,8 +241,8 @@ void leave_pick_mode(bool change)
 {
     lista.tryb_wyboru = 0;
     if (change) {
-        filtr_menu = zestawy.filtr_przed_wyborem;
-        filtr4_disp(filtr_menu > 0 ? 0 : 1);
+        filtry.filtr_menu = zestawy.filtr_przed_wyborem;
+        filtr4_disp(filtry.filtr_menu > 0 ? 0 : 1);
         przebuduj_liste();
     }
     emeni_Click(1);

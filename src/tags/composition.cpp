@@ -8,8 +8,15 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "base/debug_log.h"
+#include "tags/documents.h"
 
-tags::TagComponents skladniki_cenowki;
+CenowkiState cenowki;
+
+void reset_cenowek()
+{
+    cenowki = CenowkiState{};
+    tags::drop_tag_documents();
+}
 
 namespace tags {
 
@@ -306,7 +313,7 @@ void compose_set_tag(const Catalogue& cat, int code)
 {
     if (code < 0 || code >= kSlots) return;
     const MenuSlot& slot = cat.slots[code];
-    skladniki_cenowki = set_components(cat, slot);
+    cenowki.skladniki_cenowki = set_components(cat, slot);
     cenowka_zestaw(slot.tag_name, set_amount(cat, code));
 }
 
@@ -343,5 +350,5 @@ void cenowka_zestaw(const std::string& tag_text, int amount)
 {
     int layout = tags::read_tag_text(tag_text).layout;
     if (!tags::has_set_layout(layout)) log_unknown_layout(tag_text, layout, tags::kDefaultSetLayout);
-    send(tags::set_commands(tag_text, amount, skladniki_cenowki, tags::tag_file_path()));
+    send(tags::set_commands(tag_text, amount, cenowki.skladniki_cenowki, tags::tag_file_path()));
 }

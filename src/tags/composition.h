@@ -106,14 +106,20 @@ void compose_set_tag(const Catalogue& cat, int code);
 
 }  // namespace tags
 
-// The component list of the last set tag; each set selection rewrites it.
-extern tags::TagComponents skladniki_cenowki;
+// State of the price tags.
+struct CenowkiState {
+    tags::TagComponents skladniki_cenowki;  // of the last set tag; each set selection rewrites it
+};
+extern CenowkiState cenowki;
+
+// Back to the start values and both tag documents dropped (tests).
+void reset_cenowek();
 
 // Composes the tag of a product (tag text trimmed, weight trimmed, amount in grosze), with the
 // lowest price's line under the price when one is given.
 void cenowka_produkt(const std::string& tag_text, const std::string& weight, int amount,
                      const std::string& lowest_line = "");
-// Composes the tag of a set from its tag text, the amount and skladniki_cenowki.
+// Composes the tag of a set from its tag text, the amount and cenowki.skladniki_cenowki.
 void cenowka_zestaw(const std::string& tag_text, int amount);
 // Applies one command to the preview and then to the print document.
 void cenowka_polecenie(const std::string& command, const std::string& first, const std::string& second);

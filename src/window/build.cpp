@@ -249,11 +249,11 @@ void buduj_filtry(ui::Surface* w)
     frame(f2, 1, 0);
     f2.visible = !druk;
 
-    ui::Label& f3 = napis(w, "filtr3", 0, left, top - 4, 55, 20, tekst_kroku(krok_ceny), rgb(160, 200, 220),
+    ui::Label& f3 = napis(w, "filtr3", 0, left, top - 4, 55, 20, tekst_kroku(filtry.krok_ceny), rgb(160, 200, 220),
                           rgb(240, 255, 255));
     frame(f3, 1, 0);
     f3.visible = !druk;
-    tryb_kroku = 0;  // the button starts plain, and its flag with it
+    filtry.tryb_kroku = 0;  // the button starts plain, and its flag with it
 
     ui::Label& f4 = napis(w, "filtr4", 0, left - 490, top - 4, 35, 20, "Filtr", rgb(50, 120, 180), rgb(255, 255, 255));
     f4.font = "comic sans ms";
@@ -294,7 +294,7 @@ void buduj_popupy(ui::Surface* w)
         frame(*s, 1, 12);
     }
 
-    ui::Label& k = napis(o, "kroklabel", 0, 625, 88, 120, 60, tekst_kroku(krok_ceny), morski, rgb(255, 255, 255));
+    ui::Label& k = napis(o, "kroklabel", 0, 625, 88, 120, 60, tekst_kroku(filtry.krok_ceny), morski, rgb(255, 255, 255));
     k.font = "comic sans ms";
     k.font_size = 18;
     k.bold = true;

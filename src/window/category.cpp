@@ -13,8 +13,6 @@
 #include "window/rows.h"
 #include "window/filters.h"
 
-int biezaca_kategoria = 1;
-
 namespace {
 
 void ukryj_widget(const char* name)
@@ -54,7 +52,7 @@ void emeni_Click(int k)
         wyczysc_panel();
 
     lista.tryb_listy = k;
-    biezaca_kategoria = k;
+    lista.biezaca_kategoria = k;
     lista.biezacy_wiersz = 0;
 
     for (int i = 0; i <= 5; ++i) {

@@ -1,10 +1,6 @@
 #pragma once
 // Category switch and list reset.
 
-// The category (page) last chosen, 1..8; other handlers pass it back to emeni_Click to
-// redraw the current page.
-extern int biezaca_kategoria;
-
 // Shows list page k (1..8) with its headers, from its top, with no row current or selected;
 // then saves the catalogue, reads it back and redraws the list.
 void emeni_Click(int k);

@@ -17,9 +17,6 @@
 #include "window/hooks.h"
 #include "window/rows.h"
 
-int krok_ceny = 100;
-int tryb_kroku = 0;
-int filtr_menu = 0;
 FiltryState filtry;
 
 namespace {
@@ -75,26 +72,20 @@ void wlacz_filtr(int wybor, const std::vector<std::string>& pozycje)
 {
     filtry.wybor_filtra = wybor;
     filtr4_disp(0);
-    filtr_menu = wybor;
+    filtry.filtr_menu = wybor;
     komunikat_staly(wybor >= 1 && wybor <= static_cast<int>(pozycje.size()) ? pozycje[wybor - 1] : std::string());
 }
 
 void wylacz_filtr()
 {
     filtr4_disp(1);
-    filtr_menu = 0;
+    filtry.filtr_menu = 0;
     komunikat_staly("Wszystkie produkty");
 }
 
 }  // namespace
 
-void reset_filtrow()
-{
-    krok_ceny = 100;
-    tryb_kroku = 0;
-    filtr_menu = 0;
-    filtry = FiltryState{};
-}
+void reset_filtrow() { filtry = FiltryState{}; }
 
 void pokaz_promo(PromoLook look)
 {
@@ -123,7 +114,7 @@ void ustaw_tryb_grup(int mode)
     if (mode == 1) komunikat_staly("Grupowanie cen");
     przebuduj_liste();
     zapisz_i_wczytaj();
-    emeni_Click(biezaca_kategoria);
+    emeni_Click(lista.biezaca_kategoria);
     komunikat_staly("end");
 }
 
@@ -144,9 +135,9 @@ void filtr3_disp()
 {
     ui::Label* l = ui::find_label("filtr3");
     if (!l) return;
-    l->back = tryb_kroku ? kAktywny : ui::rgb(160, 200, 220);
+    l->back = filtry.tryb_kroku ? kAktywny : ui::rgb(160, 200, 220);
     l->border = 1;
-    l->edge = tryb_kroku ? 15 : 0;
+    l->edge = filtry.tryb_kroku ? 15 : 0;
     l->touch();
 }
 
@@ -213,13 +204,13 @@ void filtr3_Click(int button)
     if (button == 2) {
         if (ui::popup(std::vector<std::string>{"Edycja"}) != 0) return;
         if (ui::Label* l = ui::find_label("kroklabel")) {
-            l->caption = tekst_kroku(krok_ceny);
+            l->caption = tekst_kroku(filtry.krok_ceny);
             l->visible = true;
             l->touch();
         }
         pokaz("kroklabel_c", true);
     } else if (button == 1) {
-        tryb_kroku = tryb_kroku ? 0 : 1;
+        filtry.tryb_kroku = filtry.tryb_kroku ? 0 : 1;
         filtr3_disp();
     }
 }
@@ -235,7 +226,7 @@ void kroklabel_c_Click()
     pokaz("kroklabel", false);
     pokaz("kroklabel_c", false);
     if (ui::Label* b = ui::find_label("filtr3")) {
-        b->caption = tekst_kroku(krok_ceny);
+        b->caption = tekst_kroku(filtry.krok_ceny);
         b->touch();
     }
 }
@@ -264,7 +255,7 @@ void filtr4_Click(int button)
         }
     }
     przebuduj_liste();
-    emeni_Click(biezaca_kategoria);
+    emeni_Click(lista.biezaca_kategoria);
     ui::wait(1099);
     komunikat_staly("end");
 }

@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
-extern int krok_ceny;   // price step, grosze
-extern int tryb_kroku;  // 1: price clicks step prices by krok_ceny
-extern int filtr_menu;  // list filter: 0 all, 1..3 the menu of that name entry (above 3 lists nothing)
-
 struct FiltryState {
+    int krok_ceny = 100;          // price step, grosze
+    int tryb_kroku = 0;           // 1: price clicks step prices by krok_ceny
+    int filtr_menu = 0;           // list filter: 0 all, 1..3 the menu of that name entry (above 3 lists nothing)
     int wybor_filtra = 0;         // last entry chosen in the filter popup, from 1
     int wyglad_filtra = 1;        // look of "Filtr": 1 plain, 0 active
     bool grupa_wlaczona = false;  // "Grupa" drawn active; set only where its look is set

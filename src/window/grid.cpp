@@ -201,7 +201,7 @@ void buduj_wiersze()
     lista.grupa_wypisana.fill(false);
     clear_row_table();
     const int shown = lista.tryb_listy;
-    const int f = filtr_menu;
+    const int f = filtry.filtr_menu;
     const bool ctrl = (ui::shift_state() & 2) != 0;
 
     // The status of each item once per build: it searches the whole menu.

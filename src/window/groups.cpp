@@ -12,6 +12,7 @@
 #include "ui/ui.h"
 #include "window/category.h"
 #include "window/filters.h"
+#include "window/rows.h"
 
 ZmianaCenHooks zmiana_cen;
 
@@ -75,5 +76,5 @@ void usun_grupe(int g)
     --kat.group_count;
     przebuduj_liste();
     zapisz_i_wczytaj();
-    emeni_Click(biezaca_kategoria);
+    emeni_Click(lista.biezaca_kategoria);
 }

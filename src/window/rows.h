@@ -21,6 +21,9 @@ struct ListState {
     // Page shown (1 sets, 2..8 products); while the page builder runs, 1 while it records
     // set rows and 2 while it records product and group rows.
     int tryb_listy = 1;
+    // The category (page) last chosen, 1..8; other handlers pass it back to emeni_Click to
+    // redraw the current page.
+    int biezaca_kategoria = 1;
     int biezacy_wiersz = 0;        // list position of the current row, 0 none
     int odswiezanie_zbiorcze = 0;  // 1 while a bulk redraw runs
     int kasa_naglowka = 0;         // register whose dates and name the header shows

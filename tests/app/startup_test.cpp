@@ -159,7 +159,6 @@ TEST_F(Startup, CommandLineRegisterOpensInPrintingMode)
 // shows the dates of the files just read, not those of the catalogue before.
 TEST_F(Startup, ReopeningARegisterShowsTheDatesOfItsFilesRead)
 {
-    ui::reset_for_tests();
     copy_demo_catalogue();
     put("einit.inf", "~Smakosz=Kasa1#\r\n");
     ASSERT_TRUE(start_programu("", "/x/taryfik"));
@@ -175,7 +174,6 @@ TEST_F(Startup, ReopeningARegisterShowsTheDatesOfItsFilesRead)
     punkt_restartu();
     EXPECT_EQ(kat.last_sent, core::make_day(2026, 12, 9));
     EXPECT_EQ(ui::label("edata", 2).caption, "2026-12-09");
-    ui::reset_for_tests();
 }
 
 TEST_F(Startup, RestartOpensTheRequestedRegister)
@@ -366,7 +364,6 @@ TEST_F(Startup, PasswordFileIsNarrowedToItsOwner)
 // The start-up server check may wait seconds for a silent server: the window shows first.
 TEST_F(Startup, WindowIsPaintedBeforeTheServerCheckWaits)
 {
-    reset_window();
     bool visible = false;
     sprawdzenie_serwera_dla_testow([&](int& status) {
         visible = okno_glowne() && okno_glowne()->isVisible();
@@ -375,14 +372,12 @@ TEST_F(Startup, WindowIsPaintedBeforeTheServerCheckWaits)
     ASSERT_TRUE(start_programu("", "/x/taryfik"));
     sprawdzenie_serwera_dla_testow(nullptr);
     EXPECT_TRUE(visible);
-    reset_window();
 }
 
 // A register whose files are not there: red button, a message, and no empty files made by
 // the first category switch.
 TEST_F(Startup, RegisterWithoutFilesSaysSoAndWritesNothing)
 {
-    reset_window();
     put("einit.inf", "~F=K#\r\n");
     sprawdzenie_serwera_dla_testow([](int& status) { status = 1; });
     ASSERT_TRUE(start_programu("", "/x/taryfik"));
@@ -402,7 +397,6 @@ TEST_F(Startup, RegisterWithoutFilesSaysSoAndWritesNothing)
     shown_messages().clear();
     przelacz_kase(1);
     EXPECT_EQ(texts().front(), "Brak pliku cennika: menu F_K.baz");
-    reset_window();
 }
 
 TEST(QtTranslations, StandardDialogsSpeakPolish)

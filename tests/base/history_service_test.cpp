@@ -83,7 +83,6 @@ TEST_F(HistoryService, ConversionsLeaveVersionsOfTheFilesWritten)
 // own row points at the version sent.
 TEST_F(HistoryService, ChangedSavesBecomeVersionsAfterThePaint)
 {
-    reset_window();
     open_demo_catalogue();
     (void)wczytaj_katalog();
     otworz_historie();
@@ -120,7 +119,6 @@ TEST_F(HistoryService, ChangedSavesBecomeVersionsAfterThePaint)
 // No history file can be made here: one debug line, one message, and saving goes on.
 TEST_F(HistoryService, AnUnusableHistoryIsToldOnceAndSavingGoesOn)
 {
-    reset_window();
     open_demo_catalogue();
     (void)wczytaj_katalog();
     ASSERT_TRUE(QDir().mkpath("historia.db/x"));  // a folder where the file should be

@@ -3,6 +3,7 @@
 
 #include "catalogue/catalogue.h"
 #include "base/registers.h"
+#include "server/executor.h"
 #include "server/register_add.h"
 #include "server/sync.h"
 
@@ -123,7 +124,7 @@ namespace {
 // A server that confirms the register and delivers the demo catalogue into the holding copies.
 void confirming_server(int& status)
 {
-    kasa_potwierdzona = 1;
+    srv.kasa_potwierdzona = 1;
     status = 5;
     const std::string demo = SOURCE_DIR "/examples/demo/";
     core::write_file_atomic("aprodukty.baz", core::read_file(demo + "produkty Smakosz_Kasa1.baz").value_or(""));
@@ -133,7 +134,7 @@ void confirming_server(int& status)
 const char* kDemoItem = "Kotlet schabowy";
 void refusing_server(int& status)
 {
-    kasa_potwierdzona = 0;
+    srv.kasa_potwierdzona = 0;
     status = 1;
 }
 }  // namespace
@@ -149,7 +150,7 @@ TEST_F(Registers, AddingARegister)
     EXPECT_EQ(kat.items[1].name, kDemoItem);
     EXPECT_EQ(kat_ctx.biezaca_kasa, 2);
     EXPECT_EQ(kat_ctx.plik_produkty, "produkty Smakosz_Kasa2.baz");
-    EXPECT_EQ(kasa_potwierdzona, 0);
+    EXPECT_EQ(srv.kasa_potwierdzona, 0);
     EXPECT_EQ(texts(), std::vector<std::string>{"zapis"});
 }
 
@@ -225,7 +226,7 @@ TEST_F(Registers, ConfirmedWithoutTheCatalogueChangesNothingUntilCancelled)
     czytaj_kasy();
     przelacz_kase(1);
     ASSERT_EQ(ks.zaladowana_kasa, 1);
-    auto confirm_only = [](int& status) { kasa_potwierdzona = 1; status = 4; };
+    auto confirm_only = [](int& status) { srv.kasa_potwierdzona = 1; status = 4; };
     EXPECT_EQ(dodaj_kase("B", "2", confirm_only), 0);
     EXPECT_EQ(get("einit.inf"), "~A=1#\r\n");
     EXPECT_EQ(kat_ctx.biezaca_kasa, 2);  // the window still shows the typed register

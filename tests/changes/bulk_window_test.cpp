@@ -61,25 +61,16 @@ protected:
     void SetUp() override
     {
         WorkDir::SetUp();
-        ui::reset_for_tests();
         copy_demo_catalogue();
         put("einit.inf", "~Smakosz=Kasa1#\r\n~Smakosz=Kasa2#\r\n");
         ASSERT_TRUE(start_programu("", "/x/taryfik"));
         shell.kasa_do_otwarcia = 1;
         punkt_restartu();
         ASSERT_EQ(kat_ctx.kasa, "Kasa1");
-        okno_zmiany_cen.zmiana = BulkChange{};
-        cofniecie_zmiany_cen = BulkUndoState{};
         // The files as the editor writes them, so that a byte comparison means something.
         ASSERT_TRUE(zapisz_katalog("edit"));
         emeni_Click(kZupy);
         ASSERT_GT(lista.page_rows[kZupy], 2);
-    }
-    void TearDown() override
-    {
-        zamknij_historie();
-        ui::reset_for_tests();
-        WorkDir::TearDown();
     }
     static int soup(int r) { return control_item(lista.page_row_control[kZupy][r]); }
     static std::vector<int> soups()

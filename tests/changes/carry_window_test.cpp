@@ -66,7 +66,6 @@ protected:
     void SetUp() override
     {
         WorkDir::SetUp();
-        ui::reset_for_tests();
         copy_demo_catalogue();
         put("einit.inf", "~Smakosz=Kasa1#\r\n~Smakosz=Kasa2#\r\n~Inna=Kasa3#\r\n");
         ASSERT_TRUE(start_programu("", "/x/taryfik"));
@@ -87,12 +86,6 @@ protected:
         ASSERT_TRUE(core::write_file_atomic(kMenu2, m));
         ASSERT_TRUE(core::write_file_atomic(kProdukty3, p));
         ASSERT_TRUE(core::write_file_atomic(kMenu3, m));
-    }
-    void TearDown() override
-    {
-        zamknij_historie();
-        ui::reset_for_tests();
-        WorkDir::TearDown();
     }
     // Barszcz's price up, the soups' group pending price up (the group in step).
     static void edit()

@@ -40,7 +40,6 @@ protected:
     void SetUp() override
     {
         WorkDir::SetUp();
-        ui::reset_for_tests();
         copy_demo_catalogue();
         put("einit.inf", "~Smakosz=Kasa1#\r\n");
         ASSERT_TRUE(start_programu("", "/x/taryfik"));
@@ -48,12 +47,6 @@ protected:
         punkt_restartu();
         ASSERT_EQ(kat_ctx.firma, "Smakosz");
         ASSERT_TRUE(historia.store.is_open());
-    }
-    void TearDown() override
-    {
-        zamknij_historie();
-        ui::reset_for_tests();
-        WorkDir::TearDown();
     }
     // The operations menu's "Historia zmian".
     static void open_window()

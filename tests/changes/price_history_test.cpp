@@ -104,19 +104,12 @@ protected:
     void SetUp() override
     {
         WorkDir::SetUp();
-        ui::reset_for_tests();
         copy_demo_catalogue();
         put("einit.inf", "~Smakosz=Kasa1#\r\n");
         ASSERT_TRUE(start_programu("", "/x/taryfik"));
         shell.kasa_do_otwarcia = 1;
         punkt_restartu();
         ASSERT_TRUE(historia.store.is_open());
-    }
-    void TearDown() override
-    {
-        zamknij_historie();
-        ui::reset_for_tests();
-        WorkDir::TearDown();
     }
     static void save()
     {

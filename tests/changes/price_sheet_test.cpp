@@ -27,7 +27,6 @@ protected:
     void SetUp() override
     {
         WorkDir::SetUp();
-        ui::reset_for_tests();
         core::set_today_for_tests(core::make_day(2026, 12, 16));
         copy_demo_catalogue();
         put("einit.inf", "~Smakosz=Kasa1#\r\n");
@@ -39,8 +38,6 @@ protected:
     void TearDown() override
     {
         core::set_today_for_tests(0);
-        zamknij_historie();
-        ui::reset_for_tests();
         WorkDir::TearDown();
     }
     // The operations menu's entry k.

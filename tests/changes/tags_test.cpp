@@ -54,7 +54,6 @@ protected:
     void SetUp() override
     {
         WorkDir::SetUp();
-        reset_window();
         open_demo_catalogue();
         (void)wczytaj_katalog();
         ASSERT_TRUE(historia.store.open(history::kPlikHistorii).ok);
@@ -75,12 +74,6 @@ protected:
         ASSERT_GT(sent, 0);
         st.record_handover("Smakosz", "Kasa1", history::kEksport, history::kOk, "", sent, "2027-01-10 12:00:01");
         kat_ctx.tryb_widoku = 1;
-    }
-    void TearDown() override
-    {
-        historia.store.close();
-        ui::reset_for_tests();
-        WorkDir::TearDown();
     }
 };
 

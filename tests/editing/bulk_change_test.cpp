@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/program_state.h"
 #include "catalogue/catalogue.h"
 #include "editing/bulk_change.h"
 
@@ -69,7 +70,7 @@ class BulkPlan : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reset_catalogue();
+        reset_program_state();
         item(1, "Żurek", 12.26);
         item(2, "Barszcz", 10.00);
         item(3, "Rosół", 9.00);

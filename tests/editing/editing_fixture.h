@@ -26,10 +26,6 @@ protected:
         std::string demo = std::string(SOURCE_DIR) + "/examples/demo/";
         for (const char* f : {"einit.inf", "produkty Smakosz_Kasa1.baz", "menu Smakosz_Kasa1.baz"})
             ASSERT_TRUE(QFile::copy(QString::fromStdString(demo + f), QString::fromUtf8(f))) << f;
-        reset_window();
-        reset_edycji();
-        krok_ceny = 100;
-        tryb_kroku = 0;
         inicjuj_dane();
         czytaj_kasy();
         ustaw_kase(1);
@@ -43,7 +39,6 @@ protected:
     {
         core::set_today_for_tests(0);
         qputenv("HOME", old_home_);
-        ui::reset_for_tests();
         WorkDir::TearDown();
     }
 

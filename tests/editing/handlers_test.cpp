@@ -24,8 +24,8 @@ int prepare_item(int i, double price, int step)
     kat.items[i].price = price;
     kat.items[i].new_price = 0;
     kat.items[i].group = 0;
-    krok_ceny = step;
-    tryb_kroku = 1;
+    filtry.krok_ceny = step;
+    filtry.tryb_kroku = 1;
     emeni_Click(kat.items[i].category + 2);
     return row_control(item_position(i));
 }
@@ -94,12 +94,12 @@ TEST_F(EditingTest, StepNeedsStepModeAndPrintingModeLocksIt)
 {
     int i = first_item(2);
     int c = prepare_item(i, 12.00, 100);
-    tryb_kroku = 0;
+    filtry.tryb_kroku = 0;
     enazwa_MouseDown(c, 1, kCtrl, 4000, 0);
     EXPECT_EQ(kat.items[i].new_price, 0);
     EXPECT_EQ(lista.biezacy_wiersz, pos(i));  // only selected
 
-    tryb_kroku = 1;
+    filtry.tryb_kroku = 1;
     ustaw_tryb(1);
     enazwa_MouseDown(c, 1, kCtrl, 4000, 0);
     EXPECT_EQ(kat.items[i].new_price, 0);
@@ -268,8 +268,8 @@ TEST_F(EditingTest, SetRowClicksCycleKindToggleMarkerAndTakeTheStep)
     enazwa_MouseDown(low, 1, 0, 5800, 0);
     EXPECT_EQ(s.slot_aux, aux == 0 ? 1 : 0);
 
-    tryb_kroku = 1;
-    krok_ceny = 250;
+    filtry.tryb_kroku = 1;
+    filtry.krok_ceny = 250;
     enazwa_MouseDown(low, 1, kCtrl, 4700, 0);
     EXPECT_EQ(s.price, 250);
 }
@@ -416,17 +416,17 @@ TEST_F(EditingTest, StepPopupWheelAndEnter)
 
     popup.visible = false;
     efrm1_MouseWheel(0, 120, x, y);
-    EXPECT_EQ(krok_ceny, 100);
+    EXPECT_EQ(filtry.krok_ceny, 100);
 
     popup.visible = true;
     ui::label("kroklabel_c").visible = true;
     efrm1_MouseWheel(0, 120, x, y);
-    EXPECT_EQ(krok_ceny, 110);
+    EXPECT_EQ(filtry.krok_ceny, 110);
     efrm1_MouseWheel(kShift, -120, x, y);
-    EXPECT_EQ(krok_ceny, 109);
+    EXPECT_EQ(filtry.krok_ceny, 109);
     EXPECT_EQ(popup.caption, "1.09");
     efrm1_MouseWheel(0, 120, 0, 0);  // not over the popup
-    EXPECT_EQ(krok_ceny, 109);
+    EXPECT_EQ(filtry.krok_ceny, 109);
 
     ui::key_press("ww", 2, 65);
     EXPECT_TRUE(popup.visible);
@@ -526,11 +526,11 @@ TEST_F(EditingTest, PositioningThenUpDownExchangesWithinThePage)
 TEST_F(EditingTest, StepButtonTurnsTheStepModeOnAndOffAndOpensThePopup)
 {
     ui::click("filtr3");
-    EXPECT_EQ(tryb_kroku, 1);
+    EXPECT_EQ(filtry.tryb_kroku, 1);
     EXPECT_EQ(ui::label("filtr3").edge, 15);
     EXPECT_EQ(ui::label("filtr3").back, ui::rgb(255, 100, 100));
     ui::click("filtr3");
-    EXPECT_EQ(tryb_kroku, 0);
+    EXPECT_EQ(filtry.tryb_kroku, 0);
     EXPECT_EQ(ui::label("filtr3").edge, 0);
 
     ui::click("filtr3", 0, 2);  // "Edycja" dismissed

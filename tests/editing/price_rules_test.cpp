@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/program_state.h"
 #include "catalogue/catalogue.h"
 #include "editing/item_move.h"
 #include "editing/price_rules.h"
@@ -66,8 +67,8 @@ TEST(WheelColumn, CellsByPage)
 
 class CatalogueTest : public ::testing::Test {
 protected:
-    void SetUp() override { reset_catalogue(); }
-    void TearDown() override { reset_catalogue(); }
+    void SetUp() override { reset_program_state(); }
+    void TearDown() override { reset_program_state(); }
     static CatalogueItem& item(int i, const char* name, double price)
     {
         CatalogueItem& it = kat.items[i];

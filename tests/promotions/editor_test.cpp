@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "app/program_state.h"
 #include "catalogue/catalogue.h"
 #include "promotions/editor.h"
 #include "promotions/schedule.h"
@@ -28,13 +29,9 @@ protected:
     {
         dir = fs::temp_directory_path() / ("taryfik_promo_panel_" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        ui::reset_for_tests();
-        reset_catalogue();
-        reset_promotions();
-        reset_promotion_editor();
+        reset_program_state();
         promo.folder = dir.string();
         debug_log_reset_for_tests(dir.string());
-        shown_messages().clear();
 
         ui::Surface* w = ui::create_window("efrm1", 0, "Taryfik", 0, 0, 970, 700, ui::rgb(170, 170, 170));
         ui::set_main_window(w);
@@ -53,7 +50,7 @@ protected:
 
     void TearDown() override
     {
-        ui::reset_for_tests();
+        reset_program_state();
         debug_log_reset_for_tests("");
         fs::remove_all(dir);
     }

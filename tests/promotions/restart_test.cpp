@@ -15,19 +15,10 @@ protected:
     void SetUp() override
     {
         WorkDir::SetUp();
-        ui::reset_for_tests();
-        reset_catalogue();
-        reset_promotions();
-        reset_promotion_editor();
         copy_demo_catalogue();
         put("einit.inf", "~Smakosz=Kasa1#\r\n~B=2#\r\n");
         ASSERT_TRUE(start_programu("", "/x/taryfik"));
         open(1);
-    }
-    void TearDown() override
-    {
-        ui::reset_for_tests();
-        WorkDir::TearDown();
     }
 
     static void open(int kasa)

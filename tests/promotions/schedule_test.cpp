@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/program_state.h"
 #include "catalogue/catalogue.h"
 #include "core/files.h"
 #include "promotions/schedule.h"
@@ -197,11 +198,9 @@ protected:
     TempDir dir;
     void SetUp() override
     {
-        reset_catalogue();
-        reset_promotions();
+        reset_program_state();
         promo.folder = dir.path.string();
         debug_log_reset_for_tests(dir.path.string());
-        shown_messages().clear();
     }
     void TearDown() override { debug_log_reset_for_tests(""); }
     std::string read(const char* name) { return core::read_file((dir.path / name).string()).value_or("<none>"); }

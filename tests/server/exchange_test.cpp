@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 // Before Qt: the catalogue has a member named like a Qt keyword macro.
+#include "app/program_state.h"
 #include "catalogue/catalogue.h"
 
 #include <QDir>
@@ -101,13 +102,8 @@ protected:
         root = server->path();
         prog = program.path().toStdString();
         for (auto& e : fs::directory_iterator(root)) fs::remove_all(e.path());
-        reset_server_state();
-        reset_catalogue();
-        reset_kasy();
-        ftp::limits() = ftp::Limits{};
+        reset_program_state();
         srv.folder_programu = prog.string();
-        shown_messages().clear();
-        trace_lines().clear();
         debug_log_reset_for_tests(prog.string());
         settings(port, "demo", "tajne-haslo");
         ks.kasy[1] = {"Smakosz", "Kasa1"};
@@ -174,11 +170,11 @@ TEST_F(Exchange, ProbeLevels)
         if (!c.ds.empty()) write(root / "Smakosz" / "Kasa1" / "ds.x", c.ds);
         if (c.register_in_start_folder) write(root / "Kasa1" / "ds.x", kDs);
         write(prog / "ds.x", kDs);  // a stale local copy never counts
-        kasa_potwierdzona = 0;
+        srv.kasa_potwierdzona = 0;
         int status = 0;
         sprawdz_serwer(status);
         EXPECT_EQ(status, c.level);
-        EXPECT_EQ(kasa_potwierdzona, c.level == 5 ? 1 : 0);
+        EXPECT_EQ(srv.kasa_potwierdzona, c.level == 5 ? 1 : 0);
         EXPECT_FALSE(ftp::has_session());
         EXPECT_EQ(read(prog / "cs.s"), c.cs.empty() ? "<missing>" : c.cs);
         EXPECT_EQ(read(prog / "ds.x"), c.ds.empty() ? "<missing>" : c.ds);
@@ -271,12 +267,12 @@ TEST_F(Exchange, SynchronisationLevels)
         if (c.menu_new) write(prog / "menu.new", kMenu + "new");
         write(prog / "aprodukty.baz", "stale");
         write(prog / "amenu.baz", "stale");
-        kasa_potwierdzona = 1;
+        srv.kasa_potwierdzona = 1;
 
         int status = 0;
         synchronizuj(status);
         EXPECT_EQ(status, c.level);
-        EXPECT_EQ(kasa_potwierdzona, c.level >= 4 ? 1 : 0);
+        EXPECT_EQ(srv.kasa_potwierdzona, c.level >= 4 ? 1 : 0);
         EXPECT_FALSE(ftp::has_session());
         EXPECT_EQ(read(prog / "aprodukty.baz"), c.produkty_on_server ? kProdukty : "<missing>");
         EXPECT_EQ(read(prog / "amenu.baz"), c.produkty_on_server ? kMenu : "<missing>");
@@ -336,7 +332,7 @@ TEST_F(Exchange, FailuresEndAtLevelZero)
         EXPECT_EQ(status, 0);
         synchronizuj(status);
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(kasa_potwierdzona, 0);
+        EXPECT_EQ(srv.kasa_potwierdzona, 0);
         EXPECT_LT(t.elapsed(), 30000);  // bounded, not hanging
     }
     ::close(silent);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 // Before Qt: the catalogue has a member named like a Qt keyword macro.
+#include "app/program_state.h"
 #include "catalogue/catalogue.h"
 
 #include <QApplication>
@@ -119,16 +120,8 @@ public:
         old_dir = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(program.path()));
 
-        ui::reset_for_tests();
-        reset_server_state();
-        reset_catalogue();
-        reset_kasy();
-        reset_shell();
-        reset_list_state();
-        ftp::limits() = ftp::Limits{};
-        shown_messages().clear();
+        reset_program_state();
         debug_log_reset_for_tests(prog.string());
-        zadanie_raportu = 0;
         core::set_today_for_tests(day(2027, 1, 27));
 
         // The demo workspace and its server tree.
@@ -138,7 +131,6 @@ public:
         fs::copy(demo / "serwer", root, fs::copy_options::recursive);
         settings(server->port);
 
-        reset_okna();
         czytaj_kasy();
         ustaw_kase(1);
         buduj_okno();
@@ -154,7 +146,7 @@ public:
         server->set_faults("");
         reader_hooks().files_status = nullptr;
         core::set_today_for_tests(0);
-        ui::reset_for_tests();
+        reset_program_state();
         QDir::setCurrent(old_dir);
     }
 
@@ -264,7 +256,7 @@ TEST_F(Operations, SettingsWindowKeepsItsLookWhenTheCompanyMarkerIsInvalid)
     EXPECT_FALSE(mark(3));
 
     // Enter while the price-step popup shows only ends the step entry.
-    krok_ceny = 250;
+    filtry.krok_ceny = 250;
     ui::label("kroklabel").visible = true;
     ui::label("kroklabel_c").visible = true;
     shown_messages().clear();
@@ -272,7 +264,7 @@ TEST_F(Operations, SettingsWindowKeepsItsLookWhenTheCompanyMarkerIsInvalid)
     EXPECT_TRUE(shown_messages().empty());
     EXPECT_FALSE(ui::label("kroklabel").visible || ui::label("kroklabel_c").visible);
     EXPECT_EQ(ui::label("filtr3").caption, "2.50");
-    krok_ceny = 100;
+    filtry.krok_ceny = 100;
 
     // Other keys do nothing; "off" hides; another build hides it and resets look and marks.
     shown_messages().clear();
@@ -854,7 +846,7 @@ TEST_F(Operations, ExportReportAndConfirm)
     EXPECT_EQ(ui::label("estatus", 0).caption,
               "      **** Status operacji ****\r\n1.  Rozi zostały wysłane na serwer\r\rKasa pobierze dane podczas "
               "logowania kasjera");
-    EXPECT_EQ(zadanie_raportu, 1);
+    EXPECT_EQ(srv.zadanie_raportu, 1);
     EXPECT_TRUE(ui::label("estatus", 1).visible);
     EXPECT_FALSE(ui::label("estatus", 2).visible);
 
@@ -864,7 +856,7 @@ TEST_F(Operations, ExportReportAndConfirm)
     EXPECT_EQ(ui::label("estatus", 0).caption,
               "      **** Status operacji ****\r\n1.  Rozi zostały wysłane na serwer\r2.  Kasa pobrała ceny  12:00"
               "\r\nCeny zostaną aktywowane w dniu \r\n 2027-02-01\r\n (za 5 dni)");
-    EXPECT_EQ(zadanie_raportu, 2);
+    EXPECT_EQ(srv.zadanie_raportu, 2);
     EXPECT_FALSE(ui::label("estatus", 3).visible);
     ui::click("estatus", 2);  // hidden, and before activation it only closes
     EXPECT_FALSE(ui::label("estatus", 0).visible);
@@ -875,7 +867,7 @@ TEST_F(Operations, ExportReportAndConfirm)
     EXPECT_EQ(ui::label("estatus", 0).caption,
               "      **** Status operacji ****\r\n1.  Rozi zostały wysłane na serwer\r2.  Kasa pobrała ceny\r3.  Rozi "
               "aktywowane w dniu:\r    2027-02-01 o godz. 06:00");
-    EXPECT_EQ(zadanie_raportu, 3);
+    EXPECT_EQ(srv.zadanie_raportu, 3);
     EXPECT_TRUE(ui::label("estatus", 2).visible);
     EXPECT_TRUE(ui::label("estatus", 3).visible);
     EXPECT_FALSE(ftp::has_session());
@@ -927,7 +919,7 @@ TEST_F(Operations, StatusReportFailures)
     settings(testftp::free_port());
     raport_statusu();
     EXPECT_EQ(ui::label("estatus", 0).caption, "      **** Status operacji ****\r\r   Brak połączenia z serwerem");
-    EXPECT_EQ(zadanie_raportu, 0);
+    EXPECT_EQ(srv.zadanie_raportu, 0);
 }
 
 // ---- Pure parts ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 // Before Qt: the catalogue has a member named like a Qt keyword macro.
+#include "app/program_state.h"
 #include "catalogue/catalogue.h"
 
 #include <QDir>
@@ -63,14 +64,7 @@ public:
         old_dir = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(program.path()));
 
-        ui::reset_for_tests();
-        reset_server_state();
-        reset_catalogue();
-        reset_kasy();
-        reset_shell();
-        reset_list_state();
-        ftp::limits() = ftp::Limits{};
-        shown_messages().clear();
+        reset_program_state();
         debug_log_reset_for_tests(prog.string());
         core::set_today_for_tests(core::make_day(2027, 1, 27));
 
@@ -89,7 +83,6 @@ public:
 
         otworz_historie();
         ASSERT_TRUE(historia.store.is_open());
-        reset_okna();
         czytaj_kasy();
         ustaw_kase(1);
         buduj_okno();
@@ -101,9 +94,8 @@ public:
     void TearDown() override
     {
         doftp("close", "", "");
-        zamknij_historie();
         core::set_today_for_tests(0);
-        ui::reset_for_tests();
+        reset_program_state();
         QDir::setCurrent(old_dir);
     }
 

@@ -38,7 +38,7 @@ protected:
     {
         ui::script().popup_answers.push_back(0);
         ui::click("filtr4", 0, 1);
-        ASSERT_EQ(filtr_menu, 1);
+        ASSERT_EQ(filtry.filtr_menu, 1);
         open_set(101);
     }
     static std::vector<int> items_of(const MenuSlot& s) { return pozycje_zestawu(s); }
@@ -56,7 +56,7 @@ TEST_F(PickTest, ChangeAComponentWithTheFilterOffWhilePicking)
     EXPECT_EQ(ui::script().popups_shown.back(),
               (std::vector<std::string>{"Zmień składnik", "Dodaj składnik", "Usuń składnik"}));
     EXPECT_EQ(lista.tryb_wyboru, 1);
-    EXPECT_EQ(filtr_menu, 0);
+    EXPECT_EQ(filtry.filtr_menu, 0);
     EXPECT_GT(item_position(70), 0);
     EXPECT_TRUE(picking());
     EXPECT_EQ(ui::label("etlo").rect(), QRect(0, 0, 1024, 60));
@@ -67,7 +67,7 @@ TEST_F(PickTest, ChangeAComponentWithTheFilterOffWhilePicking)
     pick(70);
     EXPECT_EQ(items_of(kat.slots[101]), (std::vector<int>{12, 70, 7}));
     EXPECT_EQ(lista.tryb_wyboru, 0);
-    EXPECT_EQ(filtr_menu, 1);
+    EXPECT_EQ(filtry.filtr_menu, 1);
     EXPECT_FALSE(picking());
     EXPECT_TRUE(ui::label("emeni", 1).visible);
     EXPECT_EQ(lista.sklad[2], 70);
@@ -86,7 +86,7 @@ TEST_F(PickTest, AddAComponentInFrontOfTheSelectedOne)
     filter_first_menu();
     component_menu(2, 1);
     EXPECT_EQ(lista.tryb_wyboru, 2);
-    EXPECT_EQ(filtr_menu, 1);  // an add keeps the filter
+    EXPECT_EQ(filtry.filtr_menu, 1);  // an add keeps the filter
     EXPECT_TRUE(picking());
     EXPECT_FALSE(ui::label("etb").visible);
     pick(60);

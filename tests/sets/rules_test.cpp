@@ -1,6 +1,7 @@
 // Rules on a set's item list, its components and the price-group table.
 #include <gtest/gtest.h>
 
+#include "app/program_state.h"
 #include "catalogue/catalogue.h"
 #include "sets/composition.h"
 #include "sets/link_window.h"
@@ -56,8 +57,8 @@ TEST(SetComposition, InsertAndRemove)
 
 class SetItems : public ::testing::Test {
 protected:
-    void SetUp() override { reset_catalogue(); }
-    void TearDown() override { reset_catalogue(); }
+    void SetUp() override { reset_program_state(); }
+    void TearDown() override { reset_program_state(); }
     static MenuSlot& slot(int code, std::initializer_list<int> items, const std::string& name = "")
     {
         MenuSlot& s = kat.slots[code];

@@ -21,11 +21,6 @@ protected:
     void SetUp() override
     {
         WorkDir::SetUp();
-        reset_window();
-        reset_edycji();
-        reset_sets();
-        reset_kasy();
-        filtr_menu = 0;
         kat_ctx.biezaca_kasa = 1;
         kat_ctx.firma = "F";
         kat_ctx.kasa = "K";
@@ -54,14 +49,7 @@ protected:
         connect_detail_handlers();
         main_ = okno_glowne();
     }
-    void TearDown() override
-    {
-        ui::reset_for_tests();
-        reset_catalogue();
-        reset_list_state();
-        reset_sets();
-        WorkDir::TearDown();
-    }
+    void TearDown() override { WorkDir::TearDown(); }
 
     static void item(int i, const std::string& name, double price)
     {

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh temporary current directory for each test, with the shell's state reset.
+// A fresh temporary current directory for each test, with the program's state reset.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "base/debug_log.h"
 #include "base/messages.h"
+#include "app/program_state.h"
 #include "app/startup.h"
 #include "ui/ui.h"
 #include "window/build.h"
@@ -26,12 +27,12 @@ protected:
         old_ = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(tmp_.path()));
         debug_log_reset_for_tests(tmp_.path().toStdString());
-        shown_messages().clear();
-        reset_shell();
+        reset_program_state();
         plik_blokady_dla_testow(path() + "/taryfik.lock");
     }
     void TearDown() override
     {
+        reset_program_state();
         zwolnij_blokade();
         QDir::setCurrent(old_);
     }
@@ -51,15 +52,6 @@ protected:
     }
 
     std::string path() const { return tmp_.path().toStdString(); }
-
-    // No controls, no catalogue, no window or list state: a test that builds the window starts here.
-    static void reset_window()
-    {
-        ui::reset_for_tests();
-        reset_okna();
-        reset_catalogue();
-        reset_list_state();
-    }
 
     // The demo register's two catalogue files copied into the current folder.
     static constexpr const char* kDemoProdukty = "produkty Smakosz_Kasa1.baz";

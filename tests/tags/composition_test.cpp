@@ -7,6 +7,7 @@
 #include <clocale>
 #undef slots  // Qt's keyword macro; the catalogue has a member of that name
 
+#include "app/program_state.h"
 #include "catalogue/catalogue.h"
 #include "base/debug_log.h"
 #include "tags/composition.h"
@@ -205,8 +206,8 @@ TEST(TagSizes, DocumentSize)
 
 class TagCatalogue : public ::testing::Test {
 protected:
-    void SetUp() override { reset_catalogue(); }
-    void TearDown() override { reset_catalogue(); }
+    void SetUp() override { reset_program_state(); }
+    void TearDown() override { reset_program_state(); }
     void item(int n, const std::string& name, const std::string& tag, const std::string& weight,
               double price, int new_price = 0)
     {

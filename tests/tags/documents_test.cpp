@@ -9,6 +9,7 @@
 #include <QWidget>
 #undef slots  // Qt's keyword macro; the catalogue has a member of that name
 
+#include "app/program_state.h"
 #include "catalogue/catalogue.h"
 #include "core/files.h"
 #include "base/debug_log.h"
@@ -47,8 +48,7 @@ protected:
     void SetUp() override
     {
         debug_log_reset_for_tests(desk.path().toStdString());
-        drop_tag_documents();
-        reset_catalogue();
+        reset_program_state();
         file = desk.filePath("cenowka.rtf").toStdString();
         CatalogueItem& it = kat.items[5];
         it.name = "Pierogi";
@@ -59,8 +59,7 @@ protected:
     }
     void TearDown() override
     {
-        drop_tag_documents();
-        reset_catalogue();
+        reset_program_state();
         debug_log_reset_for_tests("");
     }
     std::string debug_text() { return core::read_file(desk.filePath("debug.txt").toStdString()).value_or(""); }
@@ -113,7 +112,7 @@ TEST_F(TagDocuments, NumberWithoutLayoutComposesTheDefaultLayoutAndLogsTheText)
     EXPECT_EQ(state().preview->pieces(), expected);
     EXPECT_EQ(core::read_file(file).value_or(""), rtf_document(expected));
 
-    skladniki_cenowki = TagComponents{};
+    cenowki.skladniki_cenowki = TagComponents{};
     cenowka_zestaw("2-Obiad", 900);
     expected.clear();
     for (const Command& c : set_commands("", 900, TagComponents{}, file)) apply_command(expected, c);
@@ -146,8 +145,8 @@ TEST_F(TagDocuments, SetTagFromTheCatalogue)
     slot.items[0] = 1;
     slot.items[1] = 2;
     compose_set_tag(kat, 101);
-    EXPECT_EQ(skladniki_cenowki[1].label, "Schabowy");
-    EXPECT_EQ(skladniki_cenowki[2].label, "Surówka");
+    EXPECT_EQ(cenowki.skladniki_cenowki[1].label, "Schabowy");
+    EXPECT_EQ(cenowki.skladniki_cenowki[2].label, "Surówka");
     std::vector<Line> print = lines(state().print->text());
     std::vector<std::string> texts;
     for (const Line& l : print) texts.push_back(l.text);

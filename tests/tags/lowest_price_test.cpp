@@ -74,7 +74,6 @@ protected:
     void SetUp() override
     {
         WorkDir::SetUp();
-        reset_window();
         open_demo_catalogue();
         (void)wczytaj_katalog();
         ASSERT_TRUE(historia.store.open(history::kPlikHistorii).ok);
@@ -101,8 +100,6 @@ protected:
     void TearDown() override
     {
         core::set_today_for_tests(0);
-        historia.store.close();
-        drop_tag_documents();
         WorkDir::TearDown();
     }
 };

@@ -23,18 +23,10 @@ protected:
     void SetUp() override
     {
         WorkDir::SetUp();
-        reset_window();
-        tags::drop_tag_documents();
         open_demo_catalogue();
         wczytaj_katalog();
         buduj_okno();
         ui::surface("efrm1").show();
-    }
-    void TearDown() override
-    {
-        tags::drop_tag_documents();
-        ui::reset_for_tests();
-        WorkDir::TearDown();
     }
     // The first item of the catalogue that has a name.
     int some_item()

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "app/program_state.h"
 #include "core/files.h"
 #include "base/debug_log.h"
 #include "base/messages.h"
@@ -125,12 +126,11 @@ protected:
     {
         PrivateCups::get();  // the process looks for printers at our socket only
         debug_log_reset_for_tests(desk.path().toStdString());
-        drop_tag_documents();
-        shown_messages().clear();
+        reset_program_state();
     }
     void TearDown() override
     {
-        drop_tag_documents();
+        reset_program_state();
         debug_log_reset_for_tests("");
     }
 };

@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <set>
 
+#include "app/program_state.h"
 #include "base/messages.h"
 #include "ui/ui.h"
 
@@ -17,11 +18,10 @@ class Surfaces : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::reset_for_tests();
-        shown_messages().clear();
+        reset_program_state();
         w = ui::create_window("efrm1", 0, "t", 0, 0, 400, 300, ui::rgb(170, 170, 170));
     }
-    void TearDown() override { ui::reset_for_tests(); }
+    void TearDown() override { reset_program_state(); }
     ui::Surface* w = nullptr;
 };
 
@@ -272,7 +272,7 @@ TEST_F(Surfaces, QuestionAnswers)
 {
     bool ended = false;
     set_program_end_hook([&] { ended = true; });
-    odpowiedz_tak = 0;
+    komunikaty.odpowiedz_tak = 0;
 
     buduj_pytanie();
     pytanie("Czy usunąć?");
@@ -280,15 +280,15 @@ TEST_F(Surfaces, QuestionAnswers)
     EXPECT_TRUE(ui::surface("frm16").isVisible());
     ui::script().question_answers = {true, false};
     EXPECT_TRUE(czekaj_na_odpowiedz());
-    EXPECT_EQ(odpowiedz_tak, 1);
+    EXPECT_EQ(komunikaty.odpowiedz_tak, 1);
     EXPECT_FALSE(ui::surface("frm16").isVisible());
     EXPECT_FALSE(ended);
 
-    odpowiedz_tak = 0;
+    komunikaty.odpowiedz_tak = 0;
     pytanie("Program Rozi.Exe\r\njuż działa.\r\nCzy uruchomić kolejny?");
     EXPECT_FALSE(czekaj_na_odpowiedz());
     EXPECT_TRUE(ended);
-    EXPECT_EQ(odpowiedz_tak, 0);
+    EXPECT_EQ(komunikaty.odpowiedz_tak, 0);
 
     pytanie("x");
     EXPECT_TRUE(czekaj_na_odpowiedz());  // nothing answered: the window is gone
@@ -301,7 +301,7 @@ TEST_F(Surfaces, QuestionAnswers)
     mouse(&q, QEvent::MouseButtonRelease, {300, 330}, Qt::RightButton);
     EXPECT_FALSE(ended);
     click_at(&q, {60, 330});
-    EXPECT_EQ(odpowiedz_tak, 1);
+    EXPECT_EQ(komunikaty.odpowiedz_tak, 1);
     set_program_end_hook(nullptr);
 }
 

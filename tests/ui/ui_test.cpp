@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QScreen>
 
+#include "app/program_state.h"
 #include "base/messages.h"
 #include "ui/ui.h"
 
@@ -13,8 +14,8 @@ namespace {
 
 class Ui : public ::testing::Test {
 protected:
-    void SetUp() override { ui::reset_for_tests(); }
-    void TearDown() override { ui::reset_for_tests(); }
+    void SetUp() override { reset_program_state(); }
+    void TearDown() override { reset_program_state(); }
 };
 
 void send_mouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton b,

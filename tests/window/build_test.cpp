@@ -1,6 +1,7 @@
 // The main window read back control by control.
 #include <gtest/gtest.h>
 
+#include "app/program_state.h"
 #include "catalogue/catalogue.h"
 #include "app/startup.h"
 #include "ui/ui.h"
@@ -16,13 +17,9 @@ class Window : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::reset_for_tests();
-        reset_okna();
-        reset_catalogue();
-        reset_shell();
-        krok_ceny = 100;
+        reset_program_state();
     }
-    void TearDown() override { ui::reset_for_tests(); }
+    void TearDown() override { reset_program_state(); }
 };
 
 ui::Label& L(const char* name, int index = 0) { return ui::label(name, index); }
@@ -286,7 +283,7 @@ TEST_F(Window, FilterButtonsAndModeLabelsFollowTheViewMode)
 
 TEST_F(Window, PriceStepCaption)
 {
-    krok_ceny = 10;
+    filtry.krok_ceny = 10;
     buduj_okno();
     EXPECT_EQ(L("filtr3").caption, "0.10");
     EXPECT_EQ(L("kroklabel").caption, "0.10");

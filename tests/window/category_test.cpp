@@ -17,17 +17,9 @@ protected:
     void SetUp() override
     {
         WorkDir::SetUp();
-        reset_window();
-        lista.tryb_wyboru = 0;
-        biezaca_kategoria = 1;
         open_demo_catalogue();
         wczytaj_katalog();
         buduj_okno();
-    }
-    void TearDown() override
-    {
-        ui::reset_for_tests();
-        WorkDir::TearDown();
     }
 };
 
@@ -50,7 +42,7 @@ TEST_F(Category, EachButtonShowsItsPageWithItsHeaders)
     for (int k : {1, 2, 5, 8, 1}) {
         ui::click("emeni", k);
         EXPECT_EQ(lista.tryb_listy, k);
-        EXPECT_EQ(biezaca_kategoria, k);
+        EXPECT_EQ(lista.biezaca_kategoria, k);
         EXPECT_EQ(captions(0), k == 1 ? std::vector<std::string>{} : produkty) << k;
         EXPECT_EQ(captions(10), k == 1 ? zestawy : std::vector<std::string>{}) << k;
         for (int p = 1; p <= 8; ++p) {
@@ -136,7 +128,7 @@ TEST_F(Category, OutOfRangePageChangesNothing)
     emeni_Click(0);
     emeni_Click(9);
     EXPECT_EQ(lista.tryb_listy, 3);
-    EXPECT_EQ(biezaca_kategoria, 3);
+    EXPECT_EQ(lista.biezaca_kategoria, 3);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "window/filters.h"
 #include "window/groups.h"
 #include "window/rows.h"
+#include "server/executor.h"
 #include "server/status_report.h"
 
 namespace {
@@ -21,11 +22,6 @@ protected:
     void SetUp() override
     {
         WorkDir::SetUp();
-        reset_window();
-        reset_kasy();
-        reset_filtrow();
-        zadanie_raportu = 0;
-        filtry.nowa_grupa = 0;
         copy_demo_catalogue();
         put("einit.inf", "~Smakosz=Kasa1#\r\n");
         czytaj_kasy();
@@ -35,11 +31,6 @@ protected:
         connect_detail_handlers();  // the name box's Enter
         ASSERT_EQ(kat.group_count, 2);
         shown_messages().clear();
-    }
-    void TearDown() override
-    {
-        ui::reset_for_tests();
-        WorkDir::TearDown();
     }
 
     static std::string products() { return get("produkty Smakosz_Kasa1.baz"); }
@@ -74,8 +65,8 @@ TEST_F(Filters, WithoutRegisterTheButtonsOnlyAskForOne)
     EXPECT_EQ(texts(), std::vector<std::string>(5, "Wybierz kasę."));
     EXPECT_TRUE(ui::script().popups_shown.empty());
     EXPECT_FALSE(kat_ctx.tryb_grup);
-    EXPECT_EQ(tryb_kroku, 0);
-    EXPECT_EQ(filtr_menu, 0);
+    EXPECT_EQ(filtry.tryb_kroku, 0);
+    EXPECT_EQ(filtry.filtr_menu, 0);
     EXPECT_EQ(products(), before);
 
     // The deactivation needs no register.
@@ -230,10 +221,10 @@ TEST_F(Filters, PriceStepButtonAndItsPopup)
 {
     ui::Label& b = L("filtr3");
     ui::click("filtr3", 0, 1);
-    EXPECT_EQ(tryb_kroku, 1);
+    EXPECT_EQ(filtry.tryb_kroku, 1);
     expect_look(b, rgb(255, 100, 100), 15);
     ui::click("filtr3", 0, 1);
-    EXPECT_EQ(tryb_kroku, 0);
+    EXPECT_EQ(filtry.tryb_kroku, 0);
     expect_look(b, rgb(160, 200, 220), 0);
 
     ui::click("filtr3", 0, 2);  // dismissed
@@ -246,7 +237,7 @@ TEST_F(Filters, PriceStepButtonAndItsPopup)
     EXPECT_EQ(L("kroklabel").caption, "1.00");
 
     // Losing activation hides the popup and leaves the caption.
-    krok_ceny = 250;
+    filtry.krok_ceny = 250;
     efrm1_Deactivate();
     EXPECT_FALSE(krok_widoczny());
     EXPECT_FALSE(L("kroklabel_c").visible);
@@ -259,12 +250,12 @@ TEST_F(Filters, PriceStepButtonAndItsPopup)
     EXPECT_FALSE(krok_widoczny());
     EXPECT_FALSE(L("kroklabel_c").visible);
     EXPECT_EQ(b.caption, "2.50");
-    EXPECT_EQ(tryb_kroku, 0);
+    EXPECT_EQ(filtry.tryb_kroku, 0);
 
     // The window built anew shows the button plain, and the mode is off with it.
-    tryb_kroku = 1;
+    filtry.tryb_kroku = 1;
     buduj_okno();
-    EXPECT_EQ(tryb_kroku, 0);
+    EXPECT_EQ(filtry.tryb_kroku, 0);
 }
 
 TEST_F(Filters, FiltrChoosesAMenuOrAllProducts)
@@ -277,7 +268,7 @@ TEST_F(Filters, FiltrChoosesAMenuOrAllProducts)
     EXPECT_GT(lista.row_count, 0);
     EXPECT_LT(lista.row_count, rows);
     EXPECT_EQ(last_popup(), (std::vector<std::string>{"Sala", "Obiady dnia", "Na wynos", "Wszystkie"}));
-    EXPECT_EQ(filtr_menu, 2);
+    EXPECT_EQ(filtry.filtr_menu, 2);
     EXPECT_EQ(filtry.wybor_filtra, 2);
     expect_look(f, rgb(255, 100, 100), 15);
     EXPECT_EQ(f.fore, rgb(0, 0, 0));
@@ -288,13 +279,13 @@ TEST_F(Filters, FiltrChoosesAMenuOrAllProducts)
     shown_messages().clear();
     ui::click("filtr4", 0, 2);
     ui::click("filtr4", 0, 1);
-    EXPECT_EQ(filtr_menu, 2);
+    EXPECT_EQ(filtry.filtr_menu, 2);
     EXPECT_EQ(texts(), std::vector<std::string>{"end"});
 
     shown_messages().clear();
     ui::script().popup_answers = {3};
     ui::click("filtr4", 0, 1);
-    EXPECT_EQ(filtr_menu, 0);
+    EXPECT_EQ(filtry.filtr_menu, 0);
     expect_look(f, rgb(50, 120, 180), 0);
     EXPECT_EQ(f.fore, rgb(255, 255, 255));
     EXPECT_EQ(texts(), (std::vector<std::string>{"Wszystkie produkty", "end"}));
@@ -332,13 +323,13 @@ TEST_F(Filters, FiltrWithOtherCountsOfMenuNames)
         kat.menu_names = {};
         for (size_t i = 0; i < c.names.size(); ++i) kat.menu_names[i] = c.names[i];
         filtr4_disp(c.active_before ? 0 : 1);
-        filtr_menu = 7;
+        filtry.filtr_menu = 7;
         shown_messages().clear();
         ui::script().popup_answers = c.answers;
         ui::click("filtr4", 0, 1);
         SCOPED_TRACE(c.names.size());
         EXPECT_TRUE(ui::script().popup_answers.empty());
-        EXPECT_EQ(filtr_menu, c.filtr_menu);
+        EXPECT_EQ(filtry.filtr_menu, c.filtr_menu);
         EXPECT_EQ(L("filtr4").edge, c.active ? 15 : 0);
         EXPECT_EQ(texts(), (std::vector<std::string>{c.message, "end"}));
     }

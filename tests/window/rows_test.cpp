@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_state.h"
 #include "catalogue/catalogue.h"
 #include "core/dates.h"
 #include "core/numbers.h"
@@ -28,13 +29,7 @@ class Rows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::reset_for_tests();
-        reset_okna();
-        reset_catalogue();
-        reset_shell();
-        reset_list_state();
-        filtr_menu = 0;
-        lista.sklad.fill(0);
+        reset_program_state();
         kat_ctx.biezaca_kasa = 1;
         kat_ctx.firma = "Smakosz";
         kat_ctx.kasa = "Kasa1";
@@ -42,7 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        ui::reset_for_tests();
+        reset_program_state();
         core::set_today_for_tests(0);
     }
 
@@ -441,7 +436,7 @@ TEST_F(Rows, MenuFilterChoosesTheRows)
     };
     buduj_okno();
     for (const Case& c : cases) {
-        filtr_menu = c.filter;
+        filtry.filtr_menu = c.filter;
         buduj_wiersze();
         SCOPED_TRACE(c.filter);
         for (int i = 1; i <= 3; ++i)

@@ -1,0 +1,47 @@
+#include "app/program_state.h"
+
+#include "base/messages.h"
+#include "base/registers.h"
+#include "base/shell_state.h"
+#include "catalogue/catalogue.h"
+#include "changes/bulk_window.h"
+#include "changes/history_window.h"
+#include "changes/price_history.h"
+#include "editing/editing.h"
+#include "promotions/editor.h"
+#include "promotions/schedule.h"
+#include "server/executor.h"
+#include "server/ftp.h"
+#include "sets/composition.h"
+#include "tags/composition.h"
+#include "ui/ui.h"
+#include "window/build.h"
+#include "window/filters.h"
+#include "window/rows.h"
+
+void reset_program_state()
+{
+    // The tag preview before the controls it sits in.
+    reset_cenowek();
+    ui::reset_for_tests();
+
+    reset_shell();  // the history closed, the register table and the catalogue emptied
+    reset_komunikatow();
+
+    reset_okna();
+    reset_list_state();
+    reset_filtrow();
+    reset_edycji();
+    reset_sets();
+    reset_promotions();
+    reset_promotion_editor();
+
+    okno_zmiany_cen = BulkWindowState{};
+    cofniecie_zmiany_cen = BulkUndoState{};
+    okno_historii = HistoryWindowState{};
+    historia_ceny_okno = PriceHistoryState{};
+
+    reset_server_state();
+    ftp::limits() = ftp::Limits{};
+    trace_lines().clear();
+}
