@@ -19,6 +19,7 @@
 #include "catalogue/writer.h"
 #include "changes/bulk_window.h"
 #include "core/files.h"
+#include "core/split.h"
 #include "core/text.h"
 #include "promotions/editor.h"
 #include "base/debug_log.h"
@@ -64,19 +65,6 @@ bool konczy_sie(const std::string& s, const std::string& end)
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-std::vector<std::string> podziel(const std::string& s, char sep)
-{
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t p = s.find(sep, start);
-        out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
-        if (p == std::string::npos) break;
-        start = p + 1;
-    }
-    return out;
-}
-
 // Takes over freshly delivered working files: "<name>a" replaces "<name>".
 void przejmij_pliki_druku()
 {
@@ -104,9 +92,9 @@ Parametry rozbierz_parametry(const std::string& linia)
 {
     Parametry p;
     if (linia.size() <= 3) return p;
-    auto fields = podziel(linia, '@');
+    auto fields = core::split(linia, '@');
     if (fields.size() < 3) return p;
-    auto items = podziel(fields[2], '/');
+    auto items = core::split(fields[2], '/');
     if (items.size() > 1) p.firma = items[1];
     if (items.size() > 2) p.kasa = items[2];
     if (items.size() > 3) p.tryb = items[3];

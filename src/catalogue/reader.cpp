@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/numbers.h"
 #include "core/scanner.h"
+#include "core/split.h"
 #include "core/text.h"
 
 namespace {
@@ -18,21 +19,6 @@ constexpr int kNoEnd = FieldScanner::kNoEnd;
 
 const std::array<const char*, kMenuNames> kDefaultMenuNames = {
     "Tolvena", "Dunmar", "Pelvo", "", "MenuD", "MenuE", "MenuF", "", "", ""};
-
-std::vector<std::string_view> split(std::string_view s, char sep)
-{
-    std::vector<std::string_view> parts;
-    size_t from = 0;
-    for (;;) {
-        size_t at = s.find(sep, from);
-        if (at == std::string_view::npos) {
-            parts.push_back(s.substr(from));
-            return parts;
-        }
-        parts.push_back(s.substr(from, at - from));
-        from = at + 1;
-    }
-}
 
 // The first N pieces of a split, without allocating; size() counts every piece.
 template <size_t N>
@@ -118,13 +104,13 @@ void read_groups(FieldScanner& s, Catalogue& k)
         if (c == '\r') body += ',';
         else if (c != '\n') body += c;
     }
-    auto records = split(body, ',');
+    auto records = core::split(body, ',');
     int count = 0;
     for (auto rec : records) {
         if (count == kMaxGroup) break;
         PriceGroup& g = k.groups[++count];
         g = PriceGroup{};
-        auto p = split(rec, '_');
+        auto p = core::split(rec, '_');
         auto text = [&](size_t i) { return core::trim(core::cp1250_to_utf8(p[i])); };
         auto num = [&](size_t i) { return core::read_number(text(i)); };
         auto integer = [&](size_t i) { return core::read_int(text(i)); };
@@ -287,7 +273,7 @@ void read_products(std::string_view bytes, Catalogue& k, const ReadEnv& env)
     auto names = s.scan('[', 1000, ']');
     k.menu_names[0].clear();
     if (core::char_count(names.text) > 2) {
-        auto pieces = split(names.text, '_');
+        auto pieces = core::split(names.text, '_');
         for (size_t i = 0; i < pieces.size() && i < kMenuNames; ++i) k.menu_names[i] = std::string(pieces[i]);
     }
 

@@ -5,33 +5,13 @@
 #include "catalogue/catalogue.h"
 #include "core/files.h"
 #include "core/numbers.h"
+#include "core/split.h"
 #include "base/debug_log.h"
 #include "base/messages.h"
 
 PromotionState promo;
 
 void reset_promotions() { promo = PromotionState{}; }
-
-namespace {
-
-// Pieces of a text split at `sep`; an empty text has none.
-std::vector<std::string_view> split(std::string_view s, char sep)
-{
-    std::vector<std::string_view> out;
-    if (s.empty()) return out;
-    size_t start = 0;
-    for (;;) {
-        size_t p = s.find(sep, start);
-        if (p == std::string_view::npos) {
-            out.push_back(s.substr(start));
-            return out;
-        }
-        out.push_back(s.substr(start, p - start));
-        start = p + 1;
-    }
-}
-
-}  // namespace
 
 int day_rows(int days_code)
 {
@@ -124,14 +104,15 @@ void read_promotion_block(std::string_view block, PromotionSettings& s, Promotio
         clean.reserve(block.size());
         for (char c : block)
             if (c != '\r' && c != '\n' && c != '<' && c != '>') clean += c;
-        auto pieces = split(clean, '_');
-        if (!pieces.empty()) {
-            auto head = split(pieces[0], '/');
+        auto pieces = core::split(clean, '_');
+        // An empty header leaves the settings as they were.
+        if (!pieces[0].empty()) {
+            auto head = core::split(pieces[0], '/');
             int* fields[] = {&s.active, &s.days_code, &s.opening_hour, &s.closing_hour};
             for (size_t k = 0; k < head.size() && k < 4; ++k) *fields[k] = core::read_int(head[k]);
         }
         for (size_t p = 1; p < pieces.size() && p <= kBlockMaxItems; ++p) {
-            auto nums = split(pieces[p], '/');
+            auto nums = core::split(pieces[p], '/');
             if (nums.size() < 3) continue;
             put_item(t, core::read_int(nums[0]), core::read_int(nums[1]), core::read_int(nums[2]));
         }

@@ -6,6 +6,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/set_pricing.h"
 #include "core/numbers.h"
+#include "core/split.h"
 #include "core/text.h"
 #include "base/debug_log.h"
 #include "tags/documents.h"
@@ -21,22 +22,6 @@ void reset_cenowek()
 namespace tags {
 
 namespace {
-
-// Every part between separators, empty parts kept.
-std::vector<std::string> split(std::string_view text, char sep)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t at = text.find(sep, start);
-        if (at == std::string_view::npos) {
-            parts.emplace_back(text.substr(start));
-            return parts;
-        }
-        parts.emplace_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
 
 Piece bold(std::string_view text, int size, bool line_end, bool underline = false)
 {
@@ -60,7 +45,7 @@ TagText read_tag_text(std::string_view text)
 {
     TagText t;
     if (text.find('-') != std::string_view::npos) {
-        std::vector<std::string> parts = split(text, '-');
+        auto parts = core::split(text, '-');
         t.layout = val(parts[0]);
         if (parts.size() > 1) t.line1 = parts[1];
         if (parts.size() > 2) t.line2 = parts[2];
@@ -68,10 +53,10 @@ TagText read_tag_text(std::string_view text)
         return t;
     }
     t.layout = val(text);
-    std::vector<std::string> words = split(text, ' ');
+    auto words = core::split(text, ' ');
     t.line1 = words[0];
     if (words.size() > 1) t.line2 = words[1];
-    if (words.size() > 2) t.line2 += " " + words[2];
+    if (words.size() > 2) (t.line2 += ' ') += words[2];
     return t;
 }
 
@@ -145,10 +130,10 @@ void apply_command(Pieces& pieces, const Command& c)
 std::string shown_label(std::string_view label)
 {
     if (label.find('-') == std::string_view::npos) return std::string(label);
-    std::vector<std::string> parts = split(label, '-');
-    std::string shown = parts[1];
-    if (parts.size() > 2) shown += " " + parts[2];
-    if (parts.size() > 3) shown += " " + parts[3];
+    auto parts = core::split(label, '-');
+    std::string shown(parts[1]);
+    if (parts.size() > 2) (shown += ' ') += parts[2];
+    if (parts.size() > 3) (shown += ' ') += parts[3];
     return shown;
 }
 

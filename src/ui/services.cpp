@@ -11,6 +11,7 @@
 #include <map>
 #include <tuple>
 
+#include "core/split.h"
 #include "ui/internal.h"
 
 namespace ui {
@@ -78,14 +79,7 @@ double wait_scale() { return state().wait_scale; }
 std::vector<std::string> popup_entries(const std::string& text)
 {
     std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t bar = text.find('|', start);
-        out.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos)
-            break;
-        start = bar + 1;
-    }
+    for (std::string_view entry : core::split(text, '|')) out.emplace_back(entry);
     return out;
 }
 

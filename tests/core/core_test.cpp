@@ -14,6 +14,7 @@
 #include "core/files.h"
 #include "core/numbers.h"
 #include "core/scanner.h"
+#include "core/split.h"
 #include "core/text.h"
 
 using namespace core;
@@ -148,6 +149,23 @@ TEST(Numbers, ReadingAndTexts)
 }
 
 // The program runs under the operator's locale, whose decimal separator may be ",".
+TEST(Split, EmptyPiecesAreKeptAndAnEmptyTextIsOnePiece)
+{
+    using Pieces = std::vector<std::string_view>;
+    struct Case {
+        std::string_view text;
+        Pieces pieces;
+    } cases[] = {
+        {"", {""}},
+        {"a", {"a"}},
+        {"a_b", {"a", "b"}},
+        {"a__b", {"a", "", "b"}},
+        {"_a_", {"", "a", ""}},
+        {"_", {"", ""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(split(c.text, '_'), c.pieces) << c.text;
+}
+
 TEST(Numbers, ReadingIgnoresTheLocale)
 {
     std::string dir = ::testing::TempDir() + "comma_locale";

@@ -117,6 +117,8 @@ TEST(PromotionBlock, HeaderRules)
              Case{"<0/0/8/30_\r\n\r\n>", start, {0, 0, 8, 24}},       // closing capped
              Case{"<1/1_\r\n\r\n>", {0, 0, 7, 22}, {1, 1, 7, 22}},    // short header keeps the rest
              Case{"<>", {1, 2, 9, 15}, {1, 2, 9, 15}},               // too short: nothing read
+             Case{"<_\r\n0/12/2>", {1, 2, 9, 15}, {1, 2, 9, 15}},   // empty header: nothing read
+             Case{"<\r\n\r\n>", {1, 2, 9, 15}, {1, 2, 9, 15}},
              Case{"", {1, 2, 12, 9}, {1, 2, 11, 20}},                 // still normalised
              Case{"<0/5/8/12_\r\n\r\n>", start, {0, 0, 8, 12}},       // days code outside 0..2
              Case{"<0/-1/8/12_\r\n\r\n>", start, {0, 0, 8, 12}},
