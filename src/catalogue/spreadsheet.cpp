@@ -8,6 +8,7 @@
 #include "catalogue/field_check.h"
 #include "core/dates.h"
 #include "core/numbers.h"
+#include "core/price_text.h"
 #include "core/text.h"
 
 const std::array<const char*, kSheetColumns> kSheetHeader = {
@@ -260,27 +261,8 @@ int sheet_price(std::string_view text)
     for (const char* cut : {"\xC2\xA0", "z\xC5\x82", " "}) {
         for (size_t p; (p = t.find(cut)) != std::string::npos;) t.erase(p, std::string_view(cut).size());
     }
-    long long whole = 0;
-    int frac = 0, places = -1, digits = 0;
-    for (char ch : t) {
-        if (ch >= '0' && ch <= '9') {
-            if (places < 0) {
-                whole = whole * 10 + (ch - '0');
-                if (whole > 99999) return -1;
-            } else {
-                if (++places > 2) return -1;
-                frac = frac * 10 + (ch - '0');
-            }
-            ++digits;
-        } else if ((ch == ',' || ch == '.') && places < 0) {
-            places = 0;
-        } else {
-            return -1;
-        }
-    }
-    if (digits == 0) return -1;
-    if (places == 1) frac *= 10;
-    return int(whole * 100 + frac);
+    const auto p = core::read_price_text(t, 99999);
+    return p ? int(p->grosze) : -1;
 }
 
 std::vector<std::string> take_sheet(Catalogue& cat, const std::vector<SheetRow>& rows)

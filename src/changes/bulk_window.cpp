@@ -8,6 +8,7 @@
 #include "catalogue/writer.h"
 #include "changes/history_window.h"
 #include "core/dates.h"
+#include "core/price_text.h"
 #include "core/text.h"
 #include "editing/row_clicks.h"
 #include "base/debug_log.h"
@@ -258,28 +259,8 @@ void close_window()
 
 int wartosc_zmiany(const std::string& text)
 {
-    std::string t = core::trim(text);
-    long long whole = 0;
-    int frac = 0, digits = 0, places = -1;
-    for (char ch : t) {
-        if (ch >= '0' && ch <= '9') {
-            if (places < 0) {
-                whole = whole * 10 + (ch - '0');
-                if (whole > 9999999) return -1;
-            } else {
-                if (++places > 2) return -1;
-                frac = frac * 10 + (ch - '0');
-            }
-            ++digits;
-        } else if ((ch == ',' || ch == '.') && places < 0) {
-            places = 0;
-        } else {
-            return -1;
-        }
-    }
-    if (digits == 0) return -1;
-    if (places == 1) frac *= 10;
-    return int(whole * 100 + frac);
+    const auto p = core::read_price_text(core::trim(text), 9999999);
+    return p ? int(p->grosze) : -1;
 }
 
 std::string cena_tekst(int grosze)

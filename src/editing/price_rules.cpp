@@ -8,6 +8,7 @@
 #include "catalogue/set_pricing.h"
 #include "catalogue/writer.h"
 #include "core/numbers.h"
+#include "core/price_text.h"
 #include "core/text.h"
 #include "catalogue/group_sync.h"
 
@@ -31,21 +32,10 @@ int price_click_step(int p, int n, int step)
 
 std::optional<int> typed_price(std::string_view text)
 {
-    const std::string t = core::trim(text);
-    long long zl = 0, gr = 0;
-    size_t k = 0;
-    int whole = 0, decimals = 0;
-    for (; k < t.size() && t[k] >= '0' && t[k] <= '9'; ++k, ++whole)
-        if (whole < 9) zl = zl * 10 + (t[k] - '0');
-    if (whole == 0 || whole > 9) return std::nullopt;
-    if (k < t.size() && (t[k] == ',' || t[k] == '.')) {
-        for (++k; k < t.size() && t[k] >= '0' && t[k] <= '9'; ++k, ++decimals)
-            gr = gr * 10 + (t[k] - '0');
-        if (decimals > 2) return std::nullopt;
-        if (decimals == 1) gr *= 10;
-    }
-    if (k != t.size()) return std::nullopt;
-    const long long g = zl * 100 + gr;
+    // At least one and at most nine digits of złoty.
+    const auto p = core::read_price_text(core::trim(text), 999999999);
+    if (!p || p->whole_digits == 0 || p->whole_digits > 9) return std::nullopt;
+    const long long g = p->grosze;
     if (g != 0 && (g < kMinPrice || g > kMaxTypedPrice)) return std::nullopt;
     return int(g);
 }

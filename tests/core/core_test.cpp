@@ -13,6 +13,7 @@
 #include "core/dates.h"
 #include "core/files.h"
 #include "core/numbers.h"
+#include "core/price_text.h"
 #include "core/scanner.h"
 #include "core/split.h"
 #include "core/text.h"
@@ -164,6 +165,29 @@ TEST(Split, EmptyPiecesAreKeptAndAnEmptyTextIsOnePiece)
         {"_", {"", ""}},
     };
     for (const Case& c : cases) EXPECT_EQ(split(c.text, '_'), c.pieces) << c.text;
+}
+
+TEST(Numbers, PriceTexts)
+{
+    struct Case {
+        std::string_view text;
+        long long grosze;  // -1: refused
+        int whole_digits;
+    } cases[] = {
+        {"12", 1200, 2},   {"12,5", 1250, 2},  {"12.05", 1205, 2}, {"12.", 1200, 2},
+        {",5", 50, 0},     {"007", 700, 3},    {"99999,99", 9999999, 5},
+        {"100000", -1, 0},  // above the złoty allowed
+        {"", -1, 0},       {",", -1, 0},       {"1.234", -1, 0},   {"1,2,3", -1, 0},
+        {" 1", -1, 0},     {"-1", -1, 0},      {"1 zł", -1, 0},
+    };
+    for (const Case& c : cases) {
+        auto p = read_price_text(c.text, 99999);
+        ASSERT_EQ(p.has_value(), c.grosze >= 0) << c.text;
+        if (p) {
+            EXPECT_EQ(p->grosze, c.grosze) << c.text;
+            EXPECT_EQ(p->whole_digits, c.whole_digits) << c.text;
+        }
+    }
 }
 
 TEST(Numbers, ReadingIgnoresTheLocale)
