@@ -24,7 +24,8 @@
 using namespace std::string_literals;
 
 #include "core/files.h"
-#include "ftp_server.h"
+#include "support/files.h"
+#include "support/ftp_server.h"
 #include "server/executor.h"
 #include "server/ftp.h"
 #include "server/markers.h"
@@ -56,17 +57,8 @@ int listen_socket(int& port)
 
 using testftp::free_port;
 
-std::string read(const fs::path& p)
-{
-    auto b = core::read_file(p.string());
-    return b ? *b : std::string("<missing>");
-}
-
-void write(const fs::path& p, const std::string& bytes)
-{
-    fs::create_directories(p.parent_path());
-    ASSERT_TRUE(core::write_file_atomic(p.string(), bytes));
-}
+using testfiles::read;
+using testfiles::write;
 
 const std::string kProdukty = "~Zupa \xBF" "urek#~12.50#\r\n\x8C\x9C\xA5\xB9\r\n";
 const std::string kMenu = "~Menu g\xB3\xF3wne#\r\n\0\xFF"s;

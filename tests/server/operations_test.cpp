@@ -37,7 +37,8 @@
 #include "app/startup.h"
 #include "tags/documents.h"
 #include "editing/side_panel.h"
-#include "ftp_server.h"
+#include "support/files.h"
+#include "support/server_fixture.h"
 #include "tags/lowest_price.h"
 #include "ui/ui.h"
 #include "window/build.h"
@@ -53,17 +54,8 @@ const std::string kMenu = "menu Smakosz_Kasa1.baz";
 const std::string kProduktyFix = "produkty Smakosz_Kasa1.fix";
 const std::string kMenuFix = "menu Smakosz_Kasa1.fix";
 
-std::string read(const fs::path& p)
-{
-    auto b = core::read_file(p.string());
-    return b ? *b : std::string("<missing>");
-}
-
-void write(const fs::path& p, const std::string& bytes)
-{
-    fs::create_directories(p.parent_path());
-    ASSERT_TRUE(core::write_file_atomic(p.string(), bytes));
-}
+using testfiles::read;
+using testfiles::write;
 
 // The files a server session leaves in the program folder: the listing, the markers read.
 const char* const kSessionFiles[] = {"FTPLOG.LOG", "cs.s", "ds.x"};
@@ -90,39 +82,15 @@ std::map<std::string, std::string> local_files(const fs::path& prog)
 
 }  // namespace
 
-class Operations : public ::testing::Test {
+class Operations : public ServerTest {
 public:
-    static inline testftp::Server* server = nullptr;
-
-    static void SetUpTestSuite()
-    {
-        server = new testftp::Server;
-        ASSERT_TRUE(server->start("demo", "demo")) << "the test FTP server did not start";
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
-    QTemporaryDir program;
-    QString old_dir;
-    fs::path root, prog, kasa_dir;
+    fs::path kasa_dir;
     ui::Surface* main = nullptr;
 
     void SetUp() override
     {
-        root = server->path();
-        prog = program.path().toStdString();
+        ASSERT_NO_FATAL_FAILURE(ServerTest::SetUp());
         kasa_dir = root / "Smakosz" / "Kasa1";
-        for (auto& e : fs::directory_iterator(root)) fs::remove_all(e.path());
-        for (auto& e : fs::directory_iterator(prog)) fs::remove_all(e.path());
-        old_dir = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(program.path()));
-
-        reset_program_state();
-        debug_log_reset_for_tests(prog.string());
-        core::set_today_for_tests(day(2027, 1, 27));
 
         // The demo workspace and its server tree.
         fs::path demo = fs::path(SOURCE_DIR) / "examples" / "demo";
@@ -142,18 +110,8 @@ public:
 
     void TearDown() override
     {
-        doftp("close", "", "");
-        server->set_faults("");
         reader_hooks().files_status = nullptr;
-        core::set_today_for_tests(0);
-        reset_program_state();
-        QDir::setCurrent(old_dir);
-    }
-
-    void settings(int port)
-    {
-        write(prog / "serwer.log",
-              "serwer testowy\r\nserwer\r\n0\r\n127.0.0.1:" + std::to_string(port) + "\r\ndemo\r\ndemo\r\n1\r\n");
+        ServerTest::TearDown();
     }
 
     std::vector<std::string> strips()

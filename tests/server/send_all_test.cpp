@@ -14,7 +14,8 @@
 #include "changes/review_window.h"
 #include "changes/summary_window.h"
 #include "core/files.h"
-#include "ftp_server.h"
+#include "support/files.h"
+#include "support/server_fixture.h"
 #include "server/executor.h"
 #include "server/ftp.h"
 #include "server/send_all.h"
@@ -33,46 +34,21 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-std::string read(const fs::path& p) { return core::read_file(p.string()).value_or("<missing>"); }
+using testfiles::read;
+using testfiles::write;
 
 }  // namespace
 
-class SendAll : public ::testing::Test {
+class SendAll : public ServerTest {
 public:
-    static inline testftp::Server* server = nullptr;
-
-    static void SetUpTestSuite()
-    {
-        server = new testftp::Server;
-        ASSERT_TRUE(server->start("demo", "demo")) << "the test FTP server did not start";
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
-    QTemporaryDir program;
-    QString old_dir;
-    fs::path root, prog;
-
     void SetUp() override
     {
-        root = server->path();
-        prog = program.path().toStdString();
-        for (auto& e : fs::directory_iterator(root)) fs::remove_all(e.path());
-        old_dir = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(program.path()));
-
-        reset_program_state();
-        debug_log_reset_for_tests(prog.string());
-        core::set_today_for_tests(core::make_day(2027, 1, 27));
+        ASSERT_NO_FATAL_FAILURE(ServerTest::SetUp());
 
         // Kasa1 as the demo has it; Kasa2 and Kasa3 with copies of its price list. The server
         // has folders for Kasa1 and Kasa3 only.
         fs::path demo = fs::path(SOURCE_DIR) / "examples" / "demo";
-        write(prog / "serwer.log",
-              "serwer testowy\r\nserwer\r\n0\r\n127.0.0.1:" + std::to_string(server->port) + "\r\ndemo\r\ndemo\r\n1\r\n");
+        settings(server->port);
         write(prog / "einit.inf", "~Smakosz=Kasa1#\r\n~Smakosz=Kasa2#\r\n~Smakosz=Kasa3#\r\n");
         for (const char* k : {"Kasa1", "Kasa2", "Kasa3"})
             for (const char* f : {"produkty", "menu"})
@@ -90,16 +66,6 @@ public:
         ks.zaladowana_kasa = 1;
         ks.zaladowana = ks.kasy[1];
     }
-
-    void TearDown() override
-    {
-        doftp("close", "", "");
-        core::set_today_for_tests(0);
-        reset_program_state();
-        QDir::setCurrent(old_dir);
-    }
-
-    static void write(const fs::path& p, const std::string& bytes) { ASSERT_TRUE(core::write_file_atomic(p.string(), bytes)); }
 
     static std::string handovers(const char* kasa)
     {
