@@ -15,7 +15,7 @@
 
 #include "app/wiring.h"
 #include "catalogue/catalogue.h"
-#include "catalogue/full_catalogue.h"
+#include "support/full_catalogue.h"
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
 #include "core/files.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/full_catalogue.h"
+#include "support/full_catalogue.h"
 #include "catalogue/writer.h"
 #include "changes/price_history.h"
 #include "history/diff.h"

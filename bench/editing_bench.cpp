@@ -10,7 +10,7 @@
 #include "app/program_state.h"
 #include "app/wiring.h"
 #include "catalogue/catalogue.h"
-#include "catalogue/full_catalogue.h"
+#include "support/full_catalogue.h"
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
 #include "editing/editing.h"

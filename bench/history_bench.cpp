@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/full_catalogue.h"
+#include "support/full_catalogue.h"
 #include "catalogue/writer.h"
 #include "core/dates.h"
 #include "history/sha256.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/full_catalogue.h"
+#include "support/full_catalogue.h"
 #include "catalogue/reader.h"
 #include "catalogue/set_pricing.h"
 #include "catalogue/writer.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/full_catalogue.h"
+#include "support/full_catalogue.h"
 #include "catalogue/writer.h"
 
 int main(int argc, char** argv)

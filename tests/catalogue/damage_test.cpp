@@ -3,7 +3,7 @@
 #include <random>
 
 #include "catalogue/damage.h"
-#include "catalogue/full_catalogue.h"
+#include "support/full_catalogue.h"
 #include "catalogue/writer.h"
 #include "core/numbers.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "catalogue/full_catalogue.h"
+#include "support/full_catalogue.h"
 #include "catalogue/writer.h"
 #include "core/dates.h"
 #include "core/text.h"

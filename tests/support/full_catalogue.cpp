@@ -1,4 +1,4 @@
-#include "catalogue/full_catalogue.h"
+#include "support/full_catalogue.h"
 
 #include <string>
 
