@@ -12,6 +12,7 @@
 #include "base/debug_log.h"
 #include "base/messages.h"
 #include "app/startup.h"
+#include "ui/ui.h"
 #include "window/build.h"
 
 void zapewnij_aplikacje()
@@ -21,6 +22,7 @@ void zapewnij_aplikacje()
     static char name[] = "taryfik";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+    ui::set_log_sink([](const std::string& line) { zapisz_debug(line); });
     zaladuj_tlumaczenia_qt();
     QFont::insertSubstitution("comic sans ms", "Comic Neue");
     QFont::insertSubstitution("arial", "Liberation Sans");

@@ -71,7 +71,7 @@ void centre(QWidget* w)
 
 ui::Surface* message_window(const char* name, int w, int h, bool activate)
 {
-    ui::Surface* s = ui::find_surface(name);
+    ui::Surface* s = ui::try_surface(name);
     if (!s) {
         s = ui::create_window(name, 0, "info", 0, 0, w, h, ui::rgb(240, 240, 240));
         s->setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
@@ -139,9 +139,9 @@ void show_info(const std::string& text, int label_w, ui::Rgb back)
 
 void close_info()
 {
-    if (ui::Label* l = ui::find_label("komunikatb"))
+    if (ui::Label* l = ui::try_label("komunikatb"))
         l->caption.clear();
-    if (ui::Surface* s = ui::find_surface("frm13"))
+    if (ui::Surface* s = ui::try_surface("frm13"))
         s->hide();
 }
 
@@ -203,7 +203,7 @@ void komunikat_xy(const std::string& text, int x, int y, int w, int h, QWidget* 
 {
     if (text == "end") {
         shown_messages().push_back({"xy", text});
-        if (ui::Label* l = ui::find_label("kom")) {
+        if (ui::Label* l = ui::try_label("kom")) {
             l->caption.clear();
             l->visible = false;
             if (l->surface)
@@ -266,7 +266,7 @@ void pytanie(const std::string& text)
     shown_messages().push_back({"pytanie", text, 0, 0, 400, 400});
     if (!have_display())
         return;
-    if (!ui::find_label("ptekst") || !ui::find_surface("frm16"))
+    if (!ui::try_label("ptekst") || !ui::try_surface("frm16"))
         buduj_pytanie();
     ui::label("ptekst").caption = tekst_pytania(text);
     ui::Surface& s = ui::surface("frm16");
@@ -277,13 +277,13 @@ void pytanie(const std::string& text)
 void ptak_Click()
 {
     komunikaty.odpowiedz_tak = 1;
-    if (ui::Surface* s = ui::find_surface("frm16"))
+    if (ui::Surface* s = ui::try_surface("frm16"))
         s->hide();
 }
 
 void pnie_Click()
 {
-    if (ui::Surface* s = ui::find_surface("frm16"))
+    if (ui::Surface* s = ui::try_surface("frm16"))
         s->hide();
     if (komunikaty.tylko_odpowiedz) {
         komunikaty.odpowiedz_tak = 0;
@@ -302,7 +302,7 @@ bool czekaj_na_odpowiedz()
     if (ui::scripted()) {
         auto& q = ui::script().question_answers;
         if (q.empty()) {
-            if (ui::Surface* s = ui::find_surface("frm16"))
+            if (ui::Surface* s = ui::try_surface("frm16"))
                 s->hide();
             return true;
         }
@@ -315,7 +315,7 @@ bool czekaj_na_odpowiedz()
         return yes;
     }
     komunikaty.koniec_zadany = false;
-    QPointer<ui::Surface> s = ui::find_surface("frm16");
+    QPointer<ui::Surface> s = ui::try_surface("frm16");
     while (s && s->isVisible() && !komunikaty.koniec_zadany)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return !komunikaty.koniec_zadany;

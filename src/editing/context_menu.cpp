@@ -28,7 +28,7 @@ void hide_all_rows()
     for (int n = 1; n <= lista.row_count && n <= kMaxRows; ++n) {
         int c = row_control(n);
         for (const char* cell : kCells)
-            if (ui::Label* l = ui::find_label(cell, c)) {
+            if (ui::Label* l = ui::try_label(cell, c)) {
                 l->visible = false;
                 l->touch();
             }

@@ -25,7 +25,7 @@ void each_panel_label(F f)
     using namespace panel;
     auto range = [&](int a, int b) {
         for (int k = a; k <= b; ++k)
-            if (ui::Label* l = ui::find_label("eedit", k)) f(*l);
+            if (ui::Label* l = ui::try_label("eedit", k)) f(*l);
     };
     range(kTitle, field_caption(kFields));
     range(field_value(1), field_value(kFields));
@@ -48,7 +48,7 @@ void hide_widget(const char* name)
 
 void hide_label(const char* name)
 {
-    if (ui::Label* l = ui::find_label(name)) {
+    if (ui::Label* l = ui::try_label(name)) {
         l->visible = false;
         l->touch();
     }
@@ -56,7 +56,7 @@ void hide_label(const char* name)
 
 void show_label(const char* name, int index, bool on)
 {
-    if (ui::Label* l = ui::find_label(name, index)) {
+    if (ui::Label* l = ui::try_label(name, index)) {
         l->visible = on;
         l->touch();
     }
@@ -64,7 +64,7 @@ void show_label(const char* name, int index, bool on)
 
 std::string panel_text(int k)
 {
-    ui::Label* l = ui::find_label("eedit", k);
+    ui::Label* l = ui::try_label("eedit", k);
     return l ? core::trim(l->caption) : std::string();
 }
 
@@ -76,7 +76,7 @@ int current_item()
 // The overlay etb over a panel line, with the line's text.
 void lay_overlay(const ui::Label& line)
 {
-    ui::Label* etb = ui::find_label("etb");
+    ui::Label* etb = ui::try_label("etb");
     if (!etb) return;
     etb->x = line.x;
     etb->y = line.y;
@@ -116,7 +116,7 @@ void eedit_MouseDown(int k, int button, int shift, int x, int y)
         return;
     }
 
-    ui::Label* line = ui::find_label("eedit", k);
+    ui::Label* line = ui::try_label("eedit", k);
     if (!line) return;
     const int f = panel::field_of(k);
     const int p = panel::row_of(k);

@@ -38,13 +38,13 @@ constexpr int kNameGap = 42;  // blanks that push the item number out of the lis
 ui::Label* element(int k)
 {
     if (k < 0 || k > promed.last) return nullptr;
-    return ui::find_label("promx", k);
+    return ui::try_label("promx", k);
 }
 
 int find_tag(const std::string& tag)
 {
     for (int k = 0; k <= promed.last; ++k)
-        if (ui::Label* l = ui::find_label("promx", k); l && l->tag == tag) return k;
+        if (ui::Label* l = ui::try_label("promx", k); l && l->tag == tag) return k;
     return -1;
 }
 
@@ -80,7 +80,7 @@ int highest_listed() { return std::min(kat.highest_item, kMaxItem); }
 
 void fill_list()
 {
-    auto* list = dynamic_cast<QListWidget*>(ui::find_widget("promL"));
+    auto* list = dynamic_cast<QListWidget*>(ui::try_widget("promL"));
     if (!list) return;
     list->clear();
     for (int i = 1; i <= highest_listed(); ++i)
@@ -104,7 +104,7 @@ void apply_activation(int index, int value)
     b->fore = value ? kBlack : kWhite;
     ui::Rgb panel = value ? kPanelActive : kPanelIdle;
     for (int k = 0; k <= promed.last; ++k) {
-        ui::Label* l = ui::find_label("promx", k);
+        ui::Label* l = ui::try_label("promx", k);
         if (!l) continue;
         if (k == 0 || l->tag == "transparent") l->back = panel;
         if (l->tag == "on") {
@@ -128,7 +128,7 @@ void choose_product(ui::Label& chooser)
 {
     std::vector<std::string> categories = {kNone};
     for (int i = 2;; ++i) {
-        ui::Label* b = ui::find_label("emeni", i);
+        ui::Label* b = ui::try_label("emeni", i);
         if (!b) break;
         categories.push_back(b->caption);
     }
@@ -194,7 +194,7 @@ int cena_promocyjna(int item, int level)
 
 void promx_disp(int index)
 {
-    if (ui::Label* l = ui::find_label("promx", index)) l->caption = level_caption(l->value);
+    if (ui::Label* l = ui::try_label("promx", index)) l->caption = level_caption(l->value);
 }
 
 void promocja_wiersz_disp()
@@ -227,7 +227,7 @@ void promocja_wiersz_disp()
 void promocja_disp(int index)
 {
     if (promed.button < 0) promed.button = index;
-    ui::Label* b = ui::find_label("edata", promed.button);
+    ui::Label* b = ui::try_label("edata", promed.button);
     if (!b) return;
     bool on = promo.settings.active == 1;
     b->caption = on ? "Promocja\raktywna" : "Promocja";
@@ -244,7 +244,7 @@ bool promocje_zapisz()
     if (promed.last < 0) return false;
     std::vector<BlockItem> items;
     for (int k = 0; k <= promed.last; ++k) {
-        ui::Label* l = ui::find_label("promx", k);
+        ui::Label* l = ui::try_label("promx", k);
         BlockItem item;
         if (l && l->value > 0 && block_item_from_tag(l->tag, l->value, item)) items.push_back(item);
     }
@@ -260,7 +260,7 @@ void promocje_buduj()
 
     const int old_last = promed.last;
     for (int k = 0; k <= old_last; ++k)
-        if (ui::Label* l = ui::find_label("promx", k)) l->visible = false;
+        if (ui::Label* l = ui::try_label("promx", k)) l->visible = false;
 
     promocje_wczytaj();
     const PromotionSettings& s = promo.settings;
@@ -391,7 +391,7 @@ void promocje_buduj()
 void promocje_ukryj()
 {
     for (int k = 0; k <= promed.last; ++k) ui::remove_label("promx", k);
-    if (QWidget* list = ui::find_widget("promL")) list->hide();
+    if (QWidget* list = ui::try_widget("promL")) list->hide();
     promed.last = -1;
     promed.running = 0;
 }
@@ -461,8 +461,8 @@ void promx_MouseDown(int index, int button, int shift, int x, int y)
         apply_activation(index, l->value == 1 ? 0 : 1);
     } else if (index == 1) {
         for (int k = 0; k <= promed.last; ++k)
-            if (ui::Label* e = ui::find_label("promx", k)) e->visible = false;
-        if (QWidget* list = ui::find_widget("promL")) list->hide();
+            if (ui::Label* e = ui::try_label("promx", k)) e->visible = false;
+        if (QWidget* list = ui::try_widget("promL")) list->hide();
         promocje_zapisz();
     }
 }
@@ -473,7 +473,7 @@ void promL_Click()
         komunikat(kStop);
         return;
     }
-    auto* list = dynamic_cast<QListWidget*>(ui::find_widget("promL"));
+    auto* list = dynamic_cast<QListWidget*>(ui::try_widget("promL"));
     if (!list || !list->currentItem()) return;
     std::string text = list->currentItem()->text().toStdString();
     int i = core::read_int(text.size() > 3 ? std::string_view(text).substr(text.size() - 3) : text);

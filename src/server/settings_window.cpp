@@ -20,7 +20,7 @@ constexpr ui::Rgb kGreen = ui::rgb(100, 255, 100);
 const char* const kOffline = "Brak połączenia z serwerem...";
 const char* const kOnline = "Serwer Online";
 
-ui::Surface* window_surface() { return ui::find_surface("efrm4"); }
+ui::Surface* window_surface() { return ui::try_surface("efrm4"); }
 
 Kasa& current_entry()
 {
@@ -43,12 +43,12 @@ void mark_look(ui::Label& l, bool ok)
 
 ui::TextBox* box(int index)
 {
-    return dynamic_cast<ui::TextBox*>(ui::find_widget("eserwertekstB", index));
+    return dynamic_cast<ui::TextBox*>(ui::try_widget("eserwertekstB", index));
 }
 
 void set_status_line(const char* text)
 {
-    if (ui::Label* l = ui::find_label("eserwer_ok")) {
+    if (ui::Label* l = ui::try_label("eserwer_ok")) {
         l->caption = text;
         l->touch();
     }
@@ -104,7 +104,7 @@ void okno_serwera(int marks)
     // Takes the focus while the texts are read: zero-sized, so it never shows.
     if (!box(9)) ui::create_text_box(s, "eserwertekstB", 9, 0, 0, 0, 0);
 
-    if (!ui::find_label("eserwer_ok")) {
+    if (!ui::try_label("eserwer_ok")) {
         ui::Label& st = ui::create_label(s, "eserwer_ok", 0, 80, 90, 290, 35, kOffline);
         st.font_size = 12;
         st.transparent = true;
@@ -165,7 +165,7 @@ void eserwertekstB_KeyDown(int index, int key)
 {
     if (key != 13) return;
     // Enter while the price-step popup shows ends the step entry instead.
-    ui::Label* krok = ui::find_label("kroklabel");
+    ui::Label* krok = ui::try_label("kroklabel");
     if (krok && krok->visible) {
         kroklabel_c_Click();
         return;
@@ -199,7 +199,7 @@ void eserwertekstB_KeyDown(int index, int key)
 void pokaz_polaczenie(int loaded)
 {
     if (shell.tryb_startu == "zatwierdz") return;
-    ui::Label* l = ui::find_label("edata", 3);
+    ui::Label* l = ui::try_label("edata", 3);
     if (!l) return;
     if (loaded) {
         l->back = ui::rgb(150, 255, 150);

@@ -201,7 +201,7 @@ void create_group()
 
 ui::Label& grey_bar()
 {
-    ui::Label* bar = ui::find_label("etlo", 0);
+    ui::Label* bar = ui::try_label("etlo", 0);
     if (!bar) {
         QWidget* main = ui::main_window();
         ui::Surface* o = main ? ui::overlay(main) : nullptr;
@@ -247,7 +247,7 @@ void leave_pick_mode(bool change)
     }
     emeni_Click(1);
     show_sets_button(true);
-    if (ui::Label* bar = ui::find_label("etlo", 0)) {
+    if (ui::Label* bar = ui::try_label("etlo", 0)) {
         bar->visible = false;
         bar->touch();
         if (bar->surface) bar->surface->refresh_mask();

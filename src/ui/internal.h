@@ -1,6 +1,7 @@
 #pragma once
 // Shared between the ui sources; not for the rest of the program.
 #include <QString>
+#include <functional>
 #include <string>
 
 #include "ui/ui.h"
@@ -23,6 +24,16 @@ void register_widget(const std::string& name, int index, QWidget* w);
 void forget_widget(const std::string& name, int index, QWidget* w);
 // Drops a surface's labels from the registry.
 void forget_labels(Surface* s);
+
+// Labels reached by a lookup are compared at the next event-loop turn with how they were
+// then; the changed ones repaint their old and new rectangles.
+void watch(Label* l);
+void unwatch(Label* l);
+void unwatch_all();
+// Repaints the changed labels now (the event-loop turn does it by itself).
+void flush_watched();
+
+std::function<void(const std::string&)>& log_sink();
 
 // Keeps the overlay of a window above a child just created on it.
 void raise_overlay(QWidget* parent);

@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <deque>
+#include <string_view>
 #include <unordered_map>
 
 #include "ui/internal.h"
@@ -15,19 +17,34 @@ namespace ui {
 
 namespace {
 
-struct Key {
-    std::string name;
-    int index;
-    bool operator==(const Key&) const = default;
+// Control indices below this are kept in a vector per name; others in a map.
+constexpr int kDenseIndices = 16384;
+
+struct NameEntry {
+    std::string text;
+    std::vector<std::unique_ptr<Label>> dense;
+    std::unordered_map<int, std::unique_ptr<Label>> sparse;
+    std::map<Ev, Handler> handlers;
 };
-struct KeyHash {
-    size_t operator()(const Key& k) const { return std::hash<std::string>()(k.name) * 31 + size_t(k.index); }
+
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+
+struct WidgetKey {
+    int id;
+    int index;
+    bool operator==(const WidgetKey&) const = default;
+};
+struct WidgetKeyHash {
+    size_t operator()(const WidgetKey& k) const { return size_t(k.id) * 1000003u + size_t(unsigned(k.index)); }
 };
 
 struct Registry {
-    std::unordered_map<Key, std::unique_ptr<Label>, KeyHash> labels;
-    std::unordered_map<Key, QPointer<QWidget>, KeyHash> widgets;
-    std::unordered_map<std::string, std::map<Ev, Handler>> handlers;
+    std::deque<NameEntry> names;  // by name id; ids stay valid for the whole run
+    std::unordered_map<std::string, int, TextHash, std::equal_to<>> ids;
+    std::unordered_map<WidgetKey, QPointer<QWidget>, WidgetKeyHash> widgets;
     int busy = 0;
 };
 
@@ -37,9 +54,71 @@ Registry& reg()
     return r;
 }
 
-std::string describe(const std::string& name, int index)
+// The id of a name, or -1 when no control or handler ever had it.
+int id_of(std::string_view name)
 {
-    return name + "(" + std::to_string(index) + ")";
+    auto& ids = reg().ids;
+    auto it = ids.find(name);
+    return it == ids.end() ? -1 : it->second;
+}
+
+int intern(std::string_view name)
+{
+    auto& r = reg();
+    if (auto it = r.ids.find(name); it != r.ids.end())
+        return it->second;
+    int id = int(r.names.size());
+    r.names.emplace_back().text = std::string(name);
+    r.ids.emplace(std::string(name), id);
+    return id;
+}
+
+// The owning place of a label; null when there is none and `make` is false.
+std::unique_ptr<Label>* label_place(int id, int index, bool make)
+{
+    if (id < 0)
+        return nullptr;
+    NameEntry& e = reg().names[size_t(id)];
+    if (index >= 0 && index < kDenseIndices) {
+        if (size_t(index) >= e.dense.size()) {
+            if (!make)
+                return nullptr;
+            e.dense.resize(size_t(index) + 1);
+        }
+        return &e.dense[size_t(index)];
+    }
+    if (make)
+        return &e.sparse[index];
+    auto it = e.sparse.find(index);
+    return it == e.sparse.end() ? nullptr : &it->second;
+}
+
+Label* label_at_key(int id, int index)
+{
+    auto* p = label_place(id, index, false);
+    return p ? p->get() : nullptr;
+}
+
+// Deletes a label that is no longer on any surface.
+void erase_label(Label* l)
+{
+    detail::unwatch(l);
+    if (auto* p = label_place(l->name_id, l->index, false); p && p->get() == l)
+        p->reset();
+}
+
+QWidget* widget_at_key(int id, int index)
+{
+    if (id < 0)
+        return nullptr;
+    auto& ws = reg().widgets;
+    auto it = ws.find(WidgetKey{id, index});
+    return it == ws.end() ? nullptr : it->second.data();
+}
+
+std::string describe(std::string_view name, int index)
+{
+    return std::string(name) + "(" + std::to_string(index) + ")";
 }
 
 // Hides a widget, drops it and everything on it from the registry, deletes it later.
@@ -62,32 +141,63 @@ void retire(QWidget* w)
     w->deleteLater();
 }
 
+// What a failed lookup does: see set_lookup_failure_handler().
+std::function<void(const std::string&)>& failure_handler()
+{
+    static std::function<void(const std::string&)> h;
+    return h;
+}
+
+void report_missing(std::string_view kind, std::string_view name, int index)
+{
+    std::string what = "no " + std::string(kind) + " " + describe(name, index);
+    if (failure_handler()) {
+        failure_handler()(what);
+        return;
+    }
+#ifndef NDEBUG
+    qFatal("%s", what.c_str());
+#else
+    // Release: one line per control, so a loop over missing rows does not flood the log.
+    static std::unordered_map<std::string, int, TextHash, std::equal_to<>> told;
+    if (told.emplace(what, 1).second)
+        if (auto& sink = detail::log_sink())
+            sink(what);
+#endif
+}
+
 }  // namespace
 
-void Label::touch()
-{
-    if (!surface)
-        return;
-    surface->update();
-    if (surface->is_overlay())
-        surface->refresh_mask_later();
-}
+Name::Name(std::string_view text) : id_(intern(text)) {}
+
+const std::string& Name::text() const { return reg().names[size_t(id_)].text; }
+
+void set_lookup_failure_handler(std::function<void(const std::string&)> h) { failure_handler() = std::move(h); }
+
+void set_log_sink(std::function<void(const std::string&)> sink) { detail::log_sink() = std::move(sink); }
 
 // ---- registry ----------------------------------------------------------------------
 
 namespace detail {
 
+std::function<void(const std::string&)>& log_sink()
+{
+    static std::function<void(const std::string&)> s;
+    return s;
+}
+
 void register_widget(const std::string& name, int index, QWidget* w)
 {
-    Key k{name, index};
+    const int id = intern(name);
+    WidgetKey k{id, index};
     auto& ws = reg().widgets;
     auto it = ws.find(k);
     if (it != ws.end() && it->second && it->second.data() != w)
         retire(it->second.data());
-    if (auto lit = reg().labels.find(k); lit != reg().labels.end()) {
-        if (lit->second->surface)
-            lit->second->surface->release(lit->second.get());
-        reg().labels.erase(lit);
+    if (Label* l = label_at_key(id, index)) {
+        if (l->surface)
+            l->surface->release(l);
+        erase_label(l);
     }
     reg().widgets[k] = w;
 }
@@ -95,7 +205,7 @@ void register_widget(const std::string& name, int index, QWidget* w)
 void forget_widget(const std::string& name, int index, QWidget* w)
 {
     auto& ws = reg().widgets;
-    auto it = ws.find(Key{name, index});
+    auto it = ws.find(WidgetKey{id_of(name), index});
     if (it != ws.end() && (!it->second || it->second.data() == w))
         ws.erase(it);
 }
@@ -105,7 +215,7 @@ void forget_labels(Surface* s)
     for (Label* l : s->labels())
         if (l) {
             l->surface = nullptr;
-            reg().labels.erase(Key{l->name, l->index});  // deletes l
+            erase_label(l);
         }
     s->clear_order();
 }
@@ -161,7 +271,7 @@ Surface* overlay(QWidget* parent)
     if (!parent)
         return nullptr;
     std::string name = overlay_name(parent);
-    if (auto* s = find_surface(name, 0); s && s->parentWidget() == parent)
+    if (auto* s = dynamic_cast<Surface*>(widget_at_key(id_of(name), 0)); s && s->parentWidget() == parent)
         return s;
     auto* s = new Surface(name, 0, parent);
     s->make_overlay();
@@ -176,62 +286,72 @@ void raise_overlay(QWidget* parent)
 {
     if (!parent)
         return;
-    if (auto* s = find_surface(overlay_name(parent), 0); s && s->parentWidget() == parent && s->isVisible())
+    if (auto* s = dynamic_cast<Surface*>(widget_at_key(id_of(overlay_name(parent)), 0));
+        s && s->parentWidget() == parent && s->isVisible())
         s->raise();
 }
 }  // namespace detail
 
-QWidget* find_widget(const std::string& name, int index)
+QWidget* try_widget(std::string_view name, int index) { return widget_at_key(id_of(name), index); }
+
+QWidget* find_widget(std::string_view name, int index)
 {
-    auto& ws = reg().widgets;
-    auto it = ws.find(Key{name, index});
-    return it == ws.end() ? nullptr : it->second.data();
+    QWidget* w = try_widget(name, index);
+    if (!w)
+        report_missing("control", name, index);
+    return w;
 }
 
-Surface* find_surface(const std::string& name, int index)
+Surface* try_surface(std::string_view name, int index) { return dynamic_cast<Surface*>(try_widget(name, index)); }
+
+Surface* find_surface(std::string_view name, int index)
 {
-    return dynamic_cast<Surface*>(find_widget(name, index));
+    Surface* s = try_surface(name, index);
+    if (!s)
+        report_missing("surface", name, index);
+    return s;
 }
 
 namespace {
 template <class T>
-T& widget_as(const std::string& name, int index)
+T& widget_as(std::string_view name, int index)
 {
-    if (auto* t = dynamic_cast<T*>(find_widget(name, index)))
+    if (auto* t = dynamic_cast<T*>(try_widget(name, index)))
         return *t;
+    report_missing("control", name, index);
     throw std::out_of_range("no control " + describe(name, index));
 }
 }  // namespace
 
-Surface& surface(const std::string& name, int index) { return widget_as<Surface>(name, index); }
-TextBox& text_box(const std::string& name, int index) { return widget_as<TextBox>(name, index); }
-ScrollBar& scroll_bar(const std::string& name, int index) { return widget_as<ScrollBar>(name, index); }
-UpDown& up_down(const std::string& name, int index) { return widget_as<UpDown>(name, index); }
-QCalendarWidget& calendar(const std::string& name, int index) { return widget_as<QCalendarWidget>(name, index); }
-QListWidget& list_box(const std::string& name, int index) { return widget_as<QListWidget>(name, index); }
+Surface& surface(std::string_view name, int index) { return widget_as<Surface>(name, index); }
+TextBox& text_box(std::string_view name, int index) { return widget_as<TextBox>(name, index); }
+ScrollBar& scroll_bar(std::string_view name, int index) { return widget_as<ScrollBar>(name, index); }
+UpDown& up_down(std::string_view name, int index) { return widget_as<UpDown>(name, index); }
+QCalendarWidget& calendar(std::string_view name, int index) { return widget_as<QCalendarWidget>(name, index); }
+QListWidget& list_box(std::string_view name, int index) { return widget_as<QListWidget>(name, index); }
 
 Label& create_label(Surface* s, const std::string& name, int index,
                     int x, int y, int w, int h, const std::string& caption)
 {
-    Key k{name, index};
-    auto& ls = reg().labels;
-    Label* l;
-    auto it = ls.find(k);
-    if (it != ls.end()) {
-        l = it->second.get();
+    const int id = intern(name);
+    auto* place = label_place(id, index, true);
+    Label* l = place->get();
+    if (l) {
         if (l->surface)
             l->surface->release(l);
+        detail::unwatch(l);
         *l = Label{};
     } else {
-        if (auto wit = reg().widgets.find(k); wit != reg().widgets.end()) {
+        if (auto wit = reg().widgets.find(WidgetKey{id, index}); wit != reg().widgets.end()) {
             retire(wit->second.data());
-            reg().widgets.erase(k);
+            reg().widgets.erase(WidgetKey{id, index});
+            place = label_place(id, index, true);  // retire() may have dropped labels of this name
         }
-        auto owned = std::make_unique<Label>();
-        l = owned.get();
-        ls.emplace(k, std::move(owned));
+        *place = std::make_unique<Label>();
+        l = place->get();
     }
     l->name = name;
+    l->name_id = id;
     l->index = index;
     l->x = x;
     l->y = y;
@@ -244,46 +364,82 @@ Label& create_label(Surface* s, const std::string& name, int index,
     return *l;
 }
 
-Label* find_label(const std::string& name, int index)
+Label* try_label(Name name, int index)
 {
-    auto& ls = reg().labels;
-    auto it = ls.find(Key{name, index});
-    if (it == ls.end())
-        return nullptr;
-    it->second->touch();
-    return it->second.get();
+    Label* l = label_at_key(name.id(), index);
+    if (l)
+        detail::watch(l);
+    return l;
 }
 
-Label& label(const std::string& name, int index)
+Label* try_label(std::string_view name, int index)
 {
-    if (Label* l = find_label(name, index))
-        return *l;
-    throw std::out_of_range("no label " + describe(name, index));
+    Label* l = label_at_key(id_of(name), index);
+    if (l)
+        detail::watch(l);
+    return l;
 }
 
-void remove_label(const std::string& name, int index)
+Label* find_label(Name name, int index)
 {
-    auto& ls = reg().labels;
-    auto it = ls.find(Key{name, index});
-    if (it == ls.end())
+    Label* l = try_label(name, index);
+    if (!l)
+        report_missing("label", name.text(), index);
+    return l;
+}
+
+Label* find_label(std::string_view name, int index)
+{
+    Label* l = try_label(name, index);
+    if (!l)
+        report_missing("label", name, index);
+    return l;
+}
+
+namespace {
+Label& scratch_label()
+{
+    // Writes to a missing label go here (after the failure was reported).
+    static Label scratch;
+    scratch = Label{};
+    return scratch;
+}
+}  // namespace
+
+Label& label(Name name, int index)
+{
+    Label* l = find_label(name, index);
+    return l ? *l : scratch_label();
+}
+
+Label& label(std::string_view name, int index)
+{
+    Label* l = find_label(name, index);
+    return l ? *l : scratch_label();
+}
+
+void remove_label(std::string_view name, int index)
+{
+    auto* place = label_place(id_of(name), index, false);
+    if (!place || !*place)
         return;
-    if (it->second->surface) {
-        it->second->touch();
-        it->second->surface->release(it->second.get());
-    }
-    ls.erase(it);
+    Label* l = place->get();
+    if (l->surface)
+        l->surface->release(l);
+    erase_label(l);
 }
 
-bool exists(const std::string& name, int index)
+bool exists(std::string_view name, int index)
 {
-    return reg().labels.count(Key{name, index}) || find_widget(name, index);
+    const int id = id_of(name);
+    return label_at_key(id, index) || widget_at_key(id, index);
 }
 
 // ---- events ---------------------------------------------------------------------------
 
 void on(const std::string& name, Ev kind, Handler h)
 {
-    auto& m = reg().handlers[name];
+    auto& m = reg().names[size_t(intern(name))].handlers;
     if (h)
         m[kind] = std::move(h);
     else
@@ -339,21 +495,26 @@ void on_date_click(const std::string& name, std::function<void(int, core::Day)> 
     on(name, Ev::DateClick, [f](Event& e) { f(e.index, e.date); });
 }
 
-bool has_handler(const std::string& name, Ev kind)
+namespace {
+const Handler* handler_of(std::string_view name, Ev kind)
 {
-    auto it = reg().handlers.find(name);
-    return it != reg().handlers.end() && it->second.count(kind);
+    const int id = id_of(name);
+    if (id < 0)
+        return nullptr;
+    auto& m = reg().names[size_t(id)].handlers;
+    auto h = m.find(kind);
+    return h == m.end() ? nullptr : &h->second;
 }
+}  // namespace
+
+bool has_handler(const std::string& name, Ev kind) { return handler_of(name, kind) != nullptr; }
 
 bool fire(Ev kind, Event& e)
 {
-    auto it = reg().handlers.find(e.name);
-    if (it == reg().handlers.end())
+    const Handler* h = handler_of(e.name, kind);
+    if (!h)
         return false;
-    auto h = it->second.find(kind);
-    if (h == it->second.end())
-        return false;
-    Handler copy = h->second;  // the handler may replace itself
+    Handler copy = *h;  // the handler may replace itself
     struct Busy {
         Busy() { ++reg().busy; }
         ~Busy() { --reg().busy; }
@@ -397,8 +558,13 @@ void reset_for_tests()
         if (auto* s = dynamic_cast<Surface*>(w.data()))
             detail::forget_labels(s);
     r.widgets.clear();
-    r.labels.clear();
-    r.handlers.clear();
+    detail::unwatch_all();
+    for (NameEntry& e : r.names) {
+        e.dense.clear();
+        e.dense.shrink_to_fit();
+        e.sparse.clear();
+        e.handlers.clear();
+    }
     for (auto& w : tops)
         delete w.data();
     script() = Script{};

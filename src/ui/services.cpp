@@ -127,7 +127,8 @@ bool detail::waiting() { return g_waiting > 0; }
 
 void wait(int ms)
 {
-    script().waits.push_back(ms);
+    if (scripted())
+        script().waits.push_back(ms);
     int scaled = int(ms * wait_scale() + 0.5);
     if (!qApp)
         return;
@@ -192,7 +193,7 @@ QWidget* main_window()
 {
     if (state().main_window)
         return state().main_window.data();
-    return find_surface("efrm1", 0);
+    return try_surface("efrm1", 0);
 }
 
 // ---- fonts ----------------------------------------------------------------------------

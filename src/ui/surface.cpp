@@ -1,11 +1,14 @@
 // Surfaces: paint their labels and turn mouse and key events into label events.
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QRegularExpression>
 #include <QWheelEvent>
+#include <cstdint>
+#include <vector>
 
 #include "ui/internal.h"
 
@@ -33,9 +36,178 @@ void draw_ring(QPainter& p, const QRect& r, bool raised, bool sunken, const QCol
     p.fillRect(QRect(r.right(), r.top(), 1, r.height()), br);
 }
 
+// ---- labels compared at the end of the turn ----
+
+struct Watched {
+    Label* label;  // null: dropped since
+    uint64_t hash;
+    QRect rect;
+    bool was_visible;
+    bool forced;  // touched while not watched: repainted whatever it holds
+};
+
+std::vector<Watched> g_watched;
+std::vector<std::pair<Surface*, QRect>> g_uncovered;  // where removed labels stood
+bool g_flush_posted = false;
+
+uint64_t mix(uint64_t h, uint64_t v)
+{
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+uint64_t text_hash(uint64_t h, const std::string& t)
+{
+    for (unsigned char c : t)
+        h = (h ^ c) * 0x100000001b3ull;
+    return mix(h, t.size());
+}
+
+// What the paint of a label depends on, besides its rectangle.
+uint64_t paint_hash(const Label& l)
+{
+    uint64_t h = text_hash(0xcbf29ce484222325ull, l.caption);
+    h = text_hash(h, l.font);
+    auto colour = [](Rgb c) { return uint64_t(c.r & 0xff) << 16 | uint64_t(c.g & 0xff) << 8 | uint64_t(c.b & 0xff); };
+    h = mix(h, colour(l.back) << 24 | colour(l.fore));
+    h = mix(h, uint64_t(uint32_t(l.font_size)) << 32 | uint32_t(l.text_w));
+    h = mix(h, uint64_t(l.bold) | uint64_t(l.underline) << 1 | uint64_t(l.transparent) << 2 |
+                   uint64_t(l.multiline) << 3 | uint64_t(l.wrap) << 4 | uint64_t(l.visible) << 5 |
+                   uint64_t(l.enabled) << 6 | uint64_t(int(l.align)) << 8 | uint64_t(l.border & 0xff) << 16 |
+                   uint64_t(l.edge & 0xff) << 24);
+    return h;
+}
+
+void repaint_later(Surface* s, const QRect& r);
+
+void post_flush()
+{
+    if (g_flush_posted || !qApp)
+        return;
+    g_flush_posted = true;
+    QMetaObject::invokeMethod(qApp, [] { detail::flush_watched(); }, Qt::QueuedConnection);
+}
+
+void repaint_later(Surface* s, const QRect& r)
+{
+    if (r.isEmpty())
+        return;
+    if (!qApp) {
+        s->update(r);
+        return;
+    }
+    g_uncovered.emplace_back(s, r);
+    post_flush();
+}
+
+void add(Label* l, bool forced)
+{
+    l->watch = int(g_watched.size());
+    g_watched.push_back(Watched{l, forced ? 0 : paint_hash(*l), l->rect(), l->visible, forced});
+    post_flush();
+}
+
+// Rectangles to repaint, gathered per surface: many become their bounding rectangle, so
+// a rebuild of thousands of labels does not grow a region label by label.
+struct Pending {
+    Surface* surface;
+    QRect bound;
+    std::vector<QRect> rects;
+};
+constexpr size_t kMaxRects = 16;
+
+void collect(std::vector<Pending>& out, Surface* s, const QRect& r)
+{
+    if (r.isEmpty())
+        return;
+    Pending* p = nullptr;
+    if (!out.empty() && out.back().surface == s)
+        p = &out.back();
+    for (size_t i = 0; !p && i < out.size(); ++i)
+        if (out[i].surface == s)
+            p = &out[i];
+    if (!p)
+        p = &out.emplace_back(Pending{s, QRect(), {}});
+    p->bound |= r;
+    if (p->rects.size() <= kMaxRects)
+        p->rects.push_back(r);
+}
+
 }  // namespace
 
+void Label::touch()
+{
+    if (!surface || watch >= 0)
+        return;  // a watched label is compared at the end of the turn
+    if (!qApp) {
+        surface->update(rect());
+        return;
+    }
+    add(this, true);
+}
+
 namespace detail {
+
+void watch(Label* l)
+{
+    if (!l->surface || l->watch >= 0 || !qApp)
+        return;
+    add(l, false);
+}
+
+void unwatch(Label* l)
+{
+    if (l->watch >= 0 && size_t(l->watch) < g_watched.size() && g_watched[size_t(l->watch)].label == l)
+        g_watched[size_t(l->watch)].label = nullptr;
+    l->watch = -1;
+}
+
+void unwatch_all()
+{
+    for (Watched& w : g_watched)
+        if (w.label)
+            w.label->watch = -1;
+    g_watched.clear();
+    g_uncovered.clear();
+}
+
+void flush_watched()
+{
+    g_flush_posted = false;
+    std::vector<Watched> list;
+    list.swap(g_watched);
+    std::vector<Pending> pending;
+    for (const auto& [s, r] : g_uncovered)
+        collect(pending, s, r);
+    g_uncovered.clear();
+    for (const Watched& w : list) {
+        Label* l = w.label;
+        if (!l)
+            continue;
+        l->watch = -1;
+        Surface* s = l->surface;
+        if (!s)
+            continue;
+        if (!w.forced && l->rect() == w.rect && paint_hash(*l) == w.hash)
+            continue;
+        if (w.was_visible)
+            collect(pending, s, w.rect);
+        if (l->visible && w.rect != l->rect())
+            collect(pending, s, l->rect());
+        else if (l->visible && !w.was_visible)
+            collect(pending, s, l->rect());
+        if (s->is_overlay())
+            s->refresh_mask_later();
+    }
+    for (const Pending& p : pending) {
+        if (p.rects.size() > kMaxRects) {
+            p.surface->update(p.bound);
+        } else {
+            for (const QRect& r : p.rects)
+                p.surface->update(r);
+        }
+    }
+}
 
 // Border kind: 0 none, 1 a thin dark line, 2 a thick black line.
 // Edge code, four bits: 1 outer ring raised, 2 outer ring sunken, 4 inner ring raised,
@@ -178,6 +350,7 @@ Surface::Surface(const std::string& name, int index, QWidget* parent)
 
 Surface::~Surface()
 {
+    std::erase_if(g_uncovered, [this](const auto& u) { return u.first == this; });
     detail::forget_labels(this);
     detail::forget_widget(name_, index_, this);
 }
@@ -258,9 +431,17 @@ void Surface::release(Label* l)
         order_[l->slot] = nullptr;
         ++dead_;
     }
+    // Where it was painted: where it stood when first reached this turn, and where it stands.
+    if (l->watch >= 0 && size_t(l->watch) < g_watched.size() && g_watched[size_t(l->watch)].label == l) {
+        const Watched& w = g_watched[size_t(l->watch)];
+        if (w.was_visible)
+            repaint_later(this, w.rect);
+    }
+    detail::unwatch(l);
+    if (l->visible)
+        repaint_later(this, l->rect());
     l->surface = nullptr;
     l->slot = -1;
-    update();
     if (overlay_)
         refresh_mask_later();
     if (dead_ > 64 && dead_ * 2 > order_.size())
@@ -425,7 +606,7 @@ void Surface::mouseReleaseEvent(QMouseEvent* e)
     ev.button = detail::button_code(e->button());
     ev.shift = detail::shift_bits(e->modifiers());
     bool over = false;
-    Label* target = pressed_on_surface_ ? nullptr : find_label(pressed_name_, pressed_index_);
+    Label* target = pressed_on_surface_ ? nullptr : try_label(pressed_name_, pressed_index_);
     if (pressed_on_surface_) {
         ev.x = pos.x() * kTwips;
         ev.y = pos.y() * kTwips;

@@ -9,6 +9,8 @@
 //   ui::Label& l = ui::create_label(w, "edata", 3, 142, 7, 435, 48, "- Wybierz kasę -");
 //   l.back = ui::rgb(225,225,225); l.font_size = 18; l.align = ui::Align::Center;
 //   ui::label("edata", 3).caption = "Smakosz / Kasa1";   // repaints at the next event-loop turn
+//   static const ui::Name kNazwa("enazwa");               // hot paths: no text hashed per lookup
+//   ui::label(kNazwa, 1005).back = ui::rgb(255, 150, 150);
 //
 //   ui::on_click("edata", [](int index, int button) { ... });            // fires on release
 //   ui::on_mouse_down("enazwa", [](int index, int button, int shift, int x, int y) { ... });
@@ -35,6 +37,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/dates.h"
@@ -58,8 +61,9 @@ enum class Align { Left, Center, Right };
 class Surface;
 
 // A windowless label. Change fields freely; the change shows at the next event-loop turn
-// when the label was reached through create_label() or label() in the same turn, or
-// after touch() otherwise.
+// when the label was reached through create_label(), label() or find_label() in the same
+// turn, or after touch() otherwise. Only what changed is painted again: a label reached but
+// left as it was costs no paint, a changed one repaints its own rectangle (old and new).
 struct Label {
     std::string name;
     int index = 0;
@@ -86,9 +90,22 @@ struct Label {
 
     Surface* surface = nullptr;          // owner; set by create_label
     int slot = -1;                       // place in the owner's paint order (internal)
+    int name_id = -1;                    // the registry's id of the name (internal)
+    int watch = -1;                      // place in the list of labels to compare (internal)
 
     QRect rect() const { return QRect(x, y, w, h); }
     void touch();                        // schedule a repaint of this label
+};
+
+// A control name looked up once: lookups by Name hash no text. Names live for the whole run.
+class Name {
+public:
+    explicit Name(std::string_view text);
+    int id() const { return id_; }
+    const std::string& text() const;
+
+private:
+    int id_;
 };
 
 // A window, viewport, page or panel that paints its labels in creation order.
@@ -162,17 +179,32 @@ Surface* create_surface(QWidget* parent, const std::string& name, int index,
 // window's child surfaces and widgets (viewport, panels), and only its visible labels take
 // the mouse. Created on first use; used for popups and the message strip.
 Surface* overlay(QWidget* parent);
-Surface* find_surface(const std::string& name, int index = 0);
-Surface& surface(const std::string& name, int index = 0);  // throws std::out_of_range
+// A control that is not there is a fault of the caller: find_*() and label() report it (see
+// set_lookup_failure_handler()) and answer null (label(): a scratch label). try_*() answer
+// null quietly, for controls that may be absent (a window not built yet).
+Surface* find_surface(std::string_view name, int index = 0);
+Surface* try_surface(std::string_view name, int index = 0);
+Surface& surface(std::string_view name, int index = 0);  // reports, then throws std::out_of_range
 
 // A label on a surface; an existing label of the same name+index is replaced and the
 // replacement is painted on top (references to the old one now see the new one).
 Label& create_label(Surface* s, const std::string& name, int index,
                     int x, int y, int w, int h, const std::string& caption = "");
-Label* find_label(const std::string& name, int index = 0);
-Label& label(const std::string& name, int index = 0);      // throws std::out_of_range
-void remove_label(const std::string& name, int index = 0);
-bool exists(const std::string& name, int index = 0);        // any control kind
+Label* find_label(std::string_view name, int index = 0);
+Label* find_label(Name name, int index = 0);
+Label* try_label(std::string_view name, int index = 0);
+Label* try_label(Name name, int index = 0);
+Label& label(std::string_view name, int index = 0);
+Label& label(Name name, int index = 0);
+void remove_label(std::string_view name, int index = 0);
+bool exists(std::string_view name, int index = 0);         // any control kind, quietly
+
+// What a failed lookup does. Default: debug builds stop with the control's name; release
+// builds write one line per control to the log sink. Tests install a handler that fails
+// the test with the name.
+void set_lookup_failure_handler(std::function<void(const std::string&)> h);
+// Where the ui layer writes its log lines (the program's debug log).
+void set_log_sink(std::function<void(const std::string&)> sink);
 
 // Real widgets. Each is a child of the given parent at x, y, w, h, addressed by name+index.
 class TextBox;
@@ -184,12 +216,13 @@ UpDown* create_up_down(QWidget* parent, const std::string& name, int index, int 
 QCalendarWidget* create_calendar(QWidget* parent, const std::string& name, int index, int x, int y, int w, int h);
 QListWidget* create_list_box(QWidget* parent, const std::string& name, int index, int x, int y, int w, int h);
 // Any widget by name (surfaces included), or null.
-QWidget* find_widget(const std::string& name, int index = 0);
-TextBox& text_box(const std::string& name, int index = 0);        // throws std::out_of_range
-ScrollBar& scroll_bar(const std::string& name, int index = 0);
-UpDown& up_down(const std::string& name, int index = 0);
-QCalendarWidget& calendar(const std::string& name, int index = 0);
-QListWidget& list_box(const std::string& name, int index = 0);
+QWidget* find_widget(std::string_view name, int index = 0);
+QWidget* try_widget(std::string_view name, int index = 0);
+TextBox& text_box(std::string_view name, int index = 0);        // reports, then throws std::out_of_range
+ScrollBar& scroll_bar(std::string_view name, int index = 0);
+UpDown& up_down(std::string_view name, int index = 0);
+QCalendarWidget& calendar(std::string_view name, int index = 0);
+QListWidget& list_box(std::string_view name, int index = 0);
 
 // Font, colours of a real widget (palette, no style sheets).
 void set_widget_look(QWidget* w, const std::string& font, int size, bool bold, Rgb back, Rgb fore);
@@ -325,7 +358,7 @@ struct Script {
                                                        // one (0 first); empty or -1: Escape
     std::vector<std::vector<std::string>> popups_shown;
     std::vector<std::string> file_dialogs_shown;       // titles
-    std::vector<int> waits;                            // ms asked for
+    std::vector<int> waits;                            // ms asked for (kept only while on)
     int shift = -1;                                    // >= 0 overrides shift_state()
 };
 Script& script();

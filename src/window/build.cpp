@@ -364,9 +364,9 @@ void dopasuj_strony()
 
 const Kategoria& kategoria(int k) { return kKategorie[std::clamp(k, 1, kStrony) - 1]; }
 
-ui::Surface* strona(int k) { return ui::find_surface("ww", k); }
-ui::Surface* widok_listy() { return ui::find_surface("efrm3", 0); }
-ui::Surface* okno_glowne() { return ui::find_surface("efrm1", 0); }
+ui::Surface* strona(int k) { return ui::try_surface("ww", k); }
+ui::Surface* widok_listy() { return ui::try_surface("efrm3", 0); }
+ui::Surface* okno_glowne() { return ui::try_surface("efrm1", 0); }
 
 void ustaw_wysokosc_strony(int k, int dol)
 {
@@ -382,7 +382,7 @@ std::string tekst_kroku(int grosze) { return core::money_text(grosze / 100.0); }
 
 void ustaw_przycisk_kasy(const std::string& caption)
 {
-    if (ui::Label* l = ui::find_label("edata", 3))
+    if (ui::Label* l = ui::try_label("edata", 3))
         l->caption = caption;
 }
 

@@ -71,7 +71,7 @@ void emeni_Click(int k)
     przewin_na_gore(k);
 
     for (int i = 1; i <= kStrony; ++i)
-        if (ui::Label* b = ui::find_label("emeni", i)) {
+        if (ui::Label* b = ui::try_label("emeni", i)) {
             b->border = i == k ? 1 : 0;
             b->edge = i == k ? 12 : 0;
         }

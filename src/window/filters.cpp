@@ -149,7 +149,7 @@ void przebuduj_liste()
         int c = row_control(n);
         if (c <= 0) continue;
         for (const char* name : kKomorki)
-            if (ui::Label* l = ui::find_label(name, c)) {
+            if (ui::Label* l = ui::try_label(name, c)) {
                 l->visible = false;
                 l->touch();
             }
@@ -217,7 +217,7 @@ void filtr3_Click(int button)
 
 bool krok_widoczny()
 {
-    const ui::Label* l = ui::find_label("kroklabel");
+    const ui::Label* l = ui::try_label("kroklabel");
     return l && l->visible;
 }
 
@@ -289,7 +289,7 @@ void efrm1_Deactivate()
         pokaz("kroklabel", false);
         pokaz("kroklabel_c", false);
     }
-    if (auto* c = qobject_cast<QCalendarWidget*>(ui::find_widget("eczas")); c && c->isVisible()) c->hide();
+    if (auto* c = qobject_cast<QCalendarWidget*>(ui::try_widget("eczas")); c && c->isVisible()) c->hide();
 }
 
 void podlacz_filtry()

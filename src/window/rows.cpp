@@ -109,7 +109,7 @@ constexpr Rgb kYellow = rgb(255, 255, 0);
 // A row cell; rows whose cells are gone draw into a scratch label instead of failing.
 ui::Label& cell(const char* name, int control)
 {
-    if (ui::Label* l = ui::find_label(name, control)) return *l;
+    if (ui::Label* l = ui::try_label(name, control)) return *l;
     static ui::Label scratch;
     scratch = ui::Label{};
     return scratch;
@@ -118,12 +118,12 @@ ui::Label& cell(const char* name, int control)
 // Caption (and colour) of panel label k.
 void put(int k, const std::string& text)
 {
-    if (ui::Label* l = ui::find_label("eedit", k)) l->caption = text;
+    if (ui::Label* l = ui::try_label("eedit", k)) l->caption = text;
 }
 
 void put(int k, const std::string& text, Rgb back)
 {
-    if (ui::Label* l = ui::find_label("eedit", k)) {
+    if (ui::Label* l = ui::try_label("eedit", k)) {
         l->caption = text;
         l->back = back;
     }
@@ -432,7 +432,7 @@ void wyczysc_panel()
 {
     using namespace panel;
     auto clear = [](int k) {
-        ui::Label* l = ui::find_label("eedit", k);
+        ui::Label* l = ui::try_label("eedit", k);
         if (l && !l->caption.empty()) {
             l->caption.clear();
             l->touch();
@@ -444,13 +444,13 @@ void wyczysc_panel()
     clear(kLowerHeading);
     for (int p = 1; p <= kRows; ++p) clear(row_value(p));
     for (int p = 1; p <= kRows; ++p) clear(row_caption(p));
-    if (ui::Label* promo = ui::find_label("eedit", field_value(kPromo))) {
+    if (ui::Label* promo = ui::try_label("eedit", field_value(kPromo))) {
         promo->back = kPromoOff;
         promo->touch();
     }
     // The promotion buttons belong to the row shown in the panel.
     for (const char* name : {"promc", "promd"})
-        if (ui::Label* l = ui::find_label(name)) {
+        if (ui::Label* l = ui::try_label(name)) {
             l->visible = false;
             l->touch();
         }

@@ -410,7 +410,7 @@ TEST_F(EditingTest, ModifierWheelChangesTheCurrentRowByTheColumnUnderThePointer)
 TEST_F(EditingTest, StepPopupWheelAndEnter)
 {
     ui::Label& popup = ui::label("kroklabel");
-    QWidget* main = ui::find_widget("efrm1");
+    QWidget* main = ui::try_widget("efrm1");
     QPoint at = main->mapFromGlobal(popup.surface->mapToGlobal(QPoint(popup.x, popup.y)));
     int x = (at.x() + 5) * ui::kTwips, y = (at.y() + 5) * ui::kTwips;
 
@@ -502,7 +502,7 @@ TEST_F(EditingTest, PositioningThenUpDownExchangesWithinThePage)
     ui::click("enazwa", ctl(a));
     ui::script().popup_answers.push_back(0);
     ui::click("enazwa", ctl(a), 2);
-    EXPECT_TRUE(ui::find_widget("upa")->isVisibleTo(ui::find_widget("efrm1")));
+    EXPECT_TRUE(ui::try_widget("upa")->isVisibleTo(ui::try_widget("efrm1")));
     EXPECT_EQ(lista.biezacy_wiersz, pos(a));
 
     fire(ui::Ev::UpClick, "upa");  // first row: stays

@@ -73,7 +73,7 @@ protected:
     static int at(const std::string& tag)
     {
         for (int k = 0; k <= promed.last; ++k)
-            if (ui::Label* l = ui::find_label("promx", k); l && l->tag == tag) return k;
+            if (ui::Label* l = ui::try_label("promx", k); l && l->tag == tag) return k;
         return -1;
     }
     static ui::Label& el(const std::string& tag) { return ui::label("promx", at(tag)); }
@@ -184,7 +184,7 @@ TEST_F(PromotionPanel, CorrectionsForNarrowAndWideHours)
         EXPECT_EQ(monday.align, c.close - c.open > 20 ? ui::Align::Right : ui::Align::Center);
     }
     // A narrower rebuild leaves no stale elements behind.
-    EXPECT_EQ(ui::find_label("promx", promed.last + 1), nullptr);
+    EXPECT_EQ(ui::try_label("promx", promed.last + 1), nullptr);
 }
 
 TEST_F(PromotionPanel, CellCyclesAndRightClickNeverChangesIt)
@@ -464,7 +464,7 @@ TEST_F(PromotionPanel, CloseAndHide)
     promocje_buduj();
     left("promo012");
     promocje_ukryj();
-    EXPECT_EQ(ui::find_label("promx", 0), nullptr);
+    EXPECT_EQ(ui::try_label("promx", 0), nullptr);
     kat.promo_block = "<0/2/8/10_\r\n\r\n>";
     promx_MouseDown(kPromxSave, 1, 0, 0, 0);
     EXPECT_EQ(kat.promo_block, "<0/2/8/10_\r\n\r\n>");

@@ -29,7 +29,7 @@ protected:
     static int at(const std::string& tag)
     {
         for (int k = 0; k <= promed.last; ++k)
-            if (ui::Label* l = ui::find_label("promx", k); l && l->tag == tag) return k;
+            if (ui::Label* l = ui::try_label("promx", k); l && l->tag == tag) return k;
         return -1;
     }
     static std::string first_cell()
@@ -53,7 +53,7 @@ TEST_F(PromotionRestart, ScheduleAndStateComeBackAndStayWithTheirRegister)
     // Another register: the panel goes unsaved, and a save request cannot reach it.
     open(2);
     EXPECT_FALSE(promocje_otwarte());
-    EXPECT_EQ(ui::find_label("promx", 0), nullptr);
+    EXPECT_EQ(ui::try_label("promx", 0), nullptr);
     const std::string other = kat.promo_block;
     promx_MouseDown(kPromxSave, 1, 0, 0, 0);
     EXPECT_EQ(kat.promo_block, other);

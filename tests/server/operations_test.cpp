@@ -195,7 +195,7 @@ TEST_F(Operations, SettingsWindowShowsWhatTheServerConfirmed)
         EXPECT_EQ(shown_messages().back().text, "end");
         EXPECT_EQ(ui::script().waits.front(), 1099);
         // the strip lay on the settings window, and is gone
-        const ui::Label* strip = ui::find_label("kom");
+        const ui::Label* strip = ui::try_label("kom");
         ASSERT_TRUE(strip && strip->surface);
         EXPECT_EQ(strip->surface->parentWidget(), &ui::surface("efrm4"));
         EXPECT_FALSE(strip->visible);
@@ -235,8 +235,8 @@ TEST_F(Operations, SettingsWindowKeepsItsLookWhenTheCompanyMarkerIsInvalid)
     EXPECT_TRUE(ui::surface("efrm4").isHidden());
     EXPECT_EQ(ui::surface("efrm4").back(), ui::rgb(255, 0, 0));
     EXPECT_FALSE(mark(2) || mark(3));
-    EXPECT_EQ(ui::find_widget("efrm4")->parentWidget(), main);
-    EXPECT_EQ(ui::find_widget("efrm4")->geometry(), QRect(222, 100, 400, 200));
+    EXPECT_EQ(ui::try_widget("efrm4")->parentWidget(), main);
+    EXPECT_EQ(ui::try_widget("efrm4")->geometry(), QRect(222, 100, 400, 200));
 }
 
 TEST_F(Operations, RegisterButtonShowsWhetherTheCatalogueWasLoaded)

@@ -41,7 +41,7 @@ protected:
 
 TEST_F(TagPanel, StartPlacesThePanelBelowTheSidePanelTitle)
 {
-    QWidget* efrm2 = ui::find_widget("efrm2");
+    QWidget* efrm2 = ui::try_widget("efrm2");
     ASSERT_NE(efrm2, nullptr);
     EXPECT_FALSE(efrm2->isVisible());
 
@@ -62,7 +62,7 @@ TEST_F(TagPanel, ItemTagShownInThePanelAndWrittenToTheDesktop)
     cenowka_polecenie("start", "", "");
     tags::compose_item_tag(kat, i);
 
-    auto* aamini = ui::find_widget("efrm2")->findChild<tags::TagPreview*>("aamini");
+    auto* aamini = ui::try_widget("efrm2")->findChild<tags::TagPreview*>("aamini");
     ASSERT_NE(aamini, nullptr);
     EXPECT_EQ(aamini->document(), tags::state().preview.get());
     EXPECT_FALSE(aamini->document()->pieces().empty());
@@ -85,7 +85,7 @@ TEST_F(TagPanel, RowClickInPrintingModeComposesTheTagAndEditingModeHidesThePanel
     int i = control_item(c);
     ASSERT_GT(i, 0) << "the first row of the page is a product";
     ustaw_tryb(1);
-    QWidget* efrm2 = ui::find_widget("efrm2");
+    QWidget* efrm2 = ui::try_widget("efrm2");
     EXPECT_TRUE(efrm2->isVisible());
 
     enazwa_MouseDown(c, 1, 0, 300, 100);

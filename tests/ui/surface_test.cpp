@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <functional>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <set>
@@ -72,9 +76,98 @@ TEST_F(Surfaces, RecreatingANameReplacesTheControlAndPutsItOnTop)
     EXPECT_EQ(live, 8);
     EXPECT_LT(w->labels().size(), 200u);
 
-    EXPECT_THROW(ui::label("nothing", 3), std::out_of_range);
     ui::remove_label("cover");
     EXPECT_FALSE(ui::exists("cover"));
+}
+
+TEST_F(Surfaces, ALookupOfAMissingControlIsReportedWithItsNameAndATryIsQuiet)
+{
+    std::vector<std::string> told;
+    ui::set_lookup_failure_handler([&](const std::string& what) { told.push_back(what); });
+    ui::create_label(w, "edata", 1, 0, 0, 10, 10, "x");
+    ui::Label& missing = ui::label("nothing", 3);
+    missing.caption = "dropped";  // goes to a scratch label, not to any control
+    EXPECT_EQ(ui::find_label("edata", 2), nullptr);
+    EXPECT_EQ(ui::find_widget("etc"), nullptr);
+    EXPECT_EQ(ui::find_surface("efrm9"), nullptr);
+    EXPECT_EQ(ui::try_label("nothing", 3), nullptr);
+    EXPECT_EQ(ui::try_widget("etc"), nullptr);
+    EXPECT_EQ(ui::try_surface("efrm9"), nullptr);
+    EXPECT_THROW(ui::text_box("etc"), std::out_of_range);
+    EXPECT_EQ(ui::label("edata", 1).caption, "x");
+    EXPECT_EQ(told, (std::vector<std::string>{"no label nothing(3)", "no label edata(2)", "no control etc(0)",
+                                              "no surface efrm9(0)", "no control etc(0)"}));
+    ui::set_lookup_failure_handler([](const std::string& what) { ADD_FAILURE() << what; });
+}
+
+TEST_F(Surfaces, ANameHandleFindsTheSameLabelAsItsText)
+{
+    static const ui::Name kCell("enazwa");
+    ui::Label& l = ui::create_label(w, "enazwa", 2005, 0, 0, 10, 10, "a");
+    EXPECT_EQ(&ui::label(kCell, 2005), &l);
+    EXPECT_EQ(kCell.text(), "enazwa");
+    // Indices beyond the direct table and negative ones work alike.
+    ui::Label& far = ui::create_label(w, "enazwa", 70000, 0, 0, 10, 10, "b");
+    ui::Label& neg = ui::create_label(w, "enazwa", -2, 0, 0, 10, 10, "c");
+    EXPECT_EQ(&ui::label(kCell, 70000), &far);
+    EXPECT_EQ(&ui::label("enazwa", -2), &neg);
+    ui::remove_label("enazwa", 70000);
+    EXPECT_EQ(ui::try_label(kCell, 70000), nullptr);
+}
+
+// The region each paint of `s` covered while the recorder lives.
+class Paints : public QObject {
+public:
+    explicit Paints(QWidget* s) : s_(s) { s->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == s_ && e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+    QRegion painted;
+
+private:
+    QWidget* s_;
+};
+
+// Lets the turn run and the platform's update tick (a few ms) paint what it asked for.
+void settle()
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 40) {
+        QApplication::processEvents();
+        QThread::msleep(2);
+    }
+}
+
+TEST_F(Surfaces, OnlyChangedLabelsRepaintAndOnlyTheirRectangles)
+{
+    w->show();
+    ui::create_label(w, "a", 0, 10, 10, 50, 20, "a");
+    ui::create_label(w, "b", 0, 100, 10, 50, 20, "b");
+    ui::create_label(w, "c", 0, 200, 10, 50, 20, "c");
+    settle();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        QRegion expected;
+    };
+    const Case cases[] = {
+        {"looked up, unchanged", [] { ui::label("a").caption = "a"; }, QRegion()},
+        {"caption", [] { ui::label("a").caption = "A"; }, QRegion(10, 10, 50, 20)},
+        {"changed and changed back", [] { ui::label("b").back = ui::rgb(1, 2, 3); ui::label("b").back = ui::rgb(240, 240, 240); }, QRegion()},
+        {"moved: old and new place", [] { ui::label("b").y = 100; }, QRegion(100, 10, 50, 20) + QRegion(100, 100, 50, 20)},
+        {"hidden", [] { ui::label("c").visible = false; }, QRegion(200, 10, 50, 20)},
+        {"touched after a turn", [] { ui::Label* c = ui::try_label("c"); QApplication::processEvents(); c->visible = true; c->touch(); }, QRegion(200, 10, 50, 20)},
+        {"removed", [] { ui::remove_label("a"); }, QRegion(10, 10, 50, 20)},
+    };
+    for (const Case& c : cases) {
+        Paints rec(w);
+        c.change();
+        settle();
+        EXPECT_EQ(rec.painted, c.expected) << c.what;
+    }
 }
 
 TEST_F(Surfaces, RecreatingASurfaceDropsEverythingOnIt)
@@ -87,9 +180,9 @@ TEST_F(Surfaces, RecreatingASurfaceDropsEverythingOnIt)
 
     ui::Surface* again = ui::create_surface(w, "efrm3", 0, 140, 100, 200, 150, ui::rgb(1, 1, 1));
     EXPECT_EQ(ui::find_surface("efrm3"), again);
-    EXPECT_EQ(ui::find_surface("ww", 2), nullptr);
-    EXPECT_EQ(ui::find_label("enazwa", 5), nullptr);
-    EXPECT_EQ(ui::find_widget("etc"), nullptr);
+    EXPECT_EQ(ui::try_surface("ww", 2), nullptr);
+    EXPECT_EQ(ui::try_label("enazwa", 5), nullptr);
+    EXPECT_EQ(ui::try_widget("etc"), nullptr);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -250,7 +343,7 @@ TEST_F(Surfaces, StripLiesOnTheGivenWindowAboveItsChildren)
     other->show();
 
     komunikat_xy("end", 0, 0, 0, 0);  // none yet: ignored
-    EXPECT_EQ(ui::find_label("kom"), nullptr);
+    EXPECT_EQ(ui::try_label("kom"), nullptr);
 
     komunikat_xy("Czekaj...", 150, 150, 100, 40);
     ui::Label& kom = ui::label("kom");

@@ -131,7 +131,7 @@ TEST_F(Filters, GroupMenuOffersGroupsAddAndDelete)
     EXPECT_EQ(last_popup(), (std::vector<std::string>{"- Zupy dnia", "- Napoje zimne", " + dodaj nową grupę",
                                                       " - usuń grupę"}));
     ui::click("filtr2", 0, 2);  // dismissed
-    EXPECT_FALSE(ui::find_widget("eta")->isVisible());
+    EXPECT_FALSE(ui::try_widget("eta")->isVisible());
     EXPECT_EQ(filtry.nowa_grupa, 0);
     EXPECT_EQ(products(), before);
 
@@ -407,7 +407,7 @@ TEST_F(Filters, RebuildLeavesNoStaleRows)
     EXPECT_GT(lista.row_count, 0);
     EXPECT_LT(lista.row_count, 900);
     for (const char* cell : {"enazwa", "ecena", "ecenamaq"}) {
-        const ui::Label* l = ui::find_label(cell, 2900);
+        const ui::Label* l = ui::try_label(cell, 2900);
         EXPECT_TRUE(!l || !l->visible) << cell;
     }
 }
