@@ -406,9 +406,30 @@ void punkt_restartu()
     pokaz_okno_glowne();
 }
 
+namespace {
+// Set only by the start-up benchmark: the run ends once the main window has been painted.
+class FirstPaint : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) painted = true;
+        return false;
+    }
+    bool painted = false;
+};
+}  // namespace
+
 void petla_glowna()
 {
+    FirstPaint first;
+    const bool end_after_paint = qEnvironmentVariableIsSet("TARYFIK_BENCH_FIRST_PAINT");
+    if (end_after_paint)
+        if (ui::Surface* w = okno_glowne()) w->installEventFilter(&first);
     while (okno_glowne_otwarte()) {
+        if (end_after_paint && first.painted) {
+            if (ui::Surface* w = okno_glowne()) w->removeEventFilter(&first);
+            return;
+        }
         if (shell.kasa_do_otwarcia > 0) {
             punkt_restartu();
             continue;
