@@ -275,7 +275,7 @@ void historia_zmian()
     st.tabela_przekazan.ustaw(int(st.przekazania.size()), handover_row);
     historia_strona(0);
     if (!st.wersje.empty()) st.tabela_wersji.wybierz(0);
-    if (ui::Surface* s = ui::find_surface(kOkno)) {
+    if (ui::Surface* s = ui::try_surface(kOkno)) {
         s->show();
         ui::bring_to_front(s);
     }
@@ -346,5 +346,5 @@ void historia_zamknij()
 {
     g_snapshots.clear();
     okno_historii.obecny = {};
-    if (ui::Surface* s = ui::find_surface(kOkno)) s->hide();
+    if (ui::Surface* s = ui::try_surface(kOkno)) s->hide();
 }

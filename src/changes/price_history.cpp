@@ -301,5 +301,5 @@ void historia_ceny(bool set, int number)
 
 void historia_ceny_zamknij()
 {
-    if (ui::Surface* s = ui::find_surface(kOkno)) s->hide();
+    if (ui::Surface* s = ui::try_surface(kOkno)) s->hide();
 }

@@ -129,7 +129,7 @@ void answer(Wynik w)
 {
     g_result = w;
     g_done = true;
-    if (ui::Surface* s = ui::find_surface(kWindow)) s->hide();
+    if (ui::Surface* s = ui::try_surface(kWindow)) s->hide();
 }
 
 void press(int index)

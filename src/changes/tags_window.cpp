@@ -43,7 +43,7 @@ std::optional<history::Snapshot> version_snapshot(long long id)
 
 ui::Surface* window()
 {
-    if (ui::Surface* s = ui::find_surface(kWindow)) return s;
+    if (ui::Surface* s = ui::try_surface(kWindow)) return s;
     ui::Surface* s = ui::create_window(kWindow, 0, "Drukuj zmienione", 0, 0, kWidth, kHeight, kBack);
     s->setFixedSize(kWidth, kHeight);
     ui::Label& note = ui::create_label(s, kNote, 0, kGap, kGap, kWidth - 2 * kGap, 44);
@@ -204,7 +204,7 @@ void ezmienionekey_Click(int index)
         return;
     }
     case 3:
-        if (ui::Surface* s = ui::find_surface(kWindow)) s->hide();
+        if (ui::Surface* s = ui::try_surface(kWindow)) s->hide();
         return;
     default: return;
     }

@@ -95,7 +95,7 @@ void ustaw_najnizsza_cena(bool on)
 
 void pokaz_pole_najnizszej()
 {
-    ui::Label* l = ui::find_label("enajnizsza");
+    ui::Label* l = ui::try_label("enajnizsza");
     if (!l) return;
     bool on = najnizsza_cena_wlaczona();
     l->value = on ? 1 : 0;

@@ -75,7 +75,7 @@ TEST_F(HistoryWindow, ShowsAPriceChangeAndRestoresTheVersionBefore)
     save();
 
     open_window();
-    ui::Surface* w = ui::find_surface("ehistoria");
+    ui::Surface* w = ui::try_surface("ehistoria");
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle().toStdString(), "Historia zmian - Smakosz Kasa1");

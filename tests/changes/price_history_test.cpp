@@ -143,7 +143,7 @@ TEST_F(PriceHistoryWindow, RowMenuOpensTheItemsPriceChangesNewestFirst)
     ui::script().popup_answers = {2};  // no current row: "Drukowanie cen", "-", "Historia ceny", ...
     ui::click("enazwa", row_control(n), 2);
     ASSERT_EQ(ui::script().popups_shown.back(), (std::vector<std::string>{"Drukowanie cen", "-", "Historia ceny", "-", "Zmiana cen..."}));
-    ui::Surface* w = ui::find_surface("ehistceny");
+    ui::Surface* w = ui::try_surface("ehistceny");
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle().toStdString(), "Historia ceny - " + kat.items[i].name);
