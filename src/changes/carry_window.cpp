@@ -291,7 +291,7 @@ void apply()
 void close_window()
 {
     st.done = true;
-    if (ui::Surface* s = ui::find_surface(kWindow)) s->hide();
+    if (ui::Surface* s = ui::try_surface(kWindow)) s->hide();
 }
 
 void press(int index)
@@ -422,7 +422,7 @@ bool przeniesienie_buduj()
 std::vector<PrzeniesienieKasy> przenies_zmiany()
 {
     if (!przeniesienie_buduj()) return {};
-    ui::Surface* s = ui::find_surface(kWindow);
+    ui::Surface* s = ui::try_surface(kWindow);
     if (ui::scripted()) {
         auto& q = ui::script().window_answers;
         int k = -1;

@@ -23,7 +23,7 @@ bool g_done = false;
 void close_window()
 {
     g_done = true;
-    if (ui::Surface* s = ui::find_surface(kWindow)) s->hide();
+    if (ui::Surface* s = ui::try_surface(kWindow)) s->hide();
 }
 
 }  // namespace
