@@ -252,7 +252,7 @@ void build_window()
 
 void close_window()
 {
-    if (ui::Surface* s = ui::find_surface(kOkno)) s->hide();
+    if (ui::Surface* s = ui::try_surface(kOkno)) s->hide();
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(CarryWindow, PreviewThenApplyToTheTickedRegisters)
     EXPECT_TRUE(has(list, "  Zupa pomidorowa z ryżem | Nowa cena | 12.50 zł | 13.80 zł"));
     EXPECT_EQ(ui::label("eprzenies_kasa", 2).caption, "☑ Smakosz Kasa2");
     EXPECT_EQ(ui::label("eprzenies_kasa", 3).caption, "☐ Inna Kasa3");
-    EXPECT_FALSE(ui::find_label("eprzenies_kasa", 1));
+    EXPECT_FALSE(ui::try_label("eprzenies_kasa", 1));
     const Strings what = {"☑ Ceny bieżące", "☑ Nowe ceny z datą", "☐ VAT", "☐ Nazwy"};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(ui::label("eprzenies_co", i).caption, what[size_t(i)]);
     const Strings preview = changes::wiersze_podgladu_przeniesienia();
