@@ -67,8 +67,8 @@ TEST_F(EditingTest, APriceStepPaintsOnlyItsRow)
     const int i = lone_item();
     ASSERT_GT(i, 0);
     emeni_Click(kat.items[size_t(i)].category + 2);
-    krok_ceny = 100;
-    tryb_kroku = 1;
+    filtry.krok_ceny = 100;
+    filtry.tryb_kroku = 1;
     okno_glowne()->show();
     const int c = ctl(i);
     ui::click("enowacena", c, 1, kCtrl, 150);  // the row becomes the current one
