@@ -1,17 +1,43 @@
 #include "catalogue/damage.h"
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/numbers.h"
 
 namespace {
 
-// The first byte that no text line holds.
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kTop = 0x8080808080808080ull;
+
+// The top bit of each byte of w below n (n <= 0x80), or equal to c; exact per byte, as no
+// carry crosses from one byte into the next.
+inline uint64_t bytes_below(uint64_t w, unsigned n) { return ~(((w & ~kTop) + (0x80 - n) * kOnes) | w) & kTop; }
+inline uint64_t bytes_equal(uint64_t w, unsigned c)
+{
+    uint64_t x = w ^ (c * kOnes);
+    return ~(((x & ~kTop) + ~kTop) | x) & kTop;
+}
+
+inline bool is_control(unsigned char c) { return (c < 0x20 && c != '\r' && c != '\n' && c != '\t') || c == 0x7f; }
+
+// The first byte that no text line holds. Eight bytes are looked at together: a whole file
+// is checked on every read.
 std::optional<std::string> control_byte(std::string_view bytes)
 {
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        auto c = static_cast<unsigned char>(bytes[i]);
-        if ((c < 0x20 && c != '\r' && c != '\n' && c != '\t') || c == 0x7f)
+    const char* b = bytes.data();
+    const size_t n = bytes.size();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, b + i, 8);
+        uint64_t allowed = bytes_equal(w, '\r') | bytes_equal(w, '\n') | bytes_equal(w, '\t');
+        if (((bytes_below(w, 0x20) & ~allowed) | bytes_equal(w, 0x7f)) != 0) break;
+    }
+    for (; i < n; ++i) {
+        auto c = static_cast<unsigned char>(b[i]);
+        if (is_control(c))
             return "bajt o kodzie " + std::to_string(c) + " na pozycji " + std::to_string(i + 1) +
                    " (to nie jest plik tekstowy)";
     }

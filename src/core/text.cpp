@@ -171,7 +171,9 @@ bool append_cp1250(std::string& out, std::string_view utf8, std::string* bad)
     bool ok = true;
     while (i < utf8.size()) {
         if (static_cast<unsigned char>(utf8[i]) < 0x80) {
-            out += utf8[i++];
+            size_t run = ascii_prefix(utf8.data() + i, utf8.size() - i);
+            out.append(utf8.data() + i, run);
+            i += run;
             continue;
         }
         size_t start = i;

@@ -98,6 +98,31 @@ TEST(Damage, NamesTheFileAndTheProblem)
     }
 }
 
+// Every byte value at positions in the first eight bytes, later in a line and in the tail
+// that does not fill eight: only controls other than CR, LF and TAB (and DEL) are damage,
+// named with their position; a later control does not hide an earlier one.
+TEST(Damage, EveryControlByteIsFoundWhereItIs)
+{
+    const std::string menu = demo_file("menu Smakosz_Kasa1.baz");
+    const std::string line = "*312= 1{Zupa \xB3\xF3\r\n\tx~\x7E\x80\xFF";  // 23 bytes
+    for (int c = 0; c < 256; ++c)
+        for (size_t at : {size_t{0}, size_t{7}, size_t{11}, size_t{17}, size_t{20}}) {
+            std::string bytes = line;
+            bytes[at] = static_cast<char>(c);
+            bool control = (c < 0x20 && c != '\r' && c != '\n' && c != '\t') || c == 0x7f;
+            if (control && at < 20) bytes[20] = '\x01';
+            auto d = find_damage(bytes, menu);
+            std::string want = "bajt o kodzie " + std::to_string(c) + " na pozycji " + std::to_string(at + 1) + " ";
+            if (!control) {
+                // Not a control: whatever else may be said of the line, it is not this.
+                EXPECT_TRUE(!d || d->problem.find("nie jest plik tekstowy") == std::string::npos) << c << " " << at;
+                continue;
+            }
+            ASSERT_TRUE(d) << c << " " << at;
+            EXPECT_EQ(d->problem.substr(0, want.size()), want) << c << " " << at;
+        }
+}
+
 // Wherever a file is cut, either damage is found or every item and slot it still holds reads
 // as in the whole file: nothing half-read passes as good.
 TEST(Damage, EveryCutIsFoundOrHarmless)
