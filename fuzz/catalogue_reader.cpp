@@ -31,9 +31,10 @@ __attribute__((no_sanitize("coverage", "address", "undefined"))) void check(cons
     }
     if (k.slots.size() != static_cast<size_t>(kSlots)) std::abort();
     for (const auto& s : k.slots) {
-        if (s.items.size() != static_cast<size_t>(kSlotItems)) std::abort();
+        if (s.items.size() < static_cast<size_t>(kSlotHead) || s.items.size() > static_cast<size_t>(kSlotItems))
+            std::abort();
         const int* n = s.items.data();
-        for (int i = 0; i < kSlotItems; ++i)
+        for (size_t i = 0; i < s.items.size(); ++i)
             if (static_cast<unsigned>(n[i]) > static_cast<unsigned>(kMaxItem)) std::abort();
     }
 }

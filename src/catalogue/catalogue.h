@@ -13,6 +13,7 @@ constexpr int kMaxGroup = 99;       // groups 1..99
 constexpr int kSlots = 1000;        // slot codes 0..999
 constexpr int kSlotFlags = 31;      // pricing flags 0..30
 constexpr int kSlotItems = 1000;    // items of one slot 0..999
+constexpr int kSlotHead = 20;       // entries every slot's list holds: the fixed positions in use
 constexpr int kMenuNames = 10;
 constexpr int kRemovedEntry = 9999; // a removed entry of a slot's item list
 
@@ -66,7 +67,8 @@ struct MenuSlot {
     int slot_aux = 0;
     std::string photo_link;
     std::string tag_name;
-    std::vector<int> items = std::vector<int>(kSlotItems, 0);  // 0 ends, 9999 removed
+    // 0 or the list's end ends it, 9999 removed; grows past kSlotHead up to kSlotItems as read.
+    std::vector<int> items = std::vector<int>(kSlotHead, 0);
 };
 
 struct Catalogue {

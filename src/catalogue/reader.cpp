@@ -68,20 +68,8 @@ void clear_item(CatalogueItem& it)
     it.group = it.menu_slot = 0;
 }
 
-// A slot's item list ends at its first 0 and nothing but zeros follows, except that a set's
-// first positions may hold a gap; so clearing those and then up to the first 0 clears it all,
-// without sweeping the whole table on every read.
-void clear_slot_items(std::vector<int>& items)
-{
-    if (items.size() != static_cast<size_t>(kSlotItems)) {
-        items.assign(kSlotItems, 0);
-        return;
-    }
-    constexpr size_t kHead = 8;
-    size_t i = 0;
-    for (; i < kHead; ++i) items[i] = 0;
-    for (; i < items.size() && items[i] != 0; ++i) items[i] = 0;
-}
+// Back to the fixed positions, all 0; a long list keeps its storage for the next read.
+void clear_slot_items(std::vector<int>& items) { items.assign(kSlotHead, 0); }
 
 // Numbers that address storage read as 0 when out of range.
 int in_range(int v, int lo, int hi) { return v >= lo && v <= hi ? v : 0; }
@@ -329,7 +317,13 @@ void read_menu(std::string_view bytes, Catalogue& k)
             if (e.empty()) break;
             int n = in_range(core::read_int(e), 0, kMaxItem);
             if (n == 0) ended = true;
-            if (!ended && count < kSlotItems) slot.items[count++] = n;
+            if (!ended && count < kSlotItems) {
+                if (count < kSlotHead)
+                    slot.items[size_t(count)] = n;
+                else
+                    slot.items.push_back(n);
+                ++count;
+            }
             if (n > 0) k.items[n].menu_slot = code;
         }
     }

@@ -298,7 +298,7 @@ std::string menu_bytes(const Catalogue& k, WriteMode mode)
                 out.tplain(s.slot_aux) << '{';
                 out.text(trimmed(s.photo_link)) << '{';
                 out.text(trimmed(s.tag_name));
-                for (int e = 0; e < kSlotItems && s.items[e] != 0; ++e)
+                for (size_t e = 0; e < s.items.size() && s.items[e] != 0; ++e)
                     if (s.items[e] != kRemovedEntry) {
                         out << '#';
                         out.tplain(s.items[e]) << '\'';

@@ -1,7 +1,9 @@
 #include "catalogue_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "catalogue/writer.h"
 #include "core/dates.h"
 #include "core/text.h"
 #include "base/debug_log.h"
@@ -290,14 +292,30 @@ TEST(Reader, MenuSlots)
     EXPECT_EQ(k.slots[1].items[1], 0);
     EXPECT_EQ(k.slots[1].items[2], 0);
 
+    // A list longer than the fixed positions is read whole, up to the longest a list may be,
+    // and written back as it was.
+    for (int n : {kSlotHead + 5, kSlotItems + 3}) {
+        std::string line = "*002= 1{Lista{0{0{0{0{0{{";
+        for (int e = 0; e < n; ++e) line += "#" + std::to_string(1 + e % kMaxItem) + "'";
+        line += "#'\r\n";
+        std::string long_list = line + "*_=\r\n";
+        read_bytes(k, fixture("items_out_of_order.baz"), &long_list);
+        int kept = std::min(n, kSlotItems);
+        ASSERT_EQ(k.slots[2].items.size(), size_t(std::max(kept, kSlotHead))) << n;
+        EXPECT_EQ(k.slots[2].items[size_t(kept - 1)], 1 + (kept - 1) % kMaxItem) << n;
+        if (n <= kSlotItems) EXPECT_NE(menu_bytes(k, WriteMode::Edit).find(line.substr(line.find('#'))), std::string::npos) << n;
+    }
+
     // Lists left long by the last read or with a gap in a set's first positions are cleared
-    // whole by the next read.
-    for (int e = 0; e < kSlotItems - 1; ++e) k.slots[2].items[e] = 1 + e % kMaxItem;
+    // whole by the next read, back to the fixed positions.
+    k.slots[2].items.resize(kSlotItems - 1);
+    for (int e = 0; e < kSlotItems - 1; ++e) k.slots[2].items[size_t(e)] = 1 + e % kMaxItem;
     k.slots[3].items = {4, 0, 6, 7, 8, 0, 0, 0, 9, 10, 11};
-    k.slots[3].items.resize(kSlotItems, 0);
     read_bytes(k, fixture("items_out_of_order.baz"), &menu);
-    for (int code : {2, 3})
-        for (int e = 0; e < kSlotItems; ++e) ASSERT_EQ(k.slots[code].items[e], 0) << code << " " << e;
+    for (int code : {2, 3}) {
+        ASSERT_EQ(k.slots[code].items.size(), size_t(kSlotHead)) << code;
+        for (int v : k.slots[code].items) ASSERT_EQ(v, 0) << code;
+    }
 
     // Missing files: nothing counted, slots and items cleared.
     std::string_view p;

@@ -27,7 +27,7 @@ void derive_menu_slots(Catalogue& k)
                 int code = slot_code(a, b, c);
                 const MenuSlot& s = k.slots[code];
                 if (s.value == 0) continue;
-                for (int e = 0; e < kSlotItems && s.items[e] != 0; ++e)
+                for (size_t e = 0; e < s.items.size() && s.items[e] != 0; ++e)
                     if (s.items[e] >= 1 && s.items[e] <= kMaxItem) k.items[s.items[e]].menu_slot = code;
             }
 }
