@@ -7,7 +7,6 @@
 #include "core/numbers.h"
 #include "core/text.h"
 
-#include <cstdio>
 #include <string_view>
 
 namespace {
@@ -104,8 +103,8 @@ bool holds_items(const MenuSlot& slot)
 
 void append_item(Out& out, int i, const CatalogueItem& it, bool exporting)
 {
-    char number[16];
-    std::snprintf(number, sizeof number, "%03d", i);
+    // Items are numbered 1..999: always three digits.
+    const char number[] = {char('0' + i / 100), char('0' + i / 10 % 10), char('0' + i % 10), '\0'};
     out.eol() << '~' << number << '=';
     out.text(it.name) << '#';
     out.eol() << "*link=";
