@@ -102,7 +102,7 @@ void BM_WriteFloor(benchmark::State& state)
 void BM_Write(benchmark::State& state)
 {
     for (auto _ : state)
-        if (!zapisz_katalog("edit")) state.SkipWithError("write failed");
+        if (!zapisz_katalog(WriteMode::Edit)) state.SkipWithError("write failed");
 }
 
 // The history's part of a save. Unchanged: the files' bytes compared with the last ones

@@ -30,7 +30,7 @@ void open_full_register()
     ks.kasy[1] = {"Pelna", "Kasa1"};
     ustaw_kase(1);
     fill_full_catalogue(kat);
-    zapisz_katalog("edit");
+    zapisz_katalog(WriteMode::Edit);
     wczytaj_katalog();
     buduj_okno();
 }

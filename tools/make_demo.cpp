@@ -204,7 +204,7 @@ int main(int argc, char** argv)
     kat_ctx.kasa = "Kasa1";
     kat_ctx.plik_produkty = dir + "/produkty Smakosz_Kasa1.baz";
     kat_ctx.plik_menu = dir + "/menu Smakosz_Kasa1.baz";
-    if (!zapisz_katalog("edit")) {
+    if (!zapisz_katalog(WriteMode::Edit)) {
         std::fprintf(stderr, "make_demo: cannot write the catalogue into %s\n", dir.c_str());
         return 1;
     }

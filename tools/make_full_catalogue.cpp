@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     kat_ctx.kasa = kasa;
     kat_ctx.plik_produkty = dir + "/produkty " + firma + "_" + kasa + ".baz";
     kat_ctx.plik_menu = dir + "/menu " + firma + "_" + kasa + ".baz";
-    if (!zapisz_katalog("edit")) {
+    if (!zapisz_katalog(WriteMode::Edit)) {
         std::fprintf(stderr, "make_full_catalogue: cannot write into %s\n", dir.c_str());
         return 1;
     }

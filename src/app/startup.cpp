@@ -254,14 +254,14 @@ std::string zatwierdz()
     kat_ctx.biezaca_kasa = 1;
     kat_ctx.firma = f;
     kat_ctx.kasa = k;
-    kat_ctx.tryb_widoku = 0;
+    kat_ctx.tryb_widoku = ViewMode::Editing;
     kat_ctx.plik_produkty = f + "/" + k + "/produkty.baz";
     kat_ctx.plik_menu = f + "/" + k + "/menu.baz";
     // Nothing to convert: an export of an empty catalogue would replace the register's prices.
     for (const std::string* plik : {&kat_ctx.plik_produkty, &kat_ctx.plik_menu})
         if (!core::file_exists(*plik)) return "brak pliku " + *plik;
     wczytaj_katalog();
-    if (!zapisz_katalog("fixex")) return "zapis nieudany: " + f + "/" + k + "/produkty " + f + "_" + k + ".baz";
+    if (!zapisz_katalog(WriteMode::FixEx)) return "zapis nieudany: " + f + "/" + k + "/produkty " + f + "_" + k + ".baz";
     return {};
 }
 
@@ -330,7 +330,7 @@ bool start_programu(const std::string& linia, const std::string& exe)
     czytaj_kasy();
     if (ks.wybrana_z_parametrow != 0) {
         shell.kasa_do_otwarcia = ks.wybrana_z_parametrow;
-        kat_ctx.tryb_widoku = 1;
+        kat_ctx.tryb_widoku = ViewMode::Printing;
     }
 
     // 8. Window, then the restart point.
@@ -348,7 +348,7 @@ void punkt_restartu()
 
     // Group mode is known before the catalogue is read, so reconciliation, the page builder
     // and the "Grupa" button agree.
-    kat_ctx.tryb_grup = kat_ctx.tryb_widoku != 1;
+    kat_ctx.tryb_grup = kat_ctx.tryb_widoku != ViewMode::Printing;
 
     // The link window belongs to the set of the register being left.
     powiazanie_ukryj();
@@ -398,9 +398,9 @@ void punkt_restartu()
     komunikat_xy("end", 0, 0, 0, 0);
 
     ustaw_tryb(kat_ctx.tryb_widoku);
-    if (kat_ctx.tryb_widoku == 1) podglad_polecenie("start", "", "");
+    if (kat_ctx.tryb_widoku == ViewMode::Printing) podglad_polecenie("start", "", "");
 
-    kat_ctx.tryb_grup = kat_ctx.tryb_widoku != 1;
+    kat_ctx.tryb_grup = kat_ctx.tryb_widoku != ViewMode::Printing;
     filtr4_disp(2);
     lista.grupa_wypisana.fill(false);
     pokaz_okno_glowne();
@@ -441,7 +441,7 @@ void petla_glowna()
 bool efrm1_Close()
 {
     // A failed save has been told; the operator decides whether the changes go.
-    if (!zapisz_katalog("edit") && ostatni_blad_zapisu() && !zapytaj(kPytanieZamknac)) return false;
+    if (!zapisz_katalog(WriteMode::Edit) && ostatni_blad_zapisu() && !zapytaj(kPytanieZamknac)) return false;
     zamknij_okno_druku();
     return true;
 }

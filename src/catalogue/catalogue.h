@@ -86,10 +86,14 @@ struct Catalogue {
     int max_menu = 5, max_row = 3, max_col = 4;
 };
 
+// View mode of the main window. Printing locks the catalogue: the writer refuses to write.
+// Other is only stored; neither look is applied.
+enum class ViewMode { Editing = 0, Printing = 1, Other = 2 };
+
 // Program state the catalogue's reader and writer depend on.
 struct CatalogueContext {
     int biezaca_kasa = 0;        // current register 1..9, 0 = none
-    int tryb_widoku = 0;         // 0 editing, 1 price-tag printing, 2
+    ViewMode tryb_widoku = ViewMode::Editing;
     bool tryb_grup = false;      // group mode
     std::string plik_produkty;   // working products file
     std::string plik_menu;       // working menu file

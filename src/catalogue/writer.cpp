@@ -332,30 +332,39 @@ bool katalog_pusty(const Catalogue& k)
     return true;
 }
 
-bool zapisz_katalog(const std::string& mode)
+const char* write_mode_word(WriteMode mode)
+{
+    switch (mode) {
+    case WriteMode::Edit: return "edit";
+    case WriteMode::Fix: return "fix";
+    case WriteMode::FixEx: return "fixex";
+    }
+    return "";
+}
+
+bool zapisz_katalog(WriteMode m)
 {
     auto& failure = last_failure();
     failure.reset();
-    if (kat_ctx.biezaca_kasa == 0 || kat_ctx.tryb_widoku == 1 || core::char_count(kat_ctx.plik_produkty) < 16)
+    if (kat_ctx.biezaca_kasa == 0 || kat_ctx.tryb_widoku == ViewMode::Printing || core::char_count(kat_ctx.plik_produkty) < 16)
         return false;
-    WriteMode m;
     std::string products, menu;
     const std::string fk = kat_ctx.firma + "_" + kat_ctx.kasa;
-    if (mode == "edit") {
-        m = WriteMode::Edit;
+    switch (m) {
+    case WriteMode::Edit:
         products = kat_ctx.plik_produkty;
         menu = kat_ctx.plik_menu;
-    } else if (mode == "fix") {
-        m = WriteMode::Fix;
+        break;
+    case WriteMode::Fix:
         products = "produkty " + fk + ".fix";
         menu = "menu " + fk + ".fix";
-    } else if (mode == "fixex") {
-        m = WriteMode::FixEx;
+        break;
+    case WriteMode::FixEx: {
         std::string dir = kat_ctx.firma + "/" + kat_ctx.kasa + "/";
         products = dir + "produkty " + fk + ".baz";
         menu = dir + "menu " + fk + ".baz";
-    } else {
-        return false;
+        break;
+    }
     }
     // A register whose files were not there and that holds nothing yet: writing would create
     // empty files that later read as a valid, empty price list.
@@ -383,7 +392,7 @@ const std::optional<SaveFailure>& ostatni_blad_zapisu() { return last_failure();
 
 bool zapisz_i_wczytaj()
 {
-    if (!zapisz_katalog("edit") && ostatni_blad_zapisu()) return false;
+    if (!zapisz_katalog(WriteMode::Edit) && ostatni_blad_zapisu()) return false;
     wczytaj_katalog();
     return true;
 }

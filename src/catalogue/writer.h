@@ -7,13 +7,20 @@
 struct Catalogue;
 struct CatalogueItem;
 
-// Writes both catalogue files in mode "edit", "fix" or "fixex".
+// How the catalogue is written: Edit the working files; Fix the export copies beside them
+// and FixEx the unattended conversion's files in the company/register folder, both with the
+// pending prices in place of the current ones.
+enum class WriteMode { Edit, Fix, FixEx };
+// The mode's word in the debug log: "edit", "fix", "fixex".
+const char* write_mode_word(WriteMode mode);
+
+// Writes both catalogue files in the given mode.
 // False when the writer refuses or a file cannot be written; nothing half-written is left.
 // A file that cannot be written is told through writer_hooks().failed and the writer stops
 // there, so the menu file is never written after a failed products file.
-// An "edit" write of a register whose files were missing at reading and whose catalogue is
+// An Edit write of a register whose files were missing at reading and whose catalogue is
 // still empty is refused: it would create empty files that read as a valid price list.
-bool zapisz_katalog(const std::string& mode);
+bool zapisz_katalog(WriteMode mode);
 // No item and no menu slot in use.
 bool katalog_pusty(const Catalogue& k);
 
@@ -29,7 +36,6 @@ const std::optional<SaveFailure>& ostatni_blad_zapisu();
 // do. A failed save reads nothing back, so the edit stays in memory; false then.
 bool zapisz_i_wczytaj();
 
-enum class WriteMode;
 struct WriterHooks {
     std::function<void(const SaveFailure&)> failed;  // set by the shell: tells the operator
     // Both files of a write are in place, with these bytes: the history records them.
@@ -43,8 +49,6 @@ int opcja_na_rodzaj(int item);
 // The same on one item.
 void rodzaj_na_opcje(CatalogueItem& it, int sale_mode);
 int opcja_na_rodzaj(const CatalogueItem& it);
-
-enum class WriteMode { Edit, Fix, FixEx };
 
 // The file contents in cp1250. The export modes first set each written item's option
 // from its sale mode (rodzaj_na_opcje), which is why the products form takes the catalogue

@@ -369,7 +369,7 @@ void zmiana_cen_zastosuj()
     if (u.empty()) return;
     redraw(touched_rows(u));
     zapisz_debug("Zmiana cen: " + std::to_string(u.entries.size()) + " zmian");
-    zapisz_katalog("edit");
+    zapisz_katalog(WriteMode::Edit);
     cofniecie_zmiany_cen.undo = std::move(u);
     cofniecie_zmiany_cen.kasa = kat_ctx.biezaca_kasa;
 }
@@ -394,7 +394,7 @@ void zmiana_cen_cofnij()
     bulk_undo(kat, u);
     redraw(touched_rows(u));
     zapisz_debug("Cofnięto zmianę cen");
-    zapisz_katalog("edit");
+    zapisz_katalog(WriteMode::Edit);
 }
 
 void zmiana_cen_po_otwarciu(int kasa)

@@ -135,7 +135,7 @@ bool load_source()
     st.source_ok = false;
     st.source = {};
     const std::string name = kat_ctx.firma + " " + kat_ctx.kasa;
-    if (!zapisz_katalog("edit") && ostatni_blad_zapisu()) {
+    if (!zapisz_katalog(WriteMode::Edit) && ostatni_blad_zapisu()) {
         st.opis = "Nie udało się zapisać cennika kasy " + name + ".";
         return false;
     }

@@ -250,7 +250,7 @@ void historia_zmian()
         return;
     }
     // What is in memory goes to the files and into the list first.
-    zapisz_katalog("edit");
+    zapisz_katalog(WriteMode::Edit);
     zapisz_oczekujace_wersje();
 
     st.firma = kat_ctx.firma;
@@ -335,7 +335,7 @@ void historia_przywroc()
         historia_zamknij();
         return;
     }
-    zapisz_katalog("edit");
+    zapisz_katalog(WriteMode::Edit);
     if (!przywroc_wersje(w.id)) return;
     historia_zamknij();
     // The restart point reads the restored files.

@@ -231,7 +231,7 @@ void historia_ceny(bool set, int number)
         return;
     }
     // Unsaved edits are part of the story; a locked catalogue is never written.
-    if (kat_ctx.tryb_widoku == 0) zapisz_katalog("edit");
+    if (kat_ctx.tryb_widoku == ViewMode::Editing) zapisz_katalog(WriteMode::Edit);
     zapisz_oczekujace_wersje();
 
     auto p = core::read_file(kat_ctx.plik_produkty);

@@ -137,6 +137,6 @@ void importuj_arkusz(const std::string& path)
     zapisz_debug("Importuj z arkusza: " + file + " przyjęty");
     // Saved, the register is opened again and every row drawn anew; a failed save has been
     // told and the changes stay in memory.
-    if (zapisz_katalog("edit")) shell.kasa_do_otwarcia = kat_ctx.biezaca_kasa;
+    if (zapisz_katalog(WriteMode::Edit)) shell.kasa_do_otwarcia = kat_ctx.biezaca_kasa;
     else pokaz_wszystkie_wiersze();
 }

@@ -66,14 +66,14 @@ void move_to_category()
     // The old positions name other rows now.
     lista.biezacy_wiersz = 0;
     wyczysc_zaznaczenie();
-    zapisz_katalog("edit");
+    zapisz_katalog(WriteMode::Edit);
     komunikat_staly("end");
 }
 
 void delete_row_item(int i)
 {
     delete_item(i);
-    zapisz_katalog("edit");
+    zapisz_katalog(WriteMode::Edit);
     // The main loop reloads the register and rebuilds everything.
     shell.kasa_do_otwarcia = kat_ctx.biezaca_kasa;
 }
@@ -87,7 +87,7 @@ void menu_wiersza(int c)
     const char* const kCofnij = "Cofnij zmianę cen";
     // The price change of many rows: editing mode only.
     auto add_bulk = [&](std::vector<std::string>& entries) {
-        if (!zmiana_cen.otworz || kat_ctx.tryb_widoku == 1) return;
+        if (!zmiana_cen.otworz || kat_ctx.tryb_widoku == ViewMode::Printing) return;
         entries.insert(entries.end(), {"-", kZmiana});
         if (zmiana_cen.do_cofniecia && zmiana_cen.do_cofniecia()) entries.push_back(kCofnij);
     };
@@ -105,7 +105,7 @@ void menu_wiersza(int c)
         add_bulk(entries);
         int k = ui::popup(entries);
         if (k < 0 || k >= int(entries.size())) return;
-        if (k == 0) ustaw_tryb(1);
+        if (k == 0) ustaw_tryb(ViewMode::Printing);
         else if (history && k == 2) pokaz_historie_ceny(true, s);
         else bulk_chosen(entries[k]);
         return;
@@ -124,7 +124,7 @@ void menu_wiersza(int c)
     const std::string& chosen = entries[k];
     if (bulk_chosen(chosen)) return;
     if (chosen == "Drukowanie cen") {
-        ustaw_tryb(1);
+        ustaw_tryb(ViewMode::Printing);
         return;
     }
     // Reading the history changes nothing: open in printing mode too.
@@ -133,7 +133,7 @@ void menu_wiersza(int c)
         return;
     }
     // Everything else changes the catalogue, which printing mode locks.
-    if (kat_ctx.tryb_widoku == 1 || !item_exists(i)) return;
+    if (kat_ctx.tryb_widoku == ViewMode::Printing || !item_exists(i)) return;
     if (chosen == "Pozycjonowanie")
         positioning(i);
     else if (chosen == "Przenieś do..")

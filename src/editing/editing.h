@@ -4,7 +4,7 @@
 
 struct EditingState {
     int ostatni_krok = 0;           // filtry.krok_ceny when a row was last clicked
-    int pole_biezace = 0;           // side-panel field selected (panel index - 20), 0 none
+    int pole_biezace = 0;           // side-panel field selected (panel::field_of), 0 none
     int skladnik_biezacy = 0;       // component row selected (1..9), 0 none
     int krok_roznicy = 10;          // wheel step with Ctrl+Alt, grosze
     int krok_edycji = -1;           // step edited over the price-step popup; -1 before first use
@@ -16,10 +16,13 @@ extern EditingState edycja;
 // Back to the start values (tests).
 void reset_edycji();
 
+// Steps of the set composition editor (sklad_zmien). The starts take a component row of the
+// panel, the finishes the control of the list row clicked meanwhile.
+enum class CompositionStep { ChangeStart = 1, ChangeFinish = 2, AddStart = 3, AddFinish = 4, Remove = 5 };
+
 // What price editing asks of the set editor above it; the application connects them.
 struct EditingHooks {
-    // The composition editor (sklad_zmien): mode 1..5 on a component or a clicked row.
-    std::function<void(int mode, int position)> change_component;
+    std::function<void(CompositionStep step, int position)> change_component;
     // The in-place editor's event (etb_MouseDown); button 2 opens its menu.
     std::function<void(int button, int shift, int x, int y)> field_event;
 };

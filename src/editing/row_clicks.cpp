@@ -21,7 +21,7 @@ namespace {
 constexpr int kShift = 1;
 constexpr int kCtrl = 2;
 
-bool printing() { return kat_ctx.tryb_widoku == 1; }
+bool printing() { return kat_ctx.tryb_widoku == ViewMode::Printing; }
 
 void make_current(int n)
 {
@@ -60,14 +60,14 @@ void set_row_click(int c, int n, int shift, int x)
     fill_sklad(s);
     MenuSlot& slot = kat.slots[s];
     if (!printing()) {
-        if ((shift & kCtrl) && filtry.tryb_kroku && x > 4600 && x < 5250) {
+        if ((shift & kCtrl) && filtry.tryb_kroku && kBandSetPrice.holds(x)) {
             slot.price = filtry.krok_ceny;
             clear_selection();
             return;
         }
-        if (x > 6165 && x < 6840 && kat_ctx.tryb_widoku == 0 && s < 400)
+        if (kBandPricingKind.holds(x) && kat_ctx.tryb_widoku == ViewMode::Editing && s < 400)
             slot.pricing_kind = next_pricing_kind(slot.pricing_kind);
-        if (x > 5400 && x < 6100) slot.slot_aux = slot.slot_aux == 0 ? 1 : 0;
+        if (kBandSetMark.holds(x)) slot.slot_aux = slot.slot_aux == 0 ? 1 : 0;
     }
     pokaz_wiersz(n);
     pokaz_wybor(n);
@@ -79,11 +79,13 @@ void item_row_click(int c, int n, int shift, int x)
     int i = control_item(c);
     if (i < 1 || i > kMaxItem) return;
     CatalogueItem& it = kat.items[i];
-    if ((shift & kCtrl) && x > 3550 && x < 4450 && filtry.tryb_kroku && !printing()) {
+    if ((shift & kCtrl) && kBandPriceStep.holds(x) && filtry.tryb_kroku && !printing()) {
         clear_selection();
         it.new_price = price_click_step(core::to_grosze(it.price), it.new_price, filtry.krok_ceny);
-    } else if (lista.tryb_wyboru == 1 || lista.tryb_wyboru == 2) {
-        if (editing_hooks().change_component) editing_hooks().change_component(lista.tryb_wyboru == 1 ? 2 : 4, c);
+    } else if (lista.tryb_wyboru != Pick::None) {
+        const CompositionStep finish =
+            lista.tryb_wyboru == Pick::Change ? CompositionStep::ChangeFinish : CompositionStep::AddFinish;
+        if (editing_hooks().change_component) editing_hooks().change_component(finish, c);
         return;
     } else if (!(shift & kShift)) {
         clear_selection();
@@ -143,7 +145,7 @@ void erodzaj_MouseDown(int c, int button, int shift, int x, int y)
     if (k < 0 || k > 3) return;  // dismissed: the sale mode stays
     kat.items[i].sale_mode = k + 1;
     pokaz_wiersz(lista.biezacy_wiersz);
-    zapisz_katalog("edit");
+    zapisz_katalog(WriteMode::Edit);
 }
 
 void ecenamax_MouseDown(int c, int button, int shift, int x, int y)

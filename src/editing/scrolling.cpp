@@ -53,7 +53,7 @@ WheelColumn column_at(int page, int px, int py)
 
 void wheel_edit(int page, int shift, int delta, int x, int y)
 {
-    if (kat_ctx.tryb_widoku == 1 || lista.biezacy_wiersz == 0) return;
+    if (kat_ctx.tryb_widoku == ViewMode::Printing || lista.biezacy_wiersz == 0) return;
     int step = wheel_step(shift, edycja.krok_roznicy);
     if (step == 0) return;
     WheelColumn col = column_at(page, x / ui::kTwips, y / ui::kTwips);
@@ -98,7 +98,7 @@ void efrm3_MouseWheel(int shift, int delta, int x, int y)
 void efrm1_MouseWheel(int shift, int delta, int x, int y)
 {
     int n = notches(delta);
-    if (n == 0 || kat_ctx.tryb_widoku == 1) return;
+    if (n == 0 || kat_ctx.tryb_widoku == ViewMode::Printing) return;
     if (!over_step_popup(x / ui::kTwips, y / ui::kTwips)) return;
     if (edycja.krok_edycji < 0) edycja.krok_edycji = filtry.krok_ceny;
     int notch = (shift & 1) ? 1 : 10;

@@ -12,6 +12,7 @@
 #include "tags/composition.h"
 #include "tags/lowest_price.h"
 #include "ui/ui.h"
+#include "window/build.h"
 #include "window/panel.h"
 #include "window/rows.h"
 
@@ -103,7 +104,7 @@ void eedit_MouseDown(int k, int button, int shift, int x, int y)
 {
     hide_label("etb");
     hide_widget("eta");
-    if (kat_ctx.tryb_widoku == 1 || lista.biezacy_wiersz == 0) return;
+    if (kat_ctx.tryb_widoku == ViewMode::Printing || lista.biezacy_wiersz == 0) return;
 
     bool item_page = lista.tryb_listy > 1;
     if (item_page && k == panel::field_value(panel::kPromo) && (shift & 2)) {
@@ -112,7 +113,7 @@ void eedit_MouseDown(int k, int button, int shift, int x, int y)
         CatalogueItem& it = kat.items[i];
         it.promo_source = it.promo_source == 1 ? 0 : 1;
         pokaz_wiersz(lista.biezacy_wiersz);
-        zapisz_katalog("edit");
+        zapisz_katalog(WriteMode::Edit);
         return;
     }
 
@@ -129,7 +130,7 @@ void eedit_MouseDown(int k, int button, int shift, int x, int y)
     } else if (!item_page && p > 0) {
         std::string text = core::trim(line->caption);
         if (text == "+ Dodaj składnik") {
-            if (editing_hooks().change_component) editing_hooks().change_component(3, p);
+            if (editing_hooks().change_component) editing_hooks().change_component(CompositionStep::AddStart, p);
             return;
         }
         // The sum line under the components is not a component.
@@ -169,31 +170,31 @@ void zapisz_pole(int n)
     }
 }
 
-void ustaw_tryb(int mode)
+void ustaw_tryb(ViewMode mode)
 {
     if (lista.biezacy_wiersz == 0) cenowka_polecenie("start", "", "");
     QWidget* tag_panel = ui::find_widget("efrm2");
-    if (mode == 0) {
-        kat_ctx.tryb_widoku = 0;
+    if (mode == ViewMode::Editing) {
+        kat_ctx.tryb_widoku = ViewMode::Editing;
         eedit_on();
-        show_label("edata", 6, true);
-        show_label("edata", 7, false);
+        show_label("edata", header::kServer, true);
+        show_label("edata", header::kPrint, false);
         show_label("edrukzm", 0, false);
         show_label("enajnizsza", 0, false);
         if (tag_panel) tag_panel->hide();
-    } else if (mode == 1) {
+    } else if (mode == ViewMode::Printing) {
         // Edits made so far reach the files before the writer is locked.
-        if (kat_ctx.tryb_widoku != 1 && kat_ctx.biezaca_kasa != 0) zapisz_katalog("edit");
-        kat_ctx.tryb_widoku = 1;
-        show_label("edata", 6, false);
-        show_label("edata", 7, true);
+        if (kat_ctx.tryb_widoku != ViewMode::Printing && kat_ctx.biezaca_kasa != 0) zapisz_katalog(WriteMode::Edit);
+        kat_ctx.tryb_widoku = ViewMode::Printing;
+        show_label("edata", header::kServer, false);
+        show_label("edata", header::kPrint, true);
         show_label("edrukzm", 0, true);
         show_label("enajnizsza", 0, true);
         tags::pokaz_pole_najnizszej();
         if (tag_panel) tag_panel->show();
         eedit_off();
-    } else if (mode == 2) {
-        kat_ctx.tryb_widoku = 2;
+    } else if (mode == ViewMode::Other) {
+        kat_ctx.tryb_widoku = ViewMode::Other;
     }
 }
 
@@ -203,7 +204,7 @@ void end_druk_Click()
         komunikat("Wybierz kasę.");
         return;
     }
-    ustaw_tryb(0);
+    ustaw_tryb(ViewMode::Editing);
 }
 
 void end_druk2_Click()
@@ -212,5 +213,5 @@ void end_druk2_Click()
         komunikat("Wybierz kasę.");
         return;
     }
-    ustaw_tryb(1);
+    ustaw_tryb(ViewMode::Printing);
 }

@@ -29,6 +29,7 @@
 #include "tags/documents.h"
 #include "tags/lowest_price.h"
 #include "ui/ui.h"
+#include "window/build.h"
 #include "window/rows.h"
 
 const char* const kMenuOperacji =
@@ -107,10 +108,10 @@ bool logged_in()
     return false;
 }
 
-bool save(const char* mode)
+bool save(WriteMode mode)
 {
     if (zapisz_katalog(mode)) return true;
-    zapisz_debug(std::string("Zapis katalogu (") + mode + ") nieudany");
+    zapisz_debug(std::string("Zapis katalogu (") + write_mode_word(mode) + ") nieudany");
     strip("Zapis nieudany");
     finish();
     return false;
@@ -280,7 +281,7 @@ void zapisz_na_serwerze()
 {
     HandoverRow row(history::kZapisNaSerwerze);
     if (refuse_other_register()) return;
-    if (!save("edit")) return;
+    if (!save(WriteMode::Edit)) return;
     if (!logged_in()) return;
     send(kat_ctx.plik_produkty);
     send(kat_ctx.plik_menu);
@@ -366,7 +367,7 @@ void export_prices(HandoverRow& row)
     }
     strip("Export cen do kasy...");
     if (refuse_other_register()) return;
-    if (!save("edit") || !save("fix")) return;
+    if (!save(WriteMode::Edit) || !save(WriteMode::Fix)) return;
     if (!logged_in()) return;
 
     // The old status goes first, so it never announces files of this export that fail;
@@ -417,7 +418,7 @@ void zatwierdz_nowe_ceny()
     }
     komunikat("zatwierdzanie");
     if (refuse_other_register()) return;
-    if (!save("edit") || !save("fix")) return;
+    if (!save(WriteMode::Edit) || !save(WriteMode::Fix)) return;
     if (!logged_in()) return;
 
     const std::string& produkty = kat_ctx.plik_produkty;
@@ -452,10 +453,10 @@ void edata_Click(int index, int button)
 {
     if (calendar_showing()) hide_calendar();
     const bool current = kat_ctx.biezaca_kasa > 0;
-    const bool editable = kat_ctx.tryb_widoku == 0;
+    const bool editable = kat_ctx.tryb_widoku == ViewMode::Editing;
 
-    if (index == 3 && button == 1) {
-        if (current) zapisz_katalog("edit");
+    if (index == header::kRegister && button == 1) {
+        if (current) zapisz_katalog(WriteMode::Edit);
         czytaj_kasy();
         if (!ks.lista_kas.empty()) {
             int k = ui::popup(pozycje_listy_kas());
@@ -465,28 +466,28 @@ void edata_Click(int index, int button)
             return;
         }
     }
-    if (index == 3 && (button == 1 || button == 2)) {
+    if (index == header::kRegister && (button == 1 || button == 2)) {
         add_register();
         return;
     }
-    if (index == 8 && current) {
+    if (index == header::kPromotion && current) {
         promocje_buduj();
         return;
     }
-    if (index == 7 && current) {
+    if (index == header::kPrint && current) {
         if (tags::tag_composed()) komunikat("Drukowanie");
         cenowka_polecenie("wydruk", "", "");
         return;
     }
-    if (index == 6 && current && editable) {
+    if (index == header::kServer && current && editable) {
         operations_menu();
         return;
     }
-    if (index == 99) {
+    if (index == header::kApprove) {
         zatwierdz_nowe_ceny();
         return;
     }
-    if (index == 5 && current && editable) show_calendar();
+    if (index == header::kNewPricesDate && current && editable) show_calendar();
     if (!current && editable) komunikat("Wybierz kasę");
 }
 
@@ -497,7 +498,7 @@ void eczas_DateClick(core::Day day)
         return;
     }
     kat.new_prices_date = day;
-    if (ui::Label* l = ui::find_label("edata", 5)) {
+    if (ui::Label* l = ui::find_label("edata", header::kNewPricesDate)) {
         l->caption = core::date_to_text(day);
         l->touch();
     }
@@ -510,10 +511,10 @@ void rejestruj_przyciski_naglowka()
     ui::on_date_click("eczas", [](int, core::Day day) { eczas_DateClick(day); });
     ui::on_click("estatus", [](int index, int) { estatus_Click(index); });
     ui::on_click("edrukzm", [](int, int button) {
-        if (button == 1 && kat_ctx.tryb_widoku == 1) drukuj_zmienione();
+        if (button == 1 && kat_ctx.tryb_widoku == ViewMode::Printing) drukuj_zmienione();
     });
     ui::on_click("enajnizsza", [](int, int button) {
-        if (button != 1 || kat_ctx.tryb_widoku != 1) return;
+        if (button != 1 || kat_ctx.tryb_widoku != ViewMode::Printing) return;
         tags::ustaw_najnizsza_cena(!tags::najnizsza_cena_wlaczona());
         // The tag on show gains or loses its line at once.
         if (lista.biezacy_wiersz > 0) pokaz_wybor(lista.biezacy_wiersz);

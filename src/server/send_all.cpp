@@ -58,7 +58,7 @@ std::vector<WysylkaKasy> wyslij_do_wszystkich_kas()
     std::vector<WysylkaKasy> out;
     const int shown = kat_ctx.biezaca_kasa;
     // What is on the screen is in the working files before anything is compared.
-    if (shown > 0) zapisz_katalog("edit");
+    if (shown > 0) zapisz_katalog(WriteMode::Edit);
     czytaj_kasy();
 
     bool cancelled = false;

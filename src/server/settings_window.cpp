@@ -199,7 +199,7 @@ void eserwertekstB_KeyDown(int index, int key)
 void pokaz_polaczenie(int loaded)
 {
     if (shell.tryb_startu == "zatwierdz") return;
-    ui::Label* l = ui::try_label("edata", 3);
+    ui::Label* l = ui::try_label("edata", header::kRegister);
     if (!l) return;
     if (loaded) {
         l->back = ui::rgb(150, 255, 150);

@@ -9,6 +9,7 @@
 #include "server/sync.h"
 #include "base/history_service.h"
 #include "ui/ui.h"
+#include "window/build.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ void raport_statusu()
         return;
     }
     std::string caption = core::date_to_text(kat.new_prices_date);
-    if (ui::Label* l = ui::find_label("edata", 5)) caption = l->caption;
+    if (ui::Label* l = ui::find_label("edata", header::kNewPricesDate)) caption = l->caption;
     StatusReport r = raport_z_pliku(*bytes, caption, kat.new_prices_date, core::today());
     if (r.level) srv.zadanie_raportu = r.level;
     zapisz_przekazanie(history::kStatus, r.level > 0, one_line(r.text));
@@ -146,5 +147,5 @@ void estatus_Click(int index)
             l->visible = false;
             l->touch();
         }
-    if (index == 2 && srv.zadanie_raportu == 3) edata_Click(99);
+    if (index == 2 && srv.zadanie_raportu == 3) edata_Click(header::kApprove);
 }

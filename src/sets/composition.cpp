@@ -10,7 +10,7 @@ void reset_sets()
 {
     zestawy = SetsState{};
     lista.sklad.fill(0);
-    lista.tryb_wyboru = 0;
+    lista.tryb_wyboru = Pick::None;
 }
 
 namespace {

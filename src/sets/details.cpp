@@ -67,7 +67,7 @@ int panel_entry() { return set_page() ? biezacy_zestaw() : biezacy_produkt(); }
 
 void write_reread_write()
 {
-    if (zapisz_i_wczytaj()) zapisz_katalog("edit");
+    if (zapisz_i_wczytaj()) zapisz_katalog(WriteMode::Edit);
 }
 
 FieldKind field_kind(int f)
@@ -114,7 +114,7 @@ void edit_photo(int f)
     set_caption(field_label(f), "  " + name);
     set_caption(overlay_label(), name + "  ");
     zapisz_pole(entry);
-    zapisz_katalog("edit");
+    zapisz_katalog(WriteMode::Edit);
 }
 
 void edit_vat()
@@ -138,7 +138,7 @@ void edit_promo()
     else if (k == 1) it.promo_source = 0;
     pokaz_wiersz(lista.biezacy_wiersz);
     hide_overlay();
-    zapisz_katalog("edit");
+    zapisz_katalog(WriteMode::Edit);
 }
 
 void edit_group()
@@ -158,7 +158,7 @@ void edit_group()
     // A group with a pending price gives it to the new member; one without takes the member's
     // pending price, never its current price, which would reach every other member as new.
     if (n > 0 && (kat.groups[n].new_price > 0 || kat.items[i].new_price > 0)) grupa_sync(i);
-    zapisz_katalog("edit");
+    zapisz_katalog(WriteMode::Edit);
     shell.kasa_do_otwarcia = kat_ctx.biezaca_kasa;
 }
 
@@ -239,7 +239,7 @@ void enter_pick_mode(bool change)
 
 void leave_pick_mode(bool change)
 {
-    lista.tryb_wyboru = 0;
+    lista.tryb_wyboru = Pick::None;
     if (change) {
         filtry.filtr_menu = zestawy.filtr_przed_wyborem;
         filtr4_disp(filtry.filtr_menu > 0 ? 0 : 1);
@@ -280,7 +280,7 @@ int biezacy_produkt()
 void etb_MouseDown(int button, int shift, int x, int y)
 {
     if (QWidget* upa = ui::find_widget("upa")) upa->hide();
-    if (kat_ctx.tryb_widoku == 1) return;
+    if (kat_ctx.tryb_widoku == ViewMode::Printing) return;
 
     bool ctrl_only = shift == 2;
     if (button == 1 && ctrl_only && edycja.skladnik_biezacy > 0) button = 2;
@@ -288,9 +288,9 @@ void etb_MouseDown(int button, int shift, int x, int y)
     if (edycja.skladnik_biezacy > 0) {
         if (button != 2 || !current_selected()) return;
         int k = ui::popup("Zmień składnik|Dodaj składnik|Usuń składnik");
-        if (k == 0) sklad_zmien(1, edycja.skladnik_biezacy);
-        else if (k == 1) sklad_zmien(3, edycja.skladnik_biezacy);
-        else if (k == 2) sklad_zmien(5, edycja.skladnik_biezacy);
+        if (k == 0) sklad_zmien(CompositionStep::ChangeStart, edycja.skladnik_biezacy);
+        else if (k == 1) sklad_zmien(CompositionStep::AddStart, edycja.skladnik_biezacy);
+        else if (k == 2) sklad_zmien(CompositionStep::Remove, edycja.skladnik_biezacy);
         return;
     }
 
@@ -346,62 +346,64 @@ void eta_KeyPress(int key)
     show_overlay(true);
 }
 
-void sklad_zmien(int mode, int position)
+void sklad_zmien(CompositionStep step, int position)
 {
     Components& c = lista.sklad;
     // The printing mode's buttons lie below the grey bar; while printing the catalogue is not
     // written, so a pick waits for the editing mode rather than change the set unsaved.
-    if ((mode == 2 || mode == 4) && kat_ctx.tryb_widoku == 1) return;
-    switch (mode) {
-    case 1: {
+    if ((step == CompositionStep::ChangeFinish || step == CompositionStep::AddFinish) &&
+        kat_ctx.tryb_widoku == ViewMode::Printing)
+        return;
+    switch (step) {
+    case CompositionStep::ChangeStart: {
         komunikat_staly("Wybierz składnik");
         zestawy.pozycja_wyboru = position;
-        lista.tryb_wyboru = 1;
+        lista.tryb_wyboru = Pick::Change;
         enter_pick_mode(true);
         komunikat_staly("end");
         break;
     }
-    case 2: {
+    case CompositionStep::ChangeFinish: {
         int item = control_item(position);
         if (!item_exists(item)) return;
         komunikat_staly("Zmiana składnika");
         int pos = zestawy.pozycja_wyboru;
         if (pos >= 1 && pos <= liczba_skladnikow(c)) c[pos] = item;
         zapisz_sklad(c);
-        zapisz_katalog("edit");
+        zapisz_katalog(WriteMode::Edit);
         leave_pick_mode(true);
         reopen_set(c[0]);
         komunikat_staly("end");
         break;
     }
-    case 3: {
+    case CompositionStep::AddStart: {
         komunikat("Wybierz składnik");
         if (sklad_pelny(c)) {
             komunikat("Brak miejsca");
             return;
         }
         zestawy.pozycja_wyboru = std::min(position, liczba_skladnikow(c) + 1);
-        lista.tryb_wyboru = 2;
+        lista.tryb_wyboru = Pick::Add;
         hide_overlay();
         enter_pick_mode(false);
         break;
     }
-    case 4: {
+    case CompositionStep::AddFinish: {
         int item = control_item(position);
         if (!item_exists(item)) return;
         int pos = zestawy.pozycja_wyboru;
         wstaw_skladnik(c, pos, item);
         zapisz_sklad(c);
-        zapisz_katalog("edit");
+        zapisz_katalog(WriteMode::Edit);
         leave_pick_mode(false);
         reopen_set(c[0]);
         ui::click("eedit", panel::row_value(pos));
         break;
     }
-    case 5: {
+    case CompositionStep::Remove: {
         if (!usun_skladnik(c, position)) return;
         zapisz_sklad(c);
-        zapisz_katalog("edit");
+        zapisz_katalog(WriteMode::Edit);
         hide_overlay();
         reopen_set(c[0]);
         break;

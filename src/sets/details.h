@@ -5,6 +5,7 @@
 // eedit_MouseDown, lays it there and selects it); the text box `eta` takes a new text for a
 // field, or the name of a new price group while filtry.nowa_grupa is 1.
 // Fields and component rows are numbered as in window/panel.h.
+#include "editing/editing.h"
 
 // Event of the overlay. Also called with button 2 for a right click on a field or a filled
 // component row.
@@ -14,11 +15,9 @@ void eta_KeyPress(int key);
 // The overlay takes the box's text, trimmed, followed by two blanks; the box is hidden.
 void eta_LostFocus();
 
-// The composition editor:
-//   1 change, start (position: component)     2 change, finish (position: clicked row control)
-//   3 add, start (position: where to insert)  4 add, finish (position: clicked row control)
-//   5 remove (position: component)
-void sklad_zmien(int mode, int position);
+// The composition editor: a change or an add starts on a component row (an add inserts there)
+// and finishes with the control of the row clicked; a removal takes a component row.
+void sklad_zmien(CompositionStep step, int position);
 
 // Edits field f of the panel of the current line (the photo dialog, the VAT, promotion and
 // group menus, or the text box).

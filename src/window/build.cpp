@@ -67,54 +67,54 @@ void buduj_naglowek(ui::Surface* w)
     ey.back = rgb(230, 230, 230);
     frame(ey, 0, 10);
 
-    ui::Label& e1 = napis(w, "edata", 1, 7, 7, 130, 48, "Ostatnia zmiana:", rgb(229, 230, 230), rgb(0, 0, 255));
+    ui::Label& e1 = napis(w, "edata", header::kLastChange, 7, 7, 130, 48, "Ostatnia zmiana:", rgb(229, 230, 230), rgb(0, 0, 255));
     e1.font = "comic sans ms";
     e1.font_size = 12;
     e1.multiline = true;
 
-    ui::Label& e2 = napis(w, "edata", 2, 7, 28, 130, 28, " - - -", rgb(229, 230, 230), rgb(50, 50, 50));
+    ui::Label& e2 = napis(w, "edata", header::kLastSent, 7, 28, 130, 28, " - - -", rgb(229, 230, 230), rgb(50, 50, 50));
     e2.font_size = 14;
     e2.transparent = true;
 
-    ui::Label& e3 = napis(w, "edata", 3, 142, 7, 435, 48, "- Wybierz kasę -", rgb(225, 225, 225), rgb(0, 0, 0));
+    ui::Label& e3 = napis(w, "edata", header::kRegister, 142, 7, 435, 48, "- Wybierz kasę -", rgb(225, 225, 225), rgb(0, 0, 0));
     e3.font_size = 18;
     frame(e3, 1, 6);
 
-    ui::Label& e4 = napis(w, "edata", 4, 582, 7, 115, 48, "Nowe ceny od:", rgb(150, 235, 250), rgb(50, 50, 200));
+    ui::Label& e4 = napis(w, "edata", header::kNewPrices, 582, 7, 115, 48, "Nowe ceny od:", rgb(150, 235, 250), rgb(50, 50, 200));
     e4.font = "comic sans ms";
     e4.font_size = 12;
     e4.multiline = true;
     frame(e4, 1, 2);
 
-    ui::Label& e5 = napis(w, "edata", 5, 584, 29, 110, 25, " - - - ", rgb(151, 235, 250), rgb(50, 50, 50));
+    ui::Label& e5 = napis(w, "edata", header::kNewPricesDate, 584, 29, 110, 25, " - - - ", rgb(151, 235, 250), rgb(50, 50, 50));
     e5.font_size = 14;
     e5.multiline = true;
 
-    for (int i : {6, 7}) {
-        ui::Label& b = napis(w, "edata", i, 812, 7, 115, 48, i == 6 ? "Serwer" : "Drukuj", rgb(225, 100, 210),
-                             rgb(255, 255, 255));
+    for (int i : {header::kServer, header::kPrint}) {
+        ui::Label& b = napis(w, "edata", i, 812, 7, 115, 48, i == header::kServer ? "Serwer" : "Drukuj",
+                             rgb(225, 100, 210), rgb(255, 255, 255));
         b.font_size = 14;
         frame(b, 1, 2);
     }
-    ui::label("edata", 6).visible = kat_ctx.tryb_widoku != 1;
-    ui::label("edata", 7).visible = kat_ctx.tryb_widoku == 1;
+    ui::label("edata", header::kServer).visible = kat_ctx.tryb_widoku != ViewMode::Printing;
+    ui::label("edata", header::kPrint).visible = kat_ctx.tryb_widoku == ViewMode::Printing;
     // Every changed tag at once: printing mode only, under the tag panel in Drukuj's column.
     ui::Label& zm = napis(w, "edrukzm", 0, 782, 650, 145, 44, "Drukuj zmienione", rgb(225, 100, 210),
                           rgb(255, 255, 255));
     zm.font_size = 12;
     frame(zm, 1, 2);
-    zm.visible = kat_ctx.tryb_widoku == 1;
+    zm.visible = kat_ctx.tryb_widoku == ViewMode::Printing;
     ui::Label& low = napis(w, "enajnizsza", 0, 552, 650, 225, 44, "☐ Najniższa cena z 30 dni", rgb(230, 230, 230),
                            rgb(0, 0, 0));
     low.font_size = 11;
     frame(low, 1, 2);
-    low.visible = kat_ctx.tryb_widoku == 1;
+    low.visible = kat_ctx.tryb_widoku == ViewMode::Printing;
 
     // The promotion button's look belongs to the promotion editor; it starts idle.
-    ui::Label& e8 = napis(w, "edata", 8, 702, 7, 105, 48, "Promocja", rgb(200, 180, 140), rgb(255, 255, 250));
+    ui::Label& e8 = napis(w, "edata", header::kPromotion, 702, 7, 105, 48, "Promocja", rgb(200, 180, 140), rgb(255, 255, 250));
     e8.font_size = 12;
     e8.multiline = true;
-    if (window_hooks().promotion_button) window_hooks().promotion_button(8);
+    if (window_hooks().promotion_button) window_hooks().promotion_button(header::kPromotion);
 }
 
 void buduj_przycisk_kategorii(ui::Surface* w, int i)
@@ -230,7 +230,7 @@ void buduj_filtry(ui::Surface* w)
 {
     const ui::Label& e0 = ui::label("eedit", panel::kTitle);
     int left = e0.x, top = e0.y;  // 630, 82
-    bool druk = kat_ctx.tryb_widoku == 1;
+    bool druk = kat_ctx.tryb_widoku == ViewMode::Printing;
 
     ui::Label& ed = napis(w, "end_druk", 0, left + 145, top - 4, 75, 20, "Edytowanie", rgb(140, 190, 140),
                           rgb(220, 255, 235));
@@ -382,7 +382,7 @@ std::string tekst_kroku(int grosze) { return core::money_text(grosze / 100.0); }
 
 void ustaw_przycisk_kasy(const std::string& caption)
 {
-    if (ui::Label* l = ui::try_label("edata", 3))
+    if (ui::Label* l = ui::try_label("edata", header::kRegister))
         l->caption = caption;
 }
 

@@ -31,6 +31,20 @@ void buduj_okno();
 
 constexpr int kStrony = 8;  // category pages 1..8
 
+// Elements of the header strip edata. kApprove is no control: confirming the new prices from
+// the status report reaches the header's click handler with it.
+namespace header {
+constexpr int kLastChange = 1;      // "Ostatnia zmiana:"
+constexpr int kLastSent = 2;        // the date the price list was last sent
+constexpr int kRegister = 3;        // company and register; a click chooses another
+constexpr int kNewPrices = 4;       // "Nowe ceny od:"
+constexpr int kNewPricesDate = 5;   // a click opens the calendar
+constexpr int kServer = 6;          // "Serwer", editing mode
+constexpr int kPrint = 7;           // "Drukuj", printing mode
+constexpr int kPromotion = 8;       // "Promocja"
+constexpr int kApprove = 99;
+}  // namespace header
+
 // Category k (1..8): name, button colour and whether its text is white.
 struct Kategoria {
     const char* nazwa;

@@ -48,7 +48,7 @@ void emeni_Click(int k)
 
     ukryj_widget("upa");
     ukryj_etb_eta();
-    if (!lista.tryb_wyboru)
+    if (lista.tryb_wyboru == Pick::None)
         wyczysc_panel();
 
     lista.tryb_listy = k;
@@ -76,17 +76,17 @@ void emeni_Click(int k)
             b->edge = i == k ? 12 : 0;
         }
 
-    if (!lista.tryb_wyboru)
+    if (lista.tryb_wyboru == Pick::None)
         reset_listy();
 
     // Both documents: "Drukuj" prints only what the preview shows.
-    if (kat_ctx.tryb_widoku == 1)
+    if (kat_ctx.tryb_widoku == ViewMode::Printing)
         cenowka_polecenie("start", "", "");
 
     // Write, then read back, so that groups, mirrors and menu links are derived again. A
     // refused write (no register, printing mode) leaves the tables as they are: reading the
     // files then would drop what is only in memory.
-    if (zapisz_katalog("edit"))
+    if (zapisz_katalog(WriteMode::Edit))
         wczytaj_katalog();
     reset_listy();
 }

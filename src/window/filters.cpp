@@ -179,7 +179,7 @@ void filtr2_MouseDown(int button, int shift, int x, int y)
     const int n = kat.group_count;
     std::vector<std::string> pozycje = pozycje_menu_grup();
     // The price change of many items: editing mode only.
-    const bool zmiana = zmiana_cen.otworz && kat_ctx.tryb_widoku != 1;
+    const bool zmiana = zmiana_cen.otworz && kat_ctx.tryb_widoku != ViewMode::Printing;
     const bool cofniecie = zmiana && zmiana_cen.do_cofniecia && zmiana_cen.do_cofniecia();
     if (zmiana) pozycje.insert(pozycje.end(), {"-", "Zmiana cen..."});
     if (cofniecie) pozycje.push_back("Cofnij zmianę cen");

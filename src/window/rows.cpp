@@ -5,6 +5,7 @@
 #include "catalogue/writer.h"
 #include "core/dates.h"
 #include "core/numbers.h"
+#include "window/build.h"
 #include "window/filters.h"
 #include "window/panel.h"
 
@@ -139,10 +140,10 @@ void odswiez_naglowek()
 {
     if (kat_ctx.biezaca_kasa == lista.kasa_naglowka) return;
     lista.kasa_naglowka = kat_ctx.biezaca_kasa;
-    if (ui::Label* l = ui::find_label("edata", 2)) l->caption = core::date_to_text(kat.last_sent);
-    if (ui::Label* l = ui::find_label("edata", 5))
+    if (ui::Label* l = ui::find_label("edata", header::kLastSent)) l->caption = core::date_to_text(kat.last_sent);
+    if (ui::Label* l = ui::find_label("edata", header::kNewPricesDate))
         l->caption = kat.new_prices_date < core::today() ? "- - -" : core::date_to_text(kat.new_prices_date);
-    if (ui::Label* l = ui::find_label("edata", 3)) l->caption = kat_ctx.firma + " " + kat_ctx.kasa;
+    if (ui::Label* l = ui::find_label("edata", header::kRegister)) l->caption = kat_ctx.firma + " " + kat_ctx.kasa;
 }
 
 // The second blank-separated word of a text, empty when there is none.

@@ -17,6 +17,9 @@ constexpr int kMaxRows = kMaxItem + kSlots;   // 999 item rows and up to 1000 se
 constexpr int kMaxControl = 8999;             // page 8, row 999
 constexpr int kPageRows = 1000;               // rows of one page (control numbering)
 
+// Pick mode of the set composition: a component is being changed or one is being added.
+enum class Pick { None = 0, Change = 1, Add = 2 };
+
 struct ListState {
     // Page shown (1 sets, 2..8 products); while the page builder runs, 1 while it records
     // set rows and 2 while it records product and group rows.
@@ -31,9 +34,8 @@ struct ListState {
     int przesuniecie_listy = 0;    // vertical place of the shown page, pixels (0 top, < 0 up)
     int reszta_kolka = 0;          // wheel delta short of a whole notch
     std::array<bool, 100> grupa_wypisana{};  // groups the page builder has written a row for
-    // Pick mode of the set composition: 0 none, 1 a component is being changed, 2 one is
-    // being added; a row clicked meanwhile is the pick.
-    int tryb_wyboru = 0;
+    // Pick mode of the set composition; a row clicked meanwhile is the pick.
+    Pick tryb_wyboru = Pick::None;
     // The component list of the open set: [0] its slot code, [1..8] its components, [9] 0.
     std::array<int, 10> sklad{};
 

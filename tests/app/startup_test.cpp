@@ -129,7 +129,7 @@ TEST_F(Startup, MissingTableStartsOnTheEmptyEntry)
 {
     ASSERT_TRUE(start_programu("", "/x/taryfik"));
     EXPECT_EQ(kat_ctx.biezaca_kasa, 0);
-    EXPECT_EQ(kat_ctx.tryb_widoku, 0);
+    EXPECT_EQ(kat_ctx.tryb_widoku, ViewMode::Editing);
     EXPECT_TRUE(kat_ctx.tryb_grup);
     EXPECT_EQ(kat_ctx.plik_produkty, "produkty _.baz");
     EXPECT_EQ(get("einit.e"), "@/x/taryfik@@@@@\r\n");
@@ -143,7 +143,7 @@ TEST_F(Startup, CommandLineRegisterOpensInPrintingMode)
     put("einit.inf", "~A=1#\r\n~Bar Ząb=K2#\r\n");
     ASSERT_TRUE(start_programu("@@z/Bar Ząb/K2", "/x/taryfik"));
     EXPECT_EQ(kat_ctx.biezaca_kasa, 2);
-    EXPECT_EQ(kat_ctx.tryb_widoku, 1);
+    EXPECT_EQ(kat_ctx.tryb_widoku, ViewMode::Printing);
     EXPECT_FALSE(kat_ctx.tryb_grup);
     EXPECT_EQ(kat_ctx.plik_produkty, "produkty Bar Ząb_K2.baz");
     EXPECT_EQ(ks.zaladowana_kasa, 2);
@@ -152,7 +152,7 @@ TEST_F(Startup, CommandLineRegisterOpensInPrintingMode)
     // A register that is not configured: a normal start on the empty entry.
     ASSERT_TRUE(start_programu("@@z/Bar Ząb/K3", "/x/taryfik"));
     EXPECT_EQ(kat_ctx.biezaca_kasa, 0);
-    EXPECT_EQ(kat_ctx.tryb_widoku, 0);
+    EXPECT_EQ(kat_ctx.tryb_widoku, ViewMode::Editing);
 }
 
 // The same register opened again after its files changed (a fetch, a confirmation): the header
@@ -308,7 +308,7 @@ TEST_F(Startup, ClosingInPrintingModeWritesNothing)
     copy_demo("produkty Smakosz_Kasa1.baz", "menu Smakosz_Kasa1.baz");
     std::string before = get("produkty Smakosz_Kasa1.baz");
     ASSERT_TRUE(start_programu("@@z/Smakosz/Kasa1", "/x/taryfik"));
-    ASSERT_EQ(kat_ctx.tryb_widoku, 1);
+    ASSERT_EQ(kat_ctx.tryb_widoku, ViewMode::Printing);
     for (auto& it : kat.items) it.new_price = 0;
     efrm1_Close();
     EXPECT_EQ(get("produkty Smakosz_Kasa1.baz"), before);

@@ -87,20 +87,20 @@ TEST_F(HistoryService, ChangedSavesBecomeVersionsAfterThePaint)
     (void)wczytaj_katalog();
     otworz_historie();
     ASSERT_TRUE(historia.store.is_open());
-    ASSERT_TRUE(zapisz_katalog("edit"));
+    ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
     EXPECT_EQ(versions("Smakosz", "Kasa1").size(), 0u);  // waits for the paint
     QCoreApplication::processEvents();
     ASSERT_GE(versions("Smakosz", "Kasa1").size(), 1u);
     // The first save after reading may settle the sets' prices; after that, the same bytes.
-    ASSERT_TRUE(zapisz_katalog("edit"));
+    ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
     QCoreApplication::processEvents();
     const std::size_t settled = versions("Smakosz", "Kasa1").size();
-    ASSERT_TRUE(zapisz_katalog("edit"));
+    ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
     EXPECT_TRUE(historia.oczekujace.empty());  // the same bytes: a comparison and nothing else
     int item = 1;
     while (item <= kMaxItem && kat.items[item].name.empty()) ++item;
     kat.items[item].price += 1;
-    ASSERT_TRUE(zapisz_katalog("edit"));
+    ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
     QCoreApplication::processEvents();
     auto v = versions("Smakosz", "Kasa1");
     ASSERT_EQ(v.size(), settled + 1);
@@ -123,7 +123,7 @@ TEST_F(HistoryService, AnUnusableHistoryIsToldOnceAndSavingGoesOn)
     (void)wczytaj_katalog();
     ASSERT_TRUE(QDir().mkpath("historia.db/x"));  // a folder where the file should be
     otworz_historie();
-    ASSERT_TRUE(zapisz_katalog("edit"));
+    ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
     QCoreApplication::processEvents();
     otworz_historie();  // a second attempt in the same run: nothing more is said
     int told = 0;

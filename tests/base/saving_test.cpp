@@ -84,7 +84,7 @@ TEST_F(Saving, FailedSaveIsToldAndTheCloseAsks)
     // The menu file failing after the products file: the menu is named.
     disk_full_for(kDemoMenu);
     shown_messages().clear();
-    EXPECT_FALSE(zapisz_katalog("edit"));
+    EXPECT_FALSE(zapisz_katalog(WriteMode::Edit));
     EXPECT_EQ(texts().front(), "Nie udało się zapisać cennika: menu Smakosz_Kasa1.baz (Brak miejsca na dysku)");
     ASSERT_TRUE(core::write_file_atomic(kDemoProdukty, products_));
 

@@ -244,9 +244,9 @@ TEST(Writer, ZapiszKatalogFilesRefusalsAndFailures)
     const std::string files[] = {"produkty Smakosz_Kasa1.baz", "menu Smakosz_Kasa1.baz",
                                  "produkty Smakosz_Kasa1.fix", "menu Smakosz_Kasa1.fix",
                                  "Smakosz/Kasa1/produkty Smakosz_Kasa1.baz", "Smakosz/Kasa1/menu Smakosz_Kasa1.baz"};
-    EXPECT_TRUE(zapisz_katalog("edit"));
-    EXPECT_TRUE(zapisz_katalog("fix"));
-    EXPECT_TRUE(zapisz_katalog("fixex"));
+    EXPECT_TRUE(zapisz_katalog(WriteMode::Edit));
+    EXPECT_TRUE(zapisz_katalog(WriteMode::Fix));
+    EXPECT_TRUE(zapisz_katalog(WriteMode::FixEx));
     for (const auto& f : files) EXPECT_TRUE(core::file_exists(f)) << f;
     EXPECT_NE(core::read_file(files[2]).value_or("").find("*cena=12.34#"), std::string::npos);
     EXPECT_NE(core::read_file(files[0]).value_or("").find("*cena=10.00#"), std::string::npos);
@@ -255,21 +255,21 @@ TEST(Writer, ZapiszKatalogFilesRefusalsAndFailures)
     for (auto f : files) core::remove_file(f);
     struct { const char* what; void (*set)(); } refusals[] = {
         {"no register", [] { kat_ctx.biezaca_kasa = 0; }},
-        {"printing mode", [] { kat_ctx.tryb_widoku = 1; }},
+        {"printing mode", [] { kat_ctx.tryb_widoku = ViewMode::Printing; }},
         {"short file name", [] { kat_ctx.plik_produkty = "produkty _.baz"; }},
     };
     for (const auto& r : refusals) {
         CatalogueContext saved = kat_ctx;
         r.set();
-        EXPECT_FALSE(zapisz_katalog("edit")) << r.what;
-        EXPECT_FALSE(zapisz_katalog("fix")) << r.what;
+        EXPECT_FALSE(zapisz_katalog(WriteMode::Edit)) << r.what;
+        EXPECT_FALSE(zapisz_katalog(WriteMode::Fix)) << r.what;
         kat_ctx = saved;
     }
     for (const auto& f : files) EXPECT_FALSE(core::file_exists(f)) << f;
 
     // The writer creates no folders: a missing one is a failure the caller sees.
     kat_ctx.firma = "Brak";
-    EXPECT_FALSE(zapisz_katalog("fixex"));
+    EXPECT_FALSE(zapisz_katalog(WriteMode::FixEx));
     EXPECT_FALSE(core::file_exists("Brak"));
 
     ASSERT_EQ(chdir(BINARY_DIR), 0);

@@ -68,7 +68,7 @@ protected:
         punkt_restartu();
         ASSERT_EQ(kat_ctx.kasa, "Kasa1");
         // The files as the editor writes them, so that a byte comparison means something.
-        ASSERT_TRUE(zapisz_katalog("edit"));
+        ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
         emeni_Click(kZupy);
         ASSERT_GT(lista.page_rows[kZupy], 2);
     }
@@ -151,7 +151,7 @@ TEST_F(BulkWindow, UndoKeepsALaterEdit)
     ASSERT_EQ(grosze(items[0]), first_old + 100);
     kat.items[items[0]].price = 77.7;
     kat.items[items[0]].price_text = core::money_text(77.7);
-    ASSERT_TRUE(zapisz_katalog("edit"));
+    ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
 
     ASSERT_TRUE(row_menu(item_position(items[1]), "Cofnij zmianę cen"));
     EXPECT_EQ(grosze(items[0]), 7770);
@@ -232,10 +232,10 @@ TEST_F(BulkWindow, OfferedInEditingModeAndForgottenOnASwitch)
     ui::text_box("zwartosc").setText("10");
     choose("zzastosuj", 0);
     EXPECT_NE(get(kDemoProdukty), products);
-    kat_ctx.tryb_widoku = 1;
+    kat_ctx.tryb_widoku = ViewMode::Printing;
     EXPECT_FALSE(row_menu(n, "Zmiana cen..."));
     EXPECT_FALSE(group_menu("Zmiana cen..."));
-    kat_ctx.tryb_widoku = 0;
+    kat_ctx.tryb_widoku = ViewMode::Editing;
     ASSERT_TRUE(row_menu(n, "Cofnij zmianę cen"));
     EXPECT_EQ(get(kDemoProdukty), products);
 

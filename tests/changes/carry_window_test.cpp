@@ -72,7 +72,7 @@ protected:
         shell.kasa_do_otwarcia = 1;
         punkt_restartu();
         ASSERT_TRUE(historia.store.is_open());
-        ASSERT_TRUE(zapisz_katalog("edit"));
+        ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
         QCoreApplication::processEvents();
         const long long sent = zapisz_wersje_plikow(history::Rodzaj::eksport, true);
         zapisz_przekazanie(history::kEksport, true, "", sent);
@@ -105,7 +105,7 @@ TEST_F(CarryWindow, PreviewThenApplyToTheTickedRegisters)
     const std::string before2 = get(kProdukty2), before3 = get(kProdukty3);
     ui::script().popup_answers.push_back(9);
     ui::script().window_answers.push_back(1);  // "Anuluj"
-    edata_Click(6);
+    edata_Click(header::kServer);
     EXPECT_EQ(ui::surface("eprzenies").windowTitle().toStdString(), "Przenieś zmiany do innych kas - Smakosz Kasa1");
     EXPECT_EQ(changes::opis_przeniesienia().rfind("Zmiany kasy Smakosz Kasa1 od wysłania do kasy 20", 0), 0u);
     const Strings list = changes::wiersze_zmian_do_przeniesienia();

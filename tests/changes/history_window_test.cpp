@@ -52,11 +52,11 @@ protected:
     static void open_window()
     {
         ui::script().popup_answers.push_back(6);
-        edata_Click(6);
+        edata_Click(header::kServer);
     }
     static void save()
     {
-        ASSERT_TRUE(zapisz_katalog("edit"));
+        ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
         QCoreApplication::processEvents();
     }
 };

@@ -113,7 +113,7 @@ protected:
     }
     static void save()
     {
-        ASSERT_TRUE(zapisz_katalog("edit"));
+        ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
         QCoreApplication::processEvents();
     }
 };
@@ -157,7 +157,7 @@ TEST_F(PriceHistoryWindow, RowMenuOpensTheItemsPriceChangesNewestFirst)
     EXPECT_EQ(cell(2, 1), history::price_text(first));
     EXPECT_EQ(cell(0, 0), st.zmiany.back().czas);
     EXPECT_EQ(cell(3, 0), "");
-    EXPECT_EQ(kat_ctx.tryb_widoku, 0);  // nothing else was chosen
+    EXPECT_EQ(kat_ctx.tryb_widoku, ViewMode::Editing);  // nothing else was chosen
 }
 
 // A set row offers it too and follows the set by its slot code.

@@ -33,7 +33,7 @@ protected:
         ASSERT_TRUE(start_programu("", "/x/taryfik"));
         shell.kasa_do_otwarcia = 1;
         punkt_restartu();
-        ASSERT_TRUE(zapisz_katalog("edit"));
+        ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
     }
     void TearDown() override
     {
@@ -44,7 +44,7 @@ protected:
     static void operations(int k)
     {
         ui::script().popup_answers.push_back(k);
-        edata_Click(6);
+        edata_Click(header::kServer);
     }
     static std::string sheet_name() { return "cennik Smakosz Kasa1 2026-12-16.csv"; }
 };
@@ -109,7 +109,7 @@ TEST_F(PriceSheet, ImportsThroughTheReview)
     kat.items[a].price_text = core::money_text(kat.items[a].price);
     kat.items[b].price = b_old / 100.0;
     kat.items[b].price_text = core::money_text(kat.items[b].price);
-    ASSERT_TRUE(zapisz_katalog("edit"));
+    ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
     EXPECT_EQ(get(kDemoProdukty), products);
     EXPECT_EQ(get(kDemoMenu), menu);
 

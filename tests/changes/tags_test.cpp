@@ -58,14 +58,14 @@ protected:
         (void)wczytaj_katalog();
         ASSERT_TRUE(historia.store.open(history::kPlikHistorii).ok);
         auto files = [] { return std::make_pair(get(kDemoProdukty), get(kDemoMenu)); };
-        ASSERT_TRUE(zapisz_katalog("edit"));
-        ASSERT_TRUE(zapisz_katalog("edit"));  // the sets settled
+        ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
+        ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));  // the sets settled
         auto a = files();
         kat.items[kSzarlotka].price += 1;
-        ASSERT_TRUE(zapisz_katalog("edit"));
+        ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
         auto b = files();
         kat.items[kWoda].new_price = 590;
-        ASSERT_TRUE(zapisz_katalog("edit"));
+        ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
         auto& st = historia.store;
         ASSERT_GT(st.record_version("Smakosz", "Kasa1", history::Rodzaj::zapis, a.first, a.second, true,
                                     "2027-01-05 10:00:00").id, 0);
@@ -73,7 +73,7 @@ protected:
                                            "2027-01-10 12:00:00").id;
         ASSERT_GT(sent, 0);
         st.record_handover("Smakosz", "Kasa1", history::kEksport, history::kOk, "", sent, "2027-01-10 12:00:01");
-        kat_ctx.tryb_widoku = 1;
+        kat_ctx.tryb_widoku = ViewMode::Printing;
     }
 };
 

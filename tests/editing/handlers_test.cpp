@@ -100,7 +100,7 @@ TEST_F(EditingTest, StepNeedsStepModeAndPrintingModeLocksIt)
     EXPECT_EQ(lista.biezacy_wiersz, pos(i));  // only selected
 
     filtry.tryb_kroku = 1;
-    ustaw_tryb(1);
+    ustaw_tryb(ViewMode::Printing);
     enazwa_MouseDown(c, 1, kCtrl, 4000, 0);
     EXPECT_EQ(kat.items[i].new_price, 0);
 }
@@ -320,14 +320,14 @@ TEST_F(EditingTest, PrintingModeSavesFirstLocksThePanelAndSwapsTheButtons)
     int i = first_item(2);
     kat.items[i].new_price = 4321;
     ui::click("end_druk2");
-    EXPECT_EQ(kat_ctx.tryb_widoku, 1);
+    EXPECT_EQ(kat_ctx.tryb_widoku, ViewMode::Printing);
     EXPECT_EQ(saved().items[i].new_price, 4321);
     EXPECT_FALSE(ui::label("eedit", 21).enabled);
     EXPECT_FALSE(ui::label("edata", 6).visible);
     EXPECT_TRUE(ui::label("edata", 7).visible);
 
     ui::click("end_druk");
-    EXPECT_EQ(kat_ctx.tryb_widoku, 0);
+    EXPECT_EQ(kat_ctx.tryb_widoku, ViewMode::Editing);
     EXPECT_TRUE(ui::label("eedit", 21).enabled);
     EXPECT_TRUE(ui::label("edata", 6).visible);
     EXPECT_FALSE(ui::label("edata", 7).visible);
@@ -335,7 +335,7 @@ TEST_F(EditingTest, PrintingModeSavesFirstLocksThePanelAndSwapsTheButtons)
     kat_ctx.biezaca_kasa = 0;
     shown_messages().clear();
     ui::click("end_druk2");
-    EXPECT_EQ(kat_ctx.tryb_widoku, 0);
+    EXPECT_EQ(kat_ctx.tryb_widoku, ViewMode::Editing);
     ASSERT_FALSE(shown_messages().empty());
     EXPECT_EQ(shown_messages().back().text, "Wybierz kasę.");
 }
@@ -402,7 +402,7 @@ TEST_F(EditingTest, ModifierWheelChangesTheCurrentRowByTheColumnUnderThePointer)
     ww_MouseWheel(2, kCtrl, 120, 5, y);  // over the name: nothing
     EXPECT_EQ(kat.items[i].new_price, 10);
 
-    ustaw_tryb(1);
+    ustaw_tryb(ViewMode::Printing);
     ww_MouseWheel(2, kCtrl, 120, x, y);
     EXPECT_EQ(kat.items[i].new_price, 10);
 }
@@ -441,7 +441,7 @@ TEST_F(EditingTest, ContextMenuBeforeAnySelectionOffersPrintingAlone)
     ui::script().popup_answers.push_back(0);
     ui::click("enazwa", lista.page_row_control[2][0], 2);
     EXPECT_EQ(ui::script().popups_shown.back(), (std::vector<std::string>{"Drukowanie cen"}));
-    EXPECT_EQ(kat_ctx.tryb_widoku, 1);
+    EXPECT_EQ(kat_ctx.tryb_widoku, ViewMode::Printing);
 }
 
 TEST_F(EditingTest, MoveToCategoryTakesEverySelectedRowAndNothingWhenDismissed)
@@ -602,7 +602,7 @@ TEST_F(EditingTest, GroupChangeBringsOnlyThatGroupsMembersIntoStep)
         int c = ctl(row);
         ui::click("enazwa", c);
         a.run(c);
-        ASSERT_TRUE(zapisz_katalog("edit"));
+        ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
 
         const std::string after = get(kDemoProdukty);
         EXPECT_EQ(line_with(after, "2_"), line_with(before, "2_"));

@@ -133,7 +133,7 @@ public:
     {
         if (entry == 2) ui::script().window_answers.push_back(0);
         ui::script().popup_answers.push_back(entry);
-        edata_Click(6);
+        edata_Click(header::kServer);
     }
     // What the register does to the status file once it has fetched or activated the prices.
     void register_writes(const std::string& utf8) { write(kasa_dir / "aktualizacja.baz", core::to_cp1250(utf8)); }
@@ -260,17 +260,17 @@ TEST_F(Operations, HeaderButtonsRouteByRegisterAndViewMode)
         const char* what;
         int index;
         int kasa;
-        int tryb;
+        ViewMode tryb;
         size_t popups;
         Strings messages;
     };
     const Case cases[] = {
-        {"no register: menu refused", 6, 0, 0, 0, {"Wybierz kasę"}},
-        {"no register: date refused", 5, 0, 0, 0, {"Wybierz kasę"}},
-        {"no register, print mode: nothing", 6, 0, 1, 0, {}},
-        {"locked catalogue: no menu", 6, 1, 1, 0, {}},
-        {"menu", 6, 1, 0, 1, {}},
-        {"printing with no tag composed", 7, 1, 1, 0, {"Wybierz produkt lub zestaw."}},
+        {"no register: menu refused", header::kServer, 0, ViewMode::Editing, 0, {"Wybierz kasę"}},
+        {"no register: date refused", header::kNewPricesDate, 0, ViewMode::Editing, 0, {"Wybierz kasę"}},
+        {"no register, print mode: nothing", header::kServer, 0, ViewMode::Printing, 0, {}},
+        {"locked catalogue: no menu", header::kServer, 1, ViewMode::Printing, 0, {}},
+        {"menu", header::kServer, 1, ViewMode::Editing, 1, {}},
+        {"printing with no tag composed", header::kPrint, 1, ViewMode::Printing, 0, {"Wybierz produkt lub zestaw."}},
     };
     tags::drop_tag_documents();
     for (const auto& c : cases) {
@@ -284,7 +284,7 @@ TEST_F(Operations, HeaderButtonsRouteByRegisterAndViewMode)
         EXPECT_EQ(windows(), c.messages);
     }
     kat_ctx.biezaca_kasa = 1;
-    kat_ctx.tryb_widoku = 0;
+    kat_ctx.tryb_widoku = ViewMode::Editing;
     ui::script().popups_shown.clear();
     pick(3);  // the line entry
     EXPECT_EQ(ui::script().popups_shown.back(),
@@ -301,7 +301,7 @@ TEST_F(Operations, RegisterChoiceAndAddition)
     write(prog / "einit.inf", "~Smakosz=Kasa1#\r\n~Smakosz=Kasa2#\r\n~Bar=Kasa1#\r\n");
     kat.items[2].new_price = 2390;  // saved before the popup
     ui::script().popup_answers.push_back(1);
-    edata_Click(3, 1);
+    edata_Click(header::kRegister, 1);
     EXPECT_EQ(ui::script().popups_shown.back(), (Strings{"Smakosz/Kasa1", "Smakosz/Kasa2", "Bar/Kasa1"}));
     EXPECT_EQ(shell.kasa_do_otwarcia, 2);
     EXPECT_EQ(kat_ctx.biezaca_kasa, 2);
@@ -309,13 +309,13 @@ TEST_F(Operations, RegisterChoiceAndAddition)
 
     // Dismissed: nothing opens.
     shell.kasa_do_otwarcia = 0;
-    edata_Click(3, 1);
+    edata_Click(header::kRegister, 1);
     EXPECT_EQ(shell.kasa_do_otwarcia, 0);
 
     // Right button: " + Dodaj kasę" empties the names and opens the window on the server's answer.
     kat_ctx.biezaca_kasa = 1;
     ui::script().popup_answers.push_back(0);
-    edata_Click(3, 2);
+    edata_Click(header::kRegister, 2);
     EXPECT_EQ(ui::script().popups_shown.back(), Strings{" + Dodaj kasę"});
     EXPECT_EQ(ks.kasy[1].firma, "");
     EXPECT_EQ(box(0).value(), "");
@@ -328,7 +328,7 @@ TEST_F(Operations, RegisterChoiceAndAddition)
     settings(testftp::free_port());
     okno_serwera_przelacz(0, "off");
     ui::script().popup_answers.push_back(0);
-    edata_Click(3, 1);
+    edata_Click(header::kRegister, 1);
     EXPECT_EQ(ui::script().popups_shown.back(), Strings{" + Dodaj kasę"});
     EXPECT_EQ(ui::surface("efrm4").back(), ui::rgb(255, 0, 0));
 }
@@ -336,7 +336,7 @@ TEST_F(Operations, RegisterChoiceAndAddition)
 TEST_F(Operations, NewPricesDateFromTheCalendar)
 {
     auto& cal = ui::calendar("eczas");
-    edata_Click(5);
+    edata_Click(header::kNewPricesDate);
     EXPECT_FALSE(cal.isHidden());
     EXPECT_GT(cal.width(), 0);
 
@@ -351,9 +351,9 @@ TEST_F(Operations, NewPricesDateFromTheCalendar)
     EXPECT_TRUE(cal.isHidden());
 
     // Any header click hides a showing calendar.
-    edata_Click(5);
-    kat_ctx.tryb_widoku = 1;
-    edata_Click(6);
+    edata_Click(header::kNewPricesDate);
+    kat_ctx.tryb_widoku = ViewMode::Printing;
+    edata_Click(header::kServer);
     EXPECT_TRUE(cal.isHidden());
 }
 
@@ -415,7 +415,7 @@ TEST_F(Operations, InvalidSetPriceRefusesExportAndConfirm)
     pick(2);
     EXPECT_EQ(changes::wiersze_przegladu().at(1).rfind("  Cena zestawu wyższa niż suma jego pozycji: Za drogi", 0), 0u);
     pick(4);
-    edata_Click(99);
+    edata_Click(header::kApprove);
     EXPECT_EQ(windows(), Strings(2, "Błędna cena zestawu."));
     EXPECT_TRUE(strips().empty());
     EXPECT_EQ(tree(root), server_before);
@@ -459,7 +459,7 @@ TEST_F(Operations, ReviewComparesWithTheServersCopyAndCancelSendsNothing)
 
     ui::script().window_answers.push_back(1);  // "Anuluj"
     ui::script().popup_answers.push_back(2);
-    edata_Click(6);
+    edata_Click(header::kServer);
     EXPECT_EQ(ui::surface("eprzeglad").windowTitle().toStdString(),
               "Przegląd zmian przed wysłaniem - Smakosz Kasa1");
     EXPECT_EQ(ui::label("eprzeglad_opis").caption, "Porównanie z kopią cennika na serwerze");
@@ -481,7 +481,7 @@ TEST_F(Operations, ReviewComparesWithTheServersCopyAndCancelSendsNothing)
     // Escape answers like "Anuluj".
     ui::script().window_answers.push_back(-1);
     ui::script().popup_answers.push_back(2);
-    edata_Click(6);
+    edata_Click(header::kServer);
     EXPECT_EQ(tree(root), server_before);
 
     pick(2);
@@ -496,7 +496,7 @@ TEST_F(Operations, ReviewOfAFirstExport)
     fs::remove(kasa_dir / kProdukty);
     ui::script().window_answers.push_back(1);
     ui::script().popup_answers.push_back(2);
-    edata_Click(6);
+    edata_Click(header::kServer);
     EXPECT_EQ(ui::label("eprzeglad_opis").caption, "Pierwsze wysłanie - brak wcześniejszej wersji");
     auto lines = changes::wiersze_przegladu();
     ASSERT_FALSE(lines.empty());
@@ -517,7 +517,7 @@ TEST_F(Operations, ReviewComparesWithTheVersionLastSent)
     ASSERT_GT(historia.store.last_sent("Smakosz", "Kasa1"), 0);
     ui::script().window_answers.push_back(1);
     ui::script().popup_answers.push_back(2);
-    edata_Click(6);
+    edata_Click(header::kServer);
     EXPECT_EQ(ui::label("eprzeglad_opis").caption.rfind("Porównanie z wersją wysłaną do kasy 20", 0), 0u);
     EXPECT_TRUE(has_line("Brak zmian od poprzedniej wersji")) << testing::PrintToString(changes::wiersze_przegladu());
 
@@ -526,7 +526,7 @@ TEST_F(Operations, ReviewComparesWithTheVersionLastSent)
     kat.items[i].vat = kat.items[i].vat == "A" ? "B" : "A";
     ui::script().window_answers.push_back(1);
     ui::script().popup_answers.push_back(2);
-    edata_Click(6);
+    edata_Click(header::kServer);
     EXPECT_TRUE(has_line("Inne zmiany (1)"));
     // Cancelled: no hand-over row beside the first export's.
     EXPECT_EQ(historia.store.handovers("Smakosz", "Kasa1").size(), 1u);
@@ -543,7 +543,7 @@ TEST_F(Operations, PrintingModeBoxAndChangedTagsButton)
     EXPECT_FALSE(ui::label("edrukzm").visible);
     ui::click("enajnizsza");  // editing mode: nothing
     EXPECT_FALSE(tags::najnizsza_cena_wlaczona());
-    ustaw_tryb(1);
+    ustaw_tryb(ViewMode::Printing);
     EXPECT_TRUE(ui::label("enajnizsza").visible);
     EXPECT_TRUE(ui::label("edrukzm").visible);
     ui::click("enajnizsza");
@@ -555,7 +555,7 @@ TEST_F(Operations, PrintingModeBoxAndChangedTagsButton)
     EXPECT_EQ(ui::label("enajnizsza").caption, "☐ Najniższa cena z 30 dni");
     ui::click("edrukzm");
     EXPECT_TRUE(ui::exists("ezmienione_opis"));
-    ustaw_tryb(0);
+    ustaw_tryb(ViewMode::Editing);
     zamknij_historie();
 }
 

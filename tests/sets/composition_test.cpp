@@ -55,7 +55,7 @@ TEST_F(PickTest, ChangeAComponentWithTheFilterOffWhilePicking)
     component_menu(2, 0);
     EXPECT_EQ(ui::script().popups_shown.back(),
               (std::vector<std::string>{"Zmień składnik", "Dodaj składnik", "Usuń składnik"}));
-    EXPECT_EQ(lista.tryb_wyboru, 1);
+    EXPECT_EQ(lista.tryb_wyboru, Pick::Change);
     EXPECT_EQ(filtry.filtr_menu, 0);
     EXPECT_GT(item_position(70), 0);
     EXPECT_TRUE(picking());
@@ -66,7 +66,7 @@ TEST_F(PickTest, ChangeAComponentWithTheFilterOffWhilePicking)
 
     pick(70);
     EXPECT_EQ(items_of(kat.slots[101]), (std::vector<int>{12, 70, 7}));
-    EXPECT_EQ(lista.tryb_wyboru, 0);
+    EXPECT_EQ(lista.tryb_wyboru, Pick::None);
     EXPECT_EQ(filtry.filtr_menu, 1);
     EXPECT_FALSE(picking());
     EXPECT_TRUE(ui::label("emeni", 1).visible);
@@ -85,7 +85,7 @@ TEST_F(PickTest, AddAComponentInFrontOfTheSelectedOne)
 {
     filter_first_menu();
     component_menu(2, 1);
-    EXPECT_EQ(lista.tryb_wyboru, 2);
+    EXPECT_EQ(lista.tryb_wyboru, Pick::Add);
     EXPECT_EQ(filtry.filtr_menu, 1);  // an add keeps the filter
     EXPECT_TRUE(picking());
     EXPECT_FALSE(ui::label("etb").visible);
@@ -106,14 +106,14 @@ TEST_F(PickTest, PickWaitsWhilePrinting)
 {
     component_menu(2, 0);
     ui::click("end_druk2");
-    ASSERT_EQ(kat_ctx.tryb_widoku, 1);
+    ASSERT_EQ(kat_ctx.tryb_widoku, ViewMode::Printing);
     pick(50);
     EXPECT_EQ(items_of(kat.slots[101]), (std::vector<int>{12, 40, 7}));
-    EXPECT_EQ(lista.tryb_wyboru, 1);
+    EXPECT_EQ(lista.tryb_wyboru, Pick::Change);
     EXPECT_TRUE(picking());
     ui::click("end_druk");
     pick(50);
-    EXPECT_EQ(lista.tryb_wyboru, 0);
+    EXPECT_EQ(lista.tryb_wyboru, Pick::None);
     EXPECT_EQ(items_of(saved().slots[101]), (std::vector<int>{12, 50, 7}));
 }
 
@@ -126,7 +126,7 @@ TEST_F(PickTest, FullSetHasNoRoom)
     EXPECT_NE(core::trim(caption("eedit", 78)), "+ Dodaj składnik");
     component_menu(3, 1);
     EXPECT_EQ(texts(), (std::vector<std::string>{"Wybierz składnik", "Brak miejsca"}));
-    EXPECT_EQ(lista.tryb_wyboru, 0);
+    EXPECT_EQ(lista.tryb_wyboru, Pick::None);
     EXPECT_FALSE(picking());
 }
 
@@ -136,7 +136,7 @@ TEST_F(PickTest, AddLineOnTheNinthRowAddsAfterTheLast)
     EXPECT_EQ(caption("eedit", 77), "");
     EXPECT_EQ(caption("eedit", 78), " + Dodaj składnik");
     ui::click("eedit", 78);
-    EXPECT_EQ(lista.tryb_wyboru, 2);
+    EXPECT_EQ(lista.tryb_wyboru, Pick::Add);
     EXPECT_TRUE(picking());
     pick(60);
     EXPECT_EQ(items_of(saved().slots[101]), (std::vector<int>{12, 40, 7, 60}));

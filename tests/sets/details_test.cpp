@@ -13,7 +13,7 @@ protected:
         kat.group_count = 2;
         kat.groups[1] = {1, "Pierogi", 0, 0, 0, 0, 0, " 0"};
         kat.groups[2] = {2, "Zupy", 700, 1, 0, 0, 1, "300"};
-        ASSERT_TRUE(zapisz_katalog("edit"));
+        ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
         wczytaj_katalog();
     }
     // Opens the item's line and clicks its field f (a right click when asked).
@@ -57,7 +57,7 @@ TEST_F(DetailsTest, OverlayClicksThatDoNotEdit)
 
     // Locked while printing.
     lista.row_selected[lista.biezacy_wiersz] = 1;
-    kat_ctx.tryb_widoku = 1;
+    kat_ctx.tryb_widoku = ViewMode::Printing;
     ui::click("etb", 0, 1, 2);
     EXPECT_TRUE(ui::script().popups_shown.empty());
 }

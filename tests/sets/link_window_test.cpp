@@ -80,7 +80,7 @@ TEST_F(SetsTest, LinkButtonTogglesTheSwitchOfTheSetItWasOpenedFor)
 
     // The switch reaches the menu file with the next write.
     kat.slots[101].pricing_flags[0] = 1;
-    ASSERT_TRUE(zapisz_katalog("edit"));
+    ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
     EXPECT_EQ(saved().slots[101].pricing_flags[0], 1);
     EXPECT_EQ(saved().slots[101].pricing_flags[1], 102);
 }

@@ -41,7 +41,7 @@ protected:
         kat.menu_names[0] = "Sala";
         kat.menu_names[1] = "Obiady";
         kat.menu_names[2] = "Na wynos";
-        ASSERT_TRUE(zapisz_katalog("edit"));
+        ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
         wczytaj_katalog();
 
         buduj_okno();

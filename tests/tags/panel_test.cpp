@@ -84,7 +84,7 @@ TEST_F(TagPanel, RowClickInPrintingModeComposesTheTagAndEditingModeHidesThePanel
     int c = row_control(1);
     int i = control_item(c);
     ASSERT_GT(i, 0) << "the first row of the page is a product";
-    ustaw_tryb(1);
+    ustaw_tryb(ViewMode::Printing);
     QWidget* efrm2 = ui::try_widget("efrm2");
     EXPECT_TRUE(efrm2->isVisible());
 
@@ -97,7 +97,7 @@ TEST_F(TagPanel, RowClickInPrintingModeComposesTheTagAndEditingModeHidesThePanel
     std::string amount = tags::price_text(tags::item_amount(kat.items[size_t(i)]));
     EXPECT_NE(rtf.find(amount.substr(0, amount.find(' '))), std::string::npos) << amount;
 
-    ustaw_tryb(0);
+    ustaw_tryb(ViewMode::Editing);
     EXPECT_FALSE(efrm2->isVisible());
 }
 
@@ -106,7 +106,7 @@ TEST_F(TagPanel, CategorySwitchInPrintingModeLeavesNothingToPrint)
     emeni_Click(1);
     int c = row_control(1);
     ASSERT_GT(control_item(c), 0);
-    ustaw_tryb(1);
+    ustaw_tryb(ViewMode::Printing);
     enazwa_MouseDown(c, 1, 0, 300, 100);
     ASSERT_TRUE(tags::tag_composed());
 
@@ -114,7 +114,7 @@ TEST_F(TagPanel, CategorySwitchInPrintingModeLeavesNothingToPrint)
     EXPECT_TRUE(tags::state().preview->pieces().empty());
     EXPECT_FALSE(tags::tag_composed());
     shown_messages().clear();
-    edata_Click(7);  // "Drukuj"
+    edata_Click(header::kPrint);
     ASSERT_EQ(shown_messages().size(), 1u);
     EXPECT_EQ(shown_messages()[0].text, "Wybierz produkt lub zestaw.");
 }

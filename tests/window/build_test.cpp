@@ -86,7 +86,7 @@ TEST_F(Window, ExactlyOneOfServerAndPrintFollowsTheViewModeOfTheFirstBuild)
     EXPECT_FALSE(L("edata", 7).visible);
 
     // Later builds leave the choice alone.
-    kat_ctx.tryb_widoku = 1;
+    kat_ctx.tryb_widoku = ViewMode::Printing;
     buduj_okno();
     EXPECT_TRUE(L("edata", 6).visible);
     EXPECT_FALSE(L("edata", 7).visible);
@@ -275,7 +275,7 @@ TEST_F(Window, FilterButtonsAndModeLabelsFollowTheViewMode)
     for (const char* n : {"filtr1", "filtr3", "filtr4"})
         EXPECT_EQ(L(n).border, 1) << n;
 
-    kat_ctx.tryb_widoku = 1;
+    kat_ctx.tryb_widoku = ViewMode::Printing;
     buduj_okno();
     for (const char* n : {"end_druk", "end_druk2", "filtr1", "filtr2", "filtr3", "filtr4"})
         EXPECT_FALSE(L(n).visible) << n;

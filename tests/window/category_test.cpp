@@ -93,11 +93,11 @@ TEST_F(Category, SwitchAndBackgroundClickClearTheSelection)
 TEST_F(Category, PickModeKeepsTheSidePanel)
 {
     ui::label("eedit", 2).caption = " 7  Schabowy";
-    lista.tryb_wyboru = 1;
+    lista.tryb_wyboru = Pick::Change;
     ui::click("emeni", 2);
     EXPECT_EQ(ui::label("eedit", 2).caption, " 7  Schabowy");
     EXPECT_EQ(lista.tryb_listy, 2);
-    lista.tryb_wyboru = 0;
+    lista.tryb_wyboru = Pick::None;
     ui::click("emeni", 2);
     EXPECT_EQ(ui::label("eedit", 2).caption, "");
 }
@@ -115,7 +115,7 @@ TEST_F(Category, SwitchSavesAndReadsBack)
     EXPECT_EQ(kat.items[n].new_price, 4321);
 
     // Printing mode refuses the write; what is only in memory stays.
-    kat_ctx.tryb_widoku = 1;
+    kat_ctx.tryb_widoku = ViewMode::Printing;
     kat.items[n].new_price = 1234;
     ui::click("emeni", 5);
     EXPECT_EQ(kat.items[n].new_price, 1234);

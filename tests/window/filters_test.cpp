@@ -102,7 +102,7 @@ TEST_F(Filters, GrupaSwitchesGroupModeWithItsLookAndRewritesTheCatalogue)
     for (int i : m) EXPECT_EQ(kat.items[i].new_price, 1990) << i;
 
     // Saved on close and read again at the restart point (group mode in editing).
-    zapisz_katalog("edit");
+    zapisz_katalog(WriteMode::Edit);
     reset_catalogue();
     kat_ctx.tryb_grup = true;
     ustaw_kase(1);
