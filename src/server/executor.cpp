@@ -66,7 +66,7 @@ std::string powod_transferu(int rc, const std::string& name)
 
 namespace {
 
-bool ok(int rc) { return rc == 0 || rc == 1008; }
+bool ok(int rc) { return rc == 0; }
 
 // A failed step: one more error and a line in the debug log (never the password).
 void failed(const std::string& step, int rc)

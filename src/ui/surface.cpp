@@ -616,10 +616,8 @@ void Surface::mouseReleaseEvent(QMouseEvent* e)
         ev.y = (pos.y() - target->y) * kTwips;
         over = label_at(pos) == target;
     }
-    bool was_surface = pressed_on_surface_;
     pressed_index_ = -1;
     pressed_on_surface_ = false;
-    (void)was_surface;
     Event up = ev;
     detail::fire_safely(Ev::MouseUp, up);
     if (over && !suppress_click_) {

@@ -2,7 +2,6 @@
 // started on a free loopback port over a temporary root.
 #include <gtest/gtest.h>
 
-// Before Qt: the catalogue has a member named like a Qt keyword macro.
 #include "app/program_state.h"
 #include "catalogue/catalogue.h"
 

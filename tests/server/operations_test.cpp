@@ -3,7 +3,6 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-// Before Qt: the catalogue has a member named like a Qt keyword macro.
 #include "app/program_state.h"
 #include "catalogue/catalogue.h"
 

@@ -2,7 +2,6 @@
 // its folder on the server.
 #include <gtest/gtest.h>
 
-// Before Qt: the catalogue has a member named like a Qt keyword macro.
 #include "app/program_state.h"
 #include "catalogue/catalogue.h"
 

@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <clocale>
-#undef slots  // Qt's keyword macro; the catalogue has a member of that name
 
 #include "app/program_state.h"
 #include "catalogue/catalogue.h"

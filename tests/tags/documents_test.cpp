@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QWidget>
-#undef slots  // Qt's keyword macro; the catalogue has a member of that name
 
 #include "app/program_state.h"
 #include "catalogue/catalogue.h"
