@@ -291,10 +291,10 @@ bool start_programu(const std::string& linia, const std::string& exe)
         return false;
     }
 
-    // 1. Program-wide state.
+    // Program-wide state.
     reset_shell();
 
-    // 2. Single instance: one copy per data folder, whatever the session or user; another
+    // Single instance: one copy per data folder, whatever the session or user; another
     // copy of this session on another folder asks first.
     if (!zajmij_blokade_folderu(kPlikBlokadyFolderu)) {
         std::fprintf(stderr, "taryfik: %s\n", kFolderZajety);
@@ -313,10 +313,10 @@ bool start_programu(const std::string& linia, const std::string& exe)
     // A pair of files whose replacement a crash interrupted is finished first.
     if (int n = core::finish_pair_replacements(".")) zapisz_debug("Dokończono zamianę par plików: " + std::to_string(n));
 
-    // 3. Launch record.
+    // Launch record.
     if (!core::write_file_atomic("einit.e", rekord_uruchomienia(exe))) zapisz_debug("Zapis einit.e nieudany");
 
-    // 4, 5. Command line, initial data.
+    // Command line, initial data.
     if (linia.size() > 3) czytaj_parametry(linia);
     inicjuj_dane();
     otworz_historie();
@@ -326,14 +326,14 @@ bool start_programu(const std::string& linia, const std::string& exe)
     usun_stare_pliki_tymczasowe(ks.folder_danych, kWiekPlikuTymczasowego);
     zawez_prawa_pliku_hasla(local_path("serwer.log"));
 
-    // 7. Cash-register table and the register named on the command line.
+    // Cash-register table and the register named on the command line.
     czytaj_kasy();
     if (ks.wybrana_z_parametrow != 0) {
         shell.kasa_do_otwarcia = ks.wybrana_z_parametrow;
         kat_ctx.tryb_widoku = ViewMode::Printing;
     }
 
-    // 8. Window, then the restart point.
+    // Window, then the restart point.
     zapewnij_aplikacje();
     podlacz_obsluge();
     buduj_okno();

@@ -64,9 +64,10 @@ bool tryb_bez_okna(const std::string& linia);
 // both files were written; otherwise one line on standard error and in the debug log.
 int przebieg_zatwierdz(const std::string& linia, const std::string& exe);
 
-// Steps 1..8 of start-up and the first pass through the restart point. False when the
-// program is to end now ("NIE", the folder in use, the unattended mode); shell.kod_wyjscia
-// then holds its exit status.
+// Start-up (state, single instance, launch record, command line, register table, window)
+// and the first pass through the restart point. False when the program is to end now
+// ("NIE", the folder in use, the unattended mode); shell.kod_wyjscia then holds its exit
+// status.
 bool start_programu(const std::string& linia, const std::string& exe);
 void punkt_restartu();
 // Waits for events one at a time, going back to the restart point on request, until the

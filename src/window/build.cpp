@@ -60,7 +60,7 @@ ui::Label& napis(ui::Surface* s, const std::string& name, int index, int x, int 
     return l;
 }
 
-// Step 2: the panel behind the strip and the header buttons.
+// The panel behind the strip and the header buttons.
 void buduj_naglowek(ui::Surface* w)
 {
     ui::Label& ey = ui::create_label(w, "ey", 0, 0, 2, 934, 57);
@@ -127,7 +127,7 @@ void buduj_przycisk_kategorii(ui::Surface* w, int i)
     b.bold = true;
 }
 
-// Step 4: two header rows at the same place above the viewport, both hidden. Each x is a
+// Two header rows at the same place above the viewport, both hidden. Each x is a
 // running x from 155 (advancing by width + 2) plus the header's own offset.
 struct Naglowek {
     int index;
@@ -167,7 +167,7 @@ void buduj_naglowki_kolumn(ui::Surface* w)
     }
 }
 
-// Step 6: the side panel; captions and panel colours are filled by the row renderer.
+// The side panel; captions and panel colours are filled by the row renderer.
 void buduj_panel(ui::Surface* w)
 {
     using namespace panel;
@@ -199,7 +199,7 @@ void buduj_panel(ui::Surface* w)
     }
 }
 
-// Step 5: the viewport "Rozi", its scroll bar and the eight pages.
+// The viewport "Rozi", its scroll bar and the eight pages.
 void buduj_widok(ui::Surface* w)
 {
     ui::Surface* v = ui::create_surface(w, "efrm3", 0, 140, 100, 480, 545, kTloOkna);
@@ -215,7 +215,7 @@ void buduj_widok(ui::Surface* w)
     bar->raise();  // the pages reach under the bar's left edge
 }
 
-// Steps 7 and 10: buttons over the side panel, placed from eedit(0).
+// The promotion buttons over the side panel, placed from its title.
 void buduj_przyciski_panelu(ui::Surface* w)
 {
     const ui::Label& e0 = ui::label("eedit", panel::kTitle);
@@ -263,7 +263,7 @@ void buduj_filtry(ui::Surface* w)
     filtr2_disp();
 }
 
-// Step 11: status and price-step popups, over everything else in the window.
+// Status and price-step popups, over everything else in the window.
 void buduj_popupy(ui::Surface* w)
 {
     ui::Surface* o = ui::overlay(w);
@@ -309,7 +309,7 @@ void buduj_popupy(ui::Surface* w)
         l->visible = false;
 }
 
-// Step 9: the in-place editors, parked hidden until a handler places them.
+// The in-place editors, parked hidden until a handler places them.
 void buduj_edytory(ui::Surface* w)
 {
     ui::TextBox* etc = ui::create_text_box(w, "etc", 0, 0, 0, 0, 0);
@@ -328,7 +328,7 @@ void buduj_edytory(ui::Surface* w)
     eta->hide();
 }
 
-// Step 12: up-down control, parked calendar, auxiliary panel.
+// Up-down control, parked calendar, auxiliary panel.
 void buduj_reszte(ui::Surface* w)
 {
     ui::UpDown* upa = ui::create_up_down(w, "upa", 0, 586, 250, 20, 200);
@@ -408,7 +408,7 @@ void buduj_okno()
     // Without its window (removed by a test) a build starts over.
     const bool pierwszy = !okno.okno_zbudowane || !w;
 
-    // 1. The main window.
+    // The main window.
     if (pierwszy) {
         w = ui::create_window("efrm1", 0, kTytulProgramu, 0, 0, 970, 700, kTloOkna);
         w->setFixedSize(970, 700);
@@ -416,11 +416,11 @@ void buduj_okno()
         podlacz_zdarzenia_okna();
     }
 
-    // 2. Header strip.
+    // Header strip.
     if (pierwszy)
         buduj_naglowek(w);
 
-    // 3. Category table and buttons.
+    // Category menu and buttons.
     okno.menu_kategorii.clear();
     for (int i = 1; i <= kStrony; ++i) {
         if (i >= 2) {
@@ -432,33 +432,32 @@ void buduj_okno()
             buduj_przycisk_kategorii(w, i);
     }
 
-    // 4. Column headers.
+    // Column headers.
     if (pierwszy)
         buduj_naglowki_kolumn(w);
 
-    // 5. Viewport and pages.
+    // Viewport and pages.
     buduj_widok(w);
 
-    // 6. Side panel.
+    // Side panel.
     if (pierwszy)
         buduj_panel(w);
 
-    // 7. Promotion price buttons.
+    // Promotion buttons.
     buduj_przyciski_panelu(w);
 
-    // 8. Grid rows of every page.
+    // Rows of every page.
     buduj_wiersze();
     dopasuj_strony();
 
-    // 9..12.
+    // Editors, mode and filter buttons, popups, the remaining controls.
     buduj_edytory(w);
     buduj_filtry(w);
     buduj_popupy(w);
     buduj_reszte(w);
 
-    // 13. Connection indicator of the server settings window.
+    // Connection indicator of the server settings window.
     if (window_hooks().server_window) window_hooks().server_window();
 
-    // 14.
     okno.okno_zbudowane = true;
 }
