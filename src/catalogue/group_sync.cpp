@@ -1,41 +1,66 @@
 #include "catalogue/group_sync.h"
 
+#include <algorithm>
+
 #include "catalogue/catalogue.h"
 #include "core/numbers.h"
 
-void grupa_sync(int i)
+namespace {
+
+// The pending values an item and its group share, but the new price.
+template <class To, class From>
+void copy_pending(To& to, const From& from)
+{
+    to.promo_source = from.promo_source;
+    to.new_option_extra = from.new_option_extra;
+    to.new_option_value = from.new_option_value;
+    to.sale_mode = from.sale_mode;
+    to.weight = from.weight;
+}
+
+}  // namespace
+
+void grupa_sync(Catalogue& k, int i)
 {
     if (i < 1 || i > kMaxItem) return;
-    CatalogueItem& it = kat.items[i];
+    CatalogueItem& it = k.items[i];
     if (it.group <= 0 || it.group > kMaxGroup) return;
-    PriceGroup& g = kat.groups[it.group];
+    PriceGroup& g = k.groups[it.group];
     if (g.new_price > 0) {
         it.new_price = g.new_price;
-        it.promo_source = g.promo_source;
-        it.new_option_extra = g.new_option_extra;
-        it.new_option_value = g.new_option_value;
-        it.sale_mode = g.sale_mode;
-        it.weight = g.weight;
+        copy_pending(it, g);
     } else {
         g.new_price = it.new_price > 0 ? it.new_price : core::to_grosze(it.price);
-        g.promo_source = it.promo_source;
-        g.new_option_extra = it.new_option_extra;
-        g.new_option_value = it.new_option_value;
-        g.sale_mode = it.sale_mode;
-        g.weight = it.weight;
+        copy_pending(g, it);
     }
 }
 
-void grupa_wyrownaj(int g)
+void grupa_sync(int i) { grupa_sync(kat, i); }
+
+void grupa_wyrownaj(Catalogue& k, int g, GroupMembers members)
 {
     if (g <= 0 || g > kMaxGroup) return;
-    const PriceGroup& grupa = kat.groups[g];
-    for (int j = 1; j <= kat.highest_item && j <= kMaxItem; ++j) {
-        CatalogueItem& it = kat.items[j];
+    const PriceGroup& grupa = k.groups[g];
+    const int last = members == GroupMembers::All ? kMaxItem : std::min(k.highest_item, kMaxItem);
+    for (int j = 1; j <= last; ++j) {
+        CatalogueItem& it = k.items[j];
         if (it.group != g || it.name.empty()) continue;
         if (grupa.new_price > 0)
-            grupa_sync(j);
+            grupa_sync(k, j);
         else
             it.promo_source = grupa.promo_source;
     }
+}
+
+void grupa_wyrownaj(int g) { grupa_wyrownaj(kat, g); }
+
+void group_take_item(Catalogue& k, int i, bool align, GroupMembers members)
+{
+    if (i < 0 || i > kMaxItem) return;
+    const CatalogueItem& it = k.items[i];
+    if (it.group <= 0 || it.group > kMaxGroup) return;
+    PriceGroup& g = k.groups[it.group];
+    g.new_price = it.new_price != 0 ? it.new_price : core::to_grosze(it.price);
+    copy_pending(g, it);
+    if (align) grupa_wyrownaj(k, it.group, members);
 }

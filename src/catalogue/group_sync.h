@@ -1,10 +1,22 @@
 #pragma once
 // Keeps an item and its price group in step.
 
+struct Catalogue;
+
+// Which members of a group follow it: those up to the catalogue's highest item number (the
+// list the editor shows), or every item that has a name, one above that number too.
+enum class GroupMembers { Listed, All };
+
 // Nothing when item i has no group. When the group has a pending price, the item takes the
 // group's pending values; otherwise the group takes the item's.
-void grupa_sync(int i);
+void grupa_sync(Catalogue& k, int i);
+void grupa_sync(int i);  // on kat
 
 // Brings the members of group g, and no other item, into step with it. A group without a
 // pending price gives its members only its promotion mark: no price is made up for them.
-void grupa_wyrownaj(int g);
+void grupa_wyrownaj(Catalogue& k, int g, GroupMembers members = GroupMembers::Listed);
+void grupa_wyrownaj(int g);  // on kat
+
+// The group of item i takes the item's pending values (its current price when no new price is
+// set), as a change of the item in the editor does; with align, the members then follow it.
+void group_take_item(Catalogue& k, int i, bool align, GroupMembers members = GroupMembers::Listed);

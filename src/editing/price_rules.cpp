@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/group_sync.h"
 #include "catalogue/set_pricing.h"
 #include "catalogue/writer.h"
 #include "core/numbers.h"
 #include "core/price_text.h"
 #include "core/text.h"
-#include "catalogue/group_sync.h"
 
 namespace {
 
@@ -73,20 +73,6 @@ WheelColumn wheel_column(const char* cell, bool set_page)
     return WheelColumn::None;
 }
 
-void group_take_item(int i, bool tryb_grup)
-{
-    const CatalogueItem& it = kat.items[i];
-    if (it.group <= 0 || it.group > kMaxGroup) return;
-    PriceGroup& g = kat.groups[it.group];
-    g.new_price = it.new_price != 0 ? it.new_price : core::to_grosze(it.price);
-    g.promo_source = it.promo_source;
-    g.new_option_extra = it.new_option_extra;
-    g.new_option_value = it.new_option_value;
-    g.sale_mode = it.sale_mode;
-    g.weight = it.weight;
-    if (tryb_grup) grupa_wyrownaj(it.group);
-}
-
 bool wheel_item(int i, WheelColumn col, int step, int delta, bool tryb_grup)
 {
     if (i < 1 || i > kMaxItem || step == 0 || delta == 0) return false;
@@ -119,7 +105,7 @@ bool wheel_item(int i, WheelColumn col, int step, int delta, bool tryb_grup)
     default:
         return false;
     }
-    group_take_item(i, tryb_grup);
+    group_take_item(kat, i, tryb_grup);
     return true;
 }
 

@@ -42,9 +42,5 @@ WheelColumn wheel_column(const char* cell, bool set_page);
 bool wheel_item(int i, WheelColumn col, int step, int delta, bool tryb_grup);
 bool wheel_slot(int s, WheelColumn col, int step, int delta);
 
-// The item's price group takes the item's pending values; in group mode every item is
-// then brought into step with its group.
-void group_take_item(int i, bool tryb_grup);
-
 // The price step edited over the popup: delta +-120 adds or subtracts `notch`, never below 0.
 int edited_step(int krok, int notch, int delta);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/group_sync.h"
 #include "catalogue/writer.h"
 #include "core/numbers.h"
 #include "editing/context_menu.h"
@@ -188,7 +189,7 @@ void etc_KeyPress(int key)
         return;
     }
     kat.items[i].new_option_extra = *grosze;
-    group_take_item(i, kat_ctx.tryb_grup);
+    group_take_item(kat, i, kat_ctx.tryb_grup);
     int n = lista.biezacy_wiersz;
     if (n < 1 || control_item(row_control(n)) != i) n = item_position(i);
     pokaz_wiersz(n);

@@ -7,11 +7,11 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/damage.h"
+#include "catalogue/group_sync.h"
 #include "catalogue/reader.h"
 #include "catalogue/set_pricing.h"
 #include "catalogue/writer.h"
 #include "core/files.h"
-#include "core/numbers.h"
 #include "core/plural.h"
 #include "history/store.h"
 
@@ -27,36 +27,6 @@ std::string slot_text(int code)
 }
 
 std::string file_name(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
-// The group of item i takes the item's pending values and every member follows, as a change
-// of the item's pending price in the editor does.
-void group_takes_item(Catalogue& k, int i)
-{
-    const CatalogueItem& it = k.items[size_t(i)];
-    const int g = it.group;
-    if (g <= 0 || g > kMaxGroup) return;
-    PriceGroup& pg = k.groups[size_t(g)];
-    pg.new_price = it.new_price != 0 ? it.new_price : core::to_grosze(it.price);
-    pg.promo_source = it.promo_source;
-    pg.new_option_extra = it.new_option_extra;
-    pg.new_option_value = it.new_option_value;
-    pg.sale_mode = it.sale_mode;
-    pg.weight = it.weight;
-    for (int j = 1; j <= kMaxItem; ++j) {
-        CatalogueItem& m = k.items[size_t(j)];
-        if (m.group != g || m.name.empty()) continue;
-        if (pg.new_price > 0) {
-            m.new_price = pg.new_price;
-            m.promo_source = pg.promo_source;
-            m.new_option_extra = pg.new_option_extra;
-            m.new_option_value = pg.new_option_value;
-            m.sale_mode = pg.sale_mode;
-            m.weight = pg.weight;
-        } else {
-            m.promo_source = pg.promo_source;
-        }
-    }
-}
 
 // Why the target's entry is not the source's, or empty when it is.
 std::string mismatch(const Snapshot& target, const CarrySource& source, bool set, int number)
@@ -174,7 +144,8 @@ CarryResult carry(const CarrySource& source, const CarryWhat& what, Catalogue& t
         }
         if (fields.count(Field::NowaCena)) {
             to.new_price = from.new_price;
-            group_takes_item(target, number);
+            // As in the editor's group mode; a member above the highest number follows too.
+            group_take_item(target, number, true, GroupMembers::All);
         }
     }
     // Sets with a price of their own, once their items have their new prices.

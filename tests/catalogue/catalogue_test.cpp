@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "catalogue/catalogue.h"
 #include "catalogue/field_check.h"
+#include "catalogue/group_sync.h"
 
 TEST(Catalogue, RemovingFromListsAndMenu)
 {
@@ -23,6 +26,47 @@ TEST(Catalogue, RemovingFromListsAndMenu)
     EXPECT_EQ(kat.slots[312].items[7], kRemovedEntry);
     EXPECT_EQ(kat.slots[312].items[8], 4);
     reset_catalogue();
+}
+
+// The group takes the changed item's values (its current price when no new one is set); its
+// named members follow only when aligned, one above the highest number only when all are asked for.
+TEST(Catalogue, GroupTakesItem)
+{
+    struct Case {
+        const char* what;
+        int new_price;
+        bool align;
+        GroupMembers members;
+        int group_price, listed, above;
+    } cases[] = {
+        {"bez wyrównania", 1250, false, GroupMembers::Listed, 1250, 0, 0},
+        {"członkowie z listy", 1250, true, GroupMembers::Listed, 1250, 1250, 0},
+        {"wszyscy członkowie", 1250, true, GroupMembers::All, 1250, 1250, 1250},
+        {"bez nowej ceny", 0, true, GroupMembers::All, 1000, 1000, 1000},
+    };
+    for (const Case& c : cases) {
+        auto k = std::make_unique<Catalogue>();
+        k->highest_item = 3;
+        auto member = [&](int i, const char* name) -> CatalogueItem& {
+            CatalogueItem& it = k->items[i];
+            it.name = name;
+            it.group = 2;
+            return it;
+        };
+        CatalogueItem& changed = member(1, "Pierogi");
+        changed.price = 10.00;
+        changed.new_price = c.new_price;
+        changed.weight = "250";
+        member(2, "");  // no item
+        member(3, "Pierogi II");
+        member(5, "Pierogi III");
+        group_take_item(*k, 1, c.align, c.members);
+        EXPECT_EQ(k->groups[2].new_price, c.group_price) << c.what;
+        EXPECT_EQ(k->groups[2].weight, "250") << c.what;
+        EXPECT_EQ(k->items[2].new_price, 0) << c.what;
+        EXPECT_EQ(k->items[3].new_price, c.listed) << c.what;
+        EXPECT_EQ(k->items[5].new_price, c.above) << c.what;
+    }
 }
 
 TEST(Catalogue, StatusPozycji)
