@@ -1,7 +1,6 @@
 #include "changes/carry_window.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QPointer>
 #include <QTreeWidget>
 
@@ -10,6 +9,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/writer.h"
+#include "changes/line_tree.h"
 #include "core/files.h"
 #include "history/carry.h"
 #include "base/debug_log.h"
@@ -50,26 +50,6 @@ struct State {
 };
 State st;
 
-QColor qcolor(ui::Rgb c) { return QColor(c.r, c.g, c.b); }
-
-QTreeWidget* tree(ui::Surface* s, const char* name, int x, int y, int w, int h, const std::vector<int>& widths)
-{
-    auto* t = new QTreeWidget(s);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setColumnCount(int(widths.size()));
-    t->setHeaderHidden(true);
-    t->setRootIsDecorated(false);
-    t->setUniformRowHeights(true);
-    t->setSelectionMode(QAbstractItemView::NoSelection);
-    t->setFocusPolicy(Qt::NoFocus);
-    t->setIndentation(16);
-    t->setFont(ui::font_for(kFont, 10, false));
-    t->setGeometry(x, y, w, h);
-    t->header()->setStretchLastSection(false);
-    for (size_t i = 0; i < widths.size(); ++i) t->setColumnWidth(int(i), widths[i]);
-    return t;
-}
-
 // The preview's columns as built; a column widens to its longest cell, so that no reason or
 // count is cut short.
 const std::vector<int> kPreviewColumns = {300, 200, 180, 180};
@@ -80,44 +60,6 @@ void fit_columns(QTreeWidget* t)
         t->resizeColumnToContents(int(i));
         t->setColumnWidth(int(i), std::max(kPreviewColumns[i], t->columnWidth(int(i))));
     }
-}
-
-QTreeWidgetItem* group(QTreeWidget* t, const std::string& text, ui::Rgb colour = {})
-{
-    auto* g = new QTreeWidgetItem(t, QStringList{QString::fromStdString(text)});
-    g->setFirstColumnSpanned(true);
-    g->setFont(0, ui::font_for(kFont, 11, true));
-    g->setForeground(0, qcolor(colour));
-    g->setExpanded(true);
-    return g;
-}
-
-void row(QTreeWidgetItem* parent, const std::vector<std::string>& cells, ui::Rgb colour = {})
-{
-    QStringList l;
-    for (const std::string& c : cells) l << QString::fromStdString(c);
-    auto* r = new QTreeWidgetItem(parent, l);
-    if (colour != ui::Rgb{})
-        for (int i = 0; i < r->columnCount(); ++i) r->setForeground(i, qcolor(colour));
-}
-
-std::vector<std::string> lines_of(QTreeWidget* t)
-{
-    std::vector<std::string> out;
-    if (!t) return out;
-    auto line = [](QTreeWidgetItem* it) {
-        std::string s;
-        int last = it->columnCount() - 1;
-        while (last > 0 && it->text(last).isEmpty()) --last;
-        for (int i = 0; i <= last; ++i) s += (i ? " | " : "") + it->text(i).toStdString();
-        return s;
-    };
-    for (int i = 0; i < t->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* g = t->topLevelItem(i);
-        out.push_back(line(g));
-        for (int j = 0; j < g->childCount(); ++j) out.push_back("  " + line(g->child(j)));
-    }
-    return out;
 }
 
 std::string register_name(int entry) { return ks.kasy[entry].firma + " " + ks.kasy[entry].kasa; }
@@ -175,11 +117,11 @@ void fill_changes()
     if (!t) return;
     t->clear();
     if (!st.source_ok) return;
-    QTreeWidgetItem* g = group(t, "Zmiany (" + std::to_string(st.source.changes.size()) + ")");
+    QTreeWidgetItem* g = tree_group(t, with_count("Zmiany", st.source.changes.size()));
     for (const history::Change& c : st.source.changes) {
         // Lines that the boxes leave behind are greyed.
         bool carried = history::carried(c.field, c.set, st.what);
-        row(g, {c.name, history::field_text(c.field), c.before, c.after}, carried ? ui::Rgb{} : kGrey);
+        tree_line(g, {c.name, history::field_text(c.field), c.before, c.after}, carried ? ui::Rgb{} : kGrey);
     }
 }
 
@@ -241,13 +183,13 @@ void fill_preview()
         if (!st.ticked[size_t(e)]) continue;
         history::CarryOutcome o = history::carry_to(st.source, st.what, target_of(e), false);
         if (!o.error.empty()) {
-            group(t, register_name(e) + ": " + o.error, kRed);
+            tree_group(t, register_name(e) + ": " + o.error, kRed);
             continue;
         }
-        QTreeWidgetItem* g = group(t, register_name(e) + ": " + history::carry_summary(o.result));
+        QTreeWidgetItem* g = tree_group(t, register_name(e) + ": " + history::carry_summary(o.result));
         for (const history::Change& c : o.result.changes)
-            row(g, {c.name, history::field_text(c.field), c.before, c.after});
-        for (const history::Skipped& s : o.result.skipped) row(g, {s.name, "Pominięto", s.reason}, kRed);
+            tree_line(g, {c.name, history::field_text(c.field), c.before, c.after});
+        for (const history::Skipped& s : o.result.skipped) tree_line(g, {s.name, "Pominięto", s.reason}, kRed);
     }
     fit_columns(t);
 }
@@ -264,9 +206,11 @@ void fill_report()
     QTreeWidget* t = st.preview;
     if (!t) return;
     t->clear();
-    QTreeWidgetItem* g = group(t, "Przeniesiono zmiany:");
-    for (const PrzeniesienieKasy& r : st.result)
-        row(g, {r.firma + " " + r.kasa, r.opis}, r.zapisano || r.opis.rfind("zmieniono", 0) == 0 ? ui::Rgb{} : kRed);
+    QTreeWidgetItem* g = tree_group(t, "Przeniesiono zmiany:");
+    for (const PrzeniesienieKasy& r : st.result) {
+        const bool fine = r.zapisano || r.opis.rfind("zmieniono", 0) == 0;
+        tree_line(g, {r.firma + " " + r.kasa, r.opis}, fine ? ui::Rgb{} : kRed);
+    }
     fit_columns(t);
 }
 
@@ -366,7 +310,7 @@ bool przeniesienie_buduj()
     s->setFixedSize(kWidth, kHeight);
 
     text(s, kNote, 0, kGap, kGap, kListW, 30, st.opis, true);
-    st.list = tree(s, "eprzenies_zmiany", kGap, 50, kListW, kListH, {230, 130, 125, 125});
+    st.list = line_tree(s, "eprzenies_zmiany", kGap, 50, kListW, kListH, 4, {230, 130, 125, 125});
 
     const int rx = 2 * kGap + kListW, rw = kWidth - rx - kGap;
     int y = kGap;
@@ -392,8 +336,8 @@ bool przeniesienie_buduj()
 
     const int py = 50 + kListH + kGap;
     text(s, kCaption, 3, kGap, py, kListW, 26, "Podgląd w zaznaczonych kasach:", true);
-    st.preview = tree(s, "eprzenies_podglad", kGap, py + 28, kWidth - 2 * kGap, kHeight - py - 28 - kKeyH - 3 * kGap,
-                      kPreviewColumns);
+    st.preview = line_tree(s, "eprzenies_podglad", kGap, py + 28, kWidth - 2 * kGap,
+                           kHeight - py - 28 - kKeyH - 3 * kGap, int(kPreviewColumns.size()), kPreviewColumns);
 
     const char* keys[2] = {"Zastosuj", "Anuluj"};
     int x = kWidth - kGap;
@@ -443,8 +387,8 @@ std::vector<PrzeniesienieKasy> przenies_zmiany()
     return st.result;
 }
 
-std::vector<std::string> wiersze_zmian_do_przeniesienia() { return lines_of(st.list); }
-std::vector<std::string> wiersze_podgladu_przeniesienia() { return lines_of(st.preview); }
+std::vector<std::string> wiersze_zmian_do_przeniesienia() { return tree_lines(st.list); }
+std::vector<std::string> wiersze_podgladu_przeniesienia() { return tree_lines(st.preview); }
 std::string opis_przeniesienia() { return st.opis; }
 const std::vector<PrzeniesienieKasy>& wynik_przeniesienia() { return st.result; }
 

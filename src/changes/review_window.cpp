@@ -1,10 +1,10 @@
 #include "changes/review_window.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QPointer>
 #include <QTreeWidget>
 
+#include "changes/line_tree.h"
 #include "ui/ui.h"
 
 namespace changes {
@@ -29,32 +29,9 @@ bool g_done = false;
 Wynik g_result = Wynik::Anuluj;
 Wynik g_escape = Wynik::Anuluj;
 
-QColor qcolor(ui::Rgb c) { return QColor(c.r, c.g, c.b); }
-
-QTreeWidgetItem* group(QTreeWidget* t, const std::string& text, ui::Rgb colour)
-{
-    auto* g = new QTreeWidgetItem(t, QStringList{QString::fromStdString(text)});
-    g->setFirstColumnSpanned(true);
-    QFont f = ui::font_for(kFont, 11, true);
-    g->setFont(0, f);
-    g->setForeground(0, qcolor(colour));
-    g->setExpanded(true);
-    return g;
-}
-
-QTreeWidgetItem* row(QTreeWidgetItem* parent, const std::vector<std::string>& cells, ui::Rgb colour = {})
-{
-    QStringList l;
-    for (const std::string& c : cells) l << QString::fromStdString(c);
-    auto* r = new QTreeWidgetItem(parent, l);
-    if (colour != ui::Rgb{})
-        for (int i = 0; i < kColumns; ++i) r->setForeground(i, qcolor(colour));
-    return r;
-}
-
 void captions(QTreeWidgetItem* parent, const std::vector<std::string>& cells)
 {
-    QTreeWidgetItem* r = row(parent, cells, kCaptions);
+    QTreeWidgetItem* r = tree_line(parent, cells, kCaptions);
     QFont f = ui::font_for(kFont, 9, false);
     f.setItalic(true);
     for (int i = 0; i < kColumns; ++i) r->setFont(i, f);
@@ -62,20 +39,18 @@ void captions(QTreeWidgetItem* parent, const std::vector<std::string>& cells)
 
 std::string price_or_none(long long g) { return g > 0 ? history::price_text(g) : "brak"; }
 
-std::string with_count(const char* title, size_t n) { return std::string(title) + " (" + std::to_string(n) + ")"; }
-
 void changes_group(QTreeWidget* t, const char* title, const std::vector<history::Change>& list, bool values)
 {
     if (list.empty()) return;
-    QTreeWidgetItem* g = group(t, with_count(title, list.size()), ui::rgb(0, 0, 0));
+    QTreeWidgetItem* g = tree_group(t, with_count(title, list.size()));
     captions(g, values ? std::vector<std::string>{"Pozycja", "Pole", "Było", "Jest"}
                        : std::vector<std::string>{"Pozycja", "Cena"});
     for (const history::Change& c : list) {
         const std::string& price = c.field == history::Field::Usunieta ? c.before : c.after;
         if (values)
-            row(g, {c.name, history::field_text(c.field), c.before, c.after});
+            tree_line(g, {c.name, history::field_text(c.field), c.before, c.after});
         else
-            row(g, {c.name, price});
+            tree_line(g, {c.name, price});
     }
 }
 
@@ -83,29 +58,29 @@ void fill(QTreeWidget* t, const Review& r)
 {
     t->clear();
     if (!r.refusals.empty()) {
-        QTreeWidgetItem* g = group(t, "Nie można wysłać:", kRed);
-        for (const std::string& s : r.refusals) row(g, {s}, kRed)->setFirstColumnSpanned(true);
+        QTreeWidgetItem* g = tree_group(t, "Nie można wysłać:", kRed);
+        for (const std::string& s : r.refusals) tree_line(g, {s}, kRed)->setFirstColumnSpanned(true);
     }
     if (!r.warnings.empty()) {
-        QTreeWidgetItem* g = group(t, "Sprawdź:", kOrange);
-        for (const std::string& s : r.warnings) row(g, {s}, kOrange)->setFirstColumnSpanned(true);
+        QTreeWidgetItem* g = tree_group(t, "Sprawdź:", kOrange);
+        for (const std::string& s : r.warnings) tree_line(g, {s}, kOrange)->setFirstColumnSpanned(true);
     }
     if (r.first) {
-        QTreeWidgetItem* g = group(t, "Pierwsze wysłanie - brak wcześniejszej wersji", ui::rgb(0, 0, 0));
-        row(g, {"Produkty: " + std::to_string(r.products) + ", zestawy: " + std::to_string(r.sets)})
+        QTreeWidgetItem* g = tree_group(t, "Pierwsze wysłanie - brak wcześniejszej wersji");
+        tree_line(g, {"Produkty: " + std::to_string(r.products) + ", zestawy: " + std::to_string(r.sets)})
             ->setFirstColumnSpanned(true);
         return;
     }
     if (r.no_changes()) {
-        group(t, "Brak zmian od poprzedniej wersji", ui::rgb(0, 0, 0));
+        tree_group(t, "Brak zmian od poprzedniej wersji");
         return;
     }
     if (!r.prices.empty()) {
-        QTreeWidgetItem* g = group(t, with_count("Zmiany cen", r.prices.size()), ui::rgb(0, 0, 0));
+        QTreeWidgetItem* g = tree_group(t, with_count("Zmiany cen", r.prices.size()));
         captions(g, {"Pozycja", "Cena: było", "Cena: jest", "Nowa cena: było", "Nowa cena: jest", "Od"});
         for (const PriceRow& p : r.prices)
-            row(g, {p.name, history::price_text(p.price_before), history::price_text(p.price_after),
-                    price_or_none(p.new_before), price_or_none(p.new_after), core::date_to_text(p.takes_effect)});
+            tree_line(g, {p.name, history::price_text(p.price_before), history::price_text(p.price_after),
+                          price_or_none(p.new_before), price_or_none(p.new_after), core::date_to_text(p.takes_effect)});
     }
     changes_group(t, "Nowe pozycje", r.added, false);
     changes_group(t, "Usunięte pozycje", r.removed, false);
@@ -156,20 +131,10 @@ ui::Surface* build(const std::string& tytul, const std::string& opis, const Revi
     note.font_size = 11;
     note.bold = true;
 
-    auto* t = new QTreeWidget(s);
-    t->setObjectName(QString::fromLatin1(kWindow));
-    t->setColumnCount(kColumns);
-    t->setHeaderHidden(true);
-    t->setRootIsDecorated(false);
-    t->setUniformRowHeights(true);
-    t->setSelectionMode(QAbstractItemView::NoSelection);
-    t->setFocusPolicy(Qt::NoFocus);
-    t->setIndentation(16);
-    t->setFont(ui::font_for(kFont, 10, false));
-    t->setGeometry(kGap, 50, kWidth - 2 * kGap, kHeight - 50 - kKeyH - 2 * kGap);
-    t->header()->setStretchLastSection(false);
-    t->setColumnWidth(0, 300);
-    for (int i = 1; i < kColumns; ++i) t->setColumnWidth(i, 105);
+    std::vector<int> widths(kColumns, 105);
+    widths[0] = 300;
+    QTreeWidget* t =
+        line_tree(s, kWindow, kGap, 50, kWidth - 2 * kGap, kHeight - 50 - kKeyH - 2 * kGap, kColumns, widths);
     fill(t, r);
     g_list = t;
 
@@ -237,24 +202,6 @@ Wynik pokaz_przeglad(const std::string& tytul, const std::string& opis, const Re
 
 QTreeWidget* lista_przegladu() { return g_list; }
 
-std::vector<std::string> wiersze_przegladu()
-{
-    std::vector<std::string> out;
-    QTreeWidget* t = g_list;
-    if (!t) return out;
-    auto line = [](QTreeWidgetItem* it) {
-        std::string s;
-        int last = it->columnCount() - 1;
-        while (last > 0 && it->text(last).isEmpty()) --last;
-        for (int i = 0; i <= last; ++i) s += (i ? " | " : "") + it->text(i).toStdString();
-        return s;
-    };
-    for (int i = 0; i < t->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* g = t->topLevelItem(i);
-        out.push_back(line(g));
-        for (int j = 0; j < g->childCount(); ++j) out.push_back("  " + line(g->child(j)));
-    }
-    return out;
-}
+std::vector<std::string> wiersze_przegladu() { return tree_lines(g_list); }
 
 }  // namespace changes

@@ -1,10 +1,10 @@
 #include "changes/summary_window.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QPointer>
 #include <QTreeWidget>
 
+#include "changes/line_tree.h"
 #include "ui/ui.h"
 
 namespace changes {
@@ -43,18 +43,9 @@ void pokaz_podsumowanie(const std::string& tytul, const std::string& opis,
     note.font_size = 11;
     note.bold = true;
 
-    auto* t = new QTreeWidget(s);
-    t->setObjectName(QString::fromLatin1(kWindow));
-    t->setColumnCount(3);
-    t->setHeaderHidden(true);
-    t->setRootIsDecorated(false);
-    t->setSelectionMode(QAbstractItemView::NoSelection);
-    t->setFocusPolicy(Qt::NoFocus);
-    t->setFont(ui::font_for(kFont, 10, false));
-    t->setGeometry(kGap, 50, kWidth - 2 * kGap, kHeight - 50 - kKeyH - 2 * kGap);
-    t->header()->setStretchLastSection(true);
-    t->setColumnWidth(0, 200);
-    t->setColumnWidth(1, 130);
+    // A flat list, one register a line; a cell's whole text shows on hover.
+    QTreeWidget* t = line_tree(s, kWindow, kGap, 50, kWidth - 2 * kGap, kHeight - 50 - kKeyH - 2 * kGap, 3, {200, 130},
+                               false);
     for (const auto& cells : wiersze) {
         QStringList l;
         for (const std::string& c : cells) l << QString::fromStdString(c);
@@ -87,20 +78,6 @@ void pokaz_podsumowanie(const std::string& tytul, const std::string& opis,
     if (alive) alive->hide();
 }
 
-std::vector<std::string> wiersze_podsumowania()
-{
-    std::vector<std::string> out;
-    QTreeWidget* t = g_list;
-    if (!t) return out;
-    for (int i = 0; i < t->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* it = t->topLevelItem(i);
-        std::string s;
-        int last = it->columnCount() - 1;
-        while (last > 0 && it->text(last).isEmpty()) --last;
-        for (int c = 0; c <= last; ++c) s += (c ? " | " : "") + it->text(c).toStdString();
-        out.push_back(s);
-    }
-    return out;
-}
+std::vector<std::string> wiersze_podsumowania() { return tree_lines(g_list); }
 
 }  // namespace changes
