@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/dates.h"
 #include "core/files.h"
@@ -332,22 +338,29 @@ TEST(Files, ExistsCacheAgreesWithStat)
 
 namespace {
 
-std::string fresh_dir(const std::string& name)
-{
-    std::string dir = ::testing::TempDir() + name;
-    std::string cmd = "chmod -R u+w '" + dir + "' 2>/dev/null; rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    return dir;
-}
+// A folder of the test's own under the test temporary folder, removed at its end: two runs at
+// once do not meet in it.
+class FreshDir {
+public:
+    explicit FreshDir(const std::string& name)
+        : tmp_(QString::fromStdString(::testing::TempDir() + name + "-XXXXXX"))
+    {
+        EXPECT_TRUE(tmp_.isValid()) << name;
+    }
+    std::string path() const { return tmp_.path().toStdString(); }
+
+private:
+    QTemporaryDir tmp_;
+};
 
 // Names in the folder, sorted.
 std::string names_in(const std::string& dir)
 {
-    std::string cmd = "ls -A '" + dir + "' > '" + dir + ".ls'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    std::string out = read_file(dir + ".ls").value_or("?");
-    for (char& c : out)
-        if (c == '\n') c = ' ';
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string out;
+    for (const std::string& n : names) out += n + ' ';
     return out;
 }
 
@@ -357,7 +370,8 @@ std::string names_in(const std::string& dir)
 // tells why in the operator's language.
 TEST(Files, FailedWriteKeepsTheOldFileAndTellsWhy)
 {
-    std::string dir = fresh_dir("write_fault");
+    FreshDir tmp("write_fault");
+    const std::string dir = tmp.path();
     std::string path = dir + "/produkty.baz";
     ASSERT_TRUE(write_file_atomic(path, "stary\r\n"));
     struct Case {
@@ -397,7 +411,8 @@ TEST(Files, FailedWriteKeepsTheOldFileAndTellsWhy)
 // leaves between the marker and the renames is finished at the next start.
 TEST(Files, PairReplacedTogether)
 {
-    std::string dir = fresh_dir("pair");
+    FreshDir tmp("pair");
+    const std::string dir = tmp.path();
     std::string a = dir + "/produkty.baz", b = dir + "/menu.baz";
     auto reset = [&] {
         ASSERT_TRUE(write_file_atomic(a, "stare produkty"));
