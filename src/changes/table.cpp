@@ -103,10 +103,7 @@ void Tabela::widoczna(bool on)
 {
     widoczna_ = on;
     for (int c = 0; c < int(kolumny_.size()); ++c)
-        if (ui::Label* h = ui::find_label(name_ + "_n", c)) {
-            h->visible = on;
-            h->touch();
-        }
+        ui::show(name_ + "_n", c, on);
     if (QWidget* b = ui::find_widget(name_ + "_p")) b->setVisible(on);
     odswiez();
 }

@@ -28,10 +28,7 @@ void hide_all_rows()
     for (int n = 1; n <= lista.row_count && n <= kMaxRows; ++n) {
         int c = row_control(n);
         for (const char* cell : kCells)
-            if (ui::Label* l = ui::try_label(cell, c)) {
-                l->visible = false;
-                l->touch();
-            }
+            ui::try_show(cell, c, false);
     }
 }
 

@@ -44,10 +44,7 @@ void fill_sklad(int s)
 // the rows that were selected change, so only they are redrawn.
 void clear_selection()
 {
-    if (ui::Label* etb = ui::find_label("etb")) {
-        etb->visible = false;
-        etb->touch();
-    }
+    ui::show("etb", 0, false);
     for (const char* name : {"eta", "eczas"})
         if (QWidget* w = ui::find_widget(name)) w->hide();
     wyczysc_zaznaczenie();

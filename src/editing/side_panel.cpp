@@ -47,22 +47,6 @@ void hide_widget(const char* name)
     if (QWidget* w = ui::find_widget(name)) w->hide();
 }
 
-void hide_label(const char* name)
-{
-    if (ui::Label* l = ui::try_label(name)) {
-        l->visible = false;
-        l->touch();
-    }
-}
-
-void show_label(const char* name, int index, bool on)
-{
-    if (ui::Label* l = ui::try_label(name, index)) {
-        l->visible = on;
-        l->touch();
-    }
-}
-
 std::string panel_text(int k)
 {
     ui::Label* l = ui::try_label("eedit", k);
@@ -84,8 +68,7 @@ void lay_overlay(const ui::Label& line)
     etb->w = line.w;
     etb->h = line.h;
     etb->caption = core::trim(line.caption) + "  ";
-    etb->visible = true;
-    etb->touch();
+    etb->show(true);
 }
 
 }  // namespace
@@ -97,12 +80,12 @@ void eedit_off()
     set_enabled(false);
     hide_widget("eta");
     hide_widget("etc");
-    hide_label("etb");
+    ui::try_show("etb", 0, false);
 }
 
 void eedit_MouseDown(int k, int button, int shift, int x, int y)
 {
-    hide_label("etb");
+    ui::try_show("etb", 0, false);
     hide_widget("eta");
     if (kat_ctx.tryb_widoku == ViewMode::Printing || lista.biezacy_wiersz == 0) return;
 
@@ -177,19 +160,19 @@ void ustaw_tryb(ViewMode mode)
     if (mode == ViewMode::Editing) {
         kat_ctx.tryb_widoku = ViewMode::Editing;
         eedit_on();
-        show_label("edata", header::kServer, true);
-        show_label("edata", header::kPrint, false);
-        show_label("edrukzm", 0, false);
-        show_label("enajnizsza", 0, false);
+        ui::try_show("edata", header::kServer, true);
+        ui::try_show("edata", header::kPrint, false);
+        ui::try_show("edrukzm", 0, false);
+        ui::try_show("enajnizsza", 0, false);
         if (tag_panel) tag_panel->hide();
     } else if (mode == ViewMode::Printing) {
         // Edits made so far reach the files before the writer is locked.
         if (kat_ctx.tryb_widoku != ViewMode::Printing && kat_ctx.biezaca_kasa != 0) zapisz_katalog(WriteMode::Edit);
         kat_ctx.tryb_widoku = ViewMode::Printing;
-        show_label("edata", header::kServer, false);
-        show_label("edata", header::kPrint, true);
-        show_label("edrukzm", 0, true);
-        show_label("enajnizsza", 0, true);
+        ui::try_show("edata", header::kServer, false);
+        ui::try_show("edata", header::kPrint, true);
+        ui::try_show("edrukzm", 0, true);
+        ui::try_show("enajnizsza", 0, true);
         tags::pokaz_pole_najnizszej();
         if (tag_panel) tag_panel->show();
         eedit_off();

@@ -19,10 +19,7 @@ const char* const kSent = "1.  Rozi zostały wysłane na serwer";
 void show_text(const std::string& text)
 {
     for (int i = 0; i < 2; ++i)
-        if (ui::Label* l = ui::find_label("estatus", i)) {
-            l->visible = true;
-            l->touch();
-        }
+        ui::show("estatus", i, true);
     if (ui::Label* l = ui::find_label("estatus", 0)) {
         l->caption = text;
         l->touch();
@@ -32,10 +29,7 @@ void show_text(const std::string& text)
 void show_confirm()
 {
     for (int i = 2; i < 4; ++i)
-        if (ui::Label* l = ui::find_label("estatus", i)) {
-            l->visible = true;
-            l->touch();
-        }
+        ui::show("estatus", i, true);
 }
 
 // What the status file holds, for the operator: its first bytes as one line of text.
@@ -143,9 +137,6 @@ void estatus_Click(int index)
 {
     if (index < 1 || index > 3) return;
     for (int i = 0; i < 4; ++i)
-        if (ui::Label* l = ui::find_label("estatus", i)) {
-            l->visible = false;
-            l->touch();
-        }
+        ui::show("estatus", i, false);
     if (index == 2 && srv.zadanie_raportu == 3) edata_Click(header::kApprove);
 }

@@ -40,8 +40,7 @@ ui::TextBox* text_box()
 void show_overlay(bool on)
 {
     if (ui::Label* l = overlay_label()) {
-        l->visible = on;
-        l->touch();
+        l->show(on);
         // The overlay layer keeps itself above the window's widgets wherever a label of it
         // shows: the text box laid over the field is seen only while the overlay is hidden.
         if (l->surface) l->surface->refresh_mask();
@@ -214,10 +213,7 @@ ui::Label& grey_bar()
 
 void show_sets_button(bool on)
 {
-    if (ui::Label* b = ui::find_label("emeni", 1)) {
-        b->visible = on;
-        b->touch();
-    }
+    ui::show("emeni", 1, on);
 }
 
 void enter_pick_mode(bool change)
@@ -248,8 +244,7 @@ void leave_pick_mode(bool change)
     emeni_Click(1);
     show_sets_button(true);
     if (ui::Label* bar = ui::try_label("etlo", 0)) {
-        bar->visible = false;
-        bar->touch();
+        bar->show(false);
         if (bar->surface) bar->surface->refresh_mask();
     }
 }

@@ -206,10 +206,7 @@ void powiazanie_disp()
 void powiazanie_ukryj()
 {
     for (int i = 0; i <= last_index; ++i)
-        if (ui::Label* l = ui::find_label(kName, i)) {
-            l->visible = false;
-            l->touch();
-        }
+        ui::show(kName, i, false);
     if (QWidget* main = ui::main_window()) ui::overlay(main)->refresh_mask();
 }
 

@@ -19,6 +19,16 @@ int key_code(int qt_key);
 // Character code of a typed key (13 Enter, 8 Backspace, 27 Esc), 0 when none.
 int char_code(const QKeyEvent* e);
 
+// What the handlers made of a key: each event they got, and whether one swallowed it (set key to 0).
+struct KeyFired {
+    bool any = false;        // a KeyDown or KeyPress handler ran
+    bool swallowed = false;  // KeyDown or KeyPress left key 0
+    int ch = 0;              // the typed character, 0 when none
+};
+// Fires KeyDown with the key code and shift bits, then KeyPress with the typed character, if any.
+// With stop_when_swallowed a KeyDown that swallows the key fires no KeyPress.
+KeyFired fire_key(const std::string& name, int index, const QKeyEvent* e, bool stop_when_swallowed);
+
 // Registers a real widget under name+index, replacing (and retiring) any older control.
 void register_widget(const std::string& name, int index, QWidget* w);
 void forget_widget(const std::string& name, int index, QWidget* w);

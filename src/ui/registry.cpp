@@ -396,6 +396,18 @@ Label* find_label(std::string_view name, int index)
     return l;
 }
 
+void show(std::string_view name, int index, bool on)
+{
+    if (Label* l = find_label(name, index))
+        l->show(on);
+}
+
+void try_show(std::string_view name, int index, bool on)
+{
+    if (Label* l = try_label(name, index))
+        l->show(on);
+}
+
 namespace {
 Label& scratch_label()
 {

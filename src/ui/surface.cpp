@@ -313,6 +313,30 @@ int char_code(const QKeyEvent* e)
     return t.at(0).unicode();
 }
 
+KeyFired fire_key(const std::string& name, int index, const QKeyEvent* e, bool stop_when_swallowed)
+{
+    KeyFired k;
+    Event down;
+    down.name = name;
+    down.index = index;
+    down.key = key_code(e->key());
+    down.shift = shift_bits(e->modifiers());
+    k.any = fire_safely(Ev::KeyDown, down);
+    k.swallowed = down.key == 0;
+    if (k.swallowed && stop_when_swallowed)
+        return k;
+    k.ch = char_code(e);
+    if (k.ch) {
+        Event press;
+        press.name = name;
+        press.index = index;
+        press.key = k.ch;
+        k.any = fire_safely(Ev::KeyPress, press) || k.any;
+        k.swallowed = k.swallowed || press.key == 0;
+    }
+    return k;
+}
+
 }  // namespace detail
 
 QString fit_caption(const QString& text, const QFontMetrics& fm, int width)
@@ -670,27 +694,8 @@ void Surface::wheelEvent(QWheelEvent* e)
 
 void Surface::keyPressEvent(QKeyEvent* e)
 {
-    Event down;
-    down.name = name_;
-    down.index = index_;
-    down.key = detail::key_code(e->key());
-    down.shift = detail::shift_bits(e->modifiers());
-    bool any = detail::fire_safely(Ev::KeyDown, down);
-    int ch = detail::char_code(e);
-    if (ch) {
-        Event press;
-        press.name = name_;
-        press.index = index_;
-        press.key = ch;
-        any = detail::fire_safely(Ev::KeyPress, press) || any;
-    }
-    if (!any)
+    if (!detail::fire_key(name_, index_, e, false).any)
         e->ignore();
-}
-
-void Surface::focusOutEvent(QFocusEvent* e)
-{
-    QWidget::focusOutEvent(e);
 }
 
 void Surface::closeEvent(QCloseEvent* e)

@@ -95,6 +95,7 @@ struct Label {
 
     QRect rect() const { return QRect(x, y, w, h); }
     void touch();                        // schedule a repaint of this label
+    void show(bool on) { visible = on; touch(); }  // show or hide, repainting its place
 };
 
 // A control name looked up once: lookups by Name hash no text. Names live for the whole run.
@@ -144,7 +145,6 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     std::string name_;
@@ -194,6 +194,9 @@ Label* find_label(std::string_view name, int index = 0);
 Label* find_label(Name name, int index = 0);
 Label* try_label(std::string_view name, int index = 0);
 Label* try_label(Name name, int index = 0);
+// Shows or hides a label by name; a missing one is reported as by find_label, try_show is quiet.
+void show(std::string_view name, int index, bool on);
+void try_show(std::string_view name, int index, bool on);
 Label& label(std::string_view name, int index = 0);
 Label& label(Name name, int index = 0);
 void remove_label(std::string_view name, int index = 0);

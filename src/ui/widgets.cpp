@@ -51,24 +51,10 @@ void TextBox::set_value(const std::string& t)
 
 void TextBox::keyPressEvent(QKeyEvent* e)
 {
-    Event down;
-    down.name = name_;
-    down.index = index_;
-    down.key = detail::key_code(e->key());
-    down.shift = detail::shift_bits(e->modifiers());
-    detail::fire_safely(Ev::KeyDown, down);
-    if (down.key == 0)
+    // A swallowed key and Enter never reach the box itself.
+    const detail::KeyFired k = detail::fire_key(name_, index_, e, true);
+    if (k.swallowed || k.ch == 13)
         return;
-    int ch = detail::char_code(e);
-    if (ch) {
-        Event press;
-        press.name = name_;
-        press.index = index_;
-        press.key = ch;
-        detail::fire_safely(Ev::KeyPress, press);
-        if (press.key == 0 || ch == 13)
-            return;  // swallowed; Enter never reaches the box itself
-    }
     QLineEdit::keyPressEvent(e);
 }
 

@@ -31,14 +31,6 @@ bool jest_kasa()
     return false;
 }
 
-void pokaz(const char* name, bool visible)
-{
-    if (ui::Label* l = ui::find_label(name)) {
-        l->visible = visible;
-        l->touch();
-    }
-}
-
 void wyglad_promo(const char* name, bool visible, bool on)
 {
     ui::Label* l = ui::find_label(name);
@@ -93,12 +85,12 @@ void pokaz_promo(PromoLook look)
     case PromoLook::PromoOff:
     case PromoLook::PromoOn:
         wyglad_promo("promc", true, look == PromoLook::PromoOn);
-        pokaz("promd", false);
+        ui::show("promd", 0, false);
         break;
     case PromoLook::LinkOff:
     case PromoLook::LinkOn:
         wyglad_promo("promd", true, look == PromoLook::LinkOn);
-        pokaz("promc", false);
+        ui::show("promc", 0, false);
         break;
     default:
         wyglad_promo("promc", false, false);
@@ -149,10 +141,7 @@ void przebuduj_liste()
         int c = row_control(n);
         if (c <= 0) continue;
         for (const char* name : kKomorki)
-            if (ui::Label* l = ui::try_label(name, c)) {
-                l->visible = false;
-                l->touch();
-            }
+            ui::try_show(name, c, false);
     }
     buduj_wiersze();
 }
@@ -205,10 +194,9 @@ void filtr3_Click(int button)
         if (ui::popup(std::vector<std::string>{"Edycja"}) != 0) return;
         if (ui::Label* l = ui::find_label("kroklabel")) {
             l->caption = tekst_kroku(filtry.krok_ceny);
-            l->visible = true;
-            l->touch();
+            l->show(true);
         }
-        pokaz("kroklabel_c", true);
+        ui::show("kroklabel_c", 0, true);
     } else if (button == 1) {
         filtry.tryb_kroku = filtry.tryb_kroku ? 0 : 1;
         filtr3_disp();
@@ -223,8 +211,8 @@ bool krok_widoczny()
 
 void kroklabel_c_Click()
 {
-    pokaz("kroklabel", false);
-    pokaz("kroklabel_c", false);
+    ui::show("kroklabel", 0, false);
+    ui::show("kroklabel_c", 0, false);
     if (ui::Label* b = ui::find_label("filtr3")) {
         b->caption = tekst_kroku(filtry.krok_ceny);
         b->touch();
@@ -286,8 +274,8 @@ void promd_Click()
 void efrm1_Deactivate()
 {
     if (krok_widoczny()) {
-        pokaz("kroklabel", false);
-        pokaz("kroklabel_c", false);
+        ui::show("kroklabel", 0, false);
+        ui::show("kroklabel_c", 0, false);
     }
     if (auto* c = qobject_cast<QCalendarWidget*>(ui::try_widget("eczas")); c && c->isVisible()) c->hide();
 }

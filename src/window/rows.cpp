@@ -451,10 +451,7 @@ void wyczysc_panel()
     }
     // The promotion buttons belong to the row shown in the panel.
     for (const char* name : {"promc", "promd"})
-        if (ui::Label* l = ui::try_label(name)) {
-            l->visible = false;
-            l->touch();
-        }
+        ui::try_show(name, 0, false);
 }
 
 
