@@ -145,6 +145,19 @@ void close_info()
         s->hide();
 }
 
+// A key of the question window: a large bold word in a thick frame.
+void answer_key(ui::Surface* s, const char* name, int x, const char* word, ui::Rgb back, ui::Rgb fore)
+{
+    ui::Label& k = ui::create_label(s, name, 0, x, 310, 110, 60, word);
+    k.back = back;
+    k.fore = fore;
+    k.font_size = 32;
+    k.bold = true;
+    k.align = ui::Align::Center;
+    k.border = 2;
+    k.edge = 10;
+}
+
 }  // namespace
 
 std::vector<ShownMessage>& shown_messages()
@@ -238,23 +251,8 @@ void buduj_pytanie()
     message_label(t, kQuestionBack, 26);
     t.multiline = true;
 
-    ui::Label& tak = ui::create_label(s, "ptak", 0, 30, 310, 110, 60, "TAK");
-    tak.back = ui::rgb(255, 0, 0);
-    tak.fore = ui::rgb(255, 255, 255);
-    tak.font_size = 32;
-    tak.bold = true;
-    tak.align = ui::Align::Center;
-    tak.border = 2;
-    tak.edge = 10;
-
-    ui::Label& nie = ui::create_label(s, "pnie", 0, 250, 310, 110, 60, "NIE");
-    nie.back = ui::rgb(255, 255, 255);
-    nie.fore = ui::rgb(0, 0, 0);
-    nie.font_size = 32;
-    nie.bold = true;
-    nie.align = ui::Align::Center;
-    nie.border = 2;
-    nie.edge = 10;
+    answer_key(s, "ptak", 30, "TAK", ui::rgb(255, 0, 0), ui::rgb(255, 255, 255));
+    answer_key(s, "pnie", 250, "NIE", ui::rgb(255, 255, 255), ui::rgb(0, 0, 0));
 
     ui::on_click("ptak", [](int, int button) { if (button == 1) ptak_Click(); });
     ui::on_click("pnie", [](int, int button) { if (button == 1) pnie_Click(); });
