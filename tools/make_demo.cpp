@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/group_sync.h"
 #include "catalogue/writer.h"
 #include "core/dates.h"
 #include "core/files.h"
@@ -62,13 +63,8 @@ void group(int g, const char* name, int new_price, int sale_mode, std::vector<in
     for (int n : members) {
         CatalogueItem& it = kat.items[n];
         it.group = g;
-        it.new_price = pg.new_price;
-        it.new_option_extra = pg.new_option_extra;
-        it.new_option_value = pg.new_option_value;
-        it.sale_mode = pg.sale_mode;
+        item_takes_group(it, pg);
         rodzaj_na_opcje(it, it.sale_mode);
-        it.weight = pg.weight;
-        it.promo_source = pg.promo_source;
     }
 }
 

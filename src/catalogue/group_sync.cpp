@@ -20,6 +20,12 @@ void copy_pending(To& to, const From& from)
 
 }  // namespace
 
+void item_takes_group(CatalogueItem& it, const PriceGroup& g)
+{
+    it.new_price = g.new_price;
+    copy_pending(it, g);
+}
+
 void grupa_sync(Catalogue& k, int i)
 {
     if (i < 1 || i > kMaxItem) return;
@@ -27,8 +33,7 @@ void grupa_sync(Catalogue& k, int i)
     if (it.group <= 0 || it.group > kMaxGroup) return;
     PriceGroup& g = k.groups[it.group];
     if (g.new_price > 0) {
-        it.new_price = g.new_price;
-        copy_pending(it, g);
+        item_takes_group(it, g);
     } else {
         g.new_price = it.new_price > 0 ? it.new_price : core::to_grosze(it.price);
         copy_pending(g, it);

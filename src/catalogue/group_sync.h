@@ -2,10 +2,16 @@
 // Keeps an item and its price group in step.
 
 struct Catalogue;
+struct CatalogueItem;
+struct PriceGroup;
 
 // Which members of a group follow it: those up to the catalogue's highest item number (the
 // list the editor shows), or every item that has a name, one above that number too.
 enum class GroupMembers { Listed, All };
+
+// The item takes its group's pending values: new price, option values, sale mode, weight and
+// promotion mark.
+void item_takes_group(CatalogueItem& it, const PriceGroup& g);
 
 // Nothing when item i has no group. When the group has a pending price, the item takes the
 // group's pending values; otherwise the group takes the item's.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/group_sync.h"
 #include "catalogue/writer.h"
 #include "core/numbers.h"
 
@@ -82,14 +83,8 @@ void fill_full_catalogue(Catalogue& k)
         // Every fourth item belongs to a group and carries its pending settings.
         if (i % 4 == 0) {
             it.group = 1 + i % kMaxGroup;
-            const PriceGroup& pg = k.groups[it.group];
-            it.new_price = pg.new_price;
-            it.promo_source = pg.promo_source;
-            it.new_option_extra = pg.new_option_extra;
-            it.new_option_value = pg.new_option_value;
-            it.sale_mode = pg.sale_mode;
+            item_takes_group(it, k.groups[it.group]);
             rodzaj_na_opcje(it, it.sale_mode);
-            it.weight = pg.weight;
         }
     }
     // Mirrors of other items, as the reader's mirror pass leaves them.
