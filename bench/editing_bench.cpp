@@ -1,8 +1,12 @@
 // Price editing on a catalogue filled to capacity, in the real main window (offscreen):
-// a Ctrl-click price step, a modifier-wheel step and the redraw of the edited row.
-// Each figure stands beside the floor of one label caption change in the same run.
+// a Ctrl-click price step, a modifier-wheel step and the redraw of the edited row, each with
+// the paint of what it changed. Floors in the same run: one label caption change, and the
+// row's cells painted as plain text rectangles on a plain widget.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
+#include "paint.h"
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -28,7 +32,7 @@ namespace {
 struct Workspace {
     QTemporaryDir dir;
     int page = 2;
-    int control = 0;  // a row in the middle of the fullest product page
+    int control = 0;  // a row of the fullest product page
     int x = 0, y = 0; // the pointer over that row's new-price cell, twips
 
     Workspace()
@@ -47,13 +51,20 @@ struct Workspace {
             if (lista.page_rows[p] > lista.page_rows[page]) page = p;
         emeni_Click(page);
         this->page = page;
-        control = lista.page_row_control[page][lista.page_rows[page] / 2];
+        // The lowest row on screen with the page at its top, so that its paint is seen.
+        const int bottom = widok_listy()->height();
+        for (int r = 0; r < lista.page_rows[page]; ++r) {
+            const ui::Label& l = ui::label("enazwa", lista.page_row_control[page][r]);
+            if (l.y + l.h > bottom) break;
+            control = lista.page_row_control[page][r];
+        }
         ui::Label& cell = ui::label("enowacena", control);
         x = (cell.x + 2) * ui::kTwips;
         y = (cell.y + 2) * ui::kTwips;
         filtry.tryb_kroku = 1;
         filtry.krok_ceny = 100;
         enazwa_MouseDown(control, 1, 0, 0, 0);
+        bench::show(okno_glowne());
     }
 };
 
@@ -73,29 +84,63 @@ void BM_Floor_Caption(benchmark::State& state)
         benchmark::DoNotOptimize(l.caption.data());
     }
 }
-BENCHMARK(BM_Floor_Caption);
+BENCHMARK(BM_Floor_Caption)->Apply(bench::timed);
 
 void BM_PriceStep(benchmark::State& state)
 {
     Workspace& w = ws();
-    for (auto _ : state) enazwa_MouseDown(w.control, 1, 2, 4000, 0);
+    bench::PaintCounter painted;
+    for (auto _ : state) {
+        enazwa_MouseDown(w.control, 1, 2, 4000, 0);
+        bench::paint_changes();
+    }
+    bench::report(state, painted);
 }
-BENCHMARK(BM_PriceStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PriceStep)->Unit(benchmark::kMicrosecond)->Apply(bench::timed);
+
+// Floor of the price step's paint: the row's cells repainted on a plain copy of the page.
+void BM_FloorPaintRow(benchmark::State& state)
+{
+    Workspace& w = ws();
+    auto plain = std::make_unique<bench::PlainList>(*widok_listy(), std::vector<const ui::Surface*>{strona(w.page)});
+    plain->switch_to(0);
+    bench::show(plain.get());
+    const ui::Label& cell = ui::label("enazwa", w.control);
+    const QRect row(0, cell.y, plain->pages[0]->width(), cell.h);
+    bench::PaintCounter painted;
+    for (auto _ : state) {
+        plain->pages[0]->update(row);
+        bench::paint_changes();
+    }
+    bench::report(state, painted);
+}
+BENCHMARK(BM_FloorPaintRow)->Unit(benchmark::kMicrosecond)->Apply(bench::timed);
 
 void BM_WheelStep(benchmark::State& state)
 {
     Workspace& w = ws();
     int k = 0;
-    for (auto _ : state) ww_MouseWheel(w.page, 2, (++k & 1) ? 120 : -120, w.x, w.y);
+    bench::PaintCounter painted;
+    for (auto _ : state) {
+        ww_MouseWheel(w.page, 2, (++k & 1) ? 120 : -120, w.x, w.y);
+        bench::paint_changes();
+    }
+    bench::report(state, painted);
 }
-BENCHMARK(BM_WheelStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WheelStep)->Unit(benchmark::kMicrosecond)->Apply(bench::timed);
 
+// The row drawn again with nothing changed: compared, nothing painted.
 void BM_RowRedraw(benchmark::State& state)
 {
     int n = lista.biezacy_wiersz;
-    for (auto _ : state) pokaz_wiersz(n);
+    bench::PaintCounter painted;
+    for (auto _ : state) {
+        pokaz_wiersz(n);
+        bench::paint_changes();
+    }
+    bench::report(state, painted);
 }
-BENCHMARK(BM_RowRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RowRedraw)->Unit(benchmark::kMicrosecond)->Apply(bench::timed);
 
 }  // namespace
 
@@ -104,8 +149,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     podlacz_warstwy();  // the layers connected as the program connects them
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::Medians medians;
+    bench::run(argc, argv, medians);
+    medians.goal("price step, click to painted row", "BM_PriceStep", 1000);
+    medians.ratio("price step, paint floor", "BM_PriceStep", "BM_FloorPaintRow");
     return 0;
 }

@@ -1,8 +1,12 @@
 // Switching the group mode and the list filter on a catalogue filled to capacity: rebuild
-// of the list, write and re-read of the catalogue, redraw. The floor writes and reads the
-// same two files' bytes without building or parsing anything.
+// of the list, write and re-read of the catalogue, redraw, and the paint of what changed in
+// the window. Two floors: writing and reading the same two files' bytes without building or
+// parsing anything, and painting the page's cells as plain text rectangles.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
+#include "paint.h"
 #include "app/wiring.h"
 #include "catalogue/catalogue.h"
 #include "support/full_catalogue.h"
@@ -13,6 +17,8 @@
 #include "ui/ui.h"
 #include "window/build.h"
 #include "window/filters.h"
+#include "window/category.h"
+#include "window/rows.h"
 #include "base/debug_log.h"
 #include "base/messages.h"
 
@@ -33,6 +39,12 @@ void open_full_register()
     zapisz_katalog(WriteMode::Edit);
     wczytaj_katalog();
     buduj_okno();
+    // The fullest product page, as the operator looks at it.
+    int page = 2;
+    for (int p = 3; p <= kListPages; ++p)
+        if (lista.page_rows[p] > lista.page_rows[page]) page = p;
+    emeni_Click(page);
+    bench::show(okno_glowne());
 }
 
 void BM_Floor(benchmark::State& state)
@@ -47,34 +59,57 @@ void BM_Floor(benchmark::State& state)
         benchmark::DoNotOptimize(core::read_file(kat_ctx.plik_menu));
     }
 }
-BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->Apply(bench::timed);
+
+// The current page's cells on a plain widget, painted whole.
+void BM_FloorPaintPage(benchmark::State& state)
+{
+    open_full_register();
+    const int k = lista.biezaca_kategoria;
+    auto plain = std::make_unique<bench::PlainList>(*widok_listy(), std::vector<const ui::Surface*>{strona(k)});
+    plain->switch_to(0);
+    bench::show(plain.get());
+    bench::PaintCounter painted;
+    for (auto _ : state) {
+        plain->pages[0]->update();
+        bench::paint_changes();
+    }
+    bench::report(state, painted);
+}
+BENCHMARK(BM_FloorPaintPage)->Unit(benchmark::kMillisecond)->Apply(bench::timed);
 
 void BM_GroupModeSwitch(benchmark::State& state)
 {
     open_full_register();
+    bench::PaintCounter painted;
     int mode = 1;
     for (auto _ : state) {
         ustaw_tryb_grup(mode);
+        bench::paint_changes();
         mode = 1 - mode;
         shown_messages().clear();
     }
+    bench::report(state, painted);
 }
-BENCHMARK(BM_GroupModeSwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupModeSwitch)->Unit(benchmark::kMillisecond)->Apply(bench::timed);
 
 void BM_FilterSwitch(benchmark::State& state)
 {
     open_full_register();
+    bench::PaintCounter painted;
     int answer = 1;
     for (auto _ : state) {
         ui::script().popup_answers.push_back(answer);  // a menu, then "Wszystkie"
         ui::click("filtr4", 0, 1);
+        bench::paint_changes();
         answer = answer == 1 ? 3 : 1;
         shown_messages().clear();
         ui::script().popups_shown.clear();
         ui::script().waits.clear();
     }
+    bench::report(state, painted);
 }
-BENCHMARK(BM_FilterSwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterSwitch)->Unit(benchmark::kMillisecond)->Apply(bench::timed);
 
 }  // namespace
 
@@ -87,9 +122,14 @@ int main(int argc, char** argv)
     QDir::setCurrent(dir.path());
     debug_log_reset_for_tests(dir.path().toStdString());  // the log stays in the scratch folder
     ui::reset_for_tests();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::Medians medians;
+    bench::run(argc, argv, medians);
+    medians.goal("group-mode switch with its paint", "BM_GroupModeSwitch", 33);
+    medians.goal("filter switch with its paint", "BM_FilterSwitch", 33);
+    medians.ratio("group-mode switch, paint floor", "BM_GroupModeSwitch", "BM_FloorPaintPage");
+    medians.ratio("filter switch, paint floor", "BM_FilterSwitch", "BM_FloorPaintPage");
+    medians.ratio("group-mode switch, file floor", "BM_GroupModeSwitch", "BM_Floor");
+    medians.ratio("filter switch, file floor", "BM_FilterSwitch", "BM_Floor");
     ui::reset_for_tests();
     return 0;
 }

@@ -11,6 +11,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "ui/ui.h"
@@ -39,6 +43,15 @@ inline void paint_changes()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
+}
+
+// Shows a top-level window and lets its first paint happen, so that later paints are only
+// what an action changed.
+inline void show(QWidget* w)
+{
+    w->show();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    paint_changes();
 }
 
 inline void report(benchmark::State& state, const PaintCounter& c)
@@ -84,5 +97,109 @@ protected:
         }
     }
 };
+
+// The floor of the list: a plain top-level widget the size of the viewport holding a plain
+// page for each list page, at the page's place; one page shown at a time.
+class PlainList : public QWidget {
+public:
+    PlainList(const ui::Surface& viewport, const std::vector<const ui::Surface*>& pages)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        resize(viewport.size());
+        for (const ui::Surface* s : pages) {
+            auto* p = new PlainPage(*s, this);
+            p->move(s->pos());
+            p->hide();
+            this->pages.push_back(p);
+        }
+    }
+    // Shows page k (0-based) alone, as a category switch does.
+    void switch_to(size_t k)
+    {
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (i != k) pages[i]->hide();
+        pages[k]->show();
+    }
+    std::vector<PlainPage*> pages;
+
+protected:
+    void paintEvent(QPaintEvent* e) override { QPainter(this).fillRect(e->rect(), QColor(170, 170, 170)); }
+};
+
+// Real time, and CPU time of the whole process (Qt may paint or load fonts on other threads),
+// with the fastest and slowest repetition beside the median and the coefficient of variation.
+// Use: BENCHMARK(BM_X)->Apply(bench::timed).
+inline void timed(benchmark::internal::Benchmark* b)
+{
+    auto lo = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+    auto hi = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
+    b->MeasureProcessCPUTime()->UseRealTime()->ComputeStatistics("min", lo)->ComputeStatistics("max", hi);
+}
+
+// Keeps the median real and CPU time of each benchmark for the lines after the table.
+class Medians : public benchmark::ConsoleReporter {
+public:
+    struct Times {
+        double real = 0, cpu = 0;  // in the benchmark's unit
+        const char* unit = "";
+    };
+    std::map<std::string, Times> medians;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            // "BM_Name" or "BM_Name/arg", without the timing suffixes
+            std::string key = r.run_name.function_name;
+            if (!r.run_name.args.empty()) key += "/" + r.run_name.args;
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            const bool single = r.run_type == Run::RT_Iteration && !medians.count(key);
+            if (median || single)
+                medians[key] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(),
+                                             benchmark::GetTimeUnitString(r.time_unit)};
+        }
+    }
+
+    // "what: CPU x (real y), goal z: met / NOT MET" for a goal in the benchmark's unit.
+    void goal(const char* what, const std::string& run, double cpu_goal) const
+    {
+        auto r = medians.find(run);
+        if (r == medians.end()) return;
+        std::printf("%s: CPU %.3g %s (real %.3g), goal %g %s of CPU: %s\n", what, r->second.cpu, r->second.unit,
+                    r->second.real, cpu_goal, r->second.unit, r->second.cpu <= cpu_goal ? "met" : "NOT MET");
+    }
+    // "what: x times its floor (CPU), y (real)".
+    void ratio(const char* what, const std::string& run, const std::string& floor) const
+    {
+        auto r = medians.find(run);
+        auto f = medians.find(floor);
+        if (r == medians.end() || f == medians.end() || f->second.cpu <= 0 || f->second.real <= 0) return;
+        std::printf("%s: %.2fx its floor in CPU time, %.2fx in real time\n", what, r->second.cpu / f->second.cpu,
+                    r->second.real / f->second.real);
+    }
+};
+
+// Runs the benchmarks: nine repetitions reported as aggregates unless the command line
+// chooses the repetitions.
+inline void run(int argc, char** argv, Medians& reporter)
+{
+    std::vector<char*> args(argv, argv + argc);
+    bool reps = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0) reps = true;
+    static std::string rep_arg = "--benchmark_repetitions=9";
+    static std::string agg_arg = "--benchmark_report_aggregates_only=true";
+    if (!reps) {
+        args.push_back(rep_arg.data());
+        args.push_back(agg_arg.data());
+    }
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.data())) std::exit(1);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::printf("\n");
+}
 
 }  // namespace bench

@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <memory>
 #include <string>
 
+#include "paint.h"
 #include "app/wiring.h"
 #include "catalogue/catalogue.h"
 #include "support/full_catalogue.h"
@@ -89,18 +91,44 @@ void BM_FloorCreateLabels(benchmark::State& state)
 }
 BENCHMARK(BM_FloorCreateLabels)->Unit(benchmark::kMillisecond);
 
-// The category switch: writes and re-reads the catalogue and redraws every row.
+// The category switch as the operator waits for it: writes and re-reads the catalogue,
+// redraws every row and paints the window's changes (the new page above all).
 void BM_CategorySwitch(benchmark::State& state)
 {
     fresh_window();
     buduj_okno();
+    bench::show(okno_glowne());
+    bench::PaintCounter painted;
     int k = 2;
     for (auto _ : state) {
         emeni_Click(k);
+        bench::paint_changes();
         k = k == 8 ? 1 : k + 1;
     }
+    bench::report(state, painted);
 }
-BENCHMARK(BM_CategorySwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CategorySwitch)->Unit(benchmark::kMillisecond)->Apply(bench::timed);
+
+// Floor of the switch's paint: the same pages' cells as plain text rectangles on plain
+// widgets, the next page shown and painted.
+void BM_FloorPaintPage(benchmark::State& state)
+{
+    fresh_window();
+    buduj_okno();
+    std::vector<const ui::Surface*> pages;
+    for (int k = 1; k <= kStrony; ++k) pages.push_back(strona(k));
+    auto plain = std::make_unique<bench::PlainList>(*widok_listy(), pages);
+    bench::show(plain.get());
+    bench::PaintCounter painted;
+    size_t k = 1;
+    for (auto _ : state) {
+        plain->switch_to(k);
+        bench::paint_changes();
+        k = (k + 1) % pages.size();
+    }
+    bench::report(state, painted);
+}
+BENCHMARK(BM_FloorPaintPage)->Unit(benchmark::kMillisecond)->Apply(bench::timed);
 
 // All rows redrawn as one bulk redraw.
 void BM_RedrawAllRows(benchmark::State& state)
@@ -147,9 +175,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     podlacz_warstwy();  // the layers connected as the program connects them
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::Medians medians;
+    bench::run(argc, argv, medians);
+    medians.goal("category switch with its paint", "BM_CategorySwitch", 16.7);
+    medians.ratio("category switch with its paint", "BM_CategorySwitch", "BM_FloorPaintPage");
     return 0;
 }
