@@ -43,6 +43,8 @@ struct CatalogueItem {
     std::string promo_text;
     int group = 0;             // 0..99
     int menu_slot = 0;         // slot code whose list names this item
+
+    bool operator==(const CatalogueItem&) const = default;
 };
 
 struct PriceGroup {
@@ -54,6 +56,8 @@ struct PriceGroup {
     int new_option_value = 0;
     int sale_mode = 0;
     std::string weight;
+
+    bool operator==(const PriceGroup&) const = default;
 };
 
 struct MenuSlot {
@@ -69,6 +73,8 @@ struct MenuSlot {
     std::string tag_name;
     // 0 or the list's end ends it, 9999 removed; grows past kSlotHead up to kSlotItems as read.
     std::vector<int> items = std::vector<int>(kSlotHead, 0);
+
+    bool operator==(const MenuSlot&) const = default;
 };
 
 struct Catalogue {
@@ -84,6 +90,8 @@ struct Catalogue {
     int files_read = 0;
     // Upper bounds of the menu grid.
     int max_menu = 5, max_row = 3, max_col = 4;
+
+    bool operator==(const Catalogue&) const = default;
 };
 
 // View mode of the main window. Printing locks the catalogue: the writer refuses to write.

@@ -342,7 +342,7 @@ const char* write_mode_word(WriteMode mode)
     return "";
 }
 
-bool zapisz_katalog(WriteMode m)
+bool zapisz_katalog(WriteMode m, CatalogueBytes* written)
 {
     auto& failure = last_failure();
     failure.reset();
@@ -385,15 +385,18 @@ bool zapisz_katalog(WriteMode m)
         return false;
     }
     if (writer_hooks().written) writer_hooks().written(m, bytes[0], bytes[1]);
+    if (written) *written = CatalogueBytes{std::move(bytes[0]), std::move(bytes[1])};
     return true;
 }
 
 const std::optional<SaveFailure>& ostatni_blad_zapisu() { return last_failure(); }
 
-bool zapisz_i_wczytaj()
+bool zapisz_i_wczytaj(ReadBack* read)
 {
-    if (!zapisz_katalog(WriteMode::Edit) && ostatni_blad_zapisu()) return false;
+    if (read) read->bytes = {};
+    if (!zapisz_katalog(WriteMode::Edit, read ? &read->bytes : nullptr) && ostatni_blad_zapisu()) return false;
     wczytaj_katalog();
+    if (read) read->tables = kat;
     return true;
 }
 

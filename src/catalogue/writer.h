@@ -4,8 +4,7 @@
 #include <string>
 #include <string_view>
 
-struct Catalogue;
-struct CatalogueItem;
+#include "catalogue/catalogue.h"
 
 // How the catalogue is written: Edit the working files; Fix the export copies beside them
 // and FixEx the unattended conversion's files in the company/register folder, both with the
@@ -14,13 +13,19 @@ enum class WriteMode { Edit, Fix, FixEx };
 // The mode's word in the debug log: "edit", "fix", "fixex".
 const char* write_mode_word(WriteMode mode);
 
-// Writes both catalogue files in the given mode.
+// Both files' bytes as a write made them.
+struct CatalogueBytes {
+    std::string products, menu;
+    bool operator==(const CatalogueBytes&) const = default;
+};
+
+// Writes both catalogue files in the given mode; with `written`, hands back their bytes.
 // False when the writer refuses or a file cannot be written; nothing half-written is left.
 // A file that cannot be written is told through writer_hooks().failed and the writer stops
 // there, so the menu file is never written after a failed products file.
 // An Edit write of a register whose files were missing at reading and whose catalogue is
 // still empty is refused: it would create empty files that read as a valid price list.
-bool zapisz_katalog(WriteMode mode);
+bool zapisz_katalog(WriteMode mode, CatalogueBytes* written = nullptr);
 // No item and no menu slot in use.
 bool katalog_pusty(const Catalogue& k);
 
@@ -33,8 +38,14 @@ struct SaveFailure {
 const std::optional<SaveFailure>& ostatni_blad_zapisu();
 
 // Saves the working catalogue and reads it back, as edits that are applied through the files
-// do. A failed save reads nothing back, so the edit stays in memory; false then.
-bool zapisz_i_wczytaj();
+// do. A failed save reads nothing back, so the edit stays in memory; false then. With `read`,
+// the bytes written and the tables read back from them (no bytes when the writer refused and
+// the files were read as they were).
+struct ReadBack {
+    CatalogueBytes bytes;
+    Catalogue tables;
+};
+bool zapisz_i_wczytaj(ReadBack* read = nullptr);
 
 struct WriterHooks {
     std::function<void(const SaveFailure&)> failed;  // set by the shell: tells the operator

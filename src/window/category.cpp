@@ -41,7 +41,7 @@ void reset_listy()
         eczas->hide();
 }
 
-void emeni_Click(int k)
+void emeni_Click(int k, ReadBack* read)
 {
     if (k < 1 || k > kStrony)
         return;
@@ -86,8 +86,17 @@ void emeni_Click(int k)
     // Write, then read back, so that groups, mirrors and menu links are derived again. A
     // refused write (no register, printing mode) leaves the tables as they are: reading the
     // files then would drop what is only in memory.
-    if (zapisz_katalog(WriteMode::Edit))
-        wczytaj_katalog();
+    // (The save also works out each set's price in the tables; what it keeps only in memory
+    // goes with the read, so the same bytes take the tables read from them.)
+    if (!read || read->bytes.products.empty()) {
+        if (zapisz_katalog(WriteMode::Edit))
+            wczytaj_katalog();
+    } else if (CatalogueBytes written; zapisz_katalog(WriteMode::Edit, &written)) {
+        if (written == read->bytes)
+            kat = std::move(read->tables);
+        else
+            wczytaj_katalog();
+    }
     reset_listy();
 }
 

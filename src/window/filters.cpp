@@ -105,8 +105,11 @@ void ustaw_tryb_grup(int mode)
     if (mode == 0) komunikat_staly("Rozi indywidualne");
     if (mode == 1) komunikat_staly("Grupowanie cen");
     przebuduj_liste();
-    zapisz_i_wczytaj();
-    emeni_Click(lista.biezaca_kategoria);
+    // Turning the mode on, the read matches items to their groups and the next save writes
+    // that; a save that gives the bytes just read needs no second read.
+    ReadBack read;
+    zapisz_i_wczytaj(&read);
+    emeni_Click(lista.biezaca_kategoria, &read);
     komunikat_staly("end");
 }
 

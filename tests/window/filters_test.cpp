@@ -6,7 +6,9 @@
 #include "base/registers.h"
 #include "ui/ui.h"
 #include "sets/details.h"
+#include "support/full_catalogue.h"
 #include "window/build.h"
+#include "window/category.h"
 #include "window/filters.h"
 #include "window/groups.h"
 #include "window/rows.h"
@@ -410,6 +412,52 @@ TEST_F(Filters, RebuildLeavesNoStaleRows)
         const ui::Label* l = ui::try_label(cell, 2900);
         EXPECT_TRUE(!l || !l->visible) << cell;
     }
+}
+
+// The switch reads the files back once where a second read would see the bytes just read:
+// the tables and the files end as after the save, read, save, read it did before.
+TEST_F(Filters, GroupModeSwitchEndsAsWithARereadAfterEachSave)
+{
+    int reads = 0;
+    auto& hooks = reader_hooks();
+    const auto keep_hook = hooks.files_status;
+    hooks.files_status = [&](bool both) {
+        ++reads;
+        if (keep_hook) keep_hook(both);
+    };
+    for (bool full : {false, true})
+        for (bool on : {true, false}) {
+            SCOPED_TRACE(std::string(full ? "full catalogue" : "demo") + (on ? ", on" : ", off"));
+            if (full) ASSERT_TRUE(write_full_register("Smakosz", "Kasa1"));
+            else copy_demo_catalogue();
+            kat_ctx.tryb_grup = !on;
+            wczytaj_katalog();
+            emeni_Click(3);
+            const Catalogue before = kat;
+            const std::string p0 = products(), m0 = get(kDemoMenu);
+
+            // Save and read twice, as the switch did.
+            kat_ctx.tryb_grup = on;
+            filtr2_disp();
+            przebuduj_liste();
+            zapisz_i_wczytaj();
+            emeni_Click(3);
+            const Catalogue twice = kat;
+            const std::string p2 = products(), m2 = get(kDemoMenu);
+
+            ASSERT_TRUE(core::write_file_atomic(kDemoProdukty, p0));
+            ASSERT_TRUE(core::write_file_atomic(kDemoMenu, m0));
+            kat = before;
+            kat_ctx.tryb_grup = !on;
+            reads = 0;
+            ustaw_tryb_grup(on ? 1 : 0);
+            EXPECT_TRUE(kat == twice);
+            EXPECT_EQ(products(), p2);
+            EXPECT_EQ(get(kDemoMenu), m2);
+            // Both catalogues come out of the second save as the first wrote them: one read.
+            EXPECT_EQ(reads, 1);
+        }
+    hooks.files_status = keep_hook;
 }
 
 }  // namespace
