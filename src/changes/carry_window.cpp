@@ -1,6 +1,5 @@
 #include "changes/carry_window.h"
 
-#include <QApplication>
 #include <QPointer>
 #include <QTreeWidget>
 
@@ -10,6 +9,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/writer.h"
 #include "changes/line_tree.h"
+#include "changes/modal.h"
 #include "core/files.h"
 #include "history/carry.h"
 #include "base/debug_log.h"
@@ -141,20 +141,6 @@ void box_look(ui::Label& l, bool on, bool enabled)
     l.touch();
 }
 
-void key_look(ui::Label& l, bool enabled, bool main)
-{
-    l.align = ui::Align::Center;
-    l.font = kFont;
-    l.font_size = 12;
-    l.bold = true;
-    l.border = 1;
-    l.edge = 1;
-    l.enabled = enabled;
-    l.back = !enabled ? ui::rgb(200, 200, 200) : main ? ui::rgb(100, 255, 100) : ui::rgb(240, 240, 240);
-    l.fore = enabled ? ui::rgb(0, 0, 0) : ui::rgb(140, 140, 140);
-    l.touch();
-}
-
 void refresh_controls()
 {
     const bool open = st.source_ok && !st.applied;
@@ -166,6 +152,7 @@ void refresh_controls()
     if (ui::Label* k = ui::find_label(kKey, 0)) {
         key_look(*k, open && any_ticked() && st.what.any(), true);
         k->visible = !st.applied;
+        k->touch();
     }
     if (ui::Label* k = ui::find_label(kKey, 1)) {
         k->caption = st.applied ? "Zamknij" : "Anuluj";
@@ -278,14 +265,6 @@ ui::Label& text(ui::Surface* s, const char* name, int index, int x, int y, int w
     return l;
 }
 
-void centre_on_main(QWidget* w)
-{
-    QWidget* m = ui::main_window();
-    if (!m || !m->isVisible()) return;
-    QRect a = m->frameGeometry();
-    w->move(a.center() - QPoint(w->width() / 2, w->height() / 2));
-}
-
 }  // namespace
 
 bool przeniesienie_buduj()
@@ -368,22 +347,12 @@ std::vector<PrzeniesienieKasy> przenies_zmiany()
     if (!przeniesienie_buduj()) return {};
     ui::Surface* s = ui::try_surface(kWindow);
     if (ui::scripted()) {
-        auto& q = ui::script().window_answers;
-        int k = -1;
-        if (!q.empty()) {
-            k = q.front();
-            q.pop_front();
-        }
+        const int k = next_window_answer();
         if (k == 0 || k == 1) ui::click(kKey, k);
         close_window();
         return st.result;
     }
-    centre_on_main(s);
-    s->show();
-    ui::bring_to_front(s);
-    QPointer<ui::Surface> alive = s;
-    while (!st.done && alive && alive->isVisible()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (alive) alive->hide();
+    show_and_wait(s, st.done);
     return st.result;
 }
 

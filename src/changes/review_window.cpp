@@ -1,10 +1,10 @@
 #include "changes/review_window.h"
 
-#include <QApplication>
 #include <QPointer>
 #include <QTreeWidget>
 
 #include "changes/line_tree.h"
+#include "changes/modal.h"
 #include "ui/ui.h"
 
 namespace changes {
@@ -87,19 +87,6 @@ void fill(QTreeWidget* t, const Review& r)
     changes_group(t, "Inne zmiany", r.other, true);
 }
 
-void key_look(ui::Label& l, bool enabled, bool main)
-{
-    l.align = ui::Align::Center;
-    l.font = kFont;
-    l.font_size = 12;
-    l.bold = true;
-    l.border = 1;
-    l.edge = 1;
-    l.enabled = enabled;
-    l.back = !enabled ? ui::rgb(200, 200, 200) : main ? ui::rgb(100, 255, 100) : ui::rgb(240, 240, 240);
-    l.fore = enabled ? ui::rgb(0, 0, 0) : ui::rgb(140, 140, 140);
-}
-
 void answer(Wynik w)
 {
     g_result = w;
@@ -155,14 +142,6 @@ ui::Surface* build(const std::string& tytul, const std::string& opis, const Revi
     return s;
 }
 
-void centre_on_main(QWidget* w)
-{
-    QWidget* m = ui::main_window();
-    if (!m || !m->isVisible()) return;
-    QRect a = m->frameGeometry();
-    w->move(a.center() - QPoint(w->width() / 2, w->height() / 2));
-}
-
 }  // namespace
 
 std::vector<Przycisk> przyciski_wysylki()
@@ -181,22 +160,12 @@ Wynik pokaz_przeglad(const std::string& tytul, const std::string& opis, const Re
     ui::Surface* s = build(tytul, opis, r);
 
     if (ui::scripted()) {
-        auto& q = ui::script().window_answers;
-        int k = -1;
-        if (!q.empty()) {
-            k = q.front();
-            q.pop_front();
-        }
+        const int k = next_window_answer();
         ui::click(kKey, k);
         if (!g_done) answer(g_escape);
         return g_result;
     }
-    centre_on_main(s);
-    s->show();
-    ui::bring_to_front(s);
-    QPointer<ui::Surface> alive = s;
-    while (!g_done && alive && alive->isVisible()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (alive) alive->hide();
+    show_and_wait(s, g_done);
     return g_done ? g_result : g_escape;
 }
 

@@ -1,10 +1,10 @@
 #include "changes/summary_window.h"
 
-#include <QApplication>
 #include <QPointer>
 #include <QTreeWidget>
 
 #include "changes/line_tree.h"
+#include "changes/modal.h"
 #include "ui/ui.h"
 
 namespace changes {
@@ -69,13 +69,7 @@ void pokaz_podsumowanie(const std::string& tytul, const std::string& opis,
     });
     if (ui::scripted()) return;
 
-    if (QWidget* m = ui::main_window(); m && m->isVisible())
-        s->move(m->frameGeometry().center() - QPoint(kWidth / 2, kHeight / 2));
-    s->show();
-    ui::bring_to_front(s);
-    QPointer<ui::Surface> alive = s;
-    while (!g_done && alive && alive->isVisible()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (alive) alive->hide();
+    show_and_wait(s, g_done);
 }
 
 std::vector<std::string> wiersze_podsumowania() { return tree_lines(g_list); }

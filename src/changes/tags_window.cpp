@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "catalogue/catalogue.h"
+#include "changes/modal.h"
 #include "core/files.h"
 #include "base/debug_log.h"
 #include "base/history_service.h"
@@ -90,8 +91,7 @@ void show(const std::string& note)
     ui::calendar(kCalendar).hide();
     if (ui::scripted()) return;
     if (!s->isVisible()) {
-        if (QWidget* m = ui::main_window(); m && m->isVisible())
-            s->move(m->frameGeometry().center() - QPoint(kWidth / 2, kHeight / 2));
+        changes::centre_on_main(s);
         s->show();
     }
     ui::bring_to_front(s);

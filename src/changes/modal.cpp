@@ -1,0 +1,48 @@
+#include "changes/modal.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace changes {
+
+void key_look(ui::Label& l, bool enabled, bool main)
+{
+    l.align = ui::Align::Center;
+    l.font = "arial";
+    l.font_size = 12;
+    l.bold = true;
+    l.border = 1;
+    l.edge = 1;
+    l.enabled = enabled;
+    l.back = !enabled ? ui::rgb(200, 200, 200) : main ? ui::rgb(100, 255, 100) : ui::rgb(240, 240, 240);
+    l.fore = enabled ? ui::rgb(0, 0, 0) : ui::rgb(140, 140, 140);
+}
+
+void centre_on_main(QWidget* w)
+{
+    QWidget* m = ui::main_window();
+    if (!m || !m->isVisible()) return;
+    QRect a = m->frameGeometry();
+    w->move(a.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+int next_window_answer()
+{
+    auto& q = ui::script().window_answers;
+    if (q.empty()) return -1;
+    int k = q.front();
+    q.pop_front();
+    return k;
+}
+
+void show_and_wait(ui::Surface* s, const bool& done)
+{
+    centre_on_main(s);
+    s->show();
+    ui::bring_to_front(s);
+    QPointer<ui::Surface> alive = s;
+    while (!done && alive && alive->isVisible()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (alive) alive->hide();
+}
+
+}  // namespace changes

@@ -1,0 +1,24 @@
+#pragma once
+// What the modal change windows share: the look of their keys, their place over the main
+// window, the scripted answer a test queued, and the wait until the operator closes them.
+#include "ui/ui.h"
+
+class QWidget;
+
+namespace changes {
+
+// A key of a change window: centred bold text with a frame; the main key green, a disabled
+// one grey. The caller repaints it when it changes a label already shown.
+void key_look(ui::Label& l, bool enabled, bool main);
+
+// Puts the window over the middle of the main window when that one is shown.
+void centre_on_main(QWidget* w);
+
+// The key the test script presses next in a window that waits; -1 when none is queued.
+int next_window_answer();
+
+// Shows the window over the main window and runs events until `done` is set or the window
+// is closed; then hides it.
+void show_and_wait(ui::Surface* s, const bool& done);
+
+}  // namespace changes
