@@ -144,8 +144,9 @@ TEST(Damage, EveryCutIsFoundOrHarmless)
         }
         read_bytes(*part, std::string(p), &menu);
         for (int i = 1; i <= part->highest_item; ++i)
-            if (!part->items[i].name.empty())
+            if (!part->items[i].name.empty()) {
                 ASSERT_EQ(item_text(part->items[i]), item_text(whole->items[i])) << "cut " << cut << " item " << i;
+            }
     }
     EXPECT_GT(found, tried * 3 / 4);
 
@@ -156,7 +157,8 @@ TEST(Damage, EveryCutIsFoundOrHarmless)
         if (find_damage(products, m)) continue;
         read_bytes(*part, products, &m);
         for (int c = 0; c < kSlots; ++c)
-            if (slot_text(part->slots[c]) != slot_text(empty_slots.slots[c]))
+            if (slot_text(part->slots[c]) != slot_text(empty_slots.slots[c])) {
                 ASSERT_EQ(slot_text(part->slots[c]), slot_text(whole->slots[c])) << "cut " << cut << " slot " << c;
+            }
     }
 }

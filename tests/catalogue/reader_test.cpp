@@ -303,7 +303,9 @@ TEST(Reader, MenuSlots)
         int kept = std::min(n, kSlotItems);
         ASSERT_EQ(k.slots[2].items.size(), size_t(std::max(kept, kSlotHead))) << n;
         EXPECT_EQ(k.slots[2].items[size_t(kept - 1)], 1 + (kept - 1) % kMaxItem) << n;
-        if (n <= kSlotItems) EXPECT_NE(menu_bytes(k, WriteMode::Edit).find(line.substr(line.find('#'))), std::string::npos) << n;
+        if (n <= kSlotItems) {
+            EXPECT_NE(menu_bytes(k, WriteMode::Edit).find(line.substr(line.find('#'))), std::string::npos) << n;
+        }
     }
 
     // Lists left long by the last read or with a gap in a set's first positions are cleared

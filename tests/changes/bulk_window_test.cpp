@@ -120,8 +120,9 @@ TEST_F(BulkWindow, RiseOverAPageAppliesAndUndoesToTheByte)
     EXPECT_FALSE(ui::find_surface("ezmiana")->isVisible());
     for (const BulkRow& r : plan) EXPECT_EQ(grosze(r.item), r.skip.empty() ? r.new_price : r.old_price);
     for (auto [i, price] : old_prices)
-        if (std::none_of(plan.begin(), plan.end(), [&](const BulkRow& r) { return r.item == i; }))
+        if (std::none_of(plan.begin(), plan.end(), [&](const BulkRow& r) { return r.item == i; })) {
             EXPECT_EQ(grosze(i), price) << "outside the range: " << i;
+        }
     EXPECT_NE(get(kDemoProdukty), products);
     EXPECT_NE(ui::label("ecena", lista.page_row_control[kZupy][0]).caption, old_cell);
     Catalogue keep = kat;

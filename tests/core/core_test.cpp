@@ -196,11 +196,30 @@ TEST(Numbers, PriceTexts)
     }
 }
 
+namespace {
+
+// A folder of the test's own under the test temporary folder, removed at its end: two runs at
+// once do not meet in it.
+class FreshDir {
+public:
+    explicit FreshDir(const std::string& name)
+        : tmp_(QString::fromStdString(::testing::TempDir() + name + "-XXXXXX"))
+    {
+        EXPECT_TRUE(tmp_.isValid()) << name;
+    }
+    std::string path() const { return tmp_.path().toStdString(); }
+
+private:
+    QTemporaryDir tmp_;
+};
+
+}  // namespace
+
 TEST(Numbers, ReadingIgnoresTheLocale)
 {
-    std::string dir = ::testing::TempDir() + "comma_locale";
+    FreshDir tmp("comma_locale");
+    const std::string dir = tmp.path();
     std::string src = dir + "/src";
-    ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
     ASSERT_TRUE(write_file_atomic(src, "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3\nEND LC_NUMERIC\n"));
     std::system(("localedef -c -i '" + src + "' '" + dir + "/comma' >/dev/null 2>&1").c_str());
     setenv("LOCPATH", dir.c_str(), 1);
@@ -281,9 +300,8 @@ TEST(Scanner, StepBackRules)
 
 TEST(Files, AtomicReplaceKeepsOldFileOnFailure)
 {
-    std::string dir = ::testing::TempDir() + "files_test";
-    std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    FreshDir tmp("files_test");
+    const std::string dir = tmp.path();
     std::string path = dir + "/a.baz";
     ASSERT_TRUE(write_file_atomic(path, "one"));
     ASSERT_TRUE(write_file_atomic(path, "two\r\n"));
@@ -297,8 +315,9 @@ TEST(Files, AtomicReplaceKeepsOldFileOnFailure)
 // The folder listing answers as one stat per path would.
 TEST(Files, ExistsCacheAgreesWithStat)
 {
-    std::string dir = ::testing::TempDir() + "exists_cache";
-    std::string setup = "rm -rf '" + dir + "' && mkdir -p '" + dir + "/Potrawy/sub' && cd '" + dir +
+    FreshDir tmp("exists_cache");
+    const std::string dir = tmp.path();
+    std::string setup = "mkdir -p '" + dir + "/Potrawy/sub' && cd '" + dir +
                         "' && touch Potrawy/a.jpg top.jpg 'Potrawy/z sp.jpg' && ln -s a.jpg Potrawy/link.jpg && "
                         "ln -s missing.jpg Potrawy/dangling.jpg && ln -s sub Potrawy/dirlink";
     ASSERT_EQ(std::system(setup.c_str()), 0);
@@ -337,21 +356,6 @@ TEST(Files, ExistsCacheAgreesWithStat)
 }
 
 namespace {
-
-// A folder of the test's own under the test temporary folder, removed at its end: two runs at
-// once do not meet in it.
-class FreshDir {
-public:
-    explicit FreshDir(const std::string& name)
-        : tmp_(QString::fromStdString(::testing::TempDir() + name + "-XXXXXX"))
-    {
-        EXPECT_TRUE(tmp_.isValid()) << name;
-    }
-    std::string path() const { return tmp_.path().toStdString(); }
-
-private:
-    QTemporaryDir tmp_;
-};
 
 // Names in the folder, sorted.
 std::string names_in(const std::string& dir)
@@ -445,7 +449,9 @@ TEST(Files, PairReplacedTogether)
         ASSERT_TRUE(write_file_atomic(a + ".tmpAAAAAA", "nowe produkty"));
         ASSERT_TRUE(write_file_atomic(b + ".tmpBBBBBB", "nowe menu"));
         ASSERT_TRUE(write_file_atomic(marker, "produkty.baz.tmpAAAAAA\nprodukty.baz\nmenu.baz.tmpBBBBBB\nmenu.baz\n"));
-        if (first_done) ASSERT_TRUE(rename_file(a + ".tmpAAAAAA", a));
+        if (first_done) {
+            ASSERT_TRUE(rename_file(a + ".tmpAAAAAA", a));
+        }
         EXPECT_EQ(finish_pair_replacements(dir), 1);
         EXPECT_EQ(read_file(a).value_or(""), "nowe produkty");
         EXPECT_EQ(read_file(b).value_or(""), "nowe menu");
