@@ -6,7 +6,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/writer.h"
-#include "changes/history_window.h"
+#include "changes/modal.h"
 #include "core/dates.h"
 #include "core/price_text.h"
 #include "core/text.h"
@@ -159,13 +159,7 @@ void redraw(const std::vector<int>& rows)
 
 void build_window()
 {
-    ui::Surface* s = ui::create_window(kOkno, 0, "Zmiana cen", 0, 0, kSzerokosc, kWysokosc, kTlo);
-    s->setFixedSize(kSzerokosc, kWysokosc);
-    if (QWidget* main = ui::main_window()) {
-        s->setParent(main, Qt::Dialog);
-        s->setWindowModality(Qt::WindowModal);
-        place_over(s, main);
-    }
+    ui::Surface* s = changes::window_over_main(kOkno, "Zmiana cen", kSzerokosc, kWysokosc, kTlo);
     s->setWindowTitle(QString::fromUtf8("Zmiana cen - ") + QString::fromStdString(kat_ctx.firma + " " + kat_ctx.kasa));
 
     int y = 10;

@@ -1,11 +1,9 @@
 #include "changes/history_window.h"
 
-#include <QScreen>
-#include <QWidget>
-#include <algorithm>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/writer.h"
+#include "changes/modal.h"
 #include "core/files.h"
 #include "base/debug_log.h"
 #include "base/history_service.h"
@@ -127,32 +125,13 @@ void read_current()
 }  // namespace
 
 // Over the middle of the main window, wholly on its screen.
-void place_over(QWidget* w, QWidget* main)
-{
-    QPoint at = main->geometry().center() - QPoint(w->width() / 2, w->height() / 2);
-    if (QScreen* screen = main->screen()) {
-        QRect area = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - w->width())));
-        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - w->height())));
-    }
-    w->move(at);
-}
-
 namespace {
 
 void build_window()
 {
     auto& st = okno_historii;
     const std::string title = "Historia zmian - " + st.firma + " " + st.kasa;
-    ui::Surface* s = ui::create_window(kOkno, 0, title, 0, 0, kSzerokosc, kWysokosc, kTlo);
-    s->setFixedSize(kSzerokosc, kWysokosc);
-    if (QWidget* main = ui::main_window()) {
-        // Above the main window, which waits while it is open; message windows stay usable.
-        s->setParent(main, Qt::Dialog);
-        s->setWindowModality(Qt::WindowModal);
-        place_over(s, main);
-    }
-    s->setWindowTitle(QString::fromStdString(title));
+    ui::Surface* s = changes::window_over_main(kOkno, title, kSzerokosc, kWysokosc, kTlo);
 
     ui::Label& head = ui::create_label(s, "htytul", 0, 10, 6, 700, 32, title);
     head.font = "arial";

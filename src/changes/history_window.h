@@ -9,8 +9,6 @@
 #include "history/diff.h"
 #include "history/store.h"
 
-class QWidget;
-
 // The kind of a version as the operator reads it ("Zapis", "Wysłano do kasy", ...).
 std::string rodzaj_slowami(const std::string& rodzaj);
 // A hand-over's operation and outcome as the operator reads them.
@@ -43,6 +41,3 @@ void historia_strona(int page);
 // "Przywróć tę wersję": asks, restores, closes the window and reopens the register.
 void historia_przywroc();
 void historia_zamknij();
-
-// Places a window of the history over the middle of the main window, wholly on its screen.
-void place_over(QWidget* w, QWidget* main);

@@ -2,8 +2,26 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace changes {
+
+namespace {
+
+void place_over(QWidget* w, QWidget* main)
+{
+    QPoint at = main->geometry().center() - QPoint(w->width() / 2, w->height() / 2);
+    if (QScreen* screen = main->screen()) {
+        QRect area = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - w->width())));
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - w->height())));
+    }
+    w->move(at);
+}
+
+}  // namespace
 
 void key_look(ui::Label& l, bool enabled, bool main)
 {
@@ -24,6 +42,19 @@ void centre_on_main(QWidget* w)
     if (!m || !m->isVisible()) return;
     QRect a = m->frameGeometry();
     w->move(a.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+ui::Surface* window_over_main(const char* name, const std::string& title, int w, int h, ui::Rgb back)
+{
+    ui::Surface* s = ui::create_window(name, 0, title, 0, 0, w, h, back);
+    s->setFixedSize(w, h);
+    if (QWidget* main = ui::main_window()) {
+        s->setParent(main, Qt::Dialog);
+        s->setWindowModality(Qt::WindowModal);
+        place_over(s, main);
+    }
+    s->setWindowTitle(QString::fromStdString(title));
+    return s;
 }
 
 int next_window_answer()

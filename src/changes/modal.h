@@ -1,6 +1,8 @@
 #pragma once
 // What the modal change windows share: the look of their keys, their place over the main
 // window, the scripted answer a test queued, and the wait until the operator closes them.
+#include <string>
+
 #include "ui/ui.h"
 
 class QWidget;
@@ -16,6 +18,10 @@ void centre_on_main(QWidget* w);
 
 // The key the test script presses next in a window that waits; -1 when none is queued.
 int next_window_answer();
+
+// A window of fixed size `w` x `h` above the main window, which waits while it is open (message
+// windows stay usable), placed over its middle, wholly on its screen.
+ui::Surface* window_over_main(const char* name, const std::string& title, int w, int h, ui::Rgb back);
 
 // Shows the window over the main window and runs events until `done` is set or the window
 // is closed; then hides it.

@@ -9,7 +9,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
-#include "changes/history_window.h"
+#include "changes/modal.h"
 #include "core/files.h"
 #include "base/debug_log.h"
 #include "base/history_service.h"
@@ -258,14 +258,7 @@ void historia_ceny(bool set, int number)
     }
 
     const std::string title = "Historia ceny - " + st.name;
-    ui::Surface* s = ui::create_window(kOkno, 0, title, 0, 0, kSzerokosc, kWysokosc, kTlo);
-    s->setFixedSize(kSzerokosc, kWysokosc);
-    if (QWidget* main = ui::main_window()) {
-        s->setParent(main, Qt::Dialog);
-        s->setWindowModality(Qt::WindowModal);
-        place_over(s, main);
-    }
-    s->setWindowTitle(QString::fromStdString(title));
+    ui::Surface* s = changes::window_over_main(kOkno, title, kSzerokosc, kWysokosc, kTlo);
     ui::Label& head = ui::create_label(s, "hctytul", 0, 10, 8, 780, 32, title);
     head.font = "arial";
     head.font_size = 14;
