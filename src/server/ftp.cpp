@@ -2,8 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <dlfcn.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <type_traits>
 #include <unistd.h>
 #include <string_view>
 #include <vector>
@@ -14,6 +17,68 @@
 namespace ftp {
 
 namespace {
+
+// libcurl, and the thirty libraries it pulls in, are loaded with the first session rather
+// than at start-up: they cost the start a fifth of its time and 5 MB, and many runs of the
+// editor never talk to the server.
+struct CurlLib {
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_escape) easy_escape = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_free) free = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&::curl_multi_perform) multi_perform = nullptr;
+    decltype(&::curl_multi_timeout) multi_timeout = nullptr;
+    decltype(&::curl_multi_poll) multi_poll = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+};
+
+// Null when the library cannot be loaded.
+const CurlLib* load_curl()
+{
+    static const CurlLib* loaded = []() -> const CurlLib* {
+        void* h = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!h) return nullptr;
+        static CurlLib l;
+        bool ok = true;
+        auto get = [&](auto& f, const char* name) {
+            f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(dlsym(h, name));
+            ok = ok && f;
+        };
+    get(l.global_init, "curl_global_init");
+    get(l.easy_init, "curl_easy_init");
+    get(l.easy_setopt, "curl_easy_setopt");
+    get(l.easy_getinfo, "curl_easy_getinfo");
+    get(l.easy_escape, "curl_easy_escape");
+    get(l.easy_strerror, "curl_easy_strerror");
+    get(l.easy_cleanup, "curl_easy_cleanup");
+    get(l.free, "curl_free");
+    get(l.slist_append, "curl_slist_append");
+    get(l.slist_free_all, "curl_slist_free_all");
+    get(l.multi_init, "curl_multi_init");
+    get(l.multi_add_handle, "curl_multi_add_handle");
+    get(l.multi_remove_handle, "curl_multi_remove_handle");
+    get(l.multi_perform, "curl_multi_perform");
+    get(l.multi_timeout, "curl_multi_timeout");
+    get(l.multi_poll, "curl_multi_poll");
+    get(l.multi_info_read, "curl_multi_info_read");
+    get(l.multi_cleanup, "curl_multi_cleanup");
+        return ok ? &l : nullptr;
+    }();
+    return loaded;
+}
+
+// The library once a session has loaded it.
+const CurlLib& lib() { return *load_curl(); }
 
 struct Session {
     CURLM* m = nullptr;                // holds the connection between requests
@@ -137,9 +202,9 @@ bool clean_name(const std::string& name)
 
 std::string escape(const std::string& segment)
 {
-    char* e = curl_easy_escape(s.h, segment.data(), static_cast<int>(segment.size()));
+    char* e = lib().easy_escape(s.h, segment.data(), static_cast<int>(segment.size()));
     std::string out = e ? e : "";
-    curl_free(e);
+    lib().free(e);
     return out;
 }
 
@@ -165,13 +230,13 @@ std::string url_of(const std::vector<std::string>& folder, const std::string& fi
 
 void plain_request(const std::string& url)
 {
-    curl_easy_setopt(s.h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(s.h, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(s.h, CURLOPT_UPLOAD, 0L);
-    curl_easy_setopt(s.h, CURLOPT_DIRLISTONLY, 0L);
-    curl_easy_setopt(s.h, CURLOPT_WRITEFUNCTION, discard);
-    curl_easy_setopt(s.h, CURLOPT_WRITEDATA, nullptr);
-    curl_easy_setopt(s.h, CURLOPT_POSTQUOTE, nullptr);
+    lib().easy_setopt(s.h, CURLOPT_URL, url.c_str());
+    lib().easy_setopt(s.h, CURLOPT_NOBODY, 0L);
+    lib().easy_setopt(s.h, CURLOPT_UPLOAD, 0L);
+    lib().easy_setopt(s.h, CURLOPT_DIRLISTONLY, 0L);
+    lib().easy_setopt(s.h, CURLOPT_WRITEFUNCTION, discard);
+    lib().easy_setopt(s.h, CURLOPT_WRITEDATA, nullptr);
+    lib().easy_setopt(s.h, CURLOPT_POSTQUOTE, nullptr);
 }
 
 // Runs one request. Driven through a multi handle with short waits: the plain blocking
@@ -180,23 +245,23 @@ void plain_request(const std::string& url)
 int perform()
 {
     int result = CURLE_FAILED_INIT;
-    if (curl_multi_add_handle(s.m, s.h) == CURLM_OK) {
+    if (lib().multi_add_handle(s.m, s.h) == CURLM_OK) {
         int running = 1;
         while (running) {
-            if (curl_multi_perform(s.m, &running) != CURLM_OK || !running) break;
+            if (lib().multi_perform(s.m, &running) != CURLM_OK || !running) break;
             long wait = -1;
-            curl_multi_timeout(s.m, &wait);
+            lib().multi_timeout(s.m, &wait);
             if (wait < 0 || wait > 10) wait = 10;
-            curl_multi_poll(s.m, nullptr, 0, static_cast<int>(wait), nullptr);
+            lib().multi_poll(s.m, nullptr, 0, static_cast<int>(wait), nullptr);
         }
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(s.m, &left))
+        while (CURLMsg* msg = lib().multi_info_read(s.m, &left))
             if (msg->msg == CURLMSG_DONE && msg->easy_handle == s.h) result = msg->data.result;
-        curl_multi_remove_handle(s.m, s.h);
+        lib().multi_remove_handle(s.m, s.h);
     }
-    curl_easy_setopt(s.h, CURLOPT_UPLOAD, 0L);
-    curl_easy_setopt(s.h, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(s.h, CURLOPT_POSTQUOTE, nullptr);
+    lib().easy_setopt(s.h, CURLOPT_UPLOAD, 0L);
+    lib().easy_setopt(s.h, CURLOPT_NOBODY, 0L);
+    lib().easy_setopt(s.h, CURLOPT_POSTQUOTE, nullptr);
     return result;
 }
 
@@ -206,12 +271,12 @@ int perform()
 int commands_here(const std::vector<std::string>& commands)
 {
     curl_slist* list = nullptr;
-    for (const auto& c : commands) list = curl_slist_append(list, c.c_str());
+    for (const auto& c : commands) list = lib().slist_append(list, c.c_str());
     plain_request(url_of(s.cur));
-    curl_easy_setopt(s.h, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(s.h, CURLOPT_POSTQUOTE, list);
+    lib().easy_setopt(s.h, CURLOPT_NOBODY, 1L);
+    lib().easy_setopt(s.h, CURLOPT_POSTQUOTE, list);
     int rc = perform();
-    curl_slist_free_all(list);
+    lib().slist_free_all(list);
     return rc;
 }
 
@@ -221,8 +286,8 @@ long long listed_size(const std::string& name, int& rc)
 {
     std::string listing;
     plain_request(url_of(s.cur));
-    curl_easy_setopt(s.h, CURLOPT_WRITEFUNCTION, write_to_string);
-    curl_easy_setopt(s.h, CURLOPT_WRITEDATA, &listing);
+    lib().easy_setopt(s.h, CURLOPT_WRITEFUNCTION, write_to_string);
+    lib().easy_setopt(s.h, CURLOPT_WRITEDATA, &listing);
     rc = perform();
     if (rc != 0) return -1;
     size_t pos = 0;
@@ -241,7 +306,7 @@ long long listed_size(const std::string& name, int& rc)
 long long size_learnt()
 {
     curl_off_t size = -1;
-    if (curl_easy_getinfo(s.h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) != CURLE_OK) return -1;
+    if (lib().easy_getinfo(s.h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) != CURLE_OK) return -1;
     return size;
 }
 
@@ -250,7 +315,7 @@ long long size_learnt()
 long long remote_size(const std::string& name, int& rc)
 {
     plain_request(url_of(s.cur, name));
-    curl_easy_setopt(s.h, CURLOPT_NOBODY, 1L);
+    lib().easy_setopt(s.h, CURLOPT_NOBODY, 1L);
     rc = perform();
     if (rc != 0) return -1;
     long long size = size_learnt();
@@ -259,8 +324,8 @@ long long remote_size(const std::string& name, int& rc)
 
 void drop_handles()
 {
-    if (s.h) curl_easy_cleanup(s.h);
-    if (s.m) curl_multi_cleanup(s.m);  // closes the connection, with QUIT when it is alive
+    if (s.h) lib().easy_cleanup(s.h);
+    if (s.m) lib().multi_cleanup(s.m);  // closes the connection, with QUIT when it is alive
     s.h = nullptr;
     s.m = nullptr;
 }
@@ -319,39 +384,40 @@ Limits& limits()
 
 int init()
 {
-    static bool global = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!load_curl()) return CURLE_FAILED_INIT;
+    static bool global = lib().global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!global) return CURLE_FAILED_INIT;
     drop_handles();
     int greetings = s.greetings;
     s = Session{};
     s.greetings = greetings;
-    s.m = curl_multi_init();
-    s.h = curl_easy_init();
+    s.m = lib().multi_init();
+    s.h = lib().easy_init();
     if (!s.m || !s.h) {
         drop_handles();
         return CURLE_FAILED_INIT;
     }
-    curl_easy_setopt(s.h, CURLOPT_VERBOSE, 0L);  // verbose output would show the password
-    curl_easy_setopt(s.h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(s.h, CURLOPT_NOPROGRESS, 1L);
-    curl_easy_setopt(s.h, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
-    curl_easy_setopt(s.h, CURLOPT_CONNECTTIMEOUT_MS, limits().connect_timeout_ms);
-    curl_easy_setopt(s.h, CURLOPT_SERVER_RESPONSE_TIMEOUT, limits().response_timeout_s);
-    curl_easy_setopt(s.h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(s.h, CURLOPT_LOW_SPEED_TIME, limits().low_speed_time_s);
-    curl_easy_setopt(s.h, CURLOPT_HEADERFUNCTION, on_answer);
-    curl_easy_setopt(s.h, CURLOPT_PROTOCOLS_STR, "ftp");
+    lib().easy_setopt(s.h, CURLOPT_VERBOSE, 0L);  // verbose output would show the password
+    lib().easy_setopt(s.h, CURLOPT_NOSIGNAL, 1L);
+    lib().easy_setopt(s.h, CURLOPT_NOPROGRESS, 1L);
+    lib().easy_setopt(s.h, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+    lib().easy_setopt(s.h, CURLOPT_CONNECTTIMEOUT_MS, limits().connect_timeout_ms);
+    lib().easy_setopt(s.h, CURLOPT_SERVER_RESPONSE_TIMEOUT, limits().response_timeout_s);
+    lib().easy_setopt(s.h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    lib().easy_setopt(s.h, CURLOPT_LOW_SPEED_TIME, limits().low_speed_time_s);
+    lib().easy_setopt(s.h, CURLOPT_HEADERFUNCTION, on_answer);
+    lib().easy_setopt(s.h, CURLOPT_PROTOCOLS_STR, "ftp");
     return 0;
 }
 
 void set_passive(int on)
 {
-    if (s.h) curl_easy_setopt(s.h, CURLOPT_FTPPORT, on ? nullptr : "-");
+    if (s.h) lib().easy_setopt(s.h, CURLOPT_FTPPORT, on ? nullptr : "-");
 }
 
 void set_type(char type)
 {
-    if (s.h) curl_easy_setopt(s.h, CURLOPT_TRANSFERTEXT, type == 'A' ? 1L : 0L);
+    if (s.h) lib().easy_setopt(s.h, CURLOPT_TRANSFERTEXT, type == 'A' ? 1L : 0L);
 }
 
 int login(const std::string& host_text, const std::string& user, const std::string& password)
@@ -365,16 +431,16 @@ int login(const std::string& host_text, const std::string& user, const std::stri
         for (char c : *t)
             if (c == '\r' || c == '\n' || c == '\0') return CURLE_LOGIN_DENIED;
     s.base = "ftp://" + host + ":" + std::to_string(port);
-    curl_easy_setopt(s.h, CURLOPT_USERNAME, user.c_str());
-    curl_easy_setopt(s.h, CURLOPT_PASSWORD, password.c_str());
+    lib().easy_setopt(s.h, CURLOPT_USERNAME, user.c_str());
+    lib().easy_setopt(s.h, CURLOPT_PASSWORD, password.c_str());
     // A request without a body on the login folder logs in and keeps the connection.
     plain_request(s.base + "/");
-    curl_easy_setopt(s.h, CURLOPT_NOBODY, 1L);
+    lib().easy_setopt(s.h, CURLOPT_NOBODY, 1L);
     int rc = perform();
     if (rc != 0) return rc;
     char* entry = nullptr;
     s.entry.clear();
-    if (curl_easy_getinfo(s.h, CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry &&
+    if (lib().easy_getinfo(s.h, CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry &&
         entry[0] == '/' && !split_path(entry, s.entry))
         s.entry.clear();
     s.cur = s.entry;
@@ -397,7 +463,7 @@ int cwd(const std::string& folder)
     std::vector<std::string> target;
     if (folder.empty() || !resolve(folder, target)) return kBadName;
     plain_request(url_of(target));
-    curl_easy_setopt(s.h, CURLOPT_NOBODY, 1L);
+    lib().easy_setopt(s.h, CURLOPT_NOBODY, 1L);
     int rc = perform();
     if (rc == 0) s.cur = target;
     return rc;
@@ -419,8 +485,8 @@ int dir(const std::string& folder, const std::string& local_file)
     if (!f) return local_failure();
     ListingSink sink{f};
     plain_request(url_of(target));
-    curl_easy_setopt(s.h, CURLOPT_WRITEFUNCTION, write_listing);
-    curl_easy_setopt(s.h, CURLOPT_WRITEDATA, &sink);
+    lib().easy_setopt(s.h, CURLOPT_WRITEFUNCTION, write_listing);
+    lib().easy_setopt(s.h, CURLOPT_WRITEDATA, &sink);
     int rc = perform();
     bool written = finish_local(f);
     if ((rc == 0 && !written) || (rc == CURLE_WRITE_ERROR && g_local_error != 0)) rc = kLocalFile;
@@ -437,8 +503,8 @@ int recv(const std::string& remote, const std::string& local_file)
     FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) return local_failure();
     plain_request(url_of(s.cur, remote));
-    curl_easy_setopt(s.h, CURLOPT_WRITEFUNCTION, write_to_file);
-    curl_easy_setopt(s.h, CURLOPT_WRITEDATA, f);
+    lib().easy_setopt(s.h, CURLOPT_WRITEFUNCTION, write_to_file);
+    lib().easy_setopt(s.h, CURLOPT_WRITEDATA, f);
     int rc = perform();
     bool written = finish_local(f);
     if ((rc == 0 && !written) || (rc == CURLE_WRITE_ERROR && g_local_error != 0)) rc = kLocalFile;
@@ -464,10 +530,10 @@ int send(const std::string& local_file, const std::string& remote)
     // server holds all of it: a cut transfer never replaces the server's copy.
     const std::string tmp = temporary_name(remote);
     plain_request(url_of(s.cur, tmp));
-    curl_easy_setopt(s.h, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(s.h, CURLOPT_READFUNCTION, read_from_file);
-    curl_easy_setopt(s.h, CURLOPT_READDATA, f);
-    curl_easy_setopt(s.h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+    lib().easy_setopt(s.h, CURLOPT_UPLOAD, 1L);
+    lib().easy_setopt(s.h, CURLOPT_READFUNCTION, read_from_file);
+    lib().easy_setopt(s.h, CURLOPT_READDATA, f);
+    lib().easy_setopt(s.h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
     int rc = perform();
     std::fclose(f);
     if (rc == 0) {
@@ -521,7 +587,7 @@ std::string describe(int code)
     case kLocalFile: return "błąd pliku lokalnego";
     case kShortFile: return "rozmiar pliku inny niż na serwerze";
     case kUnknownSize: return "serwer nie podaje rozmiaru pliku";
-    default: return curl_easy_strerror(static_cast<CURLcode>(code));
+    default: return load_curl() ? lib().easy_strerror(static_cast<CURLcode>(code)) : "libcurl " + std::to_string(code);
     }
 }
 
