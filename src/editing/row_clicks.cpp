@@ -45,8 +45,8 @@ void fill_sklad(int s)
 void clear_selection()
 {
     ui::show("etb", 0, false);
-    for (const char* name : {"eta", "eczas"})
-        if (QWidget* w = ui::find_widget(name)) w->hide();
+    if (QWidget* w = ui::find_widget("eta")) w->hide();
+    if (QWidget* w = ui::try_widget("eczas")) w->hide();  // built after the first paint
     wyczysc_zaznaczenie();
 }
 

@@ -134,7 +134,8 @@ void report_transfer(const char* ok, const char* failed)
     }
 }
 
-QWidget* calendar_widget() { return ui::find_widget("eczas"); }
+// Absent until the window's first paint.
+QWidget* calendar_widget() { return ui::try_widget("eczas"); }
 
 bool calendar_showing()
 {
@@ -152,6 +153,7 @@ void hide_calendar()
 
 void show_calendar()
 {
+    buduj_kalendarz();
     auto* c = dynamic_cast<QCalendarWidget*>(calendar_widget());
     if (!c) return;
     QWidget* parent = c->parentWidget();

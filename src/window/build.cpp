@@ -3,6 +3,8 @@
 #include "window/build.h"
 
 #include <QCalendarWidget>
+#include <QEvent>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -328,13 +330,42 @@ void buduj_edytory(ui::Surface* w)
     eta->hide();
 }
 
+void parkuj_kalendarz(QWidget* w)
+{
+    QCalendarWidget* eczas = ui::create_calendar(w, "eczas", 0, -1000, 100, 0, 0);
+    eczas->hide();
+}
+
+// Builds the calendar once the window has painted for the first time.
+class KalendarzPoMalowaniu : public QObject {
+public:
+    explicit KalendarzPoMalowaniu(QObject* parent) : QObject(parent) { setObjectName(kNazwa); }
+    static constexpr const char* kNazwa = "kalendarz po malowaniu";
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            o->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                buduj_kalendarz();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+
 // Up-down control, parked calendar, auxiliary panel.
 void buduj_reszte(ui::Surface* w)
 {
     ui::UpDown* upa = ui::create_up_down(w, "upa", 0, 586, 250, 20, 200);
     upa->hide();
-    QCalendarWidget* eczas = ui::create_calendar(w, "eczas", 0, -1000, 100, 0, 0);
-    eczas->hide();
+    // A new calendar loads icons and fonts that the window's first paint does not need.
+    if (ui::try_widget("eczas"))
+        parkuj_kalendarz(w);
+    else if (!w->findChild<QObject*>(KalendarzPoMalowaniu::kNazwa, Qt::FindDirectChildrenOnly))
+        w->installEventFilter(new KalendarzPoMalowaniu(w));
     ui::Surface* efrm2 = ui::create_surface(w, "efrm2", 0, 0, 200, 200, 200, kTloOkna);
     efrm2->setWindowTitle(QStringLiteral("Rozi"));
     efrm2->hide();
@@ -400,6 +431,11 @@ void filtr2_disp()
         frame(*f2, 1, 0);
         lista.grupa_wypisana.fill(false);
     }
+}
+
+void buduj_kalendarz()
+{
+    if (ui::Surface* w = okno_glowne(); w && !ui::try_widget("eczas")) parkuj_kalendarz(w);
 }
 
 void buduj_okno()

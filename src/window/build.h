@@ -12,7 +12,7 @@
 //   etc, eta (text boxes), etb (label)      in-place editors, hidden at 0,0 0x0
 //   end_druk, end_druk2, filtr1..filtr4     mode labels and filter buttons
 //   estatus(0..3), kroklabel, kroklabel_c   status and price-step popups
-//   upa (up-down), eczas (calendar), efrm2 (auxiliary panel)
+//   upa (up-down), eczas (calendar, after the first paint), efrm2 (auxiliary panel)
 #include <string>
 
 #include "ui/ui.h"
@@ -28,6 +28,9 @@ extern WindowState okno;
 void reset_okna();
 
 void buduj_okno();
+// The calendar eczas, parked and hidden, unless it is there. The first build leaves it until
+// the window has painted once; whatever shows it builds it first.
+void buduj_kalendarz();
 
 constexpr int kStrony = 8;  // category pages 1..8
 

@@ -37,7 +37,7 @@ void reset_listy()
         lista.row_selected[p] = 0;
     // One bulk redraw; the current row is drawn last so the side panel shows it.
     pokaz_wszystkie_wiersze();
-    if (QWidget* eczas = ui::find_widget("eczas"); eczas && !eczas->isHidden())
+    if (QWidget* eczas = ui::try_widget("eczas"); eczas && !eczas->isHidden())
         eczas->hide();
 }
 

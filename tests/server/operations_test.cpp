@@ -334,8 +334,8 @@ TEST_F(Operations, RegisterChoiceAndAddition)
 
 TEST_F(Operations, NewPricesDateFromTheCalendar)
 {
-    auto& cal = ui::calendar("eczas");
     edata_Click(header::kNewPricesDate);
+    auto& cal = ui::calendar("eczas");
     EXPECT_FALSE(cal.isHidden());
     EXPECT_GT(cal.width(), 0);
 

@@ -10,6 +10,8 @@
 #include "window/rows.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -352,7 +354,15 @@ TEST_F(Window, HiddenControls)
 
     EXPECT_TRUE(ui::up_down("upa").isHidden());
     EXPECT_EQ(ui::up_down("upa").geometry(), QRect(586, 250, 20, 200));
+    // The calendar comes after the window's first paint, parked and hidden.
+    EXPECT_EQ(ui::try_widget("eczas"), nullptr);
+    okno_glowne()->show();
+    QElapsedTimer t;
+    t.start();
+    while (!ui::try_widget("eczas") && t.elapsed() < 2000) QCoreApplication::processEvents();
+    ASSERT_NE(ui::try_widget("eczas"), nullptr);
     EXPECT_EQ(ui::calendar("eczas").geometry(), QRect(-1000, 100, 0, 0));
+    EXPECT_TRUE(ui::calendar("eczas").isHidden());
     ui::Surface& efrm2 = ui::surface("efrm2");
     EXPECT_EQ(efrm2.geometry(), QRect(0, 200, 200, 200));
     EXPECT_EQ(efrm2.parentWidget(), w);

@@ -73,6 +73,7 @@ TEST_F(Category, SwitchAndBackgroundClickClearTheSelection)
     lista.row_selected[1] = 1;
     lista.row_selected[2] = 1;
     ui::text_box("eta").show();
+    buduj_kalendarz();
     ui::calendar("eczas").show();
 
     ui::click("efrm1");
