@@ -54,7 +54,8 @@ void changes_group(QTreeWidget* t, const char* title, const std::vector<history:
     }
 }
 
-void fill(QTreeWidget* t, const Review& r)
+// Without a comparison the first group is headed by what the window says of it.
+void fill(QTreeWidget* t, const Review& r, const std::string& opis)
 {
     t->clear();
     if (!r.refusals.empty()) {
@@ -66,7 +67,7 @@ void fill(QTreeWidget* t, const Review& r)
         for (const std::string& s : r.warnings) tree_line(g, {s}, kOrange)->setFirstColumnSpanned(true);
     }
     if (r.first) {
-        QTreeWidgetItem* g = tree_group(t, "Pierwsze wysłanie - brak wcześniejszej wersji");
+        QTreeWidgetItem* g = tree_group(t, opis);
         tree_line(g, {"Produkty: " + std::to_string(r.products) + ", zestawy: " + std::to_string(r.sets)})
             ->setFirstColumnSpanned(true);
         return;
@@ -122,7 +123,7 @@ ui::Surface* build(const std::string& tytul, const std::string& opis, const Revi
     widths[0] = 300;
     QTreeWidget* t =
         line_tree(s, kWindow, kGap, 50, kWidth - 2 * kGap, kHeight - 50 - kKeyH - 2 * kGap, kColumns, widths);
-    fill(t, r);
+    fill(t, r, opis);
     g_list = t;
 
     int x = kWidth - kGap;

@@ -36,35 +36,41 @@ bool from_history(ExportComparison& c)
     return true;
 }
 
-bool from_server(ExportComparison& c)
+// The server's copy of the working files. No copy there is a first sending; a server that
+// cannot be reached or read is said as such, not taken for a first sending.
+enum class ServerCopy { Read, Missing, Unreadable };
+
+ServerCopy from_server(ExportComparison& c)
 {
     const std::string names[2] = {kat_ctx.plik_produkty, kat_ctx.plik_menu};
     for (const auto& n : names) core::remove_file(local_path(copy_name(n)));
     int level = -1;
     sprawdz_serwer(level);
-    bool ok = level == 5;
+    ServerCopy got = level == 5 ? ServerCopy::Read : ServerCopy::Unreadable;
     for (const auto& n : names) {
-        if (!ok) break;
+        if (got != ServerCopy::Read) break;
         doftp("exist", n, "1");
-        ok = srv.bledy_ftp == 0 && srv.wynik_szukania == 1;
-        if (ok) doftp("rd", n, copy_name(n));
-        ok = ok && srv.bledy_ftp == 0;
+        if (srv.bledy_ftp != 0) got = ServerCopy::Unreadable;
+        else if (srv.wynik_szukania != 1) got = ServerCopy::Missing;
+        else doftp("rd", n, copy_name(n));
+        if (got == ServerCopy::Read && srv.bledy_ftp != 0) got = ServerCopy::Unreadable;
     }
     doftp("close", "", "");
     std::optional<std::string> bytes[2];
     for (int i = 0; i < 2; ++i) {
-        if (ok) bytes[i] = core::read_file(local_path(copy_name(names[i])));
+        if (got == ServerCopy::Read) bytes[i] = core::read_file(local_path(copy_name(names[i])));
         core::remove_file(local_path(copy_name(names[i])));
     }
     // Only a look: nothing of it counts against the export that may follow.
     srv.bledy_ftp = 0;
     srv.powod.clear();
     srv.blad_lokalny.clear();
-    if (!ok || !bytes[0] || !bytes[1]) return false;
+    if (got == ServerCopy::Read && (!bytes[0] || !bytes[1])) got = ServerCopy::Unreadable;
+    if (got != ServerCopy::Read) return got;
     c.before = history::snapshot_of_files(*bytes[0], *bytes[1]);
     c.before_ok = true;
     c.opis = "Porównanie z kopią cennika na serwerze";
-    return true;
+    return got;
 }
 
 }  // namespace
@@ -72,8 +78,15 @@ bool from_server(ExportComparison& c)
 ExportComparison porownanie_eksportu()
 {
     ExportComparison c;
-    if (from_history(c) || from_server(c)) return c;
-    c.opis = "Pierwsze wysłanie - brak wcześniejszej wersji";
+    if (from_history(c)) return c;
+    switch (from_server(c)) {
+    case ServerCopy::Read: break;
+    case ServerCopy::Missing: c.opis = "Pierwsze wysłanie - brak wcześniejszej wersji"; break;
+    case ServerCopy::Unreadable:
+        zapisz_debug("Przegląd zmian: kopia cennika na serwerze nieczytelna");
+        c.opis = "Nie udało się odczytać kopii cennika z serwera - brak porównania";
+        break;
+    }
     return c;
 }
 

@@ -504,6 +504,22 @@ TEST_F(Operations, ReviewOfAFirstExport)
     EXPECT_FALSE(fs::exists(prog / ("porownanie " + kMenu)));
 }
 
+// A server that cannot be reached is not taken for a first sending.
+TEST_F(Operations, ReviewSaysWhenTheServersCopyCannotBeRead)
+{
+    core::set_today_for_tests(day(2027, 2, 1));
+    settings(testftp::free_port());
+    ui::script().window_answers.push_back(1);
+    ui::script().popup_answers.push_back(2);
+    edata_Click(header::kServer);
+    const std::string opis = "Nie udało się odczytać kopii cennika z serwera - brak porównania";
+    EXPECT_EQ(ui::label("eprzeglad_opis").caption, opis);
+    auto lines = changes::wiersze_przegladu();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], opis);
+    EXPECT_FALSE(fs::exists(prog / ("porownanie " + kProdukty)));
+}
+
 // With a history, the version last sent is the comparison: after one export, a second
 // export of the same prices has no changes; a later edit shows.
 TEST_F(Operations, ReviewComparesWithTheVersionLastSent)
