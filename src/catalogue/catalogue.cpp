@@ -1,11 +1,16 @@
 #include "catalogue/catalogue.h"
 
+#include <memory>
+
 Catalogue kat;
 CatalogueContext kat_ctx;
 
 void reset_catalogue()
 {
-    kat = Catalogue{};
+    // Built again in place: a temporary catalogue would take half a megabyte of stack, which
+    // the process then keeps.
+    std::destroy_at(&kat);
+    std::construct_at(&kat);
     kat_ctx = CatalogueContext{};
 }
 
