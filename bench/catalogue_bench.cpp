@@ -152,16 +152,19 @@ BENCHMARK(BM_HistoryChanged)->Unit(benchmark::kMicrosecond);
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> medians;  // run name -> real time, in the benchmark's unit
+    std::map<std::string, double> cpu;      // run name -> CPU time
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.error_occurred) continue;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            const bool single = r.run_type == Run::RT_Iteration && !medians.count(r.run_name.function_name);
+            if (median || single) {
                 medians[r.run_name.function_name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration && !medians.count(r.run_name.function_name))
-                medians[r.run_name.function_name] = r.GetAdjustedRealTime();  // a single run
+                cpu[r.run_name.function_name] = r.GetAdjustedCPUTime();
+            }
         }
     }
 };
@@ -200,13 +203,22 @@ int main(int argc, char** argv)
         auto f = reporter.medians.find(floor);
         if (r == reporter.medians.end() || f == reporter.medians.end() || f->second <= 0) return;
         double x = r->second / f->second;
-        std::printf("%s: median %.0f us, floor %.0f us, ratio %.2fx (target %gx) %s\n", what, r->second,
-                    f->second, x, target, x <= target ? "ok" : "OVER");
+        if (target > 0)
+            std::printf("%s: median %.0f us, floor %.0f us, ratio %.2fx (target %gx) %s\n", what, r->second,
+                        f->second, x, target, x <= target ? "ok" : "OVER");
+        else
+            std::printf("%s: median %.0f us, floor %.0f us, ratio %.2fx\n", what, r->second, f->second, x);
     };
     std::printf("\n");
-    ratio("read", "BM_Read", "BM_ReadFloor", 20);
-    ratio("read, parse only", "BM_ReadParse", "BM_ReadFloor", 20);
-    ratio("write", "BM_Write", "BM_WriteFloor", 10);
+    ratio("read", "BM_Read", "BM_ReadFloor", 10);
+    ratio("read, parse only", "BM_ReadParse", "BM_ReadFloor", 10);
+    ratio("write", "BM_Write", "BM_WriteFloor", 0);
+    // The write's goal is in CPU time: the two fsync calls are the disk's, and the floor makes them too.
+    if (reporter.cpu.count("BM_Write") && reporter.cpu.count("BM_WriteFloor") && reporter.cpu["BM_WriteFloor"] > 0) {
+        const double x = reporter.cpu["BM_Write"] / reporter.cpu["BM_WriteFloor"];
+        std::printf("write, CPU: median %.0f us, floor %.0f us, ratio %.2fx (target 5x) %s\n", reporter.cpu["BM_Write"],
+                    reporter.cpu["BM_WriteFloor"], x, x <= 5 ? "ok" : "OVER");
+    }
     ratio("history, unchanged save", "BM_HistoryUnchanged", "BM_WriteFloor", 0.1);
     ratio("history, changed save", "BM_HistoryChanged", "BM_WriteFloor", 10);
 
