@@ -102,6 +102,9 @@ void repaint_later(Surface* s, const QRect& r)
 
 void add(Label* l, bool forced)
 {
+    // A surface not on screen paints whole when it shows: nothing to compare for it.
+    if (!l->surface->isVisible())
+        return;
     l->watch = int(g_watched.size());
     g_watched.push_back(Watched{l, forced ? 0 : paint_hash(*l), l->rect(), l->visible, forced});
     post_flush();
