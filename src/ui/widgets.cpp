@@ -1,5 +1,7 @@
 // Real Qt widgets for the controls whose behaviour is a widget's own.
 #include <QCalendarWidget>
+#include <QLocale>
+#include <QTextCharFormat>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QToolButton>
@@ -122,6 +124,15 @@ UpDown* create_up_down(QWidget* parent, const std::string& name, int index, int 
 QCalendarWidget* create_calendar(QWidget* parent, const std::string& name, int index, int x, int y, int w, int h)
 {
     auto* c = new QCalendarWidget(parent);
+    // Month and day names in Polish whatever the system's locale.
+    c->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
+    // Without week numbers, and a point smaller, the days' names ("niedz.") fit their columns.
+    c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    QTextCharFormat days = c->headerTextFormat();
+    QFont small = c->font();
+    small.setPointSizeF(small.pointSizeF() - 1);
+    days.setFont(small);
+    c->setHeaderTextFormat(days);
     QObject::connect(c, &QCalendarWidget::clicked, c, [name, index](QDate d) {
         Event e;
         e.name = name;

@@ -298,6 +298,7 @@ TEST_F(Surfaces, WidgetEvents)
     buttons[1]->click();
 
     auto* cal = ui::create_calendar(w, "eczas", 0, -1000, 100, 0, 0);
+    EXPECT_EQ(cal->locale().language(), QLocale::Polish);  // month and day names whatever the system's locale
     ui::on_date_click("eczas", [&](int, core::Day d) { log.push_back("date " + core::date_to_text(d)); });
     cal->clicked(QDate(2026, 12, 24));
 
