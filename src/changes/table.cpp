@@ -114,10 +114,15 @@ void Tabela::odswiez()
         const int row = pierwszy_ + r;
         std::vector<std::string> texts;
         if (widoczna_ && row < liczba_ && wiersz_) texts = wiersz_(row);
+        // A row of one text is a note: its first cell spans the row.
+        const bool note = texts.size() == 1 && kolumny_.size() > 1;
+        int row_width = 0;
+        for (const Kolumna& k : kolumny_) row_width += k.szerokosc;
         for (int c = 0; c < int(kolumny_.size()); ++c) {
             ui::Label* l = ui::find_label(name_, r * kCols + c);
             if (!l) continue;
-            l->visible = widoczna_;
+            l->visible = widoczna_ && !(note && c > 0);
+            l->w = (note && c == 0 ? row_width : kolumny_[c].szerokosc) - 1;
             l->caption = c < int(texts.size()) ? padded(texts[c], kolumny_[c].wyrownanie) : std::string();
             l->back = row == wybrany_ ? tlo_wybranego : tlo;
             l->bold = row == wybrany_;

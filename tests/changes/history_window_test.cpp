@@ -88,6 +88,9 @@ TEST_F(HistoryWindow, ShowsAPriceChangeAndRestoresTheVersionBefore)
     // The newest version is what the files hold.
     EXPECT_EQ(st.wybrana, 0);
     EXPECT_EQ(row("hroznice", 0, 1)[0], "Bez różnic z obecnym cennikiem");
+    // The note spans its row, so it is not cut short; the row's other cells step aside.
+    EXPECT_GT(ui::label("hroznice", 0).w, 2 * ui::label("hroznice", 1).w);
+    EXPECT_FALSE(ui::label("hroznice", 1).visible);
 
     ui::click("hwersje", 16 * 1 + 2);  // any cell of the second row
     EXPECT_EQ(st.wybrana, 1);
