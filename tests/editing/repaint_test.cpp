@@ -2,13 +2,12 @@
 #include "editing_fixture.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QPaintEvent>
 #include <QRegion>
 #include <vector>
 
 #include "sets/composition.h"
+#include "support/settle.h"
 
 namespace {
 
@@ -32,17 +31,6 @@ public:
     };
     std::vector<Paint> paints;
 };
-
-// Lets the turn run and the platform's update tick (a few ms) paint what it asked for.
-void settle()
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 40) {
-        QApplication::processEvents();
-        QThread::msleep(2);
-    }
-}
 
 // An item in no group and in no set's components, listed on a product page.
 int lone_item()

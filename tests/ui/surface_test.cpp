@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,6 +12,7 @@
 
 #include "app/program_state.h"
 #include "base/messages.h"
+#include "support/settle.h"
 #include "ui/ui.h"
 
 namespace {
@@ -129,17 +128,6 @@ public:
 private:
     QWidget* s_;
 };
-
-// Lets the turn run and the platform's update tick (a few ms) paint what it asked for.
-void settle()
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 40) {
-        QApplication::processEvents();
-        QThread::msleep(2);
-    }
-}
 
 TEST_F(Surfaces, OnlyChangedLabelsRepaintAndOnlyTheirRectangles)
 {
