@@ -60,9 +60,9 @@ std::function<int(const std::string&)>& write_fault()
     return fault;
 }
 
-// A synced temporary file beside `path` holding the bytes; its name goes to `tmp`. False
-// (errno set, nothing left behind) on failure.
-bool write_temporary(const std::string& path, std::string_view bytes, std::string& tmp)
+// A temporary file beside `path` holding the bytes, synced unless told otherwise; its name
+// goes to `tmp`. False (errno set, nothing left behind) on failure.
+bool write_temporary(const std::string& path, std::string_view bytes, std::string& tmp, bool sync = true)
 {
     std::string tmpl = path + ".tmpXXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
@@ -76,7 +76,7 @@ bool write_temporary(const std::string& path, std::string_view bytes, std::strin
     if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
     ::fchmod(fd, mode);
     int injected = write_fault() ? write_fault()(path) : 0;
-    bool ok = injected == 0 && write_all(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = injected == 0 && write_all(fd, bytes) && (!sync || ::fsync(fd) == 0);
     int err = injected != 0 ? injected : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -123,15 +123,27 @@ void set_write_fault_for_tests(std::function<int(const std::string& path)> fault
     write_fault() = std::move(fault);
 }
 
-bool write_file_atomic(const std::string& path, std::string_view bytes, int* error)
+namespace {
+bool replace_file(const std::string& path, std::string_view bytes, int* error, bool sync)
 {
     std::string tmp;
-    if (!write_temporary(path, bytes, tmp)) return fail(error);
+    if (!write_temporary(path, bytes, tmp, sync)) return fail(error);
     if (::rename(tmp.c_str(), path.c_str()) == 0) return true;
     int err = errno;
     ::unlink(tmp.c_str());
     errno = err;
     return fail(error);
+}
+}  // namespace
+
+bool write_file_atomic(const std::string& path, std::string_view bytes, int* error)
+{
+    return replace_file(path, bytes, error, true);
+}
+
+bool write_file_atomic_unsynced(const std::string& path, std::string_view bytes, int* error)
+{
+    return replace_file(path, bytes, error, false);
 }
 
 std::string write_error_text(int error)

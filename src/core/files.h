@@ -17,6 +17,11 @@ std::optional<std::string> read_file(const std::string& path);
 // On failure the system's error number goes to *error when given.
 bool write_file_atomic(const std::string& path, std::string_view bytes, int* error = nullptr);
 
+// The same, without forcing the bytes to the disk first: for a file the program makes again
+// from its own data whenever it is needed (the price tag of the current row), where a crash
+// costing the newest copy loses nothing.
+bool write_file_atomic_unsynced(const std::string& path, std::string_view bytes, int* error = nullptr);
+
 // Why a write failed, for the operator: the common causes in Polish, others as the system
 // words them.
 std::string write_error_text(int error);

@@ -69,10 +69,13 @@ void start_preview()
         st.panel->show();
         st.panel->raise();  // over the side panel and the boxes created after it
     }
-    delete st.aamini.data();
-    st.preview.reset();
+    // The preview and its widget are kept from one tag to the next: emptied, not made again.
+    if (st.preview) st.preview->clear();
     preview_document();
-    show_preview_widget();
+    if (st.aamini && st.aamini->document() == st.preview.get())
+        st.aamini->update();
+    else
+        show_preview_widget();
 }
 
 bool is_text_command(const std::string& c) { return c != "start" && c != "plik" && c != "wydruk"; }
@@ -87,10 +90,55 @@ void append_command(TagDocument& doc, const std::string& c, const std::string& f
 TagDocument::TagDocument(double scale, int width, int height, QColor background)
     : scale_(scale), size_(width, height), background_(background)
 {
-    text_.documentLayout()->setPaintDevice(layout_device());
-    text_.setDocumentMargin(0);
-    text_.setTextWidth(width);
-    text_.setDefaultFont(QFont("arial"));
+}
+
+namespace {
+void insert_piece(QTextCursor& c, const Piece& piece, double scale)
+{
+    c.movePosition(QTextCursor::End);
+    QTextBlockFormat bf = c.blockFormat();
+    bf.setAlignment(Qt::AlignHCenter);
+    c.setBlockFormat(bf);
+    QTextCharFormat cf;
+    cf.setFontFamilies(QStringList{"Arial"});
+    cf.setFontPointSize(document_size(piece.size) * scale);
+    cf.setFontWeight(piece.bold ? QFont::Bold : QFont::Normal);
+    cf.setFontUnderline(piece.underline);
+    // an empty line takes its height from the block's own format
+    if (c.block().length() == 1) c.setBlockCharFormat(cf);
+    QString text = QString::fromStdString(piece.text);
+    text.remove(QChar('\r'));
+    text.remove(QChar('\n'));
+    c.insertText(text, cf);
+    if (piece.line_end) c.insertBlock(bf, cf);
+}
+}  // namespace
+
+QTextDocument& TagDocument::text()
+{
+    if (!text_) {
+        text_ = std::make_unique<QTextDocument>();
+        text_->setUndoRedoEnabled(false);
+        text_->documentLayout()->setPaintDevice(layout_device());
+        text_->setDocumentMargin(0);
+        text_->setTextWidth(size_.width());
+        text_->setDefaultFont(QFont("arial"));
+        laid_out_ = 0;
+    }
+    if (laid_out_ < pieces_.size()) {
+        QTextCursor c(text_.get());
+        c.beginEditBlock();
+        for (; laid_out_ < pieces_.size(); ++laid_out_) insert_piece(c, pieces_[laid_out_], scale_);
+        c.endEditBlock();
+    }
+    return *text_;
+}
+
+void TagDocument::clear()
+{
+    pieces_.clear();
+    text_.reset();
+    laid_out_ = 0;
 }
 
 void TagDocument::paint(QPainter& painter)
@@ -102,7 +150,7 @@ void TagDocument::paint(QPainter& painter)
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, Qt::black);
     ctx.clip = area;
-    text_.documentLayout()->draw(&painter, ctx);
+    text().documentLayout()->draw(&painter, ctx);
     painter.restore();
 }
 
@@ -111,23 +159,6 @@ void append_piece(TagDocument& doc, const Piece& piece)
     if (piece.size < 0 || piece.size > kMaxTagSize)
         zapisz_debug("cenówka: rozmiar " + std::to_string(piece.size) + " poza zakresem, tekst \"" +
                      piece.text + "\"");
-    QTextCursor c(&doc.text_);
-    c.movePosition(QTextCursor::End);
-    QTextBlockFormat bf = c.blockFormat();
-    bf.setAlignment(Qt::AlignHCenter);
-    c.setBlockFormat(bf);
-    QTextCharFormat cf;
-    cf.setFontFamilies(QStringList{"Arial"});
-    cf.setFontPointSize(document_size(piece.size) * doc.scale_);
-    cf.setFontWeight(piece.bold ? QFont::Bold : QFont::Normal);
-    cf.setFontUnderline(piece.underline);
-    // an empty line takes its height from the block's own format
-    if (c.block().length() == 1) c.setBlockCharFormat(cf);
-    QString text = QString::fromStdString(piece.text);
-    text.remove(QChar('\r'));
-    text.remove(QChar('\n'));
-    c.insertText(text, cf);
-    if (piece.line_end) c.insertBlock(bf, cf);
     doc.pieces_.push_back(piece);
 }
 
@@ -230,7 +261,8 @@ bool tag_composed()
 
 bool save_document(const TagDocument& document, const std::string& path)
 {
-    if (core::write_file_atomic(path, rtf_document(document.pieces()))) return true;
+    // Made again with every tag composed, so it is not forced to the disk.
+    if (core::write_file_atomic_unsynced(path, rtf_document(document.pieces()))) return true;
     zapisz_debug("cenówka: nie można zapisać pliku " + path);
     return false;
 }

@@ -24,7 +24,9 @@ constexpr int kPreviewWidth = 300;    // the page times 0.38
 constexpr int kPreviewHeight = 427;
 constexpr int kPanelHeight = 397;     // the panel shows the upper part of the preview
 
-// A tag document: the pieces it received and their rich text, laid out at 96 dpi.
+// A tag document: the pieces it received and their rich text, laid out at 96 dpi. The rich
+// text is built when it is first asked for (painting, printing), with every piece received so
+// far in one edit and one layout; the print document of a tag that is only saved never is.
 class TagDocument {
 public:
     TagDocument(double scale, int width, int height, QColor background);
@@ -32,7 +34,9 @@ public:
     QSize size() const { return size_; }
     QColor background() const { return background_; }
     const Pieces& pieces() const { return pieces_; }
-    QTextDocument& text() { return text_; }
+    QTextDocument& text();
+    // Empty again, as newly made.
+    void clear();
     // Paints the background and the text into the document's rectangle at the painter's origin.
     void paint(QPainter& painter);
 
@@ -42,7 +46,8 @@ private:
     QSize size_;
     QColor background_;
     Pieces pieces_;
-    QTextDocument text_;
+    std::unique_ptr<QTextDocument> text_;
+    size_t laid_out_ = 0;  // pieces already in text_
 };
 
 void append_piece(TagDocument& document, const Piece& piece);

@@ -307,6 +307,10 @@ TEST(Files, AtomicReplaceKeepsOldFileOnFailure)
     ASSERT_TRUE(write_file_atomic(path, "two\r\n"));
     EXPECT_EQ(*read_file(path), "two\r\n");
     EXPECT_FALSE(write_file_atomic(dir + "/missing/b.baz", "x"));
+    ASSERT_TRUE(write_file_atomic_unsynced(path, "three"));
+    EXPECT_EQ(*read_file(path), "three");
+    ASSERT_TRUE(write_file_atomic_unsynced(path, "two\r\n"));
+    EXPECT_FALSE(write_file_atomic_unsynced(dir + "/missing/b.baz", "x"));
     EXPECT_FALSE(read_file(dir + "/none").has_value());
     EXPECT_TRUE(append_file(path, "x"));
     EXPECT_EQ(file_size(path), 6);
@@ -388,12 +392,14 @@ TEST(Files, FailedWriteKeepsTheOldFileAndTellsWhy)
                  {EIO, "Input/output error"}};
     for (const auto& c : cases) {
         set_write_fault_for_tests([&](const std::string& p) { return p == path ? c.error : 0; });
-        int error = 0;
-        EXPECT_FALSE(write_file_atomic(path, "nowy\r\n", &error));
-        EXPECT_EQ(error, c.error);
-        EXPECT_EQ(write_error_text(error), c.text);
-        EXPECT_EQ(read_file(path).value_or(""), "stary\r\n");
-        EXPECT_EQ(names_in(dir), "produkty.baz ");
+        for (auto write : {write_file_atomic, write_file_atomic_unsynced}) {
+            int error = 0;
+            EXPECT_FALSE(write(path, "nowy\r\n", &error));
+            EXPECT_EQ(error, c.error);
+            EXPECT_EQ(write_error_text(error), c.text);
+            EXPECT_EQ(read_file(path).value_or(""), "stary\r\n");
+            EXPECT_EQ(names_in(dir), "produkty.baz ");
+        }
     }
     set_write_fault_for_tests(nullptr);
 
