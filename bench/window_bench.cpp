@@ -3,6 +3,9 @@
 // measured in the same run: the ui layer's own cost for the same number of labels.
 #include <benchmark/benchmark.h>
 
+#include <utility>
+#include <vector>
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -80,14 +83,15 @@ void BM_FloorCreateLabels(benchmark::State& state)
     fresh_window();
     buduj_okno();
     const int rows = lista.row_count;
-    for (auto _ : state) {
-        for (int n = 1; n <= rows; ++n) {
-            int c = row_control(n);
-            ui::Surface* page = strona(c / 1000);
-            for (const char* name : kCells) ui::create_label(page, name, c, 0, 0, 10, 10);
-        }
-    }
+    // The cells the built rows have (a row kind leaves out those it does not use).
+    std::vector<std::pair<int, const char*>> cells;
+    for (int n = 1; n <= rows; ++n)
+        for (const char* name : kCells)
+            if (ui::try_label(name, row_control(n))) cells.emplace_back(row_control(n), name);
+    for (auto _ : state)
+        for (const auto& [c, name] : cells) ui::create_label(strona(c / 1000), name, c, 0, 0, 10, 10);
     state.counters["rows"] = rows;
+    state.counters["cells"] = double(cells.size());
 }
 BENCHMARK(BM_FloorCreateLabels)->Unit(benchmark::kMillisecond);
 
@@ -152,18 +156,18 @@ void BM_RedrawOneRow(benchmark::State& state)
 }
 BENCHMARK(BM_RedrawOneRow)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Floor of one row: its twelve cells looked up and given a caption and a colour.
+// Floor of one row: its cells looked up and given a caption and a colour.
 void BM_FloorTouchOneRow(benchmark::State& state)
 {
     fresh_window();
     buduj_okno();
     const int c = row_control(item_position(12));
     for (auto _ : state) {
-        for (const char* name : kCells) {
-            ui::Label& l = ui::label(name, c);
-            l.caption = "12.50 zł.";
-            l.back = ui::rgb(245, 245, 245);
-        }
+        for (const char* name : kCells)
+            if (ui::Label* l = ui::try_label(name, c)) {
+                l->caption = "12.50 zł.";
+                l->back = ui::rgb(245, 245, 245);
+            }
     }
 }
 BENCHMARK(BM_FloorTouchOneRow)->Unit(benchmark::kMicrosecond);

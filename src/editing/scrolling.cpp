@@ -42,7 +42,7 @@ WheelColumn column_at(int page, int px, int py)
         ui::Label* row = ui::find_label("enazwa", c);
         if (!row || py < row->y || py >= row->y + row->h) continue;
         for (const char* cell : {"enowacena", "erabat", "erodzaj", "ecenamax", "ecenamay"}) {
-            ui::Label* l = ui::find_label(cell, c);
+            ui::Label* l = ui::try_label(cell, c);  // item rows have no "erabat"
             if (l && l->w > 0 && l->h > 0 && l->rect().contains(p))
                 return wheel_column(cell, page == 1);
         }

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <cstdio>
+#include <array>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -17,12 +18,16 @@ namespace ui {
 
 namespace {
 
-// Control indices below this are kept in a vector per name; others in a map.
+// Control indices below this are kept in arrays per name; others in a map.
 constexpr int kDenseIndices = 16384;
+// The arrays come in blocks made as indices are first used: the list's rows number from
+// page·1000, so a block holds the rows of one page, and no block is ever moved or grown.
+constexpr int kBlock = 256;
+using LabelBlock = std::array<std::unique_ptr<Label>, kBlock>;
 
 struct NameEntry {
     std::string text;
-    std::vector<std::unique_ptr<Label>> dense;
+    std::vector<std::unique_ptr<LabelBlock>> dense;
     std::unordered_map<int, std::unique_ptr<Label>> sparse;
     std::map<Ev, Handler> handlers;
 };
@@ -80,12 +85,15 @@ std::unique_ptr<Label>* label_place(int id, int index, bool make)
         return nullptr;
     NameEntry& e = reg().names[size_t(id)];
     if (index >= 0 && index < kDenseIndices) {
-        if (size_t(index) >= e.dense.size()) {
+        const size_t block = size_t(index) / kBlock;
+        if (block >= e.dense.size() || !e.dense[block]) {
             if (!make)
                 return nullptr;
-            e.dense.resize(size_t(index) + 1);
+            if (block >= e.dense.size())
+                e.dense.resize(kDenseIndices / kBlock);
+            e.dense[block] = std::make_unique<LabelBlock>();
         }
-        return &e.dense[size_t(index)];
+        return &(*e.dense[block])[size_t(index) % kBlock];
     }
     if (make)
         return &e.sparse[index];

@@ -44,8 +44,6 @@ struct RowCursor {
         x += step;
         return l;
     }
-    // A cell this row kind does not use: position and size 0.
-    void unused(const char* name) { ui::create_label(page, name, control, 0, 0, 0, 0); }
 };
 
 // Removes every control of page p.
@@ -60,7 +58,8 @@ void empty_page(ui::Surface* page)
 }
 
 // Templates A and C (group rows) and B and D (item rows). status >= 4: a D row with its
-// menu tag inside the name strip, just before the price.
+// menu tag inside the name strip, just before the price. A cell a row kind does not use is
+// not made at all (the set rows' cells, and the tag of other rows): a page holds a thousand rows.
 void item_row(RowCursor& r, int n, int i, bool group, int status)
 {
     const CatalogueItem& it = kat.items[size_t(i)];
@@ -76,8 +75,6 @@ void item_row(RowCursor& r, int n, int i, bool group, int status)
         tag.align = ui::Align::Center;
         tag.fore = kTagText;
         tag.back = menu_tag_colour(status);
-    } else {
-        r.unused("efirma");
     }
     ui::Label& cena = r.put("ecena", -20, 8, 50, 16, 50);
     cena.align = ui::Align::Right;
@@ -97,7 +94,6 @@ void item_row(RowCursor& r, int n, int i, bool group, int status)
     ui::Label& mini = r.put("ecenamay", 8, 6, 50, 18, 50);
     mini.align = ui::Align::Center;
     mini.visible = false;
-    for (const char* name : {"enazwb", "erabat", "ecenamap", "ecenamaq", "ecenamaz"}) r.unused(name);
 }
 
 // A small marker square of set rows.
@@ -109,7 +105,7 @@ void marker(ui::Label& l, Rgb back)
     l.border = 1;
 }
 
-// Templates E (menus 0..3) and F (menus 4 and 5).
+// Templates E (menus 0..3) and F (menus 4 and 5); no "erodzaj", and "efirma" only in F.
 void set_row(RowCursor& r, Rgb back, int code)
 {
     const bool upper = code >= 400;
@@ -157,10 +153,7 @@ void set_row(RowCursor& r, Rgb back, int code)
         firma.align = ui::Align::Center;
         firma.fore = kTagText;
         firma.back = m == 4 ? rgb(back.r - 1, back.g - 1, back.b - 1) : menu_tag_colour(m);
-    } else {
-        r.unused("efirma");
     }
-    r.unused("erodzaj");
 }
 
 // Creates row `position` on page p and hands it to the row table and the renderer.

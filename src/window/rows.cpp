@@ -244,7 +244,6 @@ void group_row(int n, int c, int i, bool selected, bool current)
     }
     name_cells(c, n, selected, kGroupPlain);
     ui::Label& nazwa = cell("enazwa", c);
-    cell("enazwb", c).visible = false;
     nazwa.visible = true;
     nazwa.caption = core::num_text(n) + ".  " + grp.name;
     ui::Label& cena = cell("ecena", c);
@@ -295,7 +294,6 @@ void product_row(int n, int c, int i, bool selected, bool current)
     }
     name_cells(c, n, selected, lista.row_colour[size_t(n)]);
     ui::Label& nazwa = cell("enazwa", c);
-    cell("enazwb", c).visible = false;
     nazwa.visible = true;
     nazwa.caption = core::num_text(n) + ".  " + it.name;
     ui::Label& cena = cell("ecena", c);

@@ -362,7 +362,7 @@ TEST_F(Rows, ItemRowTemplatesAndNumbering)
     } b_cells[] = {
         {"enazwa", 0, 30, 460, 30}, {"ecena", 170, 38, 50, 16},   {"enowacena", 240, 36, 50, 18},
         {"erodzaj", 305, 36, 35, 18}, {"ecenamax", 345, 36, 50, 18}, {"ecenamay", 403, 36, 50, 18},
-        {"efirma", 117, 38, 53, 16},  {"erabat", 0, 0, 0, 0},
+        {"efirma", 117, 38, 53, 16},
     };
     // The menu-4 row keeps the columns of the others, its tag just before the price.
     for (const Geometry& g : b_cells) {
@@ -372,7 +372,9 @@ TEST_F(Rows, ItemRowTemplatesAndNumbering)
     }
     EXPECT_EQ(cell("efirma", 2002).caption, "Menu1");
     EXPECT_EQ(cell("efirma", 2002).back, rgb(255, 255, 255));
-    EXPECT_EQ(cell("efirma", 2001).rect(), QRect(0, 0, 0, 0));
+    // Cells an item row does not use are not made; the tag only where a menu tag is shown.
+    for (const char* unused : {"enazwb", "erabat", "ecenamap", "ecenamaq", "ecenamaz", "efirma"})
+        EXPECT_EQ(ui::try_label(unused, 2001), nullptr) << unused;
     EXPECT_EQ(cell("enazwa", 2001).back, kItemRow);
     EXPECT_EQ(lista.row_colour[1], kItemRow);
     // A long name keeps clear of the cells over the strip: the price, and the menu tag.
@@ -410,6 +412,8 @@ TEST_F(Rows, SetRowTemplatesAndAlternatingColours)
     EXPECT_EQ(cell("efirma", 1003).rect(), QRect(345, 78, 53, 17));
     EXPECT_EQ(cell("efirma", 1003).caption, "Menu2");
     EXPECT_EQ(cell("efirma", 1003).back, rgb(255, 245, 235));
+    EXPECT_EQ(ui::try_label("efirma", 1001), nullptr);
+    EXPECT_EQ(ui::try_label("erodzaj", 1001), nullptr);
     for (int c : {1001, 1003}) {
         EXPECT_GT(cell("enazwa", c).text_w, 0) << c;
         EXPECT_EQ(cell("enazwa", c).x + cell("enazwa", c).text_w, cell("ecena", c).x) << c;
@@ -444,9 +448,12 @@ TEST_F(Rows, MenuFilterChoosesTheRows)
         for (int code : {2, 402, 503})
             EXPECT_EQ(slot_position(code) > 0, std::count(c.slots.begin(), c.slots.end(), code) > 0) << code;
         EXPECT_EQ(lista.row_count, int(c.items.size() + c.slots.size()));
-        // Nothing of an earlier build is left on the pages.
+        // Nothing of an earlier build is left on the pages: six cells an item row, and the
+        // menu tag of the rows of menus 4 and 5.
+        size_t cells = 0;
+        for (int i : c.items) cells += i == 1 ? 6 : 7;
         EXPECT_EQ(strona(2)->labels().size() - std::count(strona(2)->labels().begin(), strona(2)->labels().end(), nullptr),
-                  c.items.size() * 12);
+                  cells);
     }
 }
 
