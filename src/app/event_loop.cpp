@@ -1,7 +1,6 @@
 #include "app/event_loop.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -24,9 +23,7 @@ void zapewnij_aplikacje()
     new QApplication(argc, argv);
     ui::set_log_sink([](const std::string& line) { zapisz_debug(line); });
     zaladuj_tlumaczenia_qt();
-    QFont::insertSubstitution("comic sans ms", "Comic Neue");
-    QFont::insertSubstitution("arial", "Liberation Sans");
-    QFont::insertSubstitution("Arno pro", "Liberation Serif");
+    ui::register_fonts();
 }
 
 bool zaladuj_tlumaczenia_qt()

@@ -222,6 +222,9 @@ void register_fonts()
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arno pro"), QStringLiteral("Liberation Serif"));
     QFont::insertSubstitution(QStringLiteral("arno pro"), QStringLiteral("Liberation Serif"));
+    // Controls that name no font (menus, message and table windows, text boxes before their
+    // look is set) take the main window's default font too, and no other font is loaded for them.
+    QApplication::setFont(font_for("", 0, false));
 }
 
 QFont font_for(const std::string& name, int points, bool bold)

@@ -341,7 +341,8 @@ void bring_to_front(QWidget* w);
 // State of Shift (1), Ctrl (2), Alt (4) now.
 int shift_state();
 
-// Font substitutions for the names the program uses; call once after QApplication exists.
+// Font substitutions for the names the program uses, and the default font of controls that
+// name none; call once after QApplication exists.
 void register_fonts();
 // The QFont for a program font name, size in points (pixel sized at 96 dpi), bold.
 QFont font_for(const std::string& name, int points, bool bold);
