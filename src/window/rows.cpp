@@ -219,10 +219,10 @@ void sale_mode_cells(int c, int i, bool selected)
 void name_cells(int c, int n, bool selected, Rgb plain)
 {
     ui::Label& nazwa = cell("enazwa", c);
-    ui::Label& nazwb = cell("enazwb", c);
     nazwa.border = selected ? 2 : 0;
     nazwa.back = selected ? kSelected : plain;
-    nazwb.back = selected ? kSelected : lista.row_colour[size_t(n)];
+    if (ui::Label* nazwb = ui::try_label("enazwb", c))  // set rows only
+        nazwb->back = selected ? kSelected : lista.row_colour[size_t(n)];
 }
 
 void group_row(int n, int c, int i, bool selected, bool current)
