@@ -20,8 +20,8 @@ namespace {
 
 // Control indices below this are kept in arrays per name; others in a map.
 constexpr int kDenseIndices = 16384;
-// The arrays come in blocks made as indices are first used: the list's rows number from
-// page·1000, so a block holds the rows of one page, and no block is ever moved or grown.
+// The arrays come in blocks made as indices are first used, never moved or grown: the list's
+// rows number from page·1000, so a page's rows take one or two blocks, not everything below.
 constexpr int kBlock = 256;
 using LabelBlock = std::array<std::unique_ptr<Label>, kBlock>;
 
