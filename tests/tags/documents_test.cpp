@@ -227,4 +227,23 @@ TEST_F(TagDocuments, PreviewInItsPanel)
     auto previews = panel->findChildren<TagPreview*>();
     ASSERT_EQ(previews.size(), 1);
     EXPECT_TRUE(previews[0]->document()->pieces().empty());
+
+    // The next tag is drawn by the same widget, from its own pieces only, as the print
+    // document holds them.
+    CatalogueItem& other = kat.items[6];
+    other.name = "Kompot";
+    other.price = 4.0;
+    compose_item_tag(kat, 6);
+    ASSERT_EQ(panel->findChildren<TagPreview*>().size(), 1);
+    EXPECT_EQ(panel->findChild<TagPreview*>("aamini"), previews[0]);
+    auto joined = [](QTextDocument& doc) {
+        std::string all;
+        for (const Line& l : lines(doc)) all += l.text + "|";
+        return all;
+    };
+    const std::string preview_text = joined(state().preview->text());
+    EXPECT_EQ(preview_text, joined(state().print->text()));
+    EXPECT_NE(preview_text.find("Kompot"), std::string::npos) << preview_text;
+    EXPECT_EQ(preview_text.find("Pierogi"), std::string::npos) << preview_text;
+    EXPECT_NE(previews[0]->grab().toImage(), shot);
 }
