@@ -11,6 +11,7 @@
 #include "core/price_text.h"
 #include "core/text.h"
 #include "editing/row_clicks.h"
+#include "history/diff.h"
 #include "base/debug_log.h"
 #include "ui/ui.h"
 #include "window/build.h"
@@ -25,7 +26,6 @@ const char* const kOkno = "ezmiana";
 constexpr int kSzerokosc = 760, kWysokosc = 640;
 constexpr ui::Rgb kTlo = ui::rgb(170, 170, 170);
 constexpr ui::Rgb kOpcja = ui::rgb(215, 215, 215), kOpcjaWybrana = ui::rgb(255, 255, 255);
-constexpr ui::Rgb kPrzycisk = ui::rgb(100, 100, 255), kPrzyciskWylaczony = ui::rgb(150, 150, 170);
 
 const char* const kZakresy[] = {"Zaznaczone", "Cała kategoria", "Grupa", "Wszystkie produkty"};
 const char* const kRodzaje[] = {"o procent", "o kwotę (zł)"};
@@ -199,14 +199,8 @@ void build_window()
     sum.font_size = 10;
     sum.transparent = true;
 
-    ui::Label& ok = option(s, "zzastosuj", 0, 510, 592, 120, "Zastosuj");
-    ok.font_size = 11;
-    ok.bold = true;
-    ok.fore = ui::rgb(255, 255, 255);
-    ui::Label& no = option(s, "zanuluj", 0, 636, 592, 110, "Anuluj");
-    no.font_size = 11;
-    no.bold = true;
-    no.back = ui::rgb(225, 225, 225);
+    changes::key_look(option(s, "zzastosuj", 0, 510, 592, 120, "Zastosuj"), false, true);
+    changes::key_look(option(s, "zanuluj", 0, 636, 592, 110, "Anuluj"), true, false);
 
     ui::on_click("zzakres", [](int k, int b) {
         if (b == 1) zmiana_cen_zakres(BulkScope(std::clamp(k, 0, 3)));
@@ -257,14 +251,7 @@ int wartosc_zmiany(const std::string& text)
     return p ? int(p->grosze) : -1;
 }
 
-std::string cena_tekst(int grosze)
-{
-    std::string sign = grosze < 0 ? "-" : "";
-    int g = std::abs(grosze);
-    std::string cents = std::to_string(g % 100);
-    if (cents.size() < 2) cents = "0" + cents;
-    return sign + std::to_string(g / 100) + "," + cents;
-}
+std::string cena_tekst(int grosze) { return history::price_text(grosze); }
 
 void zmiana_cen_otworz(int grupa)
 {
@@ -348,8 +335,7 @@ void zmiana_cen_przelicz()
         l->touch();
     }
     if (ui::Label* b = ui::find_label("zzastosuj")) {
-        b->enabled = changed > 0;
-        b->back = changed > 0 ? kPrzycisk : kPrzyciskWylaczony;
+        changes::key_look(*b, changed > 0, true);
         b->touch();
     }
 }

@@ -48,5 +48,5 @@ void zmiana_cen_po_otwarciu(int kasa);
 
 // A typed amount in hundredths ("10" 1000, "7,5" 750, "0.25" 25); -1 when it is not one.
 int wartosc_zmiany(const std::string& text);
-// Grosze as the window shows them: "12,90".
+// Grosze as the change windows show them: "12.90 zł".
 std::string cena_tekst(int grosze);

@@ -19,7 +19,6 @@ const char* const kOkno = "ehistoria";
 constexpr int kSzerokosc = 995, kWysokosc = 620;
 constexpr ui::Rgb kTlo = ui::rgb(170, 170, 170);
 constexpr ui::Rgb kZakladka = ui::rgb(200, 200, 200), kZakladkaAktywna = ui::rgb(255, 255, 255);
-constexpr ui::Rgb kPrzycisk = ui::rgb(100, 100, 255), kPrzyciskWylaczony = ui::rgb(150, 150, 170);
 
 // A few decoded versions kept while the list is browsed; a full catalogue is large.
 std::map<long long, history::Snapshot> g_snapshots;
@@ -108,8 +107,7 @@ void restore_button_look()
     const auto& st = okno_historii;
     bool can = st.strona == 0 && st.wybrana >= 0 && !konwersja(st.wersje[st.wybrana]);
     b->visible = st.strona == 0;
-    b->enabled = can;
-    b->back = can ? kPrzycisk : kPrzyciskWylaczony;
+    changes::key_look(*b, can, true);
     b->touch();
 }
 
@@ -141,8 +139,8 @@ void build_window()
 
     button(s, "hstrona", 0, 10, 44, 200, 30, "Wersje cennika", kZakladka, ui::rgb(0, 0, 0));
     button(s, "hstrona", 1, 214, 44, 200, 30, "Przekazania do kasy", kZakladka, ui::rgb(0, 0, 0));
-    button(s, "hprzywroc", 0, 380, 576, 240, 34, "Przywróć tę wersję", kPrzycisk, ui::rgb(255, 255, 255));
-    button(s, "hzamknij", 0, 875, 576, 110, 34, "Zamknij", ui::rgb(225, 225, 225), ui::rgb(0, 0, 0));
+    changes::key_look(ui::create_label(s, "hprzywroc", 0, 380, 576, 240, 34, "Przywróć tę wersję"), false, true);
+    changes::key_look(ui::create_label(s, "hzamknij", 0, 875, 576, 110, 34, "Zamknij"), true, false);
 
     using changes::Kolumna;
     using ui::Align;

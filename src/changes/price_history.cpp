@@ -277,14 +277,7 @@ void historia_ceny(bool set, int number)
     st.wykres->ustaw(st.zmiany, std::time(nullptr));
     st.wykres->show();
 
-    ui::Label& close = ui::create_label(s, "hczamknij", 0, 680, 418, 110, 34, "Zamknij");
-    close.font = "arial";
-    close.font_size = 11;
-    close.bold = true;
-    close.align = ui::Align::Center;
-    close.back = ui::rgb(225, 225, 225);
-    close.border = 1;
-    close.edge = 1;
+    changes::key_look(ui::create_label(s, "hczamknij", 0, 680, 418, 110, 34, "Zamknij"), true, true);
     ui::on_click("hczamknij", [](int, int b) {
         if (b == 1) historia_ceny_zamknij();
     });

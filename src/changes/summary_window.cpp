@@ -55,12 +55,7 @@ void pokaz_podsumowanie(const std::string& tytul, const std::string& opis,
     g_list = t;
 
     ui::Label& k = ui::create_label(s, kKey, 0, kWidth - kGap - kKeyW, kHeight - kGap - kKeyH, kKeyW, kKeyH, "Zamknij");
-    k.align = ui::Align::Center;
-    k.font = kFont;
-    k.font_size = 12;
-    k.bold = true;
-    k.border = 1;
-    k.edge = 1;
+    key_look(k, true, true);
     ui::on_click(kKey, [](int, int button) {
         if (button == 1) close_window();
     });

@@ -61,13 +61,7 @@ ui::Surface* window()
     int x = kGap;
     for (int i = 0; i < 4; ++i) {
         ui::Label& k = ui::create_label(s, kKey, i, x, kHeight - kGap - kKeyH, widths[i], kKeyH, captions[i]);
-        k.align = ui::Align::Center;
-        k.font_size = 12;
-        k.bold = true;
-        k.back = i == 0 ? ui::rgb(225, 100, 210) : ui::rgb(240, 240, 240);
-        k.fore = i == 0 ? ui::rgb(255, 255, 255) : ui::rgb(0, 0, 0);
-        k.border = 1;
-        k.edge = 2;
+        changes::key_look(k, true, i == 0);
         x += widths[i] + kGap;
     }
     QCalendarWidget* c = ui::create_calendar(s, kCalendar, 0, 130, 200, 300, 200);

@@ -259,6 +259,6 @@ TEST(BulkWindowText, TypedAmounts)
         {"", -1},     {"1,234", -1}, {"-5", -1},   {"1 0", -1},  {"abc", -1}, {"1,2,3", -1},
     };
     for (auto [text, want] : cases) EXPECT_EQ(wartosc_zmiany(text), want) << text;
-    EXPECT_EQ(cena_tekst(1290), "12,90");
-    EXPECT_EQ(cena_tekst(5), "0,05");
+    EXPECT_EQ(cena_tekst(1290), "12.90 zł");
+    EXPECT_EQ(cena_tekst(5), "0.05 zł");
 }
