@@ -102,11 +102,16 @@ void repaint_later(Surface* s, const QRect& r)
 
 void add(Label* l, bool forced)
 {
-    // A surface not on screen paints whole when it shows: nothing to compare for it.
-    if (!l->surface->isVisible())
+    // A surface not on screen paints whole when it shows: nothing to compare for it. An
+    // overlay is hidden while nothing on it is visible, so a label on it may be what shows it.
+    if (!l->surface->isVisible()) {
+        if (l->surface->is_overlay())
+            l->surface->refresh_mask_later();
         return;
+    }
     l->watch = int(g_watched.size());
-    g_watched.push_back(Watched{l, forced ? 0 : paint_hash(*l), l->rect(), l->visible, forced});
+    // A touched label may have been hidden just before: its place is painted either way.
+    g_watched.push_back(Watched{l, forced ? 0 : paint_hash(*l), l->rect(), forced || l->visible, forced});
     post_flush();
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/program_state.h"
 #include "base/messages.h"
+#include "support/pixels.h"
 #include "support/settle.h"
 #include "ui/ui.h"
 
@@ -388,3 +389,24 @@ TEST_F(Surfaces, QuestionAnswers)
 }
 
 }  // namespace
+
+// A popup on the window's top layer shows at once, whether the layer held anything visible
+// before or not, and leaves nothing behind when it is hidden.
+TEST_F(Surfaces, ALabelShownOnTheOverlayIsDrawnAtOnce)
+{
+    ui::create_surface(w, "efrm3", 0, 0, 0, 400, 300, ui::rgb(170, 170, 170));  // a panel below
+    ui::Label& pop = ui::create_label(ui::overlay(w), "pop", 0, 100, 100, 120, 60, "Status");
+    pop.back = ui::rgb(100, 190, 190);
+    pop.visible = false;
+    w->show();
+    pixels::flush();
+    ASSERT_FALSE(ui::overlay(w)->isVisible());
+
+    ui::Label* kept = &pop;
+    kept->show(true);  // reached in an earlier turn
+    EXPECT_TRUE(pixels::drawn(pop));
+    kept->show(false);
+    EXPECT_TRUE(pixels::plain(pixels::screen(w), QRect(100, 100, 120, 60), ui::rgb(170, 170, 170)));
+    ui::label("pop").visible = true;  // looked up, then changed
+    EXPECT_TRUE(pixels::drawn(pop));
+}
