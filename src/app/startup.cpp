@@ -392,7 +392,7 @@ void punkt_restartu()
             g_sprawdzenie_serwera(status);
         else
             synchronizuj(status);
-        if (status <= 0) komunikat("Serwer niedostępny");
+        if (status <= 0) komunikat(srv.powod_logowania.empty() ? "Serwer niedostępny" : srv.powod_logowania);
     }
 
     komunikat_xy("end", 0, 0, 0, 0);

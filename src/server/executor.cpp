@@ -7,6 +7,7 @@
 
 #include "core/files.h"
 #include "core/numbers.h"
+#include "core/text.h"
 #include "server/ftp.h"
 #include "server/listing.h"
 #include "server/settings.h"
@@ -43,11 +44,22 @@ void slad(const std::string& line)
 
 std::string powod_transferu(int rc, const std::string& name)
 {
+    // The server's own answer, where it gave one.
+    auto with_reply = [&](std::string text) {
+        std::string reply = ftp::last_reply();
+        return reply.empty() ? text : text + " (" + reply + ")";
+    };
     switch (rc) {
+    case ftp::kNoRename:
+        return "Serwer nie pozwala bezpiecznie zastąpić plików (nie zmienia nazw plików), pliki na serwerze "
+               "bez zmian: " + name;
+    case ftp::kWrongContent: return "Plik na serwerze różni się od wysłanego: " + name;
+    case ftp::kRefused: return with_reply("Serwer nie przyjął pliku: " + name);
+    case ftp::kHugeListing: return "Lista plików na serwerze jest za duża (ponad 16 MB)";
     case ftp::kShortFile:
     case CURLE_PARTIAL_FILE: return "Niepełny plik: " + name;
     case ftp::kUnknownSize: return "Serwer nie podaje rozmiaru pliku: " + name;
-    case CURLE_QUOTE_ERROR: return "Serwer nie przyjął pliku: " + name;
+    case CURLE_QUOTE_ERROR: return with_reply("Serwer nie przyjął pliku: " + name);
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_UPLOAD_FAILED:
@@ -91,10 +103,37 @@ void local_write_failed(const std::string& file, int rc)
     powiedz_o_bledzie_zapisu(file, ftp::local_error());
 }
 
+// The host line of serwer.log, as the file holds it (without its line end).
+std::string host_line()
+{
+    std::string bytes = plik_surowy(local_path("serwer.log"));
+    size_t at = 0;
+    for (int line = 0; line < 3 && at != std::string::npos; ++line) {
+        at = bytes.find('\n', at);
+        if (at != std::string::npos) ++at;
+    }
+    if (at == std::string::npos) return "";
+    std::string line = bytes.substr(at, bytes.find('\n', at) - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+void login_failed(int rc)
+{
+    failed("logowanie do " + srv.host + " jako " + srv.user, rc);
+    if (rc == ftp::kBadAddress && !srv.host.empty())
+        srv.powod_logowania = "Wiersz 4 pliku serwer.log nie jest poprawnym adresem serwera: \"" +
+                              core::cp1250_to_utf8(host_line()) + "\"";
+    else if (rc == CURLE_LOGIN_DENIED && !srv.user.empty())
+        srv.powod_logowania = "Serwer odrzucił logowanie użytkownika " + srv.user +
+                              (ftp::last_reply().empty() ? "" : " (" + ftp::last_reply() + ")");
+}
+
 void open_session()
 {
     srv.powod.clear();
     srv.blad_lokalny.clear();
+    srv.powod_logowania.clear();
     czytaj_serwer_log(srv.host, srv.user, srv.password);
     int rc = ftp::init();
     if (!ok(rc)) {
@@ -108,7 +147,7 @@ void open_session()
         ++srv.bledy_ftp;
     }
     rc = ftp::login(srv.host, srv.user, srv.password);
-    if (!ok(rc)) failed("logowanie do " + srv.host + " jako " + srv.user, rc);
+    if (!ok(rc)) login_failed(rc);
 }
 
 void change_and_list(const std::string& a)
@@ -126,6 +165,7 @@ void change_and_list(const std::string& a)
     }
     rc = ftp::dir("", srv.plik_ftplog);
     if (!ok(rc)) failed("lista folderu " + target, rc);
+    if (rc == ftp::kHugeListing) srv.powod_logowania = powod_transferu(rc, target);
     local_write_failed("FTPLOG.LOG", rc);
 }
 
@@ -171,7 +211,7 @@ void doftp(const std::string& command, const std::string& a, const std::string& 
         local_write_failed(b, rc);
     } else if (command == "wr") {
         int rc = ftp::send(local_path(a), b);
-        if (!ok(rc)) transfer_failed("wysłanie", a, rc);
+        if (!ok(rc)) transfer_failed("wysłanie", b, rc);
     } else if (command == "del") {
         int rc = ftp::remove(a);
         if (!ok(rc)) transfer_failed("usunięcie", a, rc);
@@ -182,4 +222,13 @@ void doftp(const std::string& command, const std::string& a, const std::string& 
         if (ok(rc)) komunikat_staly("end");
         else failed("zamknięcie", rc);
     }
+}
+
+void wyslij_pliki(const std::vector<std::string>& names, bool status_last)
+{
+    std::vector<ftp::Upload> files;
+    for (const auto& n : names) files.push_back({local_path(n), n});
+    std::string name;
+    int rc = ftp::send_files(files, status_last, &name);
+    if (!ok(rc)) transfer_failed("wysłanie", name, rc);
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "server/ftp.h"
+
 struct ServerState {
     int bledy_ftp = 0;            // failed steps since a caller last set it to 0
     std::string plik_ftplog;      // the local file that receives every folder listing
@@ -13,6 +15,9 @@ struct ServerState {
     std::string folder_programu;  // the program folder; empty: the current directory
     std::string powod;            // the operator's words for the session's first failed transfer
     std::string blad_lokalny;     // a local file that could not be written: reason + ": " + file
+    // Why the session got no further than the login (the address line, a refused login, a
+    // listing too long); empty when it got in or failed otherwise.
+    std::string powod_logowania;
     // 1 once a register marker was found valid; synchronizuj clears it at its start, the
     // cash-register table reads and clears it.
     int kasa_potwierdzona = 0;
@@ -32,6 +37,11 @@ std::string local_path(const std::string& name);
 
 // Commands: "open", "dir", "exist", "rd", "wr", "del" (a file of the current folder), "close".
 void doftp(const std::string& command, const std::string& a, const std::string& b);
+
+// Sends files of the program folder under their names in the current server folder as one
+// operation: all or none take their places (ftp::send_files); with status_last the last file
+// is the status naming the others. A failure counts and names its file.
+void wyslij_pliki(const std::vector<std::string>& names, bool status_last = false);
 
 // Developer trace output: Qt's "taryfik.server" debug category; the last lines are kept
 // for tests.

@@ -4,7 +4,9 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <type_traits>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "core/files.h"
+#include "history/sha256.h"
 #include "server/listing.h"
 
 namespace ftp {
@@ -88,6 +91,7 @@ struct Session {
     std::vector<std::string> entry;    // the login folder
     std::vector<std::string> cur;      // the current folder
     int greetings = 0;
+    std::string reply;                 // the last answer line of the last request
 };
 
 Session s;
@@ -130,19 +134,32 @@ constexpr long long kMaxListing = 16LL << 20;
 struct ListingSink {
     FILE* f;
     long long written = 0;
+    bool too_long = false;
 };
 
 size_t write_listing(char* data, size_t size, size_t n, void* user)
 {
     auto* sink = static_cast<ListingSink*>(user);
     sink->written += static_cast<long long>(size * n);
-    if (sink->written > kMaxListing) return 0;
+    if (sink->written > kMaxListing) {
+        sink->too_long = true;
+        return 0;
+    }
     return written_or_error(std::fwrite(data, size, n, sink->f), n) * size;
 }
 
-size_t read_from_file(char* data, size_t size, size_t n, void* user)
+struct ReadSource {
+    const std::string* bytes;
+    size_t at = 0;
+};
+
+size_t read_from_memory(char* data, size_t size, size_t n, void* user)
 {
-    return std::fread(data, size, n, static_cast<FILE*>(user));
+    auto* src = static_cast<ReadSource*>(user);
+    size_t take = std::min(size * n, src->bytes->size() - src->at);
+    std::copy_n(src->bytes->data() + src->at, take, data);
+    src->at += take;
+    return take;
 }
 
 size_t discard(char*, size_t size, size_t n, void*) { return size * n; }
@@ -160,6 +177,10 @@ size_t on_answer(char* data, size_t size, size_t n, void*)
 {
     std::string_view line(data, size * n);
     if (line.substr(0, 4) == "220 ") ++s.greetings;
+    if (line.size() >= 4 && line[0] >= '1' && line[0] <= '5' && line[3] == ' ') {
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+        s.reply.assign(line.substr(0, 200));
+    }
     return size * n;
 }
 
@@ -245,6 +266,7 @@ void plain_request(const std::string& url)
 int perform()
 {
     int result = CURLE_FAILED_INIT;
+    s.reply.clear();
     if (lib().multi_add_handle(s.m, s.h) == CURLM_OK) {
         int running = 1;
         while (running) {
@@ -262,7 +284,30 @@ int perform()
     lib().easy_setopt(s.h, CURLOPT_UPLOAD, 0L);
     lib().easy_setopt(s.h, CURLOPT_NOBODY, 0L);
     lib().easy_setopt(s.h, CURLOPT_POSTQUOTE, nullptr);
+    lib().easy_setopt(s.h, CURLOPT_IGNORE_CONTENT_LENGTH, 0L);
+    // An upload the server answered with a refusal is a refusal, not a broken connection.
+    if (result == CURLE_UPLOAD_FAILED && !s.reply.empty() && (s.reply[0] == '4' || s.reply[0] == '5'))
+        result = kRefused;
     return result;
+}
+
+// Outcomes after which the server may well hold its files as they are; the next request
+// opens a new connection.
+bool connection_lost(int rc)
+{
+    switch (rc) {
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_GOT_NOTHING:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_UPLOAD_FAILED:
+        return true;
+    default: return false;
+    }
 }
 
 // Raw commands run in the current folder: a request without a body on the folder's URL
@@ -311,15 +356,27 @@ long long size_learnt()
 }
 
 // The size of a file of the current folder: the SIZE answer (a request without a body asks
-// it in binary mode), else its listing's.
+// it in binary mode), else its listing's, whatever the server answered to SIZE (libcurl takes
+// a 550 for a missing file).
 long long remote_size(const std::string& name, int& rc)
 {
     plain_request(url_of(s.cur, name));
     lib().easy_setopt(s.h, CURLOPT_NOBODY, 1L);
     rc = perform();
-    if (rc != 0) return -1;
-    long long size = size_learnt();
+    if (rc != 0 && connection_lost(rc)) return -1;
+    long long size = rc == 0 ? size_learnt() : -1;
     return size >= 0 ? size : listed_size(name, rc);
+}
+
+// Fetches a file of the current folder into memory, without asking its size.
+int fetch_bytes(const std::string& name, std::string& out)
+{
+    out.clear();
+    plain_request(url_of(s.cur, name));
+    lib().easy_setopt(s.h, CURLOPT_WRITEFUNCTION, write_to_string);
+    lib().easy_setopt(s.h, CURLOPT_WRITEDATA, &out);
+    lib().easy_setopt(s.h, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+    return perform();
 }
 
 void drop_handles()
@@ -426,7 +483,8 @@ int login(const std::string& host_text, const std::string& user, const std::stri
     s.logged_in = false;
     std::string host;
     long port = 21;
-    if (!host_and_port(host_text, host, port) || user.empty()) return CURLE_LOGIN_DENIED;
+    if (!host_and_port(host_text, host, port)) return kBadAddress;
+    if (user.empty()) return CURLE_LOGIN_DENIED;
     for (const std::string* t : {&user, &password})
         for (char c : *t)
             if (c == '\r' || c == '\n' || c == '\0') return CURLE_LOGIN_DENIED;
@@ -490,6 +548,7 @@ int dir(const std::string& folder, const std::string& local_file)
     int rc = perform();
     bool written = finish_local(f);
     if ((rc == 0 && !written) || (rc == CURLE_WRITE_ERROR && g_local_error != 0)) rc = kLocalFile;
+    if (rc == CURLE_WRITE_ERROR && sink.too_long) rc = kHugeListing;
     if (rc != 0) core::write_file_atomic(local_file, "");
     return rc;
 }
@@ -505,13 +564,14 @@ int recv(const std::string& remote, const std::string& local_file)
     plain_request(url_of(s.cur, remote));
     lib().easy_setopt(s.h, CURLOPT_WRITEFUNCTION, write_to_file);
     lib().easy_setopt(s.h, CURLOPT_WRITEDATA, f);
+    // No SIZE before the transfer: some servers refuse it (and libcurl then takes the file for
+    // missing). Its size is asked afterwards, from the listing where SIZE is refused.
+    lib().easy_setopt(s.h, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
     int rc = perform();
     bool written = finish_local(f);
     if ((rc == 0 && !written) || (rc == CURLE_WRITE_ERROR && g_local_error != 0)) rc = kLocalFile;
-    // libcurl asks SIZE before the transfer and fails one that ends short of it; where the
-    // server does not answer SIZE, the listing tells what a whole transfer is.
-    if (rc == 0 && size_learnt() < 0) {
-        long long expected = listed_size(remote, rc);
+    if (rc == 0) {
+        long long expected = remote_size(remote, rc);
         if (rc == 0 && core::file_size(tmp) != expected) rc = kShortFile;
     }
     if (rc == 0 && !core::rename_file(tmp, local_file)) rc = local_failure();
@@ -521,32 +581,86 @@ int recv(const std::string& remote, const std::string& local_file)
 
 int send(const std::string& local_file, const std::string& remote)
 {
+    return send_files({{local_file, remote}});
+}
+
+int send_files(const std::vector<Upload>& files, bool withdraw_last, std::string* failed_name)
+{
     if (!ready()) return kNoSession;
-    if (!clean_name(remote)) return kBadName;
-    long long size = core::file_size(local_file);
-    FILE* f = size < 0 ? nullptr : std::fopen(local_file.c_str(), "rb");
-    if (!f) return kLocalFile;
-    // Sent under a temporary name of the same folder and renamed over the target once the
-    // server holds all of it: a cut transfer never replaces the server's copy.
-    const std::string tmp = temporary_name(remote);
-    plain_request(url_of(s.cur, tmp));
-    lib().easy_setopt(s.h, CURLOPT_UPLOAD, 1L);
-    lib().easy_setopt(s.h, CURLOPT_READFUNCTION, read_from_file);
-    lib().easy_setopt(s.h, CURLOPT_READDATA, f);
-    lib().easy_setopt(s.h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
-    int rc = perform();
-    std::fclose(f);
-    if (rc == 0) {
-        long long arrived = remote_size(tmp, rc);
-        if (rc == 0 && arrived != size) rc = kShortFile;
+    struct Sent {
+        const Upload* file;
+        std::string bytes;
+        std::string tmp;
+    };
+    std::vector<Sent> sent;
+    for (const Upload& u : files) {
+        if (!clean_name(u.remote)) {
+            if (failed_name) *failed_name = u.remote;
+            return kBadName;
+        }
+        auto bytes = core::read_file(u.local_file);
+        if (!bytes) {
+            if (failed_name) *failed_name = u.remote;
+            return kLocalFile;
+        }
+        sent.push_back({&u, std::move(*bytes), temporary_name(u.remote)});
     }
-    if (rc == 0) {
-        rc = commands_here({"RNFR " + tmp, "RNTO " + remote});
-        // Some servers refuse to rename over an existing file.
-        if (rc == CURLE_QUOTE_ERROR) rc = commands_here({"*DELE " + remote, "RNFR " + tmp, "RNTO " + remote});
+    // Server names to remove when the operation fails: the temporary files not renamed yet.
+    std::vector<std::string> leftovers;
+    auto fail = [&](int rc, const std::string& name) {
+        if (failed_name) *failed_name = name;
+        std::string reply = s.reply;
+        for (const std::string& t : leftovers) {
+            // A lost connection is opened anew for the cleanup, once.
+            if (connection_lost(commands_here({"*DELE " + t}))) commands_here({"*DELE " + t});
+        }
+        s.reply = reply;
+        return rc;
+    };
+
+    // Every file to its temporary name; a size other than what was sent stops the operation.
+    for (Sent& f : sent) {
+        commands_here({"*DELE " + f.tmp});
+        leftovers.push_back(f.tmp);
+        ReadSource src{&f.bytes};
+        plain_request(url_of(s.cur, f.tmp));
+        lib().easy_setopt(s.h, CURLOPT_UPLOAD, 1L);
+        lib().easy_setopt(s.h, CURLOPT_READFUNCTION, read_from_memory);
+        lib().easy_setopt(s.h, CURLOPT_READDATA, &src);
+        lib().easy_setopt(s.h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(f.bytes.size()));
+        int rc = perform();
+        if (rc == 0) {
+            long long arrived = remote_size(f.tmp, rc);
+            if (rc == 0 && arrived != static_cast<long long>(f.bytes.size())) rc = kShortFile;
+        }
+        if (rc != 0) return fail(rc, f.file->remote);
     }
-    if (rc != 0) commands_here({"*DELE " + tmp});
-    return rc;
+
+    if (withdraw_last && !sent.empty()) commands_here({"*DELE " + sent.back().file->remote});
+    for (Sent& f : sent) {
+        const std::string& name = f.file->remote;
+        std::string current = f.tmp;
+        int rc = commands_here({"RNFR " + f.tmp, "RNTO " + name});
+        if (rc == CURLE_QUOTE_ERROR) {
+            // Refused: a server that renames only onto free names gets the old file deleted once
+            // the new one stands under a free name; one that renames nothing keeps its files.
+            const std::string probe = temporary_name(name);
+            rc = commands_here({"RNFR " + f.tmp, "RNTO " + probe});
+            if (rc == CURLE_QUOTE_ERROR) return fail(kNoRename, name);
+            if (rc != 0) return fail(rc, name);
+            std::replace(leftovers.begin(), leftovers.end(), f.tmp, probe);
+            current = probe;
+            rc = commands_here({"*DELE " + name, "RNFR " + probe, "RNTO " + name});
+        }
+        if (rc != 0) return fail(rc, name);
+        leftovers.erase(std::remove(leftovers.begin(), leftovers.end(), current), leftovers.end());
+        // What stands under the name now is what was sent, not some other file renamed there.
+        std::string back;
+        rc = fetch_bytes(name, back);
+        if (rc == 0 && history::sha256_hex(back) != history::sha256_hex(f.bytes)) rc = kWrongContent;
+        if (rc != 0) return fail(rc, name);
+    }
+    return 0;
 }
 
 int remove(const std::string& remote)
@@ -556,7 +670,17 @@ int remove(const std::string& remote)
     return commands_here({"DELE " + remote});
 }
 
-std::string temporary_name(const std::string& remote) { return remote + ".part"; }
+std::string temporary_name(const std::string& remote)
+{
+    static unsigned counter = 0;
+    long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+    return remote + "." + std::to_string(::getpid()) + "-" + std::to_string(ms) + "-" +
+           std::to_string(++counter) + ".part";
+}
+
+std::string last_reply() { return s.reply; }
 
 int close_connection()
 {
@@ -587,6 +711,11 @@ std::string describe(int code)
     case kLocalFile: return "błąd pliku lokalnego";
     case kShortFile: return "rozmiar pliku inny niż na serwerze";
     case kUnknownSize: return "serwer nie podaje rozmiaru pliku";
+    case kNoRename: return "serwer nie zmienia nazw plików";
+    case kWrongContent: return "treść pliku na serwerze inna niż wysłana";
+    case kBadAddress: return "błędny adres serwera";
+    case kRefused: return "serwer odmówił przyjęcia pliku";
+    case kHugeListing: return "lista folderu ponad 16 MB";
     default: return load_curl() ? lib().easy_strerror(static_cast<CURLcode>(code)) : "libcurl " + std::to_string(code);
     }
 }

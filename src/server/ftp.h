@@ -2,6 +2,7 @@
 // A small blocking FTP client over libcurl: one session at a time, one reused handle,
 // passive mode, binary type. Every call answers 0 on success and a libcurl code otherwise.
 #include <string>
+#include <vector>
 
 namespace ftp {
 
@@ -19,6 +20,11 @@ constexpr int kBadName = 1002;      // a name that must not go into a URL
 constexpr int kLocalFile = 1003;    // the local file cannot be read or written
 constexpr int kShortFile = 1004;    // the bytes that arrived differ in number from what was sent
 constexpr int kUnknownSize = 1005;  // the server tells the size of a file neither by SIZE nor in its listing
+constexpr int kNoRename = 1006;     // the server renames no file, so none can be replaced safely
+constexpr int kWrongContent = 1007; // the file read back under its name is not what was sent
+constexpr int kBadAddress = 1008;   // the host text is not an address
+constexpr int kRefused = 1009;      // the server refused a transfer; its answer is in last_reply()
+constexpr int kHugeListing = 1010;  // a folder listing over the limit: not a folder of ours
 
 int init();                          // a fresh handle; drops a session left open
 void set_passive(int on);
@@ -35,11 +41,27 @@ int dir(const std::string& folder, const std::string& local_file);
 // Fetches a file of the current folder; the target is replaced only after a whole transfer
 // of as many bytes as the server says the file has.
 int recv(const std::string& remote, const std::string& local_file);
-// Sends a local file under a name in the current folder: to temporary_name(remote) first,
-// renamed over the name once the server holds all of its bytes. On failure the server's
-// file is as it was and the temporary one is removed (while the connection lasts).
+// One file of an upload: a local file and its name in the current server folder.
+struct Upload {
+    std::string local_file;
+    std::string remote;
+};
+// Sends the files of one operation into the current folder. Each goes to a temporary name of
+// its own first (removed before and after); only when all of them arrived whole are they
+// renamed over their names, in the given order, each read back and compared by SHA-256 with
+// what was sent. A failure before the renames leaves every server file as it was. An old file
+// is deleted before its replacement takes its place only on a server that refuses to rename
+// onto an existing name, and only after a rename to a free name worked there. With
+// withdraw_last the last file's old copy (a status naming the others) is deleted before the
+// renames, so it never announces a mix of old and new files. failed_name gets the remote name
+// the failure concerns.
+int send_files(const std::vector<Upload>& files, bool withdraw_last = false, std::string* failed_name = nullptr);
+// One file on its own.
 int send(const std::string& local_file, const std::string& remote);
+// A temporary name for remote, unique to this process and moment.
 std::string temporary_name(const std::string& remote);
+// The server's last answer line of the last failed step (empty when it gave none).
+std::string last_reply();
 // Deletes a file of the current folder.
 int remove(const std::string& remote);
 int close_connection();

@@ -70,9 +70,13 @@ void finish()
 
 bool local_exists(const std::string& name) { return core::file_exists(local_path(name)); }
 
-void send(const std::string& name)
+// The files of one operation, those that exist locally, in the order they take their places.
+void send(const std::vector<std::string>& names, bool status_last = false)
 {
-    if (local_exists(name) && srv.bledy_ftp == 0) doftp("wr", name, name);
+    std::vector<std::string> present;
+    for (const auto& n : names)
+        if (local_exists(n)) present.push_back(n);
+    if (!present.empty() && srv.bledy_ftp == 0) wyslij_pliki(present, status_last);
 }
 
 // The working files in memory belong to the current entry's names; an entry changed in the
@@ -103,7 +107,9 @@ bool logged_in()
     int level = -1;
     sprawdz_serwer(level);
     if (level == 5) return true;
-    strip(srv.blad_lokalny.empty() ? "Nie jesteś zalogowany" : srv.blad_lokalny);
+    strip(!srv.blad_lokalny.empty()      ? srv.blad_lokalny
+          : !srv.powod_logowania.empty() ? srv.powod_logowania
+                                         : "Nie jesteś zalogowany");
     finish();
     return false;
 }
@@ -285,8 +291,7 @@ void zapisz_na_serwerze()
     if (refuse_other_register()) return;
     if (!save(WriteMode::Edit)) return;
     if (!logged_in()) return;
-    send(kat_ctx.plik_produkty);
-    send(kat_ctx.plik_menu);
+    send({kat_ctx.plik_produkty, kat_ctx.plik_menu});
     report_transfer("Dane zostały zapisane", "Zapis nieudany");
     row.ok = srv.bledy_ftp == 0;
     finish();
@@ -303,7 +308,9 @@ void pobierz_z_serwera()
     int level = -1;
     sprawdz_serwer(level);
     if (level != 5) {
-        strip(srv.blad_lokalny.empty() ? "Nie jesteś zalogowany" : srv.blad_lokalny);
+        strip(!srv.blad_lokalny.empty()      ? srv.blad_lokalny
+              : !srv.powod_logowania.empty() ? srv.powod_logowania
+                                             : "Nie jesteś zalogowany");
     } else {
         const std::string names[2] = {kat_ctx.plik_produkty, kat_ctx.plik_menu};
         for (const auto& n : names) {
@@ -372,16 +379,8 @@ void export_prices(HandoverRow& row)
     if (!save(WriteMode::Edit) || !save(WriteMode::Fix)) return;
     if (!logged_in()) return;
 
-    // The old status goes first, so it never announces files of this export that fail;
-    // the new one is written only when every file arrived whole.
-    doftp("exist", kPlikStatusu, "1");
-    if (srv.bledy_ftp == 0 && srv.wynik_szukania == 1) doftp("del", kPlikStatusu, "");
-
-    send(ks.plik_produkty_fix);
-    send(ks.plik_menu_fix);
-    send(kat_ctx.plik_produkty);
-    send(kat_ctx.plik_menu);
-
+    // The status names the files: it is sent with them and takes its place last; the old one
+    // is withdrawn only once every file arrived, so a failure leaves the server as it was.
     std::string status = local_path(kPlikStatusu);
     if (srv.bledy_ftp == 0 &&
         !zapisz_lub_powiedz(status, tresc_statusu(ks.plik_produkty_fix, ks.plik_menu_fix, kat_ctx.plik_produkty,
@@ -391,7 +390,7 @@ void export_prices(HandoverRow& row)
         zapisz_debug("Zapis aktualizacja.baz nieudany");
         ++srv.bledy_ftp;
     }
-    send(kPlikStatusu);
+    send({ks.plik_produkty_fix, ks.plik_menu_fix, kat_ctx.plik_produkty, kat_ctx.plik_menu, kPlikStatusu}, true);
     report_transfer("Rozi zostały wysłane.", "Zapis nieudany");
     // What was sent is a version of its own: the version last sent to this register.
     if (srv.bledy_ftp == 0) {
@@ -441,8 +440,7 @@ void zatwierdz_nowe_ceny()
     if (local_exists(ks.plik_menu_fix)) {
         replace_by(ks.plik_menu_fix, menu);
     }
-    send(produkty);
-    send(menu);
+    send({produkty, menu});
     report_transfer("Rozi zostały zatwierdzone", "Zapis nieudany");
     // The working files are now the approved ones.
     row.wersja = zapisz_wersje_plikow(history::Rodzaj::zatwierdzenie, false);

@@ -123,12 +123,9 @@ void synchronizuj(int& status)
                 status = 4;
                 srv.kasa_potwierdzona = 1;
                 if (local_exists("produkty.new") && local_exists("menu.new")) {
-                    if (srv.bledy_ftp == 0) doftp("wr", "produkty.new", "produkty.new");
-                    if (srv.bledy_ftp == 0) {
-                        doftp("wr", "menu.new", "menu.new");
-                        // Level 5 only when both files really arrived.
-                        if (srv.bledy_ftp == 0) status = 5;
-                    }
+                    if (srv.bledy_ftp == 0) wyslij_pliki({"produkty.new", "menu.new"});
+                    // Level 5 only when both files really arrived.
+                    if (srv.bledy_ftp == 0) status = 5;
                 }
             }
         }

@@ -343,7 +343,6 @@ TEST_F(Exchange, UploadReplacesTheServersFileOnlyWhenWhole)
 {
     demo_tree();
     const fs::path target = root / "Smakosz" / "Kasa1" / "produkty.baz";
-    const fs::path temporary = root / "Smakosz" / "Kasa1" / "produkty.baz.part";
     std::string fresh;
     while (fresh.size() < 8001) fresh += kProdukty;
     write(prog / "produkty.baz", fresh);
@@ -376,14 +375,17 @@ TEST_F(Exchange, UploadReplacesTheServersFileOnlyWhenWhole)
         EXPECT_EQ(srv.powod, c.reason);
         doftp("close", "", "");
         server->set_faults("");
+        auto left = testfiles::temporaries(root);
         if (c.server_dies) {
             ASSERT_TRUE(server->restart());
-            // Nobody was there to remove the temporary file; the next upload replaces it.
-            EXPECT_EQ(fs::file_size(temporary), 3000u);
-            fs::remove(temporary);
+            // Nobody was there to remove the temporary file.
+            ASSERT_EQ(left.size(), 1u);
+            EXPECT_EQ(fs::file_size(root / left[0]), 3000u);
+            fs::remove(root / left[0]);
+            left.clear();
         }
         EXPECT_EQ(read(target), c.sent ? fresh : kProdukty);
-        EXPECT_FALSE(fs::exists(temporary));
+        EXPECT_TRUE(left.empty());
     }
 }
 

@@ -622,15 +622,15 @@ TEST_F(Operations, SaveOnServer)
     EXPECT_EQ(read(kasa_dir / kMenu), read(prog / kMenu));
     EXPECT_NE(read(kasa_dir / kProdukty).find("* 2390="), std::string::npos);
 
-    // A transfer that fails: "Brak pliku", then the failure; what was sent stays.
+    // A name the server cannot take: the failure with the server's answer, and no temporary
+    // file stays.
     fs::remove(kasa_dir / kMenu);
     fs::create_directories(kasa_dir / kMenu / "x");
     shown_messages().clear();
     pick(0);
-    EXPECT_EQ(windows(), Strings{"Serwer nie przyjął pliku: " + kMenu});
+    EXPECT_EQ(windows(), Strings{"Serwer nie przyjął pliku: " + kMenu + " (550 Is a directory.)"});
     EXPECT_EQ(strips(), (Strings{"Zapis nieudany", "end"}));
-    EXPECT_EQ(read(kasa_dir / kProdukty), read(prog / kProdukty));
-    EXPECT_FALSE(fs::exists(kasa_dir / (kMenu + ".part")));
+    EXPECT_TRUE(testfiles::temporaries(root).empty());
 }
 
 // A server cut or killed in the middle of an upload keeps its files as they were.
@@ -666,7 +666,11 @@ TEST_F(Operations, CutUploadKeepsTheServersFiles)
         auto server_after = tree(root);
         if (c.dies) {
             ASSERT_TRUE(server->restart());
-            EXPECT_EQ(server_after.erase("Smakosz/Kasa1/" + kProdukty + ".part"), 1u);  // nobody left to remove it
+            // Nobody was left to remove the temporary file; its name is this upload's own.
+            auto left = testfiles::temporaries(root);
+            ASSERT_EQ(left.size(), 1u);
+            EXPECT_EQ(left[0].rfind("Smakosz/Kasa1/" + kProdukty + ".", 0), 0u) << left[0];
+            server_after.erase(left[0]);
         }
         EXPECT_EQ(server_after, server_before);
     }
@@ -712,12 +716,13 @@ TEST_F(Operations, FetchRefusesCutOrDamagedFiles)
     }
 }
 
-// The status file is removed before an export and written only after every file arrived.
+// An export replaces its files and the status together: a file cut on the way leaves the
+// server's files, the earlier status among them, as they were.
 TEST_F(Operations, ExportAnnouncesOnlyFilesThatArrived)
 {
     pick(2);  // an earlier export the register has not fetched
     ASSERT_EQ(read(kasa_dir / "aktualizacja.baz").substr(0, 3), "~0#");
-    const std::string menu_fix_before = read(kasa_dir / kMenuFix);
+    const auto server_before = tree(root);
 
     kat.items[2].new_price = 2390;
     server->set_faults("upload-cut 100 menu Smakosz_Kasa1.fix");
@@ -725,10 +730,7 @@ TEST_F(Operations, ExportAnnouncesOnlyFilesThatArrived)
     pick(2);
     EXPECT_EQ(windows(), Strings{"Niepełny plik: " + kMenuFix});
     EXPECT_EQ(strips(), (Strings{"Export cen do kasy...", "Zapis nieudany", "end"}));
-    EXPECT_FALSE(fs::exists(kasa_dir / "aktualizacja.baz"));
-    EXPECT_EQ(read(kasa_dir / kMenuFix), menu_fix_before);
-    EXPECT_EQ(read(kasa_dir / kProduktyFix), read(prog / kProduktyFix));  // sent before the cut
-    EXPECT_FALSE(fs::exists(kasa_dir / (kMenuFix + ".part")));
+    EXPECT_EQ(tree(root), server_before);
 
     server->set_faults("");
     shown_messages().clear();
