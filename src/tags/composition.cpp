@@ -1,6 +1,7 @@
 #include "tags/composition.h"
 #include "tags/lowest_price.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "catalogue/catalogue.h"
@@ -37,6 +38,28 @@ void two_lines(Pieces& out, std::string_view f, int first_size, std::string_view
 
 void odstep(Commands& out, const char* size) { out.push_back({"odstep", size, "0"}); }
 
+// Appends a word after a blank; an empty word adds nothing.
+void join_word(std::string& line, std::string_view word)
+{
+    if (word.find_first_not_of(' ') == std::string_view::npos) return;
+    if (!line.empty()) line += ' ';
+    line += word;
+}
+
+// A title with its last line, which holds words folded onto it: at the title's own size when
+// they fit, else at the size they fit at, as a line of its own.
+void title(Commands& out, const char* command, const std::string& first, const std::string& last,
+           int last_size, bool folded)
+{
+    int size = folded ? fitting_size(last, last_size, true) : last_size;
+    if (size == last_size) {
+        out.push_back({command, first, last});
+        return;
+    }
+    out.push_back({command, first, ""});
+    out.push_back({"wiersz", last, std::to_string(size)});
+}
+
 }  // namespace
 
 int val(std::string_view text) { return core::read_int(text); }
@@ -50,6 +73,7 @@ TagText read_tag_text(std::string_view text)
         if (parts.size() > 1) t.line1 = parts[1];
         if (parts.size() > 2) t.line2 = parts[2];
         if (parts.size() > 3) t.line3 = parts[3];
+        for (size_t k = 4; k < parts.size(); ++k) join_word(t.rest, parts[k]);
         return t;
     }
     t.layout = val(text);
@@ -57,7 +81,23 @@ TagText read_tag_text(std::string_view text)
     t.line1 = words[0];
     if (words.size() > 1) t.line2 = words[1];
     if (words.size() > 2) (t.line2 += ' ') += words[2];
+    for (size_t k = 3; k < words.size(); ++k) join_word(t.rest, words[k]);
     return t;
+}
+
+bool fold_lines(TagText& t, int lines)
+{
+    std::string extra;
+    if (lines < 2) join_word(extra, t.line2);
+    if (lines < 3) join_word(extra, t.line3);
+    join_word(extra, t.rest);
+    if (extra.empty()) return false;
+    std::string& last = lines <= 1 ? t.line1 : lines == 2 ? t.line2 : t.line3;
+    join_word(last, extra);
+    if (lines < 2) t.line2.clear();
+    if (lines < 3) t.line3.clear();
+    t.rest.clear();
+    return true;
 }
 
 int document_size(int size)
@@ -104,6 +144,11 @@ Pieces command_pieces(std::string_view command, std::string_view f, std::string_
         if (!s.empty()) out.push_back(bold(s, 30, true));
     } else if (command == "cena") {
         two_lines(out, f, 90, s, 20);
+    } else if (command == "wiersz") {
+        out.push_back(bold(f, val(s), true));
+    } else if (command == "waga2") {
+        out.push_back(bold("    ", 35, false));
+        if (!f.empty()) out.push_back(bold(f, 30, true));
     } else if (command == "najnizsza") {
         Piece p;
         p.text = std::string(f);
@@ -134,6 +179,7 @@ std::string shown_label(std::string_view label)
     std::string shown(parts[1]);
     if (parts.size() > 2) (shown += ' ') += parts[2];
     if (parts.size() > 3) (shown += ' ') += parts[3];
+    for (size_t k = 4; k < parts.size(); ++k) join_word(shown, parts[k]);  // no word is lost
     return shown;
 }
 
@@ -142,23 +188,31 @@ Commands product_commands(std::string_view tag_text, std::string_view weight, in
 {
     TagText t = read_tag_text(tag_text);
     int n = has_product_layout(t.layout) ? t.layout : kDefaultProductLayout;
+    bool folded = fold_lines(t, n == 13 ? 3 : n == 10 ? 1 : 2);
     std::string w = core::read_number(weight) == 0 ? std::string() : std::string(weight);
     std::string price = price_text(amount);
     Commands c;
     switch (n) {
-    case 13:
+    case 13: {
         c.push_back({"start", "", ""});
         odstep(c, "20");
         c.push_back({"tytul0", t.line1, t.line2});
         odstep(c, "10");
-        c.push_back({"pozycje2", t.line3, w});
+        int size = folded ? fitting_size(t.line3, 35, true) : 35;
+        if (size == 35) {
+            c.push_back({"pozycje2", t.line3, w});
+        } else {
+            c.push_back({"wiersz", t.line3, std::to_string(size)});
+            c.push_back({"waga2", w, ""});
+        }
         odstep(c, "70");
         c.push_back({"cena", price, ""});
         break;
+    }
     case 12:
         c.push_back({"start", "", ""});
         odstep(c, "40");
-        c.push_back({"tytul1", t.line1, t.line2});
+        title(c, "tytul1", t.line1, t.line2, 30, folded);
         odstep(c, "10");
         c.push_back({"pozycje2", w, ""});
         odstep(c, "70");
@@ -167,19 +221,24 @@ Commands product_commands(std::string_view tag_text, std::string_view weight, in
     case 11:
         c.push_back({"start", "", ""});
         odstep(c, "15");
-        c.push_back({"tytul2", t.line1, t.line2});
+        title(c, "tytul2", t.line1, t.line2, 60, folded);
         c.push_back({"pozycje2", w, ""});
         odstep(c, "90");
         c.push_back({"cena", price, ""});
         break;
-    case 10:
+    case 10: {
         c.push_back({"start", "", ""});
         odstep(c, "60");
-        c.push_back({"tytul", t.line1, ""});
+        int size = folded ? fitting_size(t.line1, 90, true) : 90;
+        if (size == 90)
+            c.push_back({"tytul", t.line1, ""});
+        else
+            c.push_back({"wiersz", t.line1, std::to_string(size)});
         c.push_back({"pojemnosc", w, ""});
         odstep(c, "90");
         c.push_back({"cena", price, ""});
         break;
+    }
     }
     c.push_back({"plik", path, ""});
     return c;
@@ -190,6 +249,7 @@ Commands set_commands(std::string_view tag_text, int amount, const TagComponents
 {
     TagText t = read_tag_text(tag_text);
     if (!has_set_layout(t.layout)) t.layout = kDefaultSetLayout;
+    bool folded = t.layout == 1 && fold_lines(t, 2);
     Commands lines;
     for (int k = 1; k <= 8 && !components[k].label.empty(); ++k) {
         std::string shown = shown_label(components[k].label);
@@ -205,7 +265,7 @@ Commands set_commands(std::string_view tag_text, int amount, const TagComponents
     if (t.layout == 0)
         c.push_back({"zestaw", "Zestaw", ""});
     else
-        c.push_back({"tytul0", t.line1, t.line2});
+        title(c, "tytul0", t.line1, t.line2, 70, folded);
     odstep(c, t.layout == 0 ? "40" : "30");
     c.insert(c.end(), lines.begin(), lines.end());
     odstep(c, t.layout == 0 ? "40" : "60");
@@ -263,10 +323,12 @@ Commands item_commands(const Catalogue& cat, int item, const std::string& path)
 void add_lowest_price(Commands& commands, const std::string& line)
 {
     if (line.empty() || commands.empty()) return;
+    // The smallest of the layout's text lines, empty ones included (the blank spacing lines
+    // are not bold); smaller still when the line would not fit the tag's width.
     int smallest = 0;
     for (const Piece& p : pieces_of(commands))
-        if (p.size > 0 && p.text.find_first_not_of(' ') != std::string::npos && (smallest == 0 || p.size < smallest))
-            smallest = p.size;
+        if (p.bold && p.size > 0 && (smallest == 0 || p.size < smallest)) smallest = p.size;
+    if (smallest > 0) smallest = std::min(smallest, fitting_size(line, smallest, false));
     auto at = commands.end();
     if (commands.back().name == "plik") --at;
     commands.insert(at, Command{"najnizsza", line, std::to_string(smallest)});

@@ -32,12 +32,23 @@ using Commands = std::vector<Command>;
 // The number at the start of a text, rounded to a whole number; 0 when there is none.
 int val(std::string_view text);
 
-// The tag text of an item: its layout number and up to three lines.
+// The tag text of an item: its layout number, up to three lines and the words after them.
 struct TagText {
     int layout = 0;
     std::string line1, line2, line3;
+    std::string rest;  // the words that follow the third line (the second without "-"), blank-separated
 };
 TagText read_tag_text(std::string_view text);
+
+// Puts every word after line `lines` (1..3) on that line, so that no word is lost; true when
+// something was moved there.
+bool fold_lines(TagText& text, int lines);
+
+// The largest size from `size` down to kSmallestFoldSize at which `text` fits one line of both
+// tag documents (bold or not); kSmallestFoldSize when it fits at none. Without a running
+// application the size is kept.
+int fitting_size(std::string_view text, int size, bool bold);
+constexpr int kSmallestFoldSize = 20;
 
 // Layout numbers that have a layout; any other number (0 included for a product) gets the
 // default one, so a tag never keeps the previous item's name and price.

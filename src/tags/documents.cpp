@@ -2,6 +2,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPageSize>
@@ -300,6 +302,22 @@ void drop_tag_documents()
     st.print.reset();
     st.panel = nullptr;
     st.anchor = nullptr;
+}
+
+int fitting_size(std::string_view text, int size, bool bold)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return size;
+    const QString line = QString::fromUtf8(text.data(), int(text.size()));
+    auto fits = [&](double points, int width) {
+        QFont font("arial");
+        font.setPointSizeF(points);
+        font.setBold(bold);
+        // a little room for the layout's rounding
+        return QFontMetricsF(font, layout_device()).horizontalAdvance(line) <= width * 0.97;
+    };
+    for (int s = size; s > kSmallestFoldSize; --s)
+        if (fits(s, kPageWidth) && fits(s * kPreviewScale, kPreviewWidth)) return s;
+    return std::min(size, kSmallestFoldSize);
 }
 
 }  // namespace tags

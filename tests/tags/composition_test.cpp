@@ -1,6 +1,8 @@
 // Tag texts, commands and layouts as lists of pieces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -46,17 +48,18 @@ TagComponents components(std::vector<std::pair<std::string, std::string>> entrie
 
 TEST(TagText, LayoutNumberAndLines)
 {
-    struct Case { const char* text; int layout; const char* l1; const char* l2; const char* l3; };
+    struct Case { const char* text; int layout; const char* l1; const char* l2; const char* l3; const char* rest; };
     const Case cases[] = {
-        {"13-Pierogi-ruskie-z cebulą", 13, "Pierogi", "ruskie", "z cebulą"},
-        {"12-A-B-C-D-E", 12, "A", "B", "C"},        // parts after the fourth are dropped
-        {"-Sok", 0, "Sok", "", ""},
-        {"10-", 10, "", "", ""},
-        {"Kawa czarna duża mała", 0, "Kawa", "czarna duża", ""},
-        {"Kawa  duża", 0, "Kawa", " duża", ""},     // two blanks: an empty word
-        {"Kawa czarna", 0, "Kawa", "czarna", ""},
-        {"12 Sok", 12, "12", "Sok", ""},
-        {"", 0, "", "", ""},
+        {"13-Pierogi-ruskie-z cebulą", 13, "Pierogi", "ruskie", "z cebulą", ""},
+        {"12-A-B-C-D-E", 12, "A", "B", "C", "D E"},  // the parts after the fourth are kept apart
+        {"12-A-B-C--E", 12, "A", "B", "C", "E"},
+        {"-Sok", 0, "Sok", "", "", ""},
+        {"10-", 10, "", "", "", ""},
+        {"Kawa czarna duża mała", 0, "Kawa", "czarna duża", "", "mała"},
+        {"Kawa  duża", 0, "Kawa", " duża", "", ""},  // two blanks: an empty word
+        {"Kawa czarna", 0, "Kawa", "czarna", "", ""},
+        {"12 Sok", 12, "12", "Sok", "", ""},
+        {"", 0, "", "", "", ""},
     };
     for (const Case& c : cases) {
         TagText t = read_tag_text(c.text);
@@ -64,6 +67,30 @@ TEST(TagText, LayoutNumberAndLines)
         EXPECT_EQ(t.line1, c.l1) << c.text;
         EXPECT_EQ(t.line2, c.l2) << c.text;
         EXPECT_EQ(t.line3, c.l3) << c.text;
+        EXPECT_EQ(t.rest, c.rest) << c.text;
+    }
+}
+
+TEST(TagText, WordsAfterTheLayoutsLinesGoOnItsLastLine)
+{
+    struct Case { const char* text; int lines; bool folded; const char* l1; const char* l2; const char* l3; };
+    const Case cases[] = {
+        {"Barszcz czerwony z uszkami", 2, true, "Barszcz", "czerwony z uszkami", ""},
+        {"Barszcz czerwony z", 2, false, "Barszcz", "czerwony z", ""},
+        {"13-A-B-C-D-E", 3, true, "A", "B", "C D E"},
+        {"12-A-B-C-D", 2, true, "A", "B C D", ""},
+        {"10-Woda-mineralna-0,5 l", 1, true, "Woda mineralna 0,5 l", "", ""},
+        {"11-A---D", 2, true, "A", "D", ""},     // empty parts add no blanks
+        {"13 Pierogi ruskie z cebulą", 3, true, "13", "Pierogi ruskie", "z cebulą"},
+        {"10-Woda", 1, false, "Woda", "", ""},
+    };
+    for (const Case& c : cases) {
+        TagText t = read_tag_text(c.text);
+        EXPECT_EQ(fold_lines(t, c.lines), c.folded) << c.text;
+        EXPECT_EQ(t.line1, c.l1) << c.text;
+        EXPECT_EQ(t.line2, c.l2) << c.text;
+        EXPECT_EQ(t.line3, c.l3) << c.text;
+        EXPECT_EQ(t.rest, "") << c.text;
     }
 }
 
@@ -97,6 +124,9 @@ TEST(TagCommands, PiecesOfEachCommand)
         {"pozycje1", "A", "", "[A]30b/ [  ]30b "},
         {"pozycje1", "A", "5", "[A]30b/ [  ]30b [5]15b/ "},
         {"pozycje2", "A", "300", "[A]35b/ [    ]35b [300]30b/ "},
+        {"wiersz", "A", "41", "[A]41b/ "},
+        {"waga2", "300", "", "[    ]35b [300]30b/ "},
+        {"waga2", "", "", "[    ]35b "},
         {"cena", "1.00 zł.", "", "[1.00 zł.]90b/ "},
         {"cena", "1.00 zł.", "x", "[1.00 zł.]90b/ [x]20b/ "},
         {"pojemnosc", "0,5 l", "", "[0,5 l]20b/ "},
@@ -130,15 +160,51 @@ TEST(ProductTag, OtherLayouts)
          "[ ]15/ [ ]0/ [Kawa]90b/ [duża]60b/ [200]35b/ [    ]35b [ ]90/ [ ]0/ [2.30 zł.]90b/ "},
         {"10-Woda", "500",
          "[ ]60/ [ ]0/ [Woda]90b/ [500]20b/ [ ]90/ [ ]0/ [2.30 zł.]90b/ "},
-        // no number counts as layout 11; the fourth word is dropped
+        // no number counts as layout 11; the fourth word joins the last line, which it fits
         {"Kawa czarna duża mała", "",
-         "[ ]15/ [ ]0/ [Kawa]90b/ [czarna duża]60b/ []35b/ [    ]35b [ ]90/ [ ]0/ [2.30 zł.]90b/ "},
+         "[ ]15/ [ ]0/ [Kawa]90b/ [czarna duża mała]60b/ []35b/ [    ]35b [ ]90/ [ ]0/ [2.30 zł.]90b/ "},
         // a weight that reads as 0 is empty
         {"0-Kawa", "ok. 250",
          "[ ]15/ [ ]0/ [Kawa]90b/ []35b/ [    ]35b [ ]90/ [ ]0/ [2.30 zł.]90b/ "},
     };
     for (const Case& c : cases)
         EXPECT_EQ(describe(run(product_commands(c.tag, c.weight, 230, "f"))), c.pieces) << c.tag;
+}
+
+// A name too long for its last line: every word on that line, smaller until it fits; the rest
+// of the tag as a short name has it.
+TEST(ProductTag, LongNameKeepsEveryWordOnASmallerLastLine)
+{
+    const std::string words = "czerwony z uszkami i śmietaną po staropolsku";
+    struct Case { std::string tag; int size; std::string last; std::string short_tag; };
+    const Case cases[] = {
+        {"Barszcz " + words, 60, words, "Barszcz czerwony"},
+        {"11-Barszcz-czerwony-z uszkami i śmietaną po staropolsku", 60, words, "11-Barszcz-czerwony"},
+        {"12-Barszcz-czerwony-z uszkami i śmietaną-po-staropolsku", 30, words, "12-Barszcz-czerwony"},
+        {"13-Barszcz-czerwony-z-uszkami i śmietaną po staropolsku", 35, "z uszkami i śmietaną po staropolsku",
+         "13-Barszcz-czerwony-z"},
+        {"10-Barszcz-" + words, 90, "Barszcz " + words, "10-Barszcz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        Pieces pieces = run(product_commands(c.tag, "300", 990, "f"));
+        auto at = std::find_if(pieces.begin(), pieces.end(), [&](const Piece& p) { return p.text == c.last; });
+        ASSERT_NE(at, pieces.end()) << describe(pieces);
+        EXPECT_TRUE(at->bold && at->line_end);
+        EXPECT_LT(at->size, c.size);
+        EXPECT_GE(at->size, kSmallestFoldSize);
+        EXPECT_EQ(fitting_size(c.last, at->size, true), at->size);
+        // the same pieces as a short name's tag, but for that line's text and size
+        Pieces short_pieces = run(product_commands(c.short_tag, "300", 990, "f"));
+        ASSERT_EQ(pieces.size(), short_pieces.size()) << describe(pieces);
+        for (size_t k = 0; k < pieces.size(); ++k)
+            if (pieces[k].text != c.last) EXPECT_EQ(pieces[k], short_pieces[k]) << k;
+    }
+    // a set tag's second title line the same way
+    Pieces set = run(set_commands("1-Obiad-czerwony-z uszkami i śmietaną po staropolsku", 1500, components({{"A", ""}}), "f"));
+    auto at = std::find_if(set.begin(), set.end(), [&](const Piece& p) { return p.text == words; });
+    ASSERT_NE(at, set.end()) << describe(set);
+    EXPECT_LT(at->size, 70);
 }
 
 TEST(ProductTag, NumberWithoutLayoutGetsTheDefaultLayout)
@@ -166,10 +232,10 @@ TEST(SetTag, TitledLayoutAndComponentLabels)
 {
     TagComponents comps = components({{"1-Frytki-małe", "100"}, {"Frytki-", "80"}, {"a-b-c-d-e", ""}});
     EXPECT_EQ(describe(run(set_commands("1-Obiad-dnia-x", 1500, comps, "f"))),
-              "[ ]15/ [ ]0/ [Obiad]70b/ [dnia]70b/ [ ]30/ [ ]0/ "
+              "[ ]15/ [ ]0/ [Obiad]70b/ [dnia x]70b/ [ ]30/ [ ]0/ "
               "[Frytki małe]30b [  ]30b [100]15b/ "
               "[]30b [  ]30b [80]15b/ "
-              "[b c d]30b/ [  ]30b "
+              "[b c d e]30b/ [  ]30b "
               "[ ]60/ [ ]0/ [15.00 zł.]90b/ [W zestawie taniej :)]20b/ ");
 }
 

@@ -16,6 +16,7 @@
 #include "tags/composition.h"
 #include "tags/documents.h"
 #include "tags/rtf.h"
+#include "support/pixels.h"
 
 using namespace tags;
 
@@ -36,6 +37,36 @@ std::vector<Line> lines(QTextDocument& doc)
         auto it = b.begin();
         if (!it.atEnd()) f = it.fragment().charFormat();
         out.push_back({b.text().toStdString(), f.fontPointSize(), f.fontWeight() == QFont::Bold});
+    }
+    return out;
+}
+
+// The lines of text drawn on a preview: each band of rows holding dark ink, with the leftmost
+// and rightmost column it reaches.
+struct Band {
+    int top, bottom, left, right;
+};
+std::vector<Band> text_bands(const QImage& img)
+{
+    std::vector<Band> out;
+    bool in = false;
+    for (int y = 0; y < img.height(); ++y) {
+        int left = -1, right = -1;
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 100) {
+                if (left < 0) left = x;
+                right = x;
+            }
+        if (left < 0) {
+            in = false;
+            continue;
+        }
+        if (!in) out.push_back({y, y, left, right});
+        in = true;
+        Band& b = out.back();
+        b.bottom = y;
+        b.left = std::min(b.left, left);
+        b.right = std::max(b.right, right);
     }
     return out;
 }
@@ -246,4 +277,66 @@ TEST_F(TagDocuments, PreviewInItsPanel)
     EXPECT_NE(preview_text.find("Kompot"), std::string::npos) << preview_text;
     EXPECT_EQ(preview_text.find("Pierogi"), std::string::npos) << preview_text;
     EXPECT_NE(previews[0]->grab().toImage(), shot);
+}
+
+// A name longer than the layout's lines: its last words are drawn on the last title line, which
+// gets smaller when they would not fit, and no line wraps.
+TEST_F(TagDocuments, PreviewShowsEveryWordOfALongName)
+{
+    QWidget window;
+    window.resize(1000, 700);
+    QWidget* panel = new QWidget(&window);
+    set_tag_panel(panel, [] { return QPoint(630, 82); });
+    window.show();
+    auto shot = [&](const std::string& name) {
+        CatalogueItem& it = kat.items[5];
+        it.name = name;
+        it.tag_name = "";
+        it.weight = "";
+        compose_item_tag(kat, 5);
+        return panel->findChild<TagPreview*>("aamini")->grab().toImage();
+    };
+    // title, second line, price
+    const QImage cut = shot("Barszcz czerwony z");
+    const QImage full = shot("Barszcz czerwony z uszkami");
+    const QImage longer = shot("Barszcz czerwony z uszkami i śmietaną po staropolsku");
+    auto a = text_bands(cut), b = text_bands(full), c = text_bands(longer);
+    ASSERT_EQ(a.size(), 3u) << pixels::keep(cut, "cut");
+    ASSERT_EQ(b.size(), 3u) << pixels::keep(full, "full");
+    ASSERT_EQ(c.size(), 3u) << pixels::keep(longer, "longer");
+    // "uszkami" is there: the second line is wider, at the same height
+    EXPECT_GT(b[1].right - b[1].left, (a[1].right - a[1].left) * 3 / 2) << pixels::keep(full, "full");
+    EXPECT_NEAR(b[1].bottom, a[1].bottom, 1);
+    // the long one is smaller, within the tag and still on one line
+    EXPECT_LT(c[1].bottom - c[1].top, (b[1].bottom - b[1].top) * 3 / 4) << pixels::keep(longer, "longer");
+    EXPECT_GT(c[1].left, 0);
+    EXPECT_LT(c[1].right, kPreviewWidth - 1);
+    // the lines around it are where a short name has them
+    EXPECT_EQ(c[0].top, a[0].top);
+    EXPECT_EQ(c[0].bottom, a[0].bottom);
+}
+
+// The lowest price's line is one line under the price, with a weight or without one.
+TEST_F(TagDocuments, LowestPriceLineFitsUnderThePrice)
+{
+    QWidget window;
+    window.resize(1000, 700);
+    QWidget* panel = new QWidget(&window);
+    set_tag_panel(panel, [] { return QPoint(630, 82); });
+    window.show();
+    const std::string line = "Najniższa cena z 30 dni przed obniżką: 21.50 zł.";
+    for (const char* weight : {"", "300"}) {
+        SCOPED_TRACE(weight);
+        cenowka_produkt("Kotlet schabowy", weight, 1990);
+        const QImage without = panel->findChild<TagPreview*>("aamini")->grab().toImage();
+        cenowka_produkt("Kotlet schabowy", weight, 1990, line);
+        const QImage with = panel->findChild<TagPreview*>("aamini")->grab().toImage();
+        auto a = text_bands(without), b = text_bands(with);
+        ASSERT_EQ(b.size(), a.size() + 1) << pixels::keep(with, "with");
+        EXPECT_GT(b.back().top, a.back().bottom);  // under the price
+        EXPECT_GT(b.back().left, 0);
+        EXPECT_LT(b.back().right, kPreviewWidth - 1);
+        // no larger than the tag's smallest line, the weight's (35)
+        EXPECT_LE(state().print->pieces().back().size, 35);
+    }
 }

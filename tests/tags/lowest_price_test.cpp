@@ -117,10 +117,10 @@ TEST_F(LowestPriceTag, TheLineUnderThePriceOnlyWithTheBox)
     ASSERT_EQ(with.size(), without.size() + 1);
     EXPECT_TRUE(std::equal(without.begin(), without.end(), with.begin()));
     EXPECT_EQ(with.back().text, "Najniższa cena z 30 dni przed obniżką: 21.50 zł.");
-    int smallest = 1000;
-    for (const Piece& p : without)
-        if (p.size > 0 && p.text.find_first_not_of(' ') != std::string::npos) smallest = std::min(smallest, p.size);
-    EXPECT_EQ(with.back().size, smallest);
+    // Layout 11 without a weight: its smallest line is the empty weight line's 35, and the
+    // lowest price's line is no larger and fits on one line.
+    EXPECT_LE(with.back().size, 35);
+    EXPECT_EQ(fitting_size(with.back().text, with.back().size, false), with.back().size);
     // The single tag shows the same.
     compose_item_tag(kat, item);
     EXPECT_EQ(state().print->pieces(), with);
