@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/damage.h"
 #include "catalogue/writer.h"
 #include "core/dates.h"
 #include "core/files.h"
@@ -170,9 +171,27 @@ bool przywroc_wersje(long long id)
     return true;
 }
 
+namespace {
+
+// The register's newest version whose files are whole: a version recorded from damaged
+// files is no way back.
+std::optional<history::Wersja> ostatnia_cala_wersja()
+{
+    if (!historia.store.is_open() || kat_ctx.firma.empty() || kat_ctx.kasa.empty()) return std::nullopt;
+    for (auto& v : historia.store.versions(kat_ctx.firma, kat_ctx.kasa)) {
+        if (v.rodzaj == history::rodzaj_text(history::Rodzaj::konwersja)) continue;
+        auto files = historia.store.files(v.id);
+        if (files && !find_pair_damage(files->produkty, files->menu)) return v;
+        zapisz_debug("Wersja z " + v.czas + " uszkodzona, nie jest proponowana do przywrócenia");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool zaproponuj_ostatnia_wersje()
 {
-    auto v = ostatnia_wersja();
+    auto v = ostatnia_cala_wersja();
     if (!v) return false;
     if (!zapytaj("Przywrócić wersję z " + v->czas + "?")) return false;
     return przywroc_wersje(v->id);

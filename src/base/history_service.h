@@ -49,6 +49,6 @@ std::optional<history::Wersja> ostatnia_wersja();
 // neither), a `przywrocenie` version recorded. False, with the reason told, when it fails.
 // The caller reopens the register.
 bool przywroc_wersje(long long id);
-// A working file was found damaged at opening: offers the newest version first
-// ("Przywrócić wersję z ...?"). True when it was restored.
+// A working file was found damaged at opening: offers the newest version whose files are
+// whole ("Przywrócić wersję z ...?"). True when it was restored.
 bool zaproponuj_ostatnia_wersje();

@@ -1,9 +1,11 @@
 #include "catalogue/damage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "core/numbers.h"
 
 namespace {
@@ -123,9 +125,10 @@ std::optional<std::string> menu_cut(std::string_view bytes)
     return std::nullopt;
 }
 
-}  // namespace
-
-bool menu_lists_items(std::string_view menu)
+// Calls fn with each item a slot of the menu lists (slots with a value only, as the reader
+// takes them) until it answers true; true then.
+template <class Fn>
+bool any_listed_item(std::string_view menu, Fn fn)
 {
     for (auto line : lines_of(menu)) {
         if (!slot_line(line)) continue;
@@ -139,11 +142,50 @@ bool menu_lists_items(std::string_view menu)
         while (at != std::string_view::npos) {
             size_t q = line.find('\'', at + 1);
             if (q == std::string_view::npos) break;
-            if (core::read_int(line.substr(at + 1, q - at - 1)) > 0) return true;
+            int n = core::read_int(line.substr(at + 1, q - at - 1));
+            if (n > 0 && fn(n)) return true;
             at = line.find('#', q + 1);
         }
     }
     return false;
+}
+
+bool blank(std::string_view bytes) { return bytes.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+// The highest item number a record of the products file opens ("~nnn="); 0 for none.
+int highest_item(std::string_view products)
+{
+    int highest = 0;
+    for (auto line : lines_of(products)) {
+        if (!starts(line, "~")) continue;
+        size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        highest = std::max(highest, core::read_int(line.substr(1, eq - 1)));
+    }
+    return highest;
+}
+
+}  // namespace
+
+bool menu_lists_items(std::string_view menu)
+{
+    return any_listed_item(menu, [](int) { return true; });
+}
+
+std::optional<CatalogueDamage> find_pair_damage(std::string_view products, std::string_view menu)
+{
+    if (auto d = find_damage(products, menu)) return d;
+    if (blank(products)) return CatalogueDamage{CatalogueFile::Products, "plik jest pusty"};
+    if (blank(menu)) return CatalogueDamage{CatalogueFile::Menu, "plik jest pusty"};
+    // Records are written in the order of their numbers, so a file cut where a record ends has
+    // lost the highest ones. A product deleted from a long slot list may stay listed: only
+    // numbers past the file's last record count.
+    const int highest = highest_item(products);
+    int missing = 0;
+    if (any_listed_item(menu, [&](int n) { return n > highest && n <= kMaxItem ? (missing = n, true) : false; }))
+        return CatalogueDamage{CatalogueFile::Products,
+                               "plik urwany: menu wymienia pozycję " + std::to_string(missing) + ", której w nim nie ma"};
+    return std::nullopt;
 }
 
 std::optional<CatalogueDamage> find_damage(std::optional<std::string_view> products,

@@ -18,5 +18,10 @@ struct CatalogueDamage {
 std::optional<CatalogueDamage> find_damage(std::optional<std::string_view> products,
                                            std::optional<std::string_view> menu);
 
+// Damage of a pair from outside (a server's copy) before it replaces the working files:
+// besides what find_damage finds, an empty file (the editor never writes one) and a products
+// file that ends before products the menu lists (cut where a record ends).
+std::optional<CatalogueDamage> find_pair_damage(std::string_view products, std::string_view menu);
+
 // True when some slot of the menu file carries a list with at least one item.
 bool menu_lists_items(std::string_view menu);

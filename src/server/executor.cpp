@@ -59,6 +59,7 @@ std::string powod_transferu(int rc, const std::string& name)
     case ftp::kShortFile:
     case CURLE_PARTIAL_FILE: return "Niepełny plik: " + name;
     case ftp::kUnknownSize: return "Serwer nie podaje rozmiaru pliku: " + name;
+    case ftp::kTooLarge: return "Plik na serwerze jest za duży: " + name;
     case CURLE_QUOTE_ERROR: return with_reply("Serwer nie przyjął pliku: " + name);
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
@@ -208,7 +209,8 @@ void doftp(const std::string& command, const std::string& a, const std::string& 
     } else if (command == "rd") {
         int rc = ftp::recv(a, local_path(b));
         if (!ok(rc)) transfer_failed("pobranie", a, rc);
-        local_write_failed(b, rc);
+        // Named as the operator knows it, not by the local copy it was fetched into.
+        local_write_failed(a, rc);
     } else if (command == "wr") {
         int rc = ftp::send(local_path(a), b);
         if (!ok(rc)) transfer_failed("wysłanie", b, rc);

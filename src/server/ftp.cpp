@@ -105,11 +105,6 @@ size_t written_or_error(size_t done, size_t n)
     return done;
 }
 
-size_t write_to_file(char* data, size_t size, size_t n, void* user)
-{
-    return written_or_error(std::fwrite(data, size, n, static_cast<FILE*>(user)), n) * size;
-}
-
 // Flushes, syncs and closes a written file; false with g_local_error set on failure.
 bool finish_local(FILE* f)
 {
@@ -143,6 +138,23 @@ size_t write_listing(char* data, size_t size, size_t n, void* user)
     sink->written += static_cast<long long>(size * n);
     if (sink->written > kMaxListing) {
         sink->too_long = true;
+        return 0;
+    }
+    return written_or_error(std::fwrite(data, size, n, sink->f), n) * size;
+}
+
+struct DownloadSink {
+    FILE* f;
+    long long written = 0;
+    bool too_large = false;
+};
+
+size_t write_download(char* data, size_t size, size_t n, void* user)
+{
+    auto* sink = static_cast<DownloadSink*>(user);
+    sink->written += static_cast<long long>(size * n);
+    if (sink->written > kMaxDownload) {
+        sink->too_large = true;
         return 0;
     }
     return written_or_error(std::fwrite(data, size, n, sink->f), n) * size;
@@ -561,14 +573,16 @@ int recv(const std::string& remote, const std::string& local_file)
     g_local_error = 0;
     FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) return local_failure();
+    DownloadSink sink{f};
     plain_request(url_of(s.cur, remote));
-    lib().easy_setopt(s.h, CURLOPT_WRITEFUNCTION, write_to_file);
-    lib().easy_setopt(s.h, CURLOPT_WRITEDATA, f);
+    lib().easy_setopt(s.h, CURLOPT_WRITEFUNCTION, write_download);
+    lib().easy_setopt(s.h, CURLOPT_WRITEDATA, &sink);
     // No SIZE before the transfer: some servers refuse it (and libcurl then takes the file for
     // missing). Its size is asked afterwards, from the listing where SIZE is refused.
     lib().easy_setopt(s.h, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
     int rc = perform();
     bool written = finish_local(f);
+    if (sink.too_large) rc = kTooLarge;
     if ((rc == 0 && !written) || (rc == CURLE_WRITE_ERROR && g_local_error != 0)) rc = kLocalFile;
     if (rc == 0) {
         long long expected = remote_size(remote, rc);
@@ -716,6 +730,7 @@ std::string describe(int code)
     case kBadAddress: return "błędny adres serwera";
     case kRefused: return "serwer odmówił przyjęcia pliku";
     case kHugeListing: return "lista folderu ponad 16 MB";
+    case kTooLarge: return "plik większy niż cennik może być";
     default: return load_curl() ? lib().easy_strerror(static_cast<CURLcode>(code)) : "libcurl " + std::to_string(code);
     }
 }

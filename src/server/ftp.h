@@ -25,6 +25,11 @@ constexpr int kWrongContent = 1007; // the file read back under its name is not 
 constexpr int kBadAddress = 1008;   // the host text is not an address
 constexpr int kRefused = 1009;      // the server refused a transfer; its answer is in last_reply()
 constexpr int kHugeListing = 1010;  // a folder listing over the limit: not a folder of ours
+constexpr int kTooLarge = 1011;     // a download larger than kMaxDownload
+
+// No file the editor fetches is larger than this: the largest menu a catalogue can hold is
+// under 7 MB, the markers and the status file are a few lines.
+constexpr long long kMaxDownload = 8LL << 20;
 
 int init();                          // a fresh handle; drops a session left open
 void set_passive(int on);
@@ -39,7 +44,8 @@ int cwd(const std::string& folder);
 // the local file is left empty, so no stale listing is read.
 int dir(const std::string& folder, const std::string& local_file);
 // Fetches a file of the current folder; the target is replaced only after a whole transfer
-// of as many bytes as the server says the file has.
+// of as many bytes as the server says the file has. A file over kMaxDownload is refused, and
+// its transfer stops there.
 int recv(const std::string& remote, const std::string& local_file);
 // One file of an upload: a local file and its name in the current server folder.
 struct Upload {

@@ -4,6 +4,7 @@
 #include <QCursor>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/damage.h"
 #include "catalogue/writer.h"
 #include "changes/carry_window.h"
 #include "changes/history_window.h"
@@ -225,24 +226,14 @@ void replace_by(const std::string& from, const std::string& to)
     if (srv.powod.empty()) srv.powod = "Nie można zastąpić pliku: " + to;
 }
 
-// A file that is not text: NUL or control bytes other than CR, LF and TAB.
-bool not_text(std::string_view bytes)
-{
-    for (unsigned char c : bytes)
-        if ((c < 0x20 && c != '\r' && c != '\n' && c != '\t') || c == 0x7f) return true;
-    return false;
-}
-
 // Why a fetched pair cannot stand as the register's catalogue; empty when it can.
 std::string fetched_damage(const std::string& products_name, std::string_view products,
                            const std::string& menu_name, std::string_view menu)
 {
-    if (not_text(products)) return "Uszkodzony plik: " + products_name + " (to nie jest tekst)";
-    if (not_text(menu)) return "Uszkodzony plik: " + menu_name + " (to nie jest tekst)";
-    if (products.find_first_not_of(" \r\n\t") == std::string_view::npos &&
-        menu.find_first_not_of(" \r\n\t") != std::string_view::npos)
-        return "Uszkodzony plik: " + products_name + " (pusty)";
-    return "";
+    auto d = find_pair_damage(products, menu);
+    if (!d) return "";
+    return "Uszkodzony plik: " + (d->file == CatalogueFile::Products ? products_name : menu_name) + " (" +
+           d->problem + ")";
 }
 
 // The fetched copy replaces the working file only once both files arrived.

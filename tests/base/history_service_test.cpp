@@ -116,6 +116,27 @@ TEST_F(HistoryService, ChangedSavesBecomeVersionsAfterThePaint)
     zamknij_historie();
 }
 
+// The damage question offers the newest whole version: one recorded from cut files (as a
+// fetch of a cut pair once did) is passed over.
+TEST_F(HistoryService, TheWayBackIsTheNewestWholeVersion)
+{
+    open_demo_catalogue();
+    otworz_historie();
+    const history::Pliki whole{get(kDemoProdukty), get(kDemoMenu)};
+    ASSERT_GT(zapisz_wersje_plikow(history::Rodzaj::zapis, false), 0);
+    const std::string cut = whole.produkty.substr(0, whole.produkty.find("~020="));
+    ASSERT_TRUE(core::write_file_atomic(kDemoProdukty, cut));
+    ASSERT_GT(zapisz_wersje_plikow(history::Rodzaj::pobranie, true), 0);
+    ASSERT_TRUE(core::write_file_atomic(kDemoMenu, "uszkodzony"));
+    ui::script().on = true;
+    ui::script().question_answers = {true};
+    EXPECT_TRUE(zaproponuj_ostatnia_wersje());
+    EXPECT_EQ(get(kDemoProdukty), whole.produkty);
+    EXPECT_EQ(get(kDemoMenu), whole.menu);
+    ui::script() = {};
+    zamknij_historie();
+}
+
 // No history file can be made here: one debug line, one message, and saving goes on.
 TEST_F(HistoryService, AnUnusableHistoryIsToldOnceAndSavingGoesOn)
 {

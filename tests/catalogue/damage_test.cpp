@@ -162,3 +162,49 @@ TEST(Damage, EveryCutIsFoundOrHarmless)
             }
     }
 }
+
+// A pair from outside must also be whole as a pair: no empty file, no products file that
+// ends before products its menu lists.
+TEST(Damage, PairFromOutside)
+{
+    const std::string products = demo_file("produkty Smakosz_Kasa1.baz");
+    const std::string menu = demo_file("menu Smakosz_Kasa1.baz");
+    auto full = std::make_unique<Catalogue>();
+    fill_full_catalogue(*full);
+    auto empty = std::make_unique<Catalogue>();
+    // Item 7 gone from the products file while a slot still lists it: a product deleted from
+    // a long list, not a cut.
+    const size_t at7 = products.find("~007="), at8 = products.find("~008=");
+    const std::string without_7 = products.substr(0, at7) + products.substr(at8);
+    const std::string cut_at_record = products.substr(0, products.find("~020="));
+
+    struct Case {
+        const char* what;
+        std::string products, menu;
+        std::optional<CatalogueFile> file;
+        const char* problem = "";
+    } cases[] = {
+        {"the demo", products, menu, std::nullopt},
+        {"a full catalogue", products_bytes(*full, WriteMode::Edit), menu_bytes(*full, WriteMode::Edit), std::nullopt},
+        {"an empty catalogue as written", products_bytes(*empty, WriteMode::Edit), menu_bytes(*empty, WriteMode::Edit),
+         std::nullopt},
+        {"a product missing below the last one", without_7, menu, std::nullopt},
+        {"cut where a record ends", cut_at_record, menu, CatalogueFile::Products,
+         "plik urwany: menu wymienia pozycję 20, której w nim nie ma"},
+        {"no products left", products.substr(0, products.find("~001=")), menu, CatalogueFile::Products,
+         "plik urwany: menu wymienia pozycję 20, której w nim nie ma"},
+        {"empty menu", products, "", CatalogueFile::Menu, "plik jest pusty"},
+        {"blank products, menu without items", "\r\n", menu_bytes(*empty, WriteMode::Edit), CatalogueFile::Products,
+         "plik jest pusty"},
+        {"damage of one file", products.substr(0, products.size() / 2), menu, CatalogueFile::Products,
+         "urwana przed końcem"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = find_pair_damage(c.products, c.menu);
+        ASSERT_EQ(d.has_value(), c.file.has_value()) << (d ? d->problem : "");
+        if (!d) continue;
+        EXPECT_EQ(d->file, *c.file);
+        EXPECT_NE(d->problem.find(c.problem), std::string::npos) << d->problem;
+    }
+}

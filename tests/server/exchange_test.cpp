@@ -398,6 +398,7 @@ TEST_F(Exchange, FetchTakesOnlyAWholeFile)
         std::string faults;
         bool fetched;
         std::string reason;
+        long long size = 0;  // the server's file padded to this size
     };
     const Case cases[] = {
         {"cut after 10 bytes and answered as complete", "download-cut 10 produkty", false,
@@ -406,10 +407,17 @@ TEST_F(Exchange, FetchTakesOnlyAWholeFile)
          "Niepełny plik: produkty.baz"},
         {"stalled", "hang 0 produkty", false, "Przerwane połączenie z serwerem: produkty.baz"},
         {"server without SIZE", "no-size", true, ""},
+        {"larger than a catalogue can be", "", false, "Plik na serwerze jest za duży: produkty.baz",
+         ftp::kMaxDownload + 1},
+        {"the same without SIZE: the transfer stops at the limit", "no-size", false,
+         "Plik na serwerze jest za duży: produkty.baz", ftp::kMaxDownload + 1},
+        {"as large as one can be", "no-size", true, "", ftp::kMaxDownload},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         write(prog / "cel.baz", "old");
+        const std::string file = c.size ? kProdukty + std::string(c.size - kProdukty.size(), 'x') : kProdukty;
+        write(root / "Smakosz" / "Kasa1" / "produkty.baz", file);
         server->set_faults(c.faults);
         int status = -1;
         sprawdz_serwer(status);
@@ -418,7 +426,7 @@ TEST_F(Exchange, FetchTakesOnlyAWholeFile)
         EXPECT_EQ(srv.bledy_ftp, c.fetched ? 0 : 1);
         EXPECT_EQ(srv.powod, c.reason);
         doftp("close", "", "");
-        EXPECT_EQ(read(prog / "cel.baz"), c.fetched ? kProdukty : "old");
+        EXPECT_EQ(read(prog / "cel.baz"), c.fetched ? file : "old");
         EXPECT_FALSE(fs::exists(prog / "cel.baz.part"));
     }
 }

@@ -684,17 +684,37 @@ TEST_F(Operations, FetchRefusesCutOrDamagedFiles)
         std::function<void(Operations&)> setup;
         std::string reason;
     };
+    auto products_cut_at_a_record_end = [](Operations& t) {
+        const std::string p = read(t.kasa_dir / kProdukty);
+        write(t.kasa_dir / kProdukty, p.substr(0, p.find("\r\n~009=") + 2));
+    };
     const Case cases[] = {
         {"empty products file beside a menu", [](Operations& t) { write(t.kasa_dir / kProdukty, ""); },
-         "Uszkodzony plik: " + kProdukty + " (pusty)"},
+         "Uszkodzony plik: " + kProdukty + " (plik jest pusty, a menu wymienia pozycje)"},
+        {"empty menu", [](Operations& t) { write(t.kasa_dir / kMenu, ""); },
+         "Uszkodzony plik: " + kMenu + " (plik jest pusty)"},
+        {"both files empty",
+         [](Operations& t) {
+             write(t.kasa_dir / kProdukty, "");
+             write(t.kasa_dir / kMenu, "\r\n");
+         },
+         "Uszkodzony plik: " + kProdukty + " (plik jest pusty)"},
+        {"products cut where a record ends", products_cut_at_a_record_end,
+         "Uszkodzony plik: " + kProdukty + " (plik urwany: menu wymienia pozycję 20, której w nim nie ma)"},
+        {"products cut inside a record",
+         [](Operations& t) { write(t.kasa_dir / kProdukty, read(t.kasa_dir / kProdukty).substr(0, 2048)); },
+         "Uszkodzony plik: " + kProdukty + " (pozycja 009 urwana przed końcem swojego zapisu)"},
         {"menu that is not text",
-         [](Operations& t) { write(t.kasa_dir / kMenu, std::string("[Sala]\r\n\0\0\x01", 11)); },
-         "Uszkodzony plik: " + kMenu + " (to nie jest tekst)"},
+         [](Operations& t) { write(t.kasa_dir / kMenu, std::string("/\xB3/\r\n\0\0\x01", 8)); },
+         "Uszkodzony plik: " + kMenu + " (bajt o kodzie 0 na pozycji 6 (to nie jest plik tekstowy))"},
         {"cut by the server", [](Operations&) { server->set_faults("download-cut 2048 produkty Smakosz"); },
          "Niepełny plik: " + kProdukty},
         {"cut by a server without SIZE",
          [](Operations&) { server->set_faults("download-cut 2048 produkty Smakosz\nno-size"); },
          "Niepełny plik: " + kProdukty},
+        {"larger than a catalogue can be",
+         [](Operations& t) { write(t.kasa_dir / kMenu, read(t.kasa_dir / kMenu) + std::string(ftp::kMaxDownload, ' ')); },
+         "Plik na serwerze jest za duży: " + kMenu},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -702,12 +722,16 @@ TEST_F(Operations, FetchRefusesCutOrDamagedFiles)
         SetUp();
         write(kasa_dir / kProdukty, read(prog / kProdukty) + "\r\n");  // differs from the local copy
         c.setup(*this);
+        otworz_historie();
+        ASSERT_TRUE(historia.store.is_open());
         const std::string produkty = read(prog / kProdukty), menu = read(prog / kMenu);
+        const auto versions_before = historia.store.versions("Smakosz", "Kasa1").size();
         pick(1);
         EXPECT_EQ(windows(), Strings{c.reason});
         EXPECT_EQ(strips(), (Strings{"Odczyt z serwer...", "Odczyt nieudany", "end"}));
         EXPECT_EQ(read(prog / kProdukty), produkty);
         EXPECT_EQ(read(prog / kMenu), menu);
+        EXPECT_EQ(historia.store.versions("Smakosz", "Kasa1").size(), versions_before);
         for (auto& e : fs::directory_iterator(prog)) {
             std::string name = e.path().filename().string();
             EXPECT_TRUE(name.rfind("pobrane", 0) == std::string::npos && name.find(".part") == std::string::npos)
@@ -742,10 +766,11 @@ TEST_F(Operations, ExportAnnouncesOnlyFilesThatArrived)
 
 TEST_F(Operations, FetchReplacesBothFilesOrNeither)
 {
-    write(kasa_dir / kProdukty, "serwer produkty");
-    fs::remove(kasa_dir / kMenu);
     const std::string menu = read(prog / kMenu);
     const std::string produkty = read(prog / kProdukty);
+    const std::string server_produkty = produkty + "\r\n", server_menu = menu + "\r\n";
+    write(kasa_dir / kProdukty, server_produkty);
+    fs::remove(kasa_dir / kMenu);
     pick(1);  // the menu is not on the server
     EXPECT_EQ(windows(), Strings{"Brak pliku"});
     EXPECT_EQ(strips(), (Strings{"Odczyt z serwer...", "Odczyt nieudany", "end"}));
@@ -754,13 +779,13 @@ TEST_F(Operations, FetchReplacesBothFilesOrNeither)
     EXPECT_EQ(shell.kasa_do_otwarcia, 1);
     for (auto& e : fs::directory_iterator(prog)) EXPECT_EQ(e.path().filename().string().rfind("pobrane", 0), std::string::npos);
 
-    write(kasa_dir / kMenu, "serwer menu");
+    write(kasa_dir / kMenu, server_menu);
     shown_messages().clear();
     shell.kasa_do_otwarcia = 0;
     pick(1);
     EXPECT_EQ(strips(), (Strings{"Odczyt z serwer...", "Odczyt udany", "end"}));
-    EXPECT_EQ(read(prog / kProdukty), "serwer produkty");
-    EXPECT_EQ(read(prog / kMenu), "serwer menu");
+    EXPECT_EQ(read(prog / kProdukty), server_produkty);
+    EXPECT_EQ(read(prog / kMenu), server_menu);
     EXPECT_EQ(shell.kasa_do_otwarcia, 1);
 }
 
@@ -781,13 +806,22 @@ TEST_F(Operations, LocalWriteFailuresNameTheFile)
         }
     };
 
-    // The fetched copy cannot be written.
-    fs::create_directories(prog / ("pobrane " + kProdukty + ".part"));
+    // The fetched copy cannot be written: named by the register's file, not by the copy.
+    const fs::path copy = prog / ("pobrane " + kProdukty + ".part");
+    fs::create_directories(copy);
     pick(1);
-    EXPECT_EQ(windows().front(), "Nie udało się zapisać cennika: pobrane " + kProdukty + " (Plik jest katalogiem)");
+    EXPECT_EQ(windows().front(), "Nie udało się zapisać cennika: " + kProdukty + " (Plik jest katalogiem)");
     EXPECT_EQ(strips(), (Strings{"Odczyt z serwer...", "Odczyt nieudany", "end"}));
     local_unchanged();
-    fs::remove(prog / ("pobrane " + kProdukty + ".part"));
+    fs::remove(copy);
+
+    // The disk fills while the menu arrives.
+    fs::create_symlink("/dev/full", prog / ("pobrane " + kMenu + ".part"));
+    shown_messages().clear();
+    pick(1);
+    EXPECT_EQ(windows().front(), "Nie udało się zapisać cennika: " + kMenu + " (Brak miejsca na dysku)");
+    EXPECT_EQ(strips(), (Strings{"Odczyt z serwer...", "Odczyt nieudany", "end"}));
+    local_unchanged();
 
     // Both arrived, the disk fills while they replace the working files: neither changes.
     core::set_write_fault_for_tests([&](const std::string& p) { return p == (prog / kMenu).string() ? ENOSPC : 0; });
