@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "sets/composition.h"
+#include "support/pixels.h"
 #include "support/settle.h"
+#include "window/panel.h"
 
 namespace {
 
@@ -80,3 +82,28 @@ TEST_F(EditingTest, APriceStepPaintsOnlyItsRow)
     }
     EXPECT_GT(page_paints, 0);
 }
+
+// The popups of the window's top layer are seen at once and leave nothing when they close.
+TEST_F(EditingTest, ThePriceStepPopupAndTheFieldOverlayAreSeenAtOnce)
+{
+    QWidget* w = okno_glowne();
+    w->show();
+    pixels::flush();
+
+    ui::script().popup_answers.push_back(0);  // "Edycja"
+    ui::click("filtr3", 0, 2);
+    EXPECT_TRUE(pixels::drawn(ui::label("kroklabel")));
+    EXPECT_TRUE(pixels::drawn(ui::label("kroklabel_c")));
+    ui::click("kroklabel_c");
+    EXPECT_TRUE(pixels::not_drawn(ui::label("kroklabel")));
+
+    const int i = first_item(2);
+    ui::click("enazwa", ctl(i));
+    const int name_field = panel::field_value(panel::kName);
+    ui::click("eedit", name_field);
+    ASSERT_TRUE(ui::label("etb").visible);
+    EXPECT_TRUE(pixels::drawn(ui::label("etb")));
+    ui::click("enazwa", ctl(first_item(2)));  // another row: the overlay goes
+    EXPECT_TRUE(pixels::not_drawn(ui::label("etb")));
+}
+

@@ -11,6 +11,7 @@
 #include "promotions/schedule.h"
 #include "base/debug_log.h"
 #include "base/messages.h"
+#include "support/pixels.h"
 #include "ui/ui.h"
 
 namespace fs = std::filesystem;
@@ -468,6 +469,23 @@ TEST_F(PromotionPanel, CloseAndHide)
     kat.promo_block = "<0/2/8/10_\r\n\r\n>";
     promx_MouseDown(kPromxSave, 1, 0, 0, 0);
     EXPECT_EQ(kat.promo_block, "<0/2/8/10_\r\n\r\n>");
+}
+
+// The panel lies on the window's top layer: it is seen as soon as it opens, the first time
+// included, and leaves nothing of itself when it closes.
+TEST_F(PromotionPanel, ThePanelIsSeenWhenItOpensAndGoneWhenItCloses)
+{
+    QWidget* w = ui::main_window();
+    w->show();
+    pixels::flush();
+    promocje_buduj();
+    EXPECT_TRUE(pixels::drawn(ui::label("promx", 0)));
+    EXPECT_TRUE(pixels::drawn(el("aktywacja")));
+    EXPECT_TRUE(pixels::drawn(ui::label("promx", 1)));  // the close key
+
+    const QRect panel = ui::label("promx", 0).rect();
+    ui::click("promx", 1, 1);
+    EXPECT_TRUE(pixels::plain(pixels::screen(w), panel, ui::rgb(170, 170, 170)));
 }
 
 TEST_F(PromotionPanel, RefusedSaveLeavesTheCellAsSaved)

@@ -37,6 +37,7 @@
 #include "tags/documents.h"
 #include "editing/side_panel.h"
 #include "support/files.h"
+#include "support/pixels.h"
 #include "support/server_fixture.h"
 #include "tags/lowest_price.h"
 #include "ui/ui.h"
@@ -902,6 +903,21 @@ TEST_F(Operations, ExportReportAndConfirm)
     EXPECT_DOUBLE_EQ(kat.items[1].price, 26.90);
     EXPECT_EQ(kat.items[1].new_price, 0);
     EXPECT_EQ(kat.last_sent, day(2027, 2, 1));
+}
+
+// The report and its keys are seen in the window as soon as it is asked for, and go with "X".
+TEST_F(Operations, TheStatusReportIsSeenWithItsKeys)
+{
+    main->show();
+    pixels::flush();
+    pick(2);
+    pixels::flush();  // the operator looks before asking for the report
+    register_writes("~2#~x#~2027-02-01#~06:00#");
+    pick(5);
+    ASSERT_EQ(srv.zadanie_raportu, 3);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(pixels::drawn(ui::label("estatus", i))) << i;
+    ui::click("estatus", 1);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(pixels::not_drawn(ui::label("estatus", i))) << i;
 }
 
 TEST_F(Operations, ConfirmWithoutALastSentDate)
