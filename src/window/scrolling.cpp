@@ -5,19 +5,21 @@
 #include "core/numbers.h"
 #include "ui/ui.h"
 #include "window/build.h"
+#include "window/grid.h"
 #include "window/rows.h"
 
 namespace {
 
-constexpr int kRowsInView = 15;   // rows that fit the viewport
 constexpr int kNotchPixels = 20;  // one wheel notch
-constexpr int kRowPixels = 35;    // room given to each row beyond the 15th
 constexpr int kBarUnit = 40;      // pixels per scroll-bar unit
+constexpr int kViewHeight = 545;  // the viewport "Rozi" as the window builds it
 
-int shown_page_rows()
+// The lowest offset of a page: its last row at the bottom of the viewport.
+int page_lowest(int page)
 {
-    int k = lista.tryb_listy;
-    return k >= 1 && k <= kListPages ? lista.page_rows[k] : 0;
+    const int rows = page >= 1 && page <= kListPages ? lista.page_rows[page] : 0;
+    const ui::Surface* view = widok_listy();
+    return lowest_offset(rows, page == 1 ? kSetRowHeight : kItemRowHeight, view ? view->height() : kViewHeight);
 }
 
 void place_page(int page)
@@ -33,21 +35,31 @@ void set_bar_quietly(int v)
 
 }  // namespace
 
-int lowest_offset(int rows) { return -std::max(rows - kRowsInView, 0) * kRowPixels; }
-
-int scrolled_offset(int offset, int rows, int delta)
+int lowest_offset(int rows, int row_height, int view_height)
 {
-    offset += delta > 0 ? kNotchPixels : delta < 0 ? -kNotchPixels : 0;
-    return std::clamp(offset, lowest_offset(rows), 0);
+    return -std::max(rows * row_height - view_height, 0);
 }
 
-int bar_value(int offset) { return int(core::round_half_away(-offset / double(kBarUnit))); }
+int scrolled_offset(int offset, int lowest, int delta)
+{
+    offset += delta > 0 ? kNotchPixels : delta < 0 ? -kNotchPixels : 0;
+    return std::clamp(offset, std::min(lowest, 0), 0);
+}
+
+int bar_maximum(int lowest) { return (std::max(-lowest, 0) + kBarUnit - 1) / kBarUnit; }
+
+int bar_value(int offset, int lowest)
+{
+    if (lowest < 0 && offset <= lowest) return bar_maximum(lowest);
+    return int(core::round_half_away(-offset / double(kBarUnit)));
+}
 
 void przewin_o_krok(int page, int delta)
 {
-    lista.przesuniecie_listy = scrolled_offset(lista.przesuniecie_listy, shown_page_rows(), delta);
+    const int lowest = page_lowest(lista.tryb_listy);
+    lista.przesuniecie_listy = scrolled_offset(lista.przesuniecie_listy, lowest, delta);
     place_page(page);
-    set_bar_quietly(bar_value(lista.przesuniecie_listy));
+    set_bar_quietly(bar_value(lista.przesuniecie_listy, lowest));
 }
 
 void przewin_Change()
@@ -55,7 +67,7 @@ void przewin_Change()
     ui::ScrollBar* bar = dynamic_cast<ui::ScrollBar*>(ui::find_widget("przewin"));
     if (!bar) return;
     int offset = -(bar->value() * kBarUnit);
-    lista.przesuniecie_listy = std::clamp(offset, lowest_offset(shown_page_rows()), 0);
+    lista.przesuniecie_listy = std::clamp(offset, page_lowest(lista.tryb_listy), 0);
     place_page(lista.tryb_listy);
 }
 
@@ -65,11 +77,10 @@ void przewin_na_gore(int page)
     lista.reszta_kolka = 0;
     place_page(page);
     if (auto* bar = dynamic_cast<ui::ScrollBar*>(ui::find_widget("przewin"))) {
-        int rows = page >= 1 && page <= kListPages ? lista.page_rows[page] : 0;
         bar->blockSignals(true);
         bar->setMinimum(0);
-        // The bar reaches exactly as far as the wheel does.
-        bar->setMaximum(bar_value(lowest_offset(rows)));
+        // The bar's lowest end shows the page's last row, as the wheel's does.
+        bar->setMaximum(bar_maximum(page_lowest(page)));
         bar->setPageStep(18);
         bar->setSingleStep(1);
         bar->blockSignals(false);

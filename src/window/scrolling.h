@@ -1,11 +1,15 @@
 #pragma once
 // Scrolling of the list: the shown page's vertical place, the scroll bar that follows it.
 
-// Page offset after one wheel notch on a page of `rows` rows (pixels, 0 = top).
-int scrolled_offset(int offset, int rows, int delta);
-// Scroll-bar value that shows the offset, and the lowest offset a page of `rows` allows.
-int bar_value(int offset);
-int lowest_offset(int rows);
+// The lowest offset of a page of `rows` rows of `row_height` pixels in a viewport
+// `view_height` pixels tall: its last row at the viewport's bottom (0 when all rows fit).
+int lowest_offset(int rows, int row_height, int view_height);
+// Page offset after one wheel notch (sign of delta), kept between lowest and 0 (pixels, 0 = top).
+int scrolled_offset(int offset, int lowest, int delta);
+// The scroll bar's upper end for a page whose lowest offset is `lowest`, and the value that
+// shows `offset` (the upper end at the lowest offset).
+int bar_maximum(int lowest);
+int bar_value(int offset, int lowest);
 
 // Moves the shown page `page` by one wheel notch (sign of delta) and the bar with it.
 void przewin_o_krok(int page, int delta);

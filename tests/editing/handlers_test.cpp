@@ -350,13 +350,13 @@ TEST_F(EditingTest, WheelScrollsWithinThePageAndTheBarFollowsQuietly)
     lista.page_rows[2] = 40;
     przewin_na_gore(2);
     for (int k = 0; k < 50; ++k) ww_MouseWheel(2, 0, -120, 0, 0);
-    EXPECT_EQ(lista.przesuniecie_listy, -875);
-    EXPECT_EQ(page->y(), -875);
-    EXPECT_EQ(ui::scroll_bar("przewin").value(), 22);
+    EXPECT_EQ(lista.przesuniecie_listy, -655);  // 40 rows of 30 pixels in 545
+    EXPECT_EQ(page->y(), -655);
+    EXPECT_EQ(ui::scroll_bar("przewin").value(), ui::scroll_bar("przewin").maximum());
 
     // Touchpads: small deltas add up to whole notches.
     for (int k = 0; k < 4; ++k) ww_MouseWheel(2, 0, 30, 0, 0);
-    EXPECT_EQ(lista.przesuniecie_listy, -855);
+    EXPECT_EQ(lista.przesuniecie_listy, -635);
 
     ui::scroll_bar("przewin").setValue(5);  // the operator drags the bar
     EXPECT_EQ(lista.przesuniecie_listy, -200);

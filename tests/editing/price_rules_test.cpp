@@ -192,17 +192,29 @@ TEST_F(CatalogueTest, WheelOnSetSlots)
     EXPECT_FALSE(wheel_slot(102, WheelColumn::SaleMode, 10, 120));
 }
 
+// The lowest place shows the last row at the viewport's bottom, whatever the rows' height.
 TEST(Scrolling, OffsetsAndBar)
 {
-    EXPECT_EQ(scrolled_offset(0, 10, -120), 0);  // 10 rows fit: no scrolling
+    EXPECT_EQ(lowest_offset(10, 30, 545), 0);  // all rows fit: no scrolling
+    EXPECT_EQ(lowest_offset(18, 30, 545), 0);
+    EXPECT_EQ(lowest_offset(19, 30, 545), -25);
+    EXPECT_EQ(lowest_offset(114, 30, 545), -2875);  // 3420 pixels of rows
+    EXPECT_EQ(lowest_offset(40, 35, 545), -855);
+
+    EXPECT_EQ(scrolled_offset(0, 0, -120), 0);
     int off = 0;
-    for (int k = 0; k < 60; ++k) off = scrolled_offset(off, 40, -120);
-    EXPECT_EQ(off, -875);  // 25 rows of 35 pixels
-    EXPECT_EQ(bar_value(off), 22);
-    EXPECT_EQ(scrolled_offset(off, 40, 120), -855);
-    EXPECT_EQ(scrolled_offset(-20, 40, 120), 0);
-    EXPECT_EQ(lowest_offset(40), -875);
-    EXPECT_EQ(lowest_offset(3), 0);
+    for (int k = 0; k < 200; ++k) off = scrolled_offset(off, -2875, -120);
+    EXPECT_EQ(off, -2875);
+    EXPECT_EQ(scrolled_offset(off, -2875, 120), -2855);
+    EXPECT_EQ(scrolled_offset(-20, -2875, 120), 0);
+
+    // The bar reaches the lowest place, and stands at its end there.
+    EXPECT_EQ(bar_maximum(-2875), 72);
+    EXPECT_EQ(bar_maximum(-2810), 71);  // 70.25 units: 70 would stop 10 pixels short
+    EXPECT_EQ(bar_maximum(0), 0);
+    EXPECT_EQ(bar_value(-2810, -2810), 71);
+    EXPECT_EQ(bar_value(-200, -2810), 5);
+    EXPECT_EQ(bar_value(-875, -2810), 22);  // 21.875 rounded
 }
 
 TEST(EditedStep, WholeNotchesOnlyAndNeverNegative)

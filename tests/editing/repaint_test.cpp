@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "sets/composition.h"
+#include "editing/scrolling.h"
+#include "support/full_catalogue.h"
 #include "support/pixels.h"
 #include "support/settle.h"
 #include "window/panel.h"
@@ -107,3 +109,33 @@ TEST_F(EditingTest, ThePriceStepPopupAndTheFieldOverlayAreSeenAtOnce)
     EXPECT_TRUE(pixels::not_drawn(ui::label("etb")));
 }
 
+// A long page ends with its last row at the bottom of the list, by the wheel and by the bar.
+TEST_F(EditingTest, ALongPageEndsWithItsLastRowAtTheBottom)
+{
+    ASSERT_TRUE(write_full_register("Smakosz", "Kasa1"));
+    wczytaj_katalog();
+    przebuduj_liste();
+    emeni_Click(3);  // "Mięso"
+    const int rows = lista.page_rows[3];
+    ASSERT_GT(rows, 100);
+    QWidget* w = okno_glowne();
+    w->show();
+    const QRect view = pixels::in_window(widok_listy());
+    const ui::Label& last = ui::label("enazwa", lista.page_row_control[3][rows - 1]);
+    auto last_row_at_bottom = [&](const char* how) {
+        SCOPED_TRACE(how);
+        const QRect r = pixels::in_window(last);
+        EXPECT_TRUE(view.contains(r)) << r.y() << " " << r.bottom() << " in " << view.y() << " " << view.bottom();
+        EXPECT_EQ(r.bottom(), view.bottom());
+        EXPECT_TRUE(pixels::drawn(last));
+    };
+
+    for (int k = 0; k < 400; ++k) ww_MouseWheel(3, 0, -120, 0, 0);
+    last_row_at_bottom("wheel");
+
+    emeni_Click(2);
+    emeni_Click(3);
+    ui::ScrollBar& bar = ui::scroll_bar("przewin");
+    bar.setValue(bar.maximum());
+    last_row_at_bottom("scroll bar");
+}
