@@ -58,12 +58,13 @@ SetPricing set_pricing(const Catalogue& cat, int code)
         r.valid = r.price <= r.sum;
         break;
     case 1:  // a discount off the sum: the slot's price when set, else what the set price gave
-        if (slot.new_price != 0) {
-            r.discount = slot.price > 0 ? slot.price : r.sum - slot.new_price;
-            r.price = r.sum - r.discount;
-        } else {
-            r.price = r.sum;
-        }
+        // The slot's price wins whether or not a set price was stored, so a save, which
+        // stores the price worked out here, gives the same price when read again.
+        if (slot.price > 0)
+            r.discount = slot.price;
+        else if (slot.new_price != 0)
+            r.discount = r.sum - slot.new_price;
+        r.price = r.sum - r.discount;
         break;
     case 0:  // the sum; the slot's price is the discount shown
         r.discount = slot.price;

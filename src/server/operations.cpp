@@ -3,8 +3,11 @@
 #include <QCalendarWidget>
 #include <QCursor>
 
+#include <memory>
+
 #include "catalogue/catalogue.h"
 #include "catalogue/damage.h"
+#include "catalogue/set_pricing.h"
 #include "catalogue/writer.h"
 #include "changes/carry_window.h"
 #include "changes/history_window.h"
@@ -429,7 +432,20 @@ void zatwierdz_nowe_ceny()
         }
     }
     if (local_exists(ks.plik_menu_fix)) {
-        replace_by(ks.plik_menu_fix, menu);
+        // The export copy holds each set's price as the register's and no set price, which a
+        // read takes for the sum of the items: the approved menu keeps the set's price too.
+        auto approved = std::make_unique<Catalogue>(kat);
+        for (MenuSlot& slot : approved->slots) {
+            slot.register_price = slot.new_price;
+            if (!is_listed_set(slot)) slot.new_price = 0;
+        }
+        if (zapisz_lub_powiedz(local_path(menu), menu_bytes(*approved, WriteMode::Edit))) {
+            core::remove_file(local_path(ks.plik_menu_fix));
+        } else {
+            zapisz_debug("Nie można zastąpić pliku " + menu);
+            ++srv.bledy_ftp;
+            if (srv.powod.empty()) srv.powod = "Nie można zastąpić pliku: " + menu;
+        }
     }
     send({produkty, menu});
     report_transfer("Rozi zostały zatwierdzone", "Zapis nieudany");

@@ -44,7 +44,8 @@ TEST(SetPricing, PriceDiscountKindAndValidity)
         {"advertised above the sum: invalid", 101, 2, 0, 1700, {2, 1600, 1700, -100, false, 1}},
         {"discount from the set price", 101, 1, 0, 1450, {1, 1600, 1450, 150, true, 1}},
         {"discount of the slot's price wins", 101, 1, 200, 1450, {1, 1600, 1400, 200, true, 1}},
-        {"discount kind, no set price: the sum", 101, 1, 200, 0, {1, 1600, 1600, 0, true, 1}},
+        {"discount kind, no set price: the slot's price off the sum", 101, 1, 200, 0, {1, 1600, 1400, 200, true, 1}},
+        {"discount kind, neither: the sum", 101, 1, 0, 0, {1, 1600, 1600, 0, true, 1}},
         {"sum kind: the slot's price is the discount", 101, 0, 300, 999, {0, 1600, 1600, 300, true, 1}},
         {"unknown kind keeps the set price", 101, 7, 300, 999, {7, 1600, 999, 0, true, 1}},
         {"400s are advertised whatever is stored", 405, 0, 300, 1700, {2, 1600, 1700, -100, false, 1}},
@@ -98,7 +99,10 @@ TEST(SetPricing, NormalisingWritesEveryListedSetBack)
     Catalogue k = two_items();
     k.items[3].name = "Chleb";
     k.items[3].price = 2.00;
+    k.items[4].name = "Herbata";
+    k.items[4].price = 3.00;
     set(k, 101, 1, 0, 1450);
+    set(k, 102, 1, 250, 0, {4, 2});  // a discount, no set price stored yet
     set(k, 405, 0, 0, 0, {3, 1});
     set(k, 512, 2, 300, 0, {2});
     // Not a listed set: no name and a single entry.
@@ -108,6 +112,8 @@ TEST(SetPricing, NormalisingWritesEveryListedSetBack)
     normalise_sets(k);
     EXPECT_EQ(k.slots[101].new_price, 1450);
     EXPECT_DOUBLE_EQ(k.items[1].discount, 1.50);
+    EXPECT_EQ(k.slots[102].new_price, 650);  // the price drawn before the save
+    EXPECT_DOUBLE_EQ(k.items[4].discount, 2.50);
     EXPECT_EQ(k.slots[405].pricing_kind, 2);
     EXPECT_EQ(k.slots[405].new_price, 1200);
     EXPECT_DOUBLE_EQ(k.items[3].discount, 0);
@@ -124,5 +130,5 @@ TEST(SetPricing, NormalisingWritesEveryListedSetBack)
         EXPECT_EQ(k.slots[size_t(c)].new_price, once.slots[size_t(c)].new_price) << c;
         EXPECT_EQ(k.slots[size_t(c)].pricing_kind, once.slots[size_t(c)].pricing_kind) << c;
     }
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(k.items[i].discount, once.items[i].discount) << i;
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(k.items[i].discount, once.items[i].discount) << i;
 }

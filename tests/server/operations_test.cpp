@@ -930,6 +930,40 @@ TEST_F(Operations, ConfirmWithoutALastSentDate)
     EXPECT_EQ(kat.items[1].new_price, 0);
 }
 
+// Confirming makes the pending prices current; every set keeps its pricing kind and price
+// through the confirm, the reload, a save and the next export, whatever its kind.
+TEST_F(Operations, ConfirmKeepsEverySetsPrice)
+{
+    std::map<int, std::pair<int, int>> before;  // code: kind, price
+    for (int c = 0; c < kSlots; ++c)
+        if (is_listed_set(kat.slots[size_t(c)])) before[c] = {set_pricing(kat, c).kind, set_pricing(kat, c).price};
+    ASSERT_EQ(before[0], std::make_pair(2, 3990));    // Obiad schabowy, its own price
+    ASSERT_EQ(before[101], std::make_pair(2, 3290));  // Lunch II
+
+    zatwierdz_nowe_ceny();
+    ASSERT_EQ(srv.bledy_ftp, 0);
+    EXPECT_FALSE(fs::exists(prog / kMenuFix));
+    EXPECT_EQ(read(kasa_dir / kMenu), read(prog / kMenu));
+    auto prices = [&](const char* when) {
+        for (const auto& [c, kp] : before) {
+            SCOPED_TRACE(std::string(when) + ": " + kat.slots[size_t(c)].name);
+            EXPECT_EQ(set_pricing(kat, c).kind, kp.first);
+            EXPECT_EQ(set_pricing(kat, c).price, kp.second);
+        }
+    };
+    wczytaj_katalog();
+    EXPECT_EQ(kat.items[1].new_price, 0);  // the items' pending prices are current now
+    prices("reloaded");
+    ASSERT_TRUE(zapisz_i_wczytaj());
+    prices("saved and read again");
+
+    // The next export sends the same prices.
+    ASSERT_TRUE(zapisz_katalog(WriteMode::Fix));
+    const std::string fix = core::cp1250_to_utf8(read(prog / kMenuFix));
+    EXPECT_NE(fix.find("*000=1{Obiad schabowy{0{3990{0{2_0{"), std::string::npos);
+    EXPECT_NE(fix.find("*101=1{Lunch II{0{3290{0{2_1_100{"), std::string::npos);
+}
+
 TEST_F(Operations, StatusReportFailures)
 {
     raport_statusu();  // nothing exported yet
