@@ -1,10 +1,13 @@
 #include "support/full_catalogue.h"
 
 #include <string>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/group_sync.h"
+#include "catalogue/set_pricing.h"
 #include "catalogue/writer.h"
+#include "core/files.h"
 #include "core/numbers.h"
 
 namespace {
@@ -131,4 +134,18 @@ bool write_full_register(const std::string& firma, const std::string& kasa)
     kat_ctx.plik_produkty = "produkty " + firma + "_" + kasa + ".baz";
     kat_ctx.plik_menu = "menu " + firma + "_" + kasa + ".baz";
     return zapisz_katalog(WriteMode::Edit);
+}
+
+bool write_full_files(const std::string& products, const std::string& menu)
+{
+    fill_full_catalogue(kat);
+    std::vector<int> unsettled;
+    for (int c = 0; c < kSlots; ++c) {
+        const MenuSlot& s = kat.slots[size_t(c)];
+        if (is_listed_set(s) && set_pricing(kat, c).kind == 1 && s.new_price == 0) unsettled.push_back(c);
+    }
+    normalise_sets(kat);
+    for (int c : unsettled) kat.slots[size_t(c)].new_price = set_pricing(kat, c).sum;
+    return core::write_file_atomic(products, products_bytes(kat, WriteMode::Edit)) &&
+           core::write_file_atomic(menu, menu_bytes(kat, WriteMode::Edit));
 }

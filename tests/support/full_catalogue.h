@@ -14,3 +14,8 @@ bool write_full_register(const std::string& firma, const std::string& kasa);
 
 // Sets each item's menu_slot as a read of the menu file would: the last slot listing it.
 void derive_menu_slots(Catalogue& k);
+
+// The full catalogue in `kat`, its files written as files of earlier versions hold it: a set
+// with a discount of its own and no set price is stored at the sum of its items (the editor
+// settles that price when it opens the register). False when they cannot be written.
+bool write_full_files(const std::string& products, const std::string& menu);
