@@ -299,7 +299,7 @@ bool start_programu(const std::string& linia, const std::string& exe)
     if (!zajmij_blokade_folderu(kPlikBlokadyFolderu)) {
         std::fprintf(stderr, "taryfik: %s\n", kFolderZajety);
         zapewnij_aplikacje();
-        komunikat(kFolderZajety);
+        komunikat_wynik(kFolderZajety);
         shell.kod_wyjscia = 1;
         return false;
     }
@@ -367,7 +367,7 @@ void punkt_restartu()
     if (!k.firma.empty() && !k.kasa.empty()) {
         zapisz_debug("======== " + k.firma + " " + k.kasa + " ========");
         if (auto damage = wczytaj_katalog(); damage && !przyjmij_uszkodzony(*damage)) ustaw_kase(0);
-        else if (std::string brak = brak_plikow_kasy(); !brak.empty()) komunikat(brak);
+        else if (std::string brak = brak_plikow_kasy(); !brak.empty()) komunikat_wynik(brak);
         // The window above was drawn from the catalogue before this read: the header takes the
         // dates just read even when the register is the same.
         lista.kasa_naglowka = 0;
@@ -392,7 +392,7 @@ void punkt_restartu()
             g_sprawdzenie_serwera(status);
         else
             synchronizuj(status);
-        if (status <= 0) komunikat(srv.powod_logowania.empty() ? "Serwer niedostępny" : srv.powod_logowania);
+        if (status <= 0) komunikat_wynik(srv.powod_logowania.empty() ? "Serwer niedostępny" : srv.powod_logowania);
     }
 
     komunikat_xy("end", 0, 0, 0, 0);

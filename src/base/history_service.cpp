@@ -24,7 +24,7 @@ void unavailable(const std::string& reason)
     historia.zgloszona = true;
     const std::string text = "Historia zmian niedostępna: " + reason;
     zapisz_debug(text);
-    if (!unattended()) komunikat(text);
+    if (!unattended()) komunikat_wynik(text);
 }
 
 // A file found damaged is moved aside and a new one started; the operator is told once.
@@ -42,7 +42,7 @@ void after_failure(const std::string& reason)
     const std::string text = "Plik historii zmian był uszkodzony. Przeniesiono go do " + o.moved_to +
                              " i rozpoczęto nową historię.";
     zapisz_debug(text);
-    if (!unattended()) komunikat(text);
+    if (!unattended()) komunikat_wynik(text);
 }
 
 long long record(const std::string& firma, const std::string& kasa, history::Rodzaj rodzaj, std::string_view p,
@@ -87,7 +87,7 @@ void otworz_historie()
         const std::string text = "Plik historii zmian był uszkodzony. Przeniesiono go do " + o.moved_to +
                                  " i rozpoczęto nową historię.";
         zapisz_debug(text);
-        if (!unattended()) komunikat(text);
+        if (!unattended()) komunikat_wynik(text);
     }
     writer_hooks().written = written;
     if (!unattended()) QTimer::singleShot(0, QCoreApplication::instance(), [] { przerzedz_historie(); });
@@ -154,7 +154,7 @@ bool przywroc_wersje(long long id)
 {
     auto tell = [](const std::string& reason) {
         zapisz_debug("Przywrócenie wersji nieudane: " + reason);
-        komunikat("Nie udało się przywrócić wersji: " + reason);
+        komunikat_wynik("Nie udało się przywrócić wersji: " + reason);
         return false;
     };
     if (!historia.store.is_open()) return tell("historia zmian niedostępna");

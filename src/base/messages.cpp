@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/shell_state.h"
 #include "core/text.h"
 #include "ui/ui.h"
 
@@ -198,6 +199,22 @@ void komunikat(const std::string& text)
     show_info(text, width - 6, kInfoBack);
     ui::wait(1099);
     close_info();
+}
+
+void komunikat_wynik(const std::string& text)
+{
+    int width = szerokosc_komunikatu(text);
+    shown_messages().push_back({"komunikat", text, 0, 0, width, 128, true});
+    if (!have_display())
+        return;
+    show_info(text, width - 6, kInfoBack);
+    // The unattended confirmation has nobody to press a key.
+    if (shell.tryb_startu == "zatwierdz") {
+        ui::wait(1099);
+        close_info();
+        return;
+    }
+    ui::hide_on_input(ui::try_surface("frm13"));
 }
 
 void komunikat_staly(const std::string& text)

@@ -6,8 +6,11 @@
 
 class QWidget;
 
-// Information window; returns after its 1099 ms wait.
+// Information window for a progress note; returns after its 1099 ms wait and closes.
 void komunikat(const std::string& text);
+// The same window for a failure or the result of what the operator asked for: it stays until
+// a key or a mouse button is pressed (the window waits for it).
+void komunikat_wynik(const std::string& text);
 // Persistent window; "end" closes it; a second call replaces the text.
 void komunikat_staly(const std::string& text);
 // Strip on a window at x, y, w, h (pixels of that window); "end" removes it.
@@ -56,5 +59,6 @@ struct ShownMessage {
     std::string kind;
     std::string text;
     int x = 0, y = 0, w = 0, h = 0;
+    bool stays = false;  // "komunikat" kept until a key or a click
 };
 std::vector<ShownMessage>& shown_messages();

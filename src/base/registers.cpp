@@ -117,7 +117,7 @@ bool dopisz_kase()
     const Kasa& k = ks.kasy[cur];
     for (int i = 1; i <= kMaxKasy; ++i)
         if (i != cur && takie_same(ks.kasy[i], k)) {
-            komunikat("Taka kasa już jest");
+            komunikat_wynik("Taka kasa już jest");
             return false;
         }
     // An empty pair would end the table for every later reading; a bad name would break a path.
@@ -125,7 +125,7 @@ bool dopisz_kase()
     if (problem.empty()) problem = problem_nazwy(k.firma);
     if (problem.empty()) problem = problem_nazwy(k.kasa);
     if (!problem.empty()) {
-        komunikat(problem);
+        komunikat_wynik(problem);
         return false;
     }
     komunikat("zapis");

@@ -15,7 +15,7 @@ void powiedz_o_bledzie_zapisu(const std::string& file, int error)
 {
     std::string text = "Nie udało się zapisać cennika: " + file + " (" + core::write_error_text(error) + ")";
     zapisz_debug(text);
-    komunikat(text);
+    komunikat_wynik(text);
 }
 
 void podlacz_zapis()

@@ -219,11 +219,11 @@ void historia_zmian()
 {
     auto& st = okno_historii;
     if (kat_ctx.biezaca_kasa == 0 || kat_ctx.firma.empty() || kat_ctx.kasa.empty()) {
-        komunikat("Wybierz kasę");
+        komunikat_wynik("Wybierz kasę");
         return;
     }
     if (!historia.store.is_open()) {
-        komunikat("Historia zmian niedostępna");
+        komunikat_wynik("Historia zmian niedostępna");
         return;
     }
     // What is in memory goes to the files and into the list first.
@@ -237,7 +237,7 @@ void historia_zmian()
     if (error.empty()) st.przekazania = historia.store.handovers(st.firma, st.kasa, &error);
     if (!error.empty()) {
         zapisz_debug("Historia zmian: " + error);
-        komunikat("Historia zmian niedostępna: " + error);
+        komunikat_wynik("Historia zmian niedostępna: " + error);
         return;
     }
     st.zmienione.clear();

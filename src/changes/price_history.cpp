@@ -227,7 +227,7 @@ void historia_ceny(bool set, int number)
 {
     auto& st = historia_ceny_okno;
     if (!historia.store.is_open()) {
-        komunikat("Historia zmian niedostępna");
+        komunikat_wynik("Historia zmian niedostępna");
         return;
     }
     // Unsaved edits are part of the story; a locked catalogue is never written.
@@ -239,7 +239,7 @@ void historia_ceny(bool set, int number)
     const history::Snapshot now = p && m ? history::snapshot_of_files(*p, *m) : history::Snapshot{};
     const history::Entry* e = now.find(set, number);
     if (!e) {
-        komunikat("Brak historii ceny tej pozycji");
+        komunikat_wynik("Brak historii ceny tej pozycji");
         return;
     }
     st.set = set;
@@ -253,7 +253,7 @@ void historia_ceny(bool set, int number)
     komunikat_staly("end");
     if (!error.empty()) {
         zapisz_debug("Historia ceny: " + error);
-        komunikat("Historia zmian niedostępna: " + error);
+        komunikat_wynik("Historia zmian niedostępna: " + error);
         return;
     }
 

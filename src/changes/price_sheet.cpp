@@ -52,7 +52,7 @@ void show_problems(const std::string& file, const std::vector<std::string>& prob
     }
     if (problems.size() > kProblemsShown)
         text += "\r\n... i " + std::to_string(problems.size() - kProblemsShown) + " więcej (w pliku debug.txt)";
-    komunikat(text);
+    komunikat_wynik(text);
 }
 
 // The files' picture of a catalogue as a save writes it.
@@ -75,7 +75,7 @@ bool potwierdz_arkusz(const std::string& file, const Catalogue& changed)
     // working files; the export's review tells it again.
     r.refusals.clear();
     if (r.no_changes()) {
-        komunikat("Arkusz " + file + " nie zmienia cennika.");
+        komunikat_wynik("Arkusz " + file + " nie zmienia cennika.");
         return false;
     }
     using changes::Wynik;
@@ -89,25 +89,25 @@ bool potwierdz_arkusz(const std::string& file, const Catalogue& changed)
 std::string eksportuj_do_arkusza()
 {
     if (!register_open()) {
-        komunikat("Wybierz kasę.");
+        komunikat_wynik("Wybierz kasę.");
         return {};
     }
     const std::string name = "cennik " + kat_ctx.firma + " " + kat_ctx.kasa + " " + core::date_to_text(core::today()) + ".csv";
     const std::string path = desktop_folder() + "/" + name;
     int error = 0;
     if (!core::write_file_atomic(path, sheet_bytes(rows_of_catalogue()), &error)) {
-        komunikat("Nie można zapisać pliku " + name + ": " + std::strerror(error));
+        komunikat_wynik("Nie można zapisać pliku " + name + ": " + std::strerror(error));
         return {};
     }
     zapisz_debug("Eksportuj do arkusza: " + path);
-    komunikat("Cennik zapisano na pulpicie:\r\n" + name);
+    komunikat_wynik("Cennik zapisano na pulpicie:\r\n" + name);
     return path;
 }
 
 void importuj_z_arkusza()
 {
     if (!register_open()) {
-        komunikat("Wybierz kasę.");
+        komunikat_wynik("Wybierz kasę.");
         return;
     }
     std::string path = ui::open_file_dialog("Importuj z arkusza", desktop_folder(),
@@ -121,7 +121,7 @@ void importuj_arkusz(const std::string& path)
     const std::string file = path.substr(path.find_last_of('/') + 1);
     auto bytes = core::read_file(path);
     if (!bytes) {
-        komunikat("Nie można odczytać pliku " + file + ": " + std::strerror(errno));
+        komunikat_wynik("Nie można odczytać pliku " + file + ": " + std::strerror(errno));
         return;
     }
     std::vector<std::string> problems;

@@ -95,7 +95,7 @@ void list_against(const history::Snapshot* before, const std::string& note)
 {
     auto now = now_snapshot();
     if (!now) {
-        komunikat("Nie można odczytać cennika kasy");
+        komunikat_wynik("Nie można odczytać cennika kasy");
         return;
     }
     g_tags = changes::changed_tags(before, *now);
@@ -122,7 +122,7 @@ std::string plik_zmienionych(core::Day day)
 void drukuj_zmienione()
 {
     if (kat_ctx.biezaca_kasa == 0) {
-        komunikat("Wybierz kasę");
+        komunikat_wynik("Wybierz kasę");
         return;
     }
     long long id = historia.store.is_open() ? historia.store.last_sent(kat_ctx.firma, kat_ctx.kasa) : 0;
@@ -168,24 +168,24 @@ void ezmienionekey_Click(int index)
     switch (index) {
     case 0: {
         if (g_tags.empty()) {
-            komunikat("Brak zmienionych cenówek");
+            komunikat_wynik("Brak zmienionych cenówek");
             return;
         }
         komunikat("Drukowanie");
         std::string why = tags::print_tags(pages());
-        if (!why.empty()) komunikat("Nie można drukować: " + why);
+        if (!why.empty()) komunikat_wynik("Nie można drukować: " + why);
         return;
     }
     case 1: {
         if (g_tags.empty()) {
-            komunikat("Brak zmienionych cenówek");
+            komunikat_wynik("Brak zmienionych cenówek");
             return;
         }
         std::string path = plik_zmienionych(core::today());
         if (tags::save_pages(pages(), path))
-            komunikat("Zapisano " + path.substr(path.rfind('/') + 1));
+            komunikat_wynik("Zapisano " + path.substr(path.rfind('/') + 1));
         else
-            komunikat("Nie można zapisać pliku " + path.substr(path.rfind('/') + 1));
+            komunikat_wynik("Nie można zapisać pliku " + path.substr(path.rfind('/') + 1));
         return;
     }
     case 2: {

@@ -182,7 +182,7 @@ void etc_KeyPress(int key)
     if (!item_exists(i)) return;
     std::optional<int> grosze = typed_price(typed);
     if (!grosze) {
-        komunikat(typed_price_refusal(typed));
+        komunikat_wynik(typed_price_refusal(typed));
         return;
     }
     kat.items[i].new_option_extra = *grosze;

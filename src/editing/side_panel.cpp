@@ -184,7 +184,7 @@ void ustaw_tryb(ViewMode mode)
 void end_druk_Click()
 {
     if (kat_ctx.biezaca_kasa == 0) {
-        komunikat("Wybierz kasę.");
+        komunikat_wynik("Wybierz kasę.");
         return;
     }
     ustaw_tryb(ViewMode::Editing);
@@ -193,7 +193,7 @@ void end_druk_Click()
 void end_druk2_Click()
 {
     if (kat_ctx.biezaca_kasa == 0) {
-        komunikat("Wybierz kasę.");
+        komunikat_wynik("Wybierz kasę.");
         return;
     }
     ustaw_tryb(ViewMode::Printing);

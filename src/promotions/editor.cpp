@@ -424,7 +424,7 @@ void promx_MouseDown(int index, int button, int shift, int x, int y)
 
     if (button == 2) {
         if (promed.running) {
-            komunikat(kStop);
+            komunikat_wynik(kStop);
         } else if (l->tag == "aktywacja") {
             ui::popup("Promocja|-|Obniżka ceny");  // its entries do nothing
         } else {
@@ -438,7 +438,7 @@ void promx_MouseDown(int index, int button, int shift, int x, int y)
         choose_product(*l);
     } else if (l->tag == "promo91" || l->tag == "promo92") {
         if (promed.running) {
-            komunikat(kStop);
+            komunikat_wynik(kStop);
             return;
         }
         l->value = l->tag == "promo91" ? (l->value + 1) % 4 : (l->value == 0 ? 1 : 0);
@@ -446,7 +446,7 @@ void promx_MouseDown(int index, int button, int shift, int x, int y)
         promocje_zapisz();
     } else if (is_promo_tag(l->tag)) {
         if (promed.running) {
-            komunikat(kStop);
+            komunikat_wynik(kStop);
             return;
         }
         int before = l->value;
@@ -470,7 +470,7 @@ void promx_MouseDown(int index, int button, int shift, int x, int y)
 void promL_Click()
 {
     if (promed.running) {
-        komunikat(kStop);
+        komunikat_wynik(kStop);
         return;
     }
     auto* list = dynamic_cast<QListWidget*>(ui::try_widget("promL"));

@@ -127,7 +127,7 @@ bool zapisz_blok_promocji(const std::vector<BlockItem>& items)
     std::string text = promotion_block_text(promo.settings, items);
     if (text.size() - 2 > static_cast<size_t>(kBlockMaxInner)) {
         zapisz_debug("Błąd -> blok promocji za duży: " + std::to_string(text.size() - 2) + " znaków");
-        komunikat("Harmonogram promocji jest za duży - zmiana nie została zapisana");
+        komunikat_wynik("Harmonogram promocji jest za duży - zmiana nie została zapisana");
         return false;
     }
     for (const auto& item : items) zapisz_debug(block_item_text(item));

@@ -138,7 +138,7 @@ void open_session()
     czytaj_serwer_log(srv.host, srv.user, srv.password);
     int rc = ftp::init();
     if (!ok(rc)) {
-        komunikat("Brak połączenia 1");
+        komunikat_wynik("Brak połączenia 1");
         failed("inicjalizacja", rc);
     }
     if (rc == 0) {
@@ -183,7 +183,7 @@ void exist(const std::string& a, const std::string& b)
         if (ok(rc)) rc = ftp::cwd(srv.folder_buffer);
         if (!ok(rc)) {
             failed("lista folderu " + folder, rc);
-            komunikat("Brak folderu");
+            komunikat_wynik("Brak folderu");
             return;
         }
     }

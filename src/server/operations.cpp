@@ -130,14 +130,14 @@ bool save(WriteMode mode)
 bool sets_priced_wrong()
 {
     if (!any_invalid_set()) return false;
-    komunikat("Błędna cena zestawu.");
+    komunikat_wynik("Błędna cena zestawu.");
     return true;
 }
 
 void report_transfer(const char* ok, const char* failed)
 {
     if (srv.bledy_ftp != 0) {
-        komunikat(srv.powod.empty() ? "Brak pliku" : srv.powod);
+        komunikat_wynik(srv.powod.empty() ? "Brak pliku" : srv.powod);
         strip(failed);
     } else {
         strip(ok);
@@ -364,7 +364,7 @@ void export_prices(HandoverRow& row)
     }
     core::Day d = kat.new_prices_date;
     if (d == 0 || d < core::today()) {
-        komunikat("Ustaw datę nowych cen");
+        komunikat_wynik("Ustaw datę nowych cen");
         row.tekst = "Ustaw datę nowych cen";
         return;
     }
@@ -495,13 +495,13 @@ void edata_Click(int index, int button)
         return;
     }
     if (index == header::kNewPricesDate && current && editable) show_calendar();
-    if (!current && editable) komunikat("Wybierz kasę");
+    if (!current && editable) komunikat_wynik("Wybierz kasę");
 }
 
 void eczas_DateClick(core::Day day)
 {
     if (day < core::today()) {
-        komunikat("Data nie moze być wstecz");
+        komunikat_wynik("Data nie moze być wstecz");
         return;
     }
     kat.new_prices_date = day;

@@ -40,7 +40,7 @@ void przelacz_kase(int index)
         ks.zaladowana_kasa = index;
         ks.zaladowana = ks.kasy[index];
         if (index != 0)
-            if (std::string brak = brak_plikow_kasy(); !brak.empty()) komunikat(brak);
+            if (std::string brak = brak_plikow_kasy(); !brak.empty()) komunikat_wynik(brak);
     }
     przebuduj_liste();
     emeni_Click(lista.biezaca_kategoria);
@@ -50,17 +50,17 @@ int dodaj_kase(const std::string& firma_in, const std::string& kasa_in, const st
 {
     Kasa nowa{core::trim(firma_in), core::trim(kasa_in)};
     if (nowa.firma.empty()) {
-        komunikat("Podaj nazwę firmy");
+        komunikat_wynik("Podaj nazwę firmy");
         return 0;
     }
     if (nowa.kasa.empty()) {
-        komunikat("Podaj nazwę kasy");
+        komunikat_wynik("Podaj nazwę kasy");
         return 0;
     }
     for (const std::string* name : {&nowa.firma, &nowa.kasa}) {
         std::string problem = problem_nazwy(*name);
         if (!problem.empty()) {
-            komunikat(problem);
+            komunikat_wynik(problem);
             return 0;
         }
     }
@@ -74,7 +74,7 @@ int dodaj_kase(const std::string& firma_in, const std::string& kasa_in, const st
     for (int i = 1; i <= kMaxKasy && !entry; ++i)
         if (ks.kasy[i].firma.empty() && ks.kasy[i].kasa.empty()) entry = i;
     if (!entry) {
-        komunikat("Brak miejsca na kolejną kasę");
+        komunikat_wynik("Brak miejsca na kolejną kasę");
         return 0;
     }
     kat_ctx.biezaca_kasa = entry;
@@ -83,7 +83,7 @@ int dodaj_kase(const std::string& firma_in, const std::string& kasa_in, const st
     int status = 0;
     sync(status);
     if (srv.kasa_potwierdzona != 1) {
-        komunikat("Nieprawidłowe dane");
+        komunikat_wynik("Nieprawidłowe dane");
         return 0;
     }
     srv.kasa_potwierdzona = 0;
@@ -92,7 +92,7 @@ int dodaj_kase(const std::string& firma_in, const std::string& kasa_in, const st
     ustaw_kase(entry);
     ustaw_przycisk_kasy(nowa.firma + " " + nowa.kasa);
     if (juz_jest)
-        komunikat("Taka kasa już jest");
+        komunikat_wynik("Taka kasa już jest");
     else
         dopisz_kase();
     // A listed register's working files may hold unsent changes: the server's copy is taken

@@ -85,7 +85,7 @@ void commit_field(int f, const std::string& text)
     std::string problem = field_problem(value, field_kind(f));
     if (!problem.empty()) {
         if (ui::Label* field = field_label(f)) set_caption(overlay_label(), core::trim(field->caption) + "  ");
-        komunikat(problem);
+        komunikat_wynik(problem);
         return;
     }
     set_caption(field_label(f), "  " + value);
@@ -107,7 +107,7 @@ void edit_photo(int f)
     std::string name = nazwa_pliku(chosen);
     std::string problem = field_problem(name, field_kind(f));
     if (!problem.empty()) {
-        komunikat(problem);
+        komunikat_wynik(problem);
         return;
     }
     set_caption(field_label(f), "  " + name);
@@ -182,17 +182,17 @@ void create_group()
     std::string name = t ? t->value() : "";
     hide_box();
     if (wolny_numer_grupy() == 0 || kat.group_count >= kMaxGroup) {
-        komunikat("Brak miejsca");
+        komunikat_wynik("Brak miejsca");
         return;
     }
     std::string problem = field_problem(name, FieldKind::GroupName);
     if (problem.empty() && core::trim(name).empty()) problem = "Nazwa grupy jest pusta";
     if (!problem.empty()) {
-        komunikat(problem);
+        komunikat_wynik(problem);
         return;
     }
     wstaw_grupe(name);
-    komunikat("Dodano grupę " + name);
+    komunikat_wynik("Dodano grupę " + name);
     write_reread_write();
 }
 
@@ -372,9 +372,9 @@ void sklad_zmien(CompositionStep step, int position)
         break;
     }
     case CompositionStep::AddStart: {
-        komunikat("Wybierz składnik");
+        komunikat_wynik("Wybierz składnik");
         if (sklad_pelny(c)) {
-            komunikat("Brak miejsca");
+            komunikat_wynik("Brak miejsca");
             return;
         }
         zestawy.pozycja_wyboru = std::min(position, liczba_skladnikow(c) + 1);

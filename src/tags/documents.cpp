@@ -346,11 +346,11 @@ void cenowka_polecenie(const std::string& command, const std::string& first, con
         tags::save_document(tags::print_doc(), first);
     } else if (command == "wydruk") {
         if (!tags::tag_composed()) {
-            komunikat("Wybierz produkt lub zestaw.");
+            komunikat_wynik("Wybierz produkt lub zestaw.");
             return;
         }
         std::string why = tags::print_document(*st.print);
-        if (!why.empty()) komunikat("Nie można drukować: " + why);
+        if (!why.empty()) komunikat_wynik("Nie można drukować: " + why);
     } else {
         tags::append_command(tags::print_doc(), command, first, second);
     }

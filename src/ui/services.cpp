@@ -148,6 +148,39 @@ void wait(int ms)
     qApp->removeEventFilter(&blocker);
 }
 
+namespace {
+
+class HideOnInput : public QObject {
+public:
+    explicit HideOnInput(QWidget* w) : w_(w) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::MouseButtonPress) return false;
+        if (!w_ || !w_->isVisible()) return false;
+        w_->hide();
+        return true;
+    }
+
+private:
+    QPointer<QWidget> w_;
+};
+
+}  // namespace
+
+void hide_on_input(QWidget* w)
+{
+    if (!qApp || !w) return;
+    if (wait_scale() <= 0) {
+        w->hide();
+        return;
+    }
+    HideOnInput filter(w);
+    qApp->installEventFilter(&filter);
+    QPointer<QWidget> alive = w;
+    while (alive && alive->isVisible()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    qApp->removeEventFilter(&filter);
+}
+
 std::string open_file_dialog(const std::string& title, const std::string& folder,
                              const std::string& filter, const std::string& proposed)
 {

@@ -326,6 +326,10 @@ int popup(const std::vector<std::string>& entries);
 
 // Blocks for ms × wait scale, keeping windows painted; operator input is dropped meanwhile.
 void wait(int ms);
+// Keeps `w` up until the operator presses a key or a mouse button (that press is taken only
+// to close it), then hides it; blocks meanwhile. Where waits take no time (tests) it hides
+// `w` at once.
+void hide_on_input(QWidget* w);
 void set_wait_scale(double scale);
 double wait_scale();
 // Lets pending events run (painting included) without taking operator input.

@@ -27,7 +27,7 @@ const ui::Rgb kAktywny = ui::rgb(255, 100, 100);
 bool jest_kasa()
 {
     if (kat_ctx.biezaca_kasa != 0) return true;
-    komunikat("Wybierz kasę.");
+    komunikat_wynik("Wybierz kasę.");
     return false;
 }
 

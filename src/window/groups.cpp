@@ -37,7 +37,7 @@ namespace {
 bool tabela_pelna()
 {
     if (kat.group_count < kMaxGroup) return false;
-    komunikat("Nie można dodać grupy: jest już " + std::to_string(kMaxGroup) + " grup.");
+    komunikat_wynik("Nie można dodać grupy: jest już " + std::to_string(kMaxGroup) + " grup.");
     return true;
 }
 

@@ -61,6 +61,7 @@ TEST_F(PriceSheet, ExportsToTheDesktop)
     const std::string bytes = get(path() + "/" + sheet_name());
     EXPECT_EQ(bytes.rfind("\xEF\xBB\xBFNr;Nazwa;Kategoria;Cena;", 0), 0u);
     EXPECT_TRUE(shown("Cennik zapisano na pulpicie"));
+    EXPECT_TRUE(shown_messages().back().stays);
 }
 
 // Import: problems are told with their lines and nothing changes; otherwise the review opens,

@@ -116,5 +116,6 @@ TEST_F(ChangedTagsWindow, SavedAsOneFileOnTheDesktop)
         tags::rtf_pages({tags::item_tag_pieces(kat, kWoda), tags::item_tag_pieces(kat, kSzarlotka)});
     EXPECT_EQ(get(file), expected);
     EXPECT_EQ(texts().back(), "Zapisano cenowki-zmienione-2027-01-12.rtf");
+    EXPECT_TRUE(shown_messages().back().stays);
     core::set_today_for_tests(0);
 }

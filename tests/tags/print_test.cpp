@@ -154,6 +154,7 @@ TEST_F(TagPrinting, WithoutAPrinterTheOperatorIsToldAndTheTagStays)
     shown_messages().clear();
     cenowka_polecenie("wydruk", "", "");
     EXPECT_EQ(message_texts(), std::vector<std::string>{"Nie można drukować: brak drukarki"});
+    EXPECT_TRUE(shown_messages().back().stays);
     EXPECT_EQ(state().print->pieces(), before);
     EXPECT_EQ(state().preview->pieces(), before);
 }

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QTimer>
+#include <functional>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScreen>
@@ -107,6 +110,51 @@ TEST_F(Ui, InformationClosesAfterItsWaitAndPersistentKeepsOneWindow)
     EXPECT_EQ(ui::label("komunikatb").caption, "Drugi tekst");
     komunikat_staly("end");
     EXPECT_FALSE(first->isVisible());
+}
+
+// A failure or a result stays drawn past the progress note's wait, until a key or a click
+// anywhere; that press only closes it. A progress note closes itself.
+TEST_F(Ui, ResultStaysUntilAKeyOrAClick)
+{
+    ui::Surface* main = ui::create_window("efrm1", 0, "t", 0, 0, 300, 200, ui::rgb(170, 170, 170));
+    main->show();
+    int keys_through = 0;
+    ui::on_key_down("efrm1", [&](int, int, int) { ++keys_through; });
+    ui::set_wait_scale(1);
+    const std::pair<const char*, std::function<void(QWidget*)>> presses[] = {
+        {"key", [](QWidget* w) {
+             QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+             QApplication::sendEvent(w, &e);
+         }},
+        {"click", [](QWidget* w) { send_mouse(w, QEvent::MouseButtonPress, {150, 100}, Qt::LeftButton); }},
+    };
+    for (const auto& [how, press] : presses) {
+        SCOPED_TRACE(how);
+        bool up_late = false;
+        QImage late;
+        QTimer::singleShot(1300, [&, press = press] {
+            ui::Surface& s = ui::surface("frm13");
+            up_late = s.isVisible();
+            late = s.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            press(main);
+        });
+        komunikat_wynik("Nie można drukować: brak drukarki");
+        EXPECT_TRUE(up_late);
+        EXPECT_FALSE(ui::surface("frm13").isVisible());
+        ASSERT_FALSE(late.isNull());
+        int pink = 0, ink = 0;
+        for (int y = 0; y < late.height(); ++y)
+            for (int x = 0; x < late.width(); ++x) {
+                const QColor c = late.pixelColor(x, y);
+                pink += c == QColor(255, 220, 225);
+                ink += c.red() < 90 && c.green() < 90 && c.blue() < 90;
+            }
+        EXPECT_GT(pink, late.width() * late.height() / 2);
+        EXPECT_GT(ink, 200) << "the text is drawn";
+    }
+    EXPECT_EQ(keys_through, 0);
+    ASSERT_FALSE(shown_messages().empty());
+    EXPECT_TRUE(shown_messages().back().stays);
 }
 
 TEST_F(Ui, LongMessagesWrapInsideTheScreen)
