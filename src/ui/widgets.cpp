@@ -1,4 +1,5 @@
 // Real Qt widgets for the controls whose behaviour is a widget's own.
+#include <algorithm>
 #include <QCalendarWidget>
 #include <QLocale>
 #include <QTextCharFormat>
@@ -129,8 +130,12 @@ QCalendarWidget* create_calendar(QWidget* parent, const std::string& name, int i
     // Without week numbers, and a point smaller, the days' names ("niedz.") fit their columns.
     c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     QTextCharFormat days = c->headerTextFormat();
+    // The fonts here are sized in pixels (pointSizeF() is -1 then): a point is 96/72 of one.
     QFont small = c->font();
-    small.setPointSizeF(small.pointSizeF() - 1);
+    if (small.pixelSize() > 0)
+        small.setPixelSize(std::max(1, qRound(small.pixelSize() - 96.0 / 72.0)));
+    else if (small.pointSizeF() > 1)
+        small.setPointSizeF(small.pointSizeF() - 1);
     days.setFont(small);
     c->setHeaderTextFormat(days);
     QObject::connect(c, &QCalendarWidget::clicked, c, [name, index](QDate d) {

@@ -50,6 +50,8 @@ kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 [ "$size" = 970x700 ] || fail "window is $size, not 970x700"
 [ "$colours" -gt 20 ] || fail "window not painted ($colours colours)"
+# A start that warns about a font has drawn some text in a size it did not ask for.
+if grep -q "QFont::" "$tmp/out.txt"; then fail "font warning at start"; fi
 echo "taryfik smoke: window $size, $colours colours"
 SH
 
