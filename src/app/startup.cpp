@@ -335,6 +335,7 @@ bool start_programu(const std::string& linia, const std::string& exe)
 
     // Window, then the restart point.
     zapewnij_aplikacje();
+    zaplanuj_przerzedzenie_historii();
     podlacz_obsluge();
     buduj_okno();
     punkt_restartu();
@@ -469,6 +470,7 @@ int uruchom(int argc, char** argv)
         return shell.kod_wyjscia;
     }
     petla_glowna();
+    zatrzymaj_przerzedzanie_historii();
     zwolnij_blokade();
     return 0;
 }

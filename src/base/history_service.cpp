@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <atomic>
+#include <filesystem>
+#include <thread>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/damage.h"
@@ -90,11 +93,11 @@ void otworz_historie()
         if (!unattended()) komunikat_wynik(text);
     }
     writer_hooks().written = written;
-    if (!unattended()) QTimer::singleShot(0, QCoreApplication::instance(), [] { przerzedz_historie(); });
 }
 
 void zamknij_historie()
 {
+    zatrzymaj_przerzedzanie_historii();
     writer_hooks().written = nullptr;
     historia.oczekujace.clear();
     historia.zaplanowana = false;
@@ -137,12 +140,56 @@ void zapisz_przekazanie_wynik(const char* operacja, const char* wynik, const std
     if (r.id == 0) after_failure(r.error);
 }
 
+namespace {
+struct Thinning {
+    std::thread worker;
+    std::atomic<bool> running{false};
+    std::atomic<bool> stop{false};
+    ~Thinning() { finish(); }
+    void finish()
+    {
+        stop = true;
+        if (worker.joinable()) worker.join();
+        stop = false;
+    }
+};
+Thinning& thinning()
+{
+    static Thinning t;
+    return t;
+}
+}  // namespace
+
 void przerzedz_historie()
 {
-    if (!historia.store.is_open()) return;
-    std::string error;
-    if (historia.store.thin(core::today(), &error) < 0) after_failure(error);
+    Thinning& t = thinning();
+    if (!historia.store.is_open() || t.running) return;
+    t.finish();  // the last one's thread, ended
+    std::error_code ec;
+    const std::string path = std::filesystem::absolute(historia.store.path(), ec).string();
+    const core::Day today = core::today();
+    t.running = true;
+    t.worker = std::thread([&t, path, today] {
+        history::Store store;
+        std::string error;
+        auto o = store.attach(path);
+        const int removed = o.ok ? store.thin(today, &error, [&t] { return t.stop.load(); }) : -1;
+        if (!o.ok) error = o.error;
+        store.close();
+        if (removed < 0)
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(app, [error] { zapisz_debug("Przerzedzenie historii zmian nieudane: " + error); },
+                                          Qt::QueuedConnection);
+        t.running = false;
+    });
 }
+
+void zaplanuj_przerzedzenie_historii()
+{
+    if (QCoreApplication* app = QCoreApplication::instance()) QTimer::singleShot(0, app, [] { przerzedz_historie(); });
+}
+
+void zatrzymaj_przerzedzanie_historii() { thinning().finish(); }
 
 std::optional<history::Wersja> ostatnia_wersja()
 {

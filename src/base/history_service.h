@@ -24,10 +24,9 @@ struct HistoryState {
 };
 extern HistoryState historia;
 
-// Opens historia.db in the current (data) folder and hooks the writer; the thinning of old
-// versions runs at the first idle moment.
+// Opens historia.db in the current (data) folder and hooks the writer.
 void otworz_historie();
-// Closes it and unhooks the writer (tests).
+// Closes it and unhooks the writer (tests); a thinning under way is stopped first.
 void zamknij_historie();
 
 // Records the saves waiting for the paint; called by their timer.
@@ -40,7 +39,14 @@ void zapisz_przekazanie(const char* operacja, bool ok, const std::string& szczeg
 // The same with the outcome's word (history::kOk, kBlad, kPominieto).
 void zapisz_przekazanie_wynik(const char* operacja, const char* wynik, const std::string& szczegoly,
                               long long wersja = 0);
+// Thins the old versions (history::Store::thin) on a thread of its own, over a connection of
+// its own, so that the window goes on meanwhile; a failure costs a debug line. Does nothing
+// while a thinning is under way or when the history is not open.
 void przerzedz_historie();
+// The same at the first idle moment of the running application (its start).
+void zaplanuj_przerzedzenie_historii();
+// Stops a thinning under way between two of its steps and waits for it.
+void zatrzymaj_przerzedzanie_historii();
 
 // The current register's newest version that can be restored (not a conversion).
 std::optional<history::Wersja> ostatnia_wersja();

@@ -200,15 +200,23 @@ Store::Opened Store::open(const std::string& path)
     close();
     path_ = path;
     damaged_ = false;
-    Opened o = open_file();
+    Opened o = open_file(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!o.ok && damaged_) return replace_damaged();
     return o;
 }
 
-Store::Opened Store::open_file()
+Store::Opened Store::attach(const std::string& path)
+{
+    close();
+    path_ = path;
+    damaged_ = false;
+    return open_file(SQLITE_OPEN_READWRITE);
+}
+
+Store::Opened Store::open_file(int flags)
 {
     Opened o;
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         o.error = fail(rc);
         close();
@@ -302,7 +310,7 @@ Store::Opened Store::replace_damaged()
     if (core::file_exists(path_ + "-wal")) core::rename_file(path_ + "-wal", target + "-wal");
     core::remove_file(path_ + "-shm");
     damaged_ = false;
-    o = open_file();
+    o = open_file(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     o.moved_to = target;
     return o;
 }
@@ -659,38 +667,56 @@ bool Store::set_setting(const std::string& firma, const std::string& kasa, const
     return false;
 }
 
-int Store::thin(core::Day today, std::string* error)
+int Store::thin(core::Day today, std::string* error, const std::function<bool()>& stop)
 {
     if (!db_) return -1;
     // Versions of this day and the six before it stay whole.
     const std::string cutoff = core::date_to_text(today - (kDaysKeptWhole - 1));
-    int removed = -1;
+    constexpr int kBatch = 200;  // rows per transaction
+    int removed = 0;
     std::string e;
-    bool ok = transaction(
-        [&] {
-            Stmt s(db_, "DELETE FROM wersje WHERE rodzaj='zapis' AND czas < ?1"
-                        " AND id NOT IN (SELECT wersja FROM przekazania WHERE wersja IS NOT NULL)"
-                        " AND id NOT IN (SELECT max(id) FROM wersje WHERE rodzaj='zapis' AND czas < ?1"
-                        "  GROUP BY firma, kasa, substr(czas, 1, 10))");
-            if (!s.ok()) {
-                e = fail(s.rc());
-                return false;
-            }
-            s.text(1, cutoff);
-            int rc = s.step();
-            if (rc != SQLITE_DONE) {
-                e = fail(rc);
-                return false;
-            }
-            removed = sqlite3_changes(db_);
-            return true;
-        },
-        &e);
-    if (!ok) {
-        if (error) *error = e;
-        return -1;
+    for (bool more = true; more;) {
+        if (stop && stop()) break;
+        bool ok = transaction(
+            [&] {
+                Stmt s(db_, "DELETE FROM wersje WHERE id IN (SELECT id FROM wersje WHERE rodzaj='zapis' AND czas < ?1"
+                            " AND id NOT IN (SELECT wersja FROM przekazania WHERE wersja IS NOT NULL)"
+                            " AND id NOT IN (SELECT max(id) FROM wersje WHERE rodzaj='zapis' AND czas < ?1"
+                            "  GROUP BY firma, kasa, substr(czas, 1, 10))"
+                            " LIMIT ?2)");
+                if (!s.ok()) {
+                    e = fail(s.rc());
+                    return false;
+                }
+                s.text(1, cutoff).integer(2, kBatch);
+                int rc = s.step();
+                if (rc != SQLITE_DONE) {
+                    e = fail(rc);
+                    return false;
+                }
+                int n = sqlite3_changes(db_);
+                removed += n;
+                more = n == kBatch;
+                return true;
+            },
+            &e);
+        if (!ok) {
+            if (error) *error = e;
+            return -1;
+        }
     }
-    if (removed > 0) sqlite3_exec(db_, "PRAGMA incremental_vacuum", nullptr, nullptr, nullptr);
+    // The freed pages back to the disk, a few megabytes at a time.
+    // (A file made before incremental vacuum was turned on keeps them: the count stays.)
+    auto free_pages = [&] {
+        Stmt f(db_, "PRAGMA freelist_count");
+        return f.ok() && f.step() == SQLITE_ROW ? f.col_int(0) : 0;
+    };
+    for (long long left = removed > 0 ? free_pages() : 0; left > 0 && !(stop && stop());) {
+        if (sqlite3_exec(db_, "PRAGMA incremental_vacuum(1024)", nullptr, nullptr, nullptr) != SQLITE_OK) break;
+        long long now_left = free_pages();
+        if (now_left >= left) break;
+        left = now_left;
+    }
     return removed;
 }
 

@@ -86,6 +86,9 @@ public:
     // Opens the database, creating it when missing. A file that is not a readable database
     // is moved aside to path + ".uszkodzona-YYYYMMDD-HHMMSS" and a new one is started.
     Opened open(const std::string& path);
+    // A second connection to a file another one keeps open (another thread): never creates
+    // the file nor moves it aside.
+    Opened attach(const std::string& path);
     void close();
     bool is_open() const { return db_ != nullptr; }
     const std::string& path() const { return path_; }
@@ -153,8 +156,10 @@ public:
 
     // Older `zapis` versions thinned to the last one of each day: those recorded before the
     // last kDaysKeptWhole days (today counted) and pointed at by no hand-over. Freed pages
-    // go back to the disk. Returns the number removed, -1 on failure.
-    int thin(core::Day today, std::string* error = nullptr);
+    // go back to the disk. Returns the number removed, -1 on failure. Done in short
+    // transactions, so that another connection's write waits for one of them at most;
+    // `stop`, when given, is asked between them and ends the thinning early.
+    int thin(core::Day today, std::string* error = nullptr, const std::function<bool()>& stop = {});
     // The database's own consistency check; false marks the file damaged.
     bool check(std::string* error = nullptr);
 
@@ -162,7 +167,7 @@ public:
     void set_clock_for_tests(std::function<std::time_t()> clock) { clock_ = std::move(clock); }
 
 private:
-    Opened open_file();
+    Opened open_file(int flags);
     bool prepare_schema(std::string* error);
     std::string fail(int rc, const char* what = nullptr);
     std::string now_text() const;

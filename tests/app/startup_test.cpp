@@ -8,6 +8,7 @@
 #include "window/category.h"
 #include "ui/ui.h"
 #include "server/register_add.h"
+#include "history/store.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -404,4 +405,61 @@ TEST(QtTranslations, StandardDialogsSpeakPolish)
     ASSERT_TRUE(zaladuj_tlumaczenia_qt());
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Anuluj");
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:").toStdString(), "Szukaj w:");
+}
+
+// The real program, started as the operator starts it, thins its history while it runs: of
+// the old days' saves only each day's last stays, today's all stay.
+TEST_F(Startup, TheRunningEditorThinsItsHistory)
+{
+    put("einit.inf", "~Smakosz=Kasa1#\r\n");
+    copy_demo("produkty Smakosz_Kasa1.baz", "menu Smakosz_Kasa1.baz");
+    const std::string db = path() + "/" + history::kPlikHistorii;
+    std::vector<long long> kept;
+    {
+        history::Store s;
+        ASSERT_TRUE(s.open(db).ok);
+        const core::Day today = core::today();
+        int n = 0;
+        for (int days_ago : {30, 20, 10, 0})
+            for (int k = 0; k < 5; ++k) {
+                std::string czas = core::date_to_text(today - days_ago) + " 1" + std::to_string(k) + ":00:00";
+                auto v = s.record_version("Smakosz", "Kasa1", history::Rodzaj::zapis, "p" + std::to_string(n++), "m",
+                                          false, czas);
+                ASSERT_TRUE(v.added) << v.error;
+                if (days_ago == 0 || k == 4) kept.push_back(v.id);
+            }
+    }
+    auto old_saves = [&] {
+        std::vector<long long> ids;
+        history::Store s;
+        if (!s.attach(db).ok) return ids;
+        for (const history::Wersja& w : s.versions("Smakosz", "Kasa1"))
+            if (w.rodzaj == "zapis" && std::find(kept.begin(), kept.end(), w.id) == kept.end()) ids.push_back(w.id);
+        return ids;
+    };
+    ASSERT_EQ(old_saves().size(), 12u);
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(path()));
+    env.insert("HOME", QString::fromStdString(path()));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(QString::fromStdString(path()));
+    p.start(QStringLiteral(BINARY_DIR "/taryfik"), {});
+    ASSERT_TRUE(p.waitForStarted());
+    // Until the thinning has been done, or long after a start takes.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!old_saves().empty() && p.state() == QProcess::Running && std::chrono::steady_clock::now() < until)
+        p.waitForFinished(100);
+    EXPECT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
+    p.kill();
+    p.waitForFinished();
+    EXPECT_TRUE(old_saves().empty());
+    history::Store s;
+    ASSERT_TRUE(s.attach(db).ok);
+    std::vector<long long> left;
+    for (const history::Wersja& w : s.versions("Smakosz", "Kasa1"))
+        if (std::find(kept.begin(), kept.end(), w.id) != kept.end()) left.push_back(w.id);
+    EXPECT_EQ(left.size(), kept.size());
 }
