@@ -2,9 +2,11 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/reader.h"
 #include "catalogue/writer.h"
 #include "changes/modal.h"
 #include "core/dates.h"
@@ -26,6 +28,7 @@ const char* const kOkno = "ezmiana";
 constexpr int kSzerokosc = 760, kWysokosc = 640;
 constexpr ui::Rgb kTlo = ui::rgb(170, 170, 170);
 constexpr ui::Rgb kOpcja = ui::rgb(215, 215, 215), kOpcjaWybrana = ui::rgb(255, 255, 255);
+constexpr ui::Rgb kDuzaZmiana = ui::rgb(255, 180, 80);  // a change of more than half
 
 const char* const kZakresy[] = {"Zaznaczone", "Cała kategoria", "Grupa", "Wszystkie produkty"};
 const char* const kRodzaje[] = {"o procent", "o kwotę (zł)"};
@@ -100,11 +103,56 @@ void scope(std::vector<int>& items, std::vector<int>& sets)
     }
 }
 
+// Name, current price, the pending one beside it, the price after the change, remarks.
 std::vector<std::string> preview_row(int index)
 {
     const BulkRow& r = okno_zmiany_cen.plan[size_t(index)];
     std::string nowa = r.skip.empty() ? cena_tekst(r.new_price) : std::string();
-    return {r.name, cena_tekst(r.old_price), nowa, r.skip};
+    std::string oczekujaca = r.pending > 0 ? cena_tekst(r.pending) : std::string();
+    std::string uwagi = r.skip;
+    if (uwagi.empty() && bulk_large_change(r) && r.old_price > 0) {
+        // Whole percent, rounded half away from zero.
+        const long long d = 100LL * (r.new_price - r.old_price);
+        const long long pct = (d + (d > 0 ? r.old_price / 2 : -r.old_price / 2)) / r.old_price;
+        uwagi = "zmiana o " + std::string(pct > 0 ? "+" : "") + std::to_string(pct) + " %";
+    }
+    return {r.name, cena_tekst(r.current), oczekujaca, nowa, uwagi};
+}
+
+ui::Rgb preview_colour(int index)
+{
+    const auto& plan = okno_zmiany_cen.plan;
+    if (index >= 0 && index < int(plan.size()) && bulk_large_change(plan[size_t(index)])) return kDuzaZmiana;
+    return okno_zmiany_cen.tabela.tlo;
+}
+
+// The groups of the plan whose members start from different prices and end at one.
+std::string shared_price_note()
+{
+    std::map<int, std::set<int>> starts;
+    for (const BulkRow& r : okno_zmiany_cen.plan)
+        if (r.group > 0) starts[r.group].insert(r.old_price);
+    std::string names;
+    int count = 0;
+    for (const auto& [g, prices] : starts) {
+        if (prices.size() < 2) continue;
+        names += std::string(count++ ? ", " : "") + "„" + group_name(g) + "”";
+    }
+    if (!count) return {};
+    return (count == 1 ? "Produkty grupy " : "Produkty grup ") + names + " dostaną jedną wspólną cenę.";
+}
+
+// For each group row of the list, the item whose price it shows.
+std::map<int, int> group_rows()
+{
+    std::map<int, int> out;
+    for (int n = 1; n <= lista.row_count && n <= kMaxRows; ++n) {
+        const int c = row_control(n);
+        if (c <= 0 || c > kMaxControl || !lista.control_group[size_t(c)]) continue;
+        const int i = control_item(c);
+        if (item_exists(i) && kat.items[size_t(i)].group > 0) out.emplace(kat.items[size_t(i)].group, i);
+    }
+    return out;
 }
 
 void show_options()
@@ -122,22 +170,26 @@ void show_options()
     }
 }
 
-// Every row a change touched: its items (whole groups), its sets, and every set row, since
-// sets priced as a sum follow their items.
+// Every row a change touched: its items (mirrors and whole groups), its sets, and every set
+// row, since sets priced as a sum follow their items.
 std::vector<int> touched_rows(const BulkUndo& u)
 {
     std::set<int> rows;
     std::set<int> groups;
-    for (const auto& e : u.entries) {
-        if (e.kind == 0 || e.kind == 1) rows.insert(item_position(e.number));
-        if (e.kind == 2) groups.insert(e.number);
-        if (e.kind == 3) rows.insert(slot_position(e.number));
-    }
+    for (const auto& e : u.items) rows.insert(item_position(e.number));
+    for (const auto& e : u.groups) groups.insert(e.number);
     for (int i = 1; i <= kMaxItem; ++i)
         if (item_exists(i) && groups.count(kat.items[size_t(i)].group)) rows.insert(item_position(i));
     for (int s = 0; s < kSlots; ++s) rows.insert(slot_position(s));
     rows.erase(0);
     return {rows.begin(), rows.end()};
+}
+
+// Saves and reads the files back, as a category switch does: mirrors and group members then
+// hold what the read derives from the change, so their rows show it at once.
+void save_and_read()
+{
+    if (zapisz_katalog(WriteMode::Edit)) wczytaj_katalog();
 }
 
 void redraw(const std::vector<int>& rows)
@@ -190,10 +242,18 @@ void build_window()
     option(s, "zcel", 1, 266, y, 200, "nowe ceny od" + od);
 
     okno_zmiany_cen.tabela.buduj(s, "zpodglad", 10, 192,
-                                 {changes::Kolumna{"Nazwa", 290}, changes::Kolumna{"Cena", 90, ui::Align::Right},
+                                 {changes::Kolumna{"Nazwa", 250}, changes::Kolumna{"Cena", 90, ui::Align::Right},
                                   changes::Kolumna{"Nowa cena", 90, ui::Align::Right},
-                                  changes::Kolumna{"Uwagi", 254}},
-                                 15);
+                                  changes::Kolumna{"Po zmianie", 90, ui::Align::Right},
+                                  changes::Kolumna{"Uwagi", 204}},
+                                 14);
+    okno_zmiany_cen.tabela.tlo_wiersza = preview_colour;
+    ui::Label& note = ui::create_label(s, "zuwaga", 0, 10, 555, 740, 22);
+    note.font = "arial";
+    note.font_size = 10;
+    note.bold = true;
+    note.back = kDuzaZmiana;
+    note.visible = false;
     ui::Label& sum = ui::create_label(s, "zpodsumowanie", 0, 10, 578, 480, 26);
     sum.font = "arial";
     sum.font_size = 10;
@@ -319,7 +379,7 @@ void zmiana_cen_przelicz()
     if (st.wartosc_dobra) {
         std::vector<int> items, sets;
         scope(items, sets);
-        st.plan = bulk_plan(kat, items, sets, st.zmiana);
+        st.plan = bulk_plan(kat, items, sets, st.zmiana, group_rows());
     }
     show_options();
     st.tabela.ustaw(int(st.plan.size()), preview_row);
@@ -334,6 +394,11 @@ void zmiana_cen_przelicz()
                                              ", pominięte: " + std::to_string(skipped);
         l->touch();
     }
+    if (ui::Label* l = ui::find_label("zuwaga")) {
+        l->caption = shared_price_note();
+        l->visible = !l->caption.empty();
+        l->touch();
+    }
     if (ui::Label* b = ui::find_label("zzastosuj")) {
         changes::key_look(*b, changed > 0, true);
         b->touch();
@@ -344,12 +409,14 @@ void zmiana_cen_zastosuj()
 {
     auto& st = okno_zmiany_cen;
     close_window();
-    BulkUndo u = bulk_apply(kat, st.plan, st.zmiana.target);
+    const Catalogue before = kat;
+    const bool changed = !bulk_apply(kat, st.plan, st.zmiana.target).empty();
     st.plan.clear();
-    if (u.empty()) return;
+    if (!changed) return;
+    save_and_read();
+    BulkUndo u = bulk_difference(before, kat);
     redraw(touched_rows(u));
-    zapisz_debug("Zmiana cen: " + std::to_string(u.entries.size()) + " zmian");
-    zapisz_katalog(WriteMode::Edit);
+    zapisz_debug("Zmiana cen: " + std::to_string(u.items.size() + u.groups.size() + u.slots.size()) + " zmian");
     cofniecie_zmiany_cen.undo = std::move(u);
     cofniecie_zmiany_cen.kasa = kat_ctx.biezaca_kasa;
 }
@@ -372,9 +439,9 @@ void zmiana_cen_cofnij()
     BulkUndo u = std::move(cofniecie_zmiany_cen.undo);
     cofniecie_zmiany_cen = BulkUndoState{};
     bulk_undo(kat, u);
+    save_and_read();
     redraw(touched_rows(u));
     zapisz_debug("Cofnięto zmianę cen");
-    zapisz_katalog(WriteMode::Edit);
 }
 
 void zmiana_cen_po_otwarciu(int kasa)

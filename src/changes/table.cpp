@@ -124,7 +124,7 @@ void Tabela::odswiez()
             l->visible = widoczna_ && !(note && c > 0);
             l->w = (note && c == 0 ? row_width : kolumny_[c].szerokosc) - 1;
             l->caption = c < int(texts.size()) ? padded(texts[c], kolumny_[c].wyrownanie) : std::string();
-            l->back = row == wybrany_ ? tlo_wybranego : tlo;
+            l->back = row == wybrany_ ? tlo_wybranego : tlo_wiersza && row < liczba_ ? tlo_wiersza(row) : tlo;
             l->bold = row == wybrany_;
             l->value = row < liczba_ ? row : -1;
             l->touch();

@@ -42,6 +42,8 @@ public:
     void odswiez();
 
     std::function<void(int)> po_wyborze;
+    // The background of a data row that is not chosen; unset: tlo.
+    std::function<ui::Rgb(int)> tlo_wiersza;
     ui::Rgb tlo = ui::rgb(255, 255, 255);
     ui::Rgb tlo_wybranego = ui::rgb(255, 230, 150);
     ui::Rgb tlo_naglowka = ui::rgb(200, 200, 200);

@@ -1,6 +1,7 @@
 #include "editing/bulk_change.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -91,8 +92,16 @@ int bulk_price(int old_price, const BulkChange& c)
     return int(std::min<long long>(r, 1LL << 30));
 }
 
+bool bulk_large_change(const BulkRow& r)
+{
+    if (!r.skip.empty() || r.new_price == r.old_price) return false;
+    if (r.old_price <= 0) return true;
+    return 2LL * std::abs(r.new_price - r.old_price) > r.old_price;
+}
+
 std::vector<BulkRow> bulk_plan(const Catalogue& cat, const std::vector<int>& items,
-                               const std::vector<int>& sets, const BulkChange& c)
+                               const std::vector<int>& sets, const BulkChange& c,
+                               const std::map<int, int>& group_rows)
 {
     // Whole groups, in the order their first member came; each item once.
     std::vector<int> order;
@@ -114,34 +123,51 @@ std::vector<BulkRow> bulk_plan(const Catalogue& cat, const std::vector<int>& ite
     }
 
     const bool pending = c.target == BulkTarget::Pending;
+    // The price a group's change starts from: its own pending price, else the price of the
+    // member its row shows.
+    auto group_start = [&](int g) {
+        if (cat.groups[size_t(g)].new_price > 0) return cat.groups[size_t(g)].new_price;
+        int shown = 0;
+        if (auto f = group_rows.find(g); f != group_rows.end() && f->second >= 1 && f->second <= kMaxItem &&
+                                         cat.items[size_t(f->second)].group == g)
+            shown = f->second;
+        for (int k = 1; k <= kMaxItem && !shown; ++k)
+            if (cat.items[size_t(k)].group == g && !cat.items[size_t(k)].name.empty()) shown = k;
+        return shown ? pending_or_current(cat.items[size_t(shown)]) : 0;
+    };
+
     std::vector<BulkRow> rows;
     std::map<int, int> amounts;   // item -> the amount sets add after the change
-    std::map<int, int> group_new; // group -> its one new pending price (0: skipped)
-    std::map<int, int> group_old;
+    std::map<int, int> group_new; // group -> its one new pending price (0: no price)
     for (int i : order) {
         const CatalogueItem& it = cat.items[size_t(i)];
         BulkRow r;
         r.item = i;
         r.name = it.name;
-        int g = it.group >= 1 && it.group <= kMaxGroup ? it.group : 0;
-        r.old_price = pending ? pending_or_current(it) : current_grosze(it);
-        if (pending && g) {
-            // The group's price, worked out once from the group's pending price or from
-            // its first member's.
-            if (!group_old.count(g)) {
-                int start = cat.groups[size_t(g)].new_price > 0 ? cat.groups[size_t(g)].new_price : r.old_price;
-                group_old[g] = start;
-                group_new[g] = start > 0 ? bulk_price(start, c) : 0;
-            }
-            r.old_price = group_old[g];
-        }
+        r.current = current_grosze(it);
+        r.pending = it.new_price > 0 ? it.new_price : 0;
+        const int g = pending && it.group >= 1 && it.group <= kMaxGroup ? it.group : 0;
+        r.old_price = pending ? pending_or_current(it) : r.current;
         r.new_price = r.old_price;
+        if (g && !group_new.count(g)) {
+            int start = group_start(g);
+            group_new[g] = start > 0 ? bulk_price(start, c) : -1;
+        }
         if (it.promo_source > 1)
             r.skip = "lustro pozycji " + std::to_string(it.promo_source);
-        else if (r.old_price <= 0)
+        else if (g) {
+            if (group_new[g] < 0)
+                r.skip = "brak ceny";
+            else if (group_new[g] == 0)
+                r.skip = "cena spadłaby do 0 lub poniżej";
+            else {
+                r.new_price = group_new[g];
+                r.group = g;
+            }
+        } else if (r.old_price <= 0)
             r.skip = "brak ceny";
         else {
-            int n = pending && g ? group_new[g] : bulk_price(r.old_price, c);
+            int n = bulk_price(r.old_price, c);
             if (n <= 0)
                 r.skip = "cena spadłaby do 0 lub poniżej";
             else
@@ -163,7 +189,7 @@ std::vector<BulkRow> bulk_plan(const Catalogue& cat, const std::vector<int>& ite
         BulkRow r;
         r.slot = code;
         r.name = "Zestaw " + set_name(cat, s);
-        r.old_price = r.new_price = s.new_price;
+        r.current = r.old_price = r.new_price = s.new_price;
         if (set_priced_as_sum(s, code))
             r.skip = "cena zestawu to suma składników";
         else if (s.new_price <= 0)
@@ -182,67 +208,120 @@ std::vector<BulkRow> bulk_plan(const Catalogue& cat, const std::vector<int>& ite
     return rows;
 }
 
-BulkUndo bulk_apply(Catalogue& cat, const std::vector<BulkRow>& rows, BulkTarget target)
+BulkUndo bulk_difference(const Catalogue& before, const Catalogue& after)
 {
     BulkUndo u;
+    for (int i = 1; i <= kMaxItem; ++i)
+        if (before.items[size_t(i)] != after.items[size_t(i)])
+            u.items.push_back({i, before.items[size_t(i)], after.items[size_t(i)]});
+    for (int g = 1; g <= kMaxGroup; ++g)
+        if (before.groups[size_t(g)] != after.groups[size_t(g)])
+            u.groups.push_back({g, before.groups[size_t(g)], after.groups[size_t(g)]});
+    const size_t slots = std::min(before.slots.size(), after.slots.size());
+    for (size_t s = 0; s < slots; ++s)
+        if (before.slots[s] != after.slots[s]) u.slots.push_back({int(s), before.slots[s], after.slots[s]});
+    return u;
+}
+
+BulkUndo bulk_apply(Catalogue& cat, const std::vector<BulkRow>& rows, BulkTarget target)
+{
+    const Catalogue before = cat;
     std::set<int> groups;
     for (const BulkRow& r : rows) {
-        if (!r.skip.empty() || r.new_price == r.old_price) continue;
+        // A group member takes the group's price even where its own was that already.
+        if (!r.skip.empty() || (r.new_price == r.old_price && r.group == 0)) continue;
         if (r.slot >= 0 && r.slot < kSlots) {
-            MenuSlot& s = cat.slots[size_t(r.slot)];
-            u.entries.push_back({3, r.slot, double(s.new_price), double(r.new_price), {}});
-            s.new_price = r.new_price;
+            cat.slots[size_t(r.slot)].new_price = r.new_price;
             continue;
         }
         if (r.item < 1 || r.item > kMaxItem) continue;
         CatalogueItem& it = cat.items[size_t(r.item)];
         if (target == BulkTarget::Current) {
             double z = r.new_price / 100.0;
-            u.entries.push_back({0, r.item, it.price, z, it.price_text});
             it.price = z;
             it.price_text = core::money_text(z);
         } else {
-            u.entries.push_back({1, r.item, double(it.new_price), double(r.new_price), {}});
             it.new_price = r.new_price;
             int g = it.group;
-            if (g >= 1 && g <= kMaxGroup && groups.insert(g).second) {
-                PriceGroup& pg = cat.groups[size_t(g)];
-                u.entries.push_back({2, g, double(pg.new_price), double(r.new_price), {}});
-                pg.new_price = r.new_price;
-            }
+            if (g >= 1 && g <= kMaxGroup && groups.insert(g).second) cat.groups[size_t(g)].new_price = r.new_price;
         }
     }
-    return u;
+    return bulk_difference(before, cat);
 }
+
+namespace {
+
+// Fields that go back together: only when each of them is as the change left it, and only
+// when the change altered one of them.
+template <class T, class... M>
+void restore(T& now, const T& before, const T& after, M T::*... m)
+{
+    const bool changed = ((before.*m != after.*m) || ...);
+    const bool untouched = ((now.*m == after.*m) && ...);
+    if (changed && untouched) ((now.*m = before.*m), ...);
+}
+
+void restore_item(CatalogueItem& now, const CatalogueItem& b, const CatalogueItem& a)
+{
+    using I = CatalogueItem;
+    restore(now, b, a, &I::price, &I::price_text);
+    restore(now, b, a, &I::new_price, &I::new_option_extra, &I::new_option_value);
+    restore(now, b, a, &I::name);
+    restore(now, b, a, &I::photo_link);
+    restore(now, b, a, &I::linked_items);
+    restore(now, b, a, &I::discount);
+    restore(now, b, a, &I::option_key);
+    restore(now, b, a, &I::option_value);
+    restore(now, b, a, &I::option_extra);
+    restore(now, b, a, &I::vat);
+    restore(now, b, a, &I::receipt_name);
+    restore(now, b, a, &I::category);
+    restore(now, b, a, &I::category_aux);
+    restore(now, b, a, &I::tag_name);
+    restore(now, b, a, &I::sale_mode);
+    restore(now, b, a, &I::weight);
+    restore(now, b, a, &I::promo_source);
+    restore(now, b, a, &I::promo_text);
+    restore(now, b, a, &I::group);
+    restore(now, b, a, &I::menu_slot);
+}
+
+void restore_group(PriceGroup& now, const PriceGroup& b, const PriceGroup& a)
+{
+    using G = PriceGroup;
+    restore(now, b, a, &G::new_price, &G::new_option_extra, &G::new_option_value);
+    restore(now, b, a, &G::group_number);
+    restore(now, b, a, &G::name);
+    restore(now, b, a, &G::promo_source);
+    restore(now, b, a, &G::sale_mode);
+    restore(now, b, a, &G::weight);
+}
+
+void restore_slot(MenuSlot& now, const MenuSlot& b, const MenuSlot& a)
+{
+    using S = MenuSlot;
+    restore(now, b, a, &S::value);
+    restore(now, b, a, &S::name);
+    restore(now, b, a, &S::price);
+    restore(now, b, a, &S::register_price);
+    restore(now, b, a, &S::new_price);
+    restore(now, b, a, &S::pricing_kind);
+    restore(now, b, a, &S::pricing_flags);
+    restore(now, b, a, &S::slot_aux);
+    restore(now, b, a, &S::photo_link);
+    restore(now, b, a, &S::tag_name);
+    restore(now, b, a, &S::items);
+}
+
+}  // namespace
 
 void bulk_undo(Catalogue& cat, const BulkUndo& u)
 {
-    for (auto e = u.entries.rbegin(); e != u.entries.rend(); ++e) {
-        switch (e->kind) {
-        case 0: {
-            CatalogueItem& it = cat.items[size_t(e->number)];
-            if (it.price != e->new_value) break;
-            it.price = e->old_value;
-            it.price_text = e->old_text;
-            break;
-        }
-        case 1: {
-            CatalogueItem& it = cat.items[size_t(e->number)];
-            if (it.new_price == int(e->new_value)) it.new_price = int(e->old_value);
-            break;
-        }
-        case 2: {
-            PriceGroup& g = cat.groups[size_t(e->number)];
-            if (g.new_price == int(e->new_value)) g.new_price = int(e->old_value);
-            break;
-        }
-        case 3: {
-            MenuSlot& s = cat.slots[size_t(e->number)];
-            if (s.new_price == int(e->new_value)) s.new_price = int(e->old_value);
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    for (const auto& e : u.items)
+        if (e.number >= 1 && e.number <= kMaxItem) restore_item(cat.items[size_t(e.number)], e.before, e.after);
+    for (const auto& e : u.groups)
+        if (e.number >= 1 && e.number <= kMaxGroup) restore_group(cat.groups[size_t(e.number)], e.before, e.after);
+    for (const auto& e : u.slots)
+        if (e.number >= 0 && size_t(e.number) < cat.slots.size())
+            restore_slot(cat.slots[size_t(e.number)], e.before, e.after);
 }

@@ -1,6 +1,7 @@
 #include "changes/bulk_window.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <algorithm>
 #include <map>
 
@@ -53,6 +54,38 @@ bool group_menu(const std::string& entry)
 }
 
 int grosze(int i) { return core::to_grosze(kat.items[i].price); }
+
+// The preview's cell of data row `row` (shown from the top) and column `col`.
+std::string cell(int row, int col) { return core::trim(ui::label("zpodglad", row * 16 + col).caption); }
+
+int preview_row_of(int item)
+{
+    const auto& plan = okno_zmiany_cen.plan;
+    for (size_t k = 0; k < plan.size(); ++k)
+        if (plan[k].item == item) return int(k);
+    return -1;
+}
+
+// The first line where two files differ, with its number; empty when they are the same.
+std::string first_difference(const std::string& a, const std::string& b)
+{
+    size_t at = 0, line = 1;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) line += a[at++] == '\n';
+    if (at == a.size() && at == b.size()) return {};
+    auto text = [&](const std::string& s) {
+        size_t from = s.rfind('\n', at ? at - 1 : 0), to = s.find('\r', at);
+        from = from == std::string::npos || at == 0 ? 0 : from + 1;
+        return core::cp1250_to_utf8(s.substr(from, to == std::string::npos ? std::string::npos : to - from));
+    };
+    return "line " + std::to_string(line) + ": \"" + text(a) + "\" against \"" + text(b) + "\"";
+}
+
+// A label's pixels as its surface draws them.
+QImage drawn(const ui::Label& l)
+{
+    l.surface->ensurePolished();
+    return l.surface->grab(QRect(l.x, l.y, l.w, l.h)).toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 }  // namespace
 
@@ -114,11 +147,18 @@ TEST_F(BulkWindow, RiseOverAPageAppliesAndUndoesToTheByte)
         EXPECT_LT(r.new_price * 10, r.old_price * 11 + 1000) << r.name;
     }
     EXPECT_EQ(core::trim(ui::label("zpodglad", 0).caption), plan[0].name);
-    EXPECT_EQ(core::trim(ui::label("zpodglad", 2).caption), cena_tekst(plan[0].new_price));
+    EXPECT_EQ(core::trim(ui::label("zpodglad", 3).caption), cena_tekst(plan[0].new_price));
 
     choose("zzastosuj", 0);
     EXPECT_FALSE(ui::find_surface("ezmiana")->isVisible());
-    for (const BulkRow& r : plan) EXPECT_EQ(grosze(r.item), r.skip.empty() ? r.new_price : r.old_price);
+    for (const BulkRow& r : plan) {
+        const int source = kat.items[r.item].promo_source;
+        if (source > 1) {
+            EXPECT_EQ(grosze(r.item), grosze(source)) << "a mirror follows its item";
+        } else {
+            EXPECT_EQ(grosze(r.item), r.skip.empty() ? r.new_price : r.old_price);
+        }
+    }
     for (auto [i, price] : old_prices)
         if (std::none_of(plan.begin(), plan.end(), [&](const BulkRow& r) { return r.item == i; })) {
             EXPECT_EQ(grosze(i), price) << "outside the range: " << i;
@@ -249,6 +289,192 @@ TEST_F(BulkWindow, OfferedInEditingModeAndForgottenOnASwitch)
     shell.kasa_do_otwarcia = 1;
     punkt_restartu();
     EXPECT_FALSE(zmiana_cen_do_cofniecia());
+}
+
+// The demo's "Napoje zimne": Woda mineralna 5.00 and Lemoniada miętowa 9.00, no pending price.
+// A pending change of the group starts from the price its list row shows, lists each member
+// with its own old price and the one new group price, marks the member that moves by more
+// than half, and says that the members will share one price; the files get that price.
+class BulkGroup : public BulkWindow {
+protected:
+    static constexpr int kWoda = 28, kLemoniada = 30;
+    void SetUp() override
+    {
+        BulkWindow::SetUp();
+        group = kat.items[kWoda].group;
+        ASSERT_GT(group, 0);
+        ASSERT_EQ(kat.items[kLemoniada].group, group);
+        ASSERT_EQ(kat.groups[group].new_price, 0);
+        page = kat.items[kWoda].category + 2;
+        emeni_Click(page);
+        for (int n = 1; n <= lista.row_count; ++n)
+            if (lista.control_group[row_control(n)] && kat.items[control_item(row_control(n))].group == group) row = n;
+        ASSERT_GT(row, 0);
+    }
+    // The preview of +10 %, "końcówka ,90", pending prices, from the group menu's range or
+    // from the group row selected.
+    void preview(BulkScope scope)
+    {
+        if (scope == BulkScope::Group) {
+            ASSERT_TRUE(group_menu("Zmiana cen..."));
+            ui::script().popup_answers.push_back(group - 1);
+            choose("zzakres", 2);
+        } else {
+            enazwa_MouseDown(row_control(row), 1, 0, 100, 0);
+            ASSERT_TRUE(row_menu(row, "Zmiana cen..."));
+        }
+        ASSERT_EQ(okno_zmiany_cen.zakres, scope);
+        ui::text_box("zwartosc").setText("10");
+        choose("zzaokr", 4);
+        choose("zcel", 1);
+    }
+    int group = 0, page = 0, row = 0;
+};
+
+TEST_F(BulkGroup, StartsFromTheGroupsOwnPriceAndSaysTheMembersShareIt)
+{
+    const int shown = control_item(row_control(row));
+    EXPECT_EQ(core::trim(ui::label("ecena", row_control(row)).caption), "9.00 zł.");
+    ASSERT_EQ(shown, kLemoniada);
+    for (BulkScope scope : {BulkScope::Group, BulkScope::Selected}) {
+        SCOPED_TRACE(int(scope));
+        preview(scope);
+        const auto& plan = okno_zmiany_cen.plan;
+        ASSERT_EQ(plan.size(), 2u);
+        const int w = preview_row_of(kWoda), l = preview_row_of(kLemoniada);
+        ASSERT_GE(w, 0);
+        ASSERT_GE(l, 0);
+        EXPECT_EQ(plan[w].old_price, 500);
+        EXPECT_EQ(plan[l].old_price, 900);
+        EXPECT_EQ(plan[w].new_price, 990);
+        EXPECT_EQ(plan[l].new_price, 990);
+        EXPECT_EQ(cell(w, 1), "5.00 zł");
+        EXPECT_EQ(cell(l, 1), "9.00 zł");
+        EXPECT_EQ(cell(w, 3), "9.90 zł");
+        EXPECT_EQ(cell(l, 3), "9.90 zł");
+        EXPECT_EQ(cell(w, 4), "zmiana o +98 %");
+
+        // On screen: Woda's row orange, Lemoniada's (+10 %) not, the note shown.
+        const QRgb orange = drawn(ui::label("zpodglad", w * 16)).pixel(2, 2) & 0xffffff;
+        const QRgb plain = drawn(ui::label("zpodglad", l * 16)).pixel(2, 2) & 0xffffff;
+        EXPECT_EQ(orange, 0xffb450u);
+        EXPECT_EQ(plain, 0xffffffu);
+        const ui::Label& note = ui::label("zuwaga");
+        EXPECT_TRUE(note.visible);
+        EXPECT_EQ(note.caption, "Produkty grupy „Napoje zimne” dostaną jedną wspólną cenę.");
+        EXPECT_EQ(drawn(note).pixel(note.w - 3, 2) & 0xffffff, 0xffb450u);
+        choose("zanuluj", 0);
+    }
+
+    preview(BulkScope::Group);
+    choose("zzastosuj", 0);
+    const std::string products = get(kDemoProdukty);
+    EXPECT_NE(products.find("_Napoje zimne_990_"), std::string::npos);
+    for (int i : {kWoda, kLemoniada}) EXPECT_EQ(kat.items[i].new_price, 990) << i;
+    EXPECT_EQ(kat.items[kWoda].price, 5.0);
+
+    // A group already in step: no note.
+    preview(BulkScope::Group);
+    EXPECT_FALSE(ui::label("zuwaga").visible);
+    EXPECT_EQ(okno_zmiany_cen.plan[0].old_price, 990);
+}
+
+// "Cena" is the current price, with the pending one beside it (Żeberka w miodzie, pending
+// 31.90); a change of the pending prices starts from the pending one.
+TEST_F(BulkWindow, PreviewShowsTheCurrentPriceWithThePendingBesideIt)
+{
+    constexpr int kZeberka = 4;
+    ASSERT_EQ(kat.items[kZeberka].new_price, 3190);
+    ASSERT_NE(grosze(kZeberka), 3190);
+    emeni_Click(kat.items[kZeberka].category + 2);
+    ASSERT_TRUE(row_menu(item_position(kZeberka), "Zmiana cen..."));
+    ASSERT_EQ(okno_zmiany_cen.zakres, BulkScope::Category);
+    ui::text_box("zwartosc").setText("10");
+    choose("zcel", 1);
+    const int k = preview_row_of(kZeberka);
+    ASSERT_GE(k, 0);
+    ASSERT_LT(k, okno_zmiany_cen.tabela.widoczne());
+    EXPECT_EQ(core::trim(ui::label("zpodglad_n", 1).caption), "Cena");
+    EXPECT_EQ(core::trim(ui::label("zpodglad_n", 3).caption), "Po zmianie");
+    EXPECT_EQ(cell(k, 1), cena_tekst(grosze(kZeberka)));
+    EXPECT_EQ(cell(k, 2), "31.90 zł");
+    EXPECT_EQ(cell(k, 3), "35.09 zł");
+    // A row with nothing pending leaves the cell beside its price empty.
+    for (size_t r = 0; r < okno_zmiany_cen.plan.size() && int(r) < okno_zmiany_cen.tabela.widoczne(); ++r) {
+        const BulkRow& p = okno_zmiany_cen.plan[r];
+        if (p.item > 0 && kat.items[p.item].new_price == 0) {
+            EXPECT_EQ(cell(int(r), 2), "") << p.name;
+        }
+    }
+}
+
+// After "Zastosuj" the mirror of a changed soup shows its source's new price at once, as a
+// full redraw of the list would draw it.
+TEST_F(BulkWindow, MirrorRowsAreRedrawnAtOnce)
+{
+    constexpr int kZurek = 20, kMirror = 40;
+    ASSERT_EQ(kat.items[kMirror].promo_source, kZurek);
+    for (BulkTarget target : {BulkTarget::Current, BulkTarget::Pending}) {
+        SCOPED_TRACE(int(target));
+        const int c = row_control(item_position(kMirror));
+        ASSERT_GT(c, 0);
+        const char* cell_name = target == BulkTarget::Current ? "ecena" : "enowacena";
+        const QImage before = drawn(ui::label(cell_name, c));
+        ASSERT_TRUE(row_menu(item_position(kZurek), "Zmiana cen..."));
+        ui::text_box("zwartosc").setText("10");
+        choose("zzaokr", 4);
+        choose("zcel", target == BulkTarget::Current ? 0 : 1);
+        choose("zzastosuj", 0);
+        const int src = row_control(item_position(kZurek));
+        EXPECT_EQ(ui::label(cell_name, c).caption, ui::label(cell_name, src).caption);
+        EXPECT_EQ(ui::label(cell_name, c).caption, "15.90 zł.");
+        const QImage after = drawn(ui::label(cell_name, c));
+        EXPECT_NE(after, before);
+        pokaz_wszystkie_wiersze();
+        EXPECT_EQ(drawn(ui::label(cell_name, c)), after);
+        ASSERT_TRUE(row_menu(item_position(kZurek), "Cofnij zmianę cen"));
+        EXPECT_EQ(drawn(ui::label(cell_name, c)), before);
+    }
+}
+
+// "Cofnij zmianę cen" after two category switches gives back both files byte for byte: the
+// group members' pending option values the read derived, and the mirror of a changed soup.
+TEST_F(BulkGroup, UndoAfterCategorySwitchesIsByteExact)
+{
+    struct Case {
+        const char* what;
+        bool soups;
+        BulkTarget target;
+    };
+    const Case cases[] = {
+        {"group, pending", false, BulkTarget::Pending},
+        {"soups, pending", true, BulkTarget::Pending},
+        {"soups, current", true, BulkTarget::Current},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        emeni_Click(t.soups ? kZupy : page);
+        const std::string products = get(kDemoProdukty), menu = get(kDemoMenu);
+        if (t.soups) {
+            ASSERT_TRUE(row_menu(item_position(soup(0)), "Zmiana cen..."));
+            ui::text_box("zwartosc").setText("10");
+            choose("zzaokr", 4);
+            choose("zcel", t.target == BulkTarget::Current ? 0 : 1);
+        } else {
+            preview(BulkScope::Group);
+        }
+        choose("zzastosuj", 0);
+        ASSERT_NE(get(kDemoProdukty), products);
+        const int here = lista.biezaca_kategoria, other = here == kZupy ? page : kZupy;
+        emeni_Click(other);
+        emeni_Click(here);
+        ASSERT_TRUE(zmiana_cen_do_cofniecia());
+        zmiana_cen_cofnij();
+        EXPECT_EQ(first_difference(get(kDemoProdukty), products), "");
+        EXPECT_EQ(first_difference(get(kDemoMenu), menu), "");
+        emeni_Click(other);
+        EXPECT_EQ(first_difference(get(kDemoProdukty), products), "");
+    }
 }
 
 // Typed amounts: whole or with up to two decimals after "," or "."; anything else refused.

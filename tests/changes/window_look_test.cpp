@@ -100,8 +100,8 @@ TEST_F(ChangeWindowLook, BulkWindowAmountsInZloty)
     ui::text_box("zwartosc").setText("10");
     ASSERT_FALSE(okno_zmiany_cen.plan.empty());
     const BulkRow& r = okno_zmiany_cen.plan[0];
-    EXPECT_EQ(core::trim(ui::label("zpodglad", 1).caption), history::price_text(r.old_price));
-    EXPECT_EQ(core::trim(ui::label("zpodglad", 2).caption), history::price_text(r.new_price));
+    EXPECT_EQ(core::trim(ui::label("zpodglad", 1).caption), history::price_text(r.current));
+    EXPECT_EQ(core::trim(ui::label("zpodglad", 3).caption), history::price_text(r.new_price));
     EXPECT_TRUE(std::regex_match(history::price_text(r.new_price), std::regex("[0-9]+\\.[0-9]{2} zł")));
     zmiana_cen_anuluj();
 }

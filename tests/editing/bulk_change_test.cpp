@@ -4,6 +4,8 @@
 #include "catalogue/catalogue.h"
 #include "editing/bulk_change.h"
 
+#include <map>
+
 namespace {
 
 using R = BulkRounding;
@@ -188,6 +190,72 @@ TEST_F(BulkPlan, GroupMembersChangeTogetherOnce)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(row(rows, 2)->new_price, 1190);
     EXPECT_EQ(row(rows, 3)->new_price, 990);
+}
+
+// A group without a pending price starts from the member its row shows (else its lowest
+// member); each row keeps its own old price, and the one that moves by more than half is
+// flagged. A group's own pending price comes first.
+TEST_F(BulkPlan, AGroupStartsFromItsOwnPrice)
+{
+    kat.groups[1].name = "Zupy";
+    kat.group_count = 1;
+    kat.items[2].group = 1;  // 10.00
+    kat.items[3].group = 1;  //  9.00
+    struct Case {
+        std::map<int, int> rows;
+        int group_price;
+        int want;
+    };
+    const Case cases[] = {
+        {{{1, 3}}, 0, 990},     // the row shows Rosół: 9.00 -> 9.90
+        {{}, 0, 1190},          // no row: Barszcz, the lowest member
+        {{{1, 1}}, 0, 1190},    // an item outside the group is no group row
+        {{{1, 3}}, 1500, 1690}, // the group's pending price
+    };
+    for (const Case& c : cases) {
+        kat.groups[1].new_price = c.group_price;
+        auto rows = bulk_plan(kat, {3}, {}, rise(10, BulkTarget::Pending), c.rows);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(row(rows, 2)->old_price, 1000);
+        EXPECT_EQ(row(rows, 3)->old_price, 900);
+        EXPECT_EQ(row(rows, 2)->current, 1000);
+        for (int i : {2, 3}) {
+            EXPECT_EQ(row(rows, i)->new_price, c.want) << i;
+            EXPECT_EQ(row(rows, i)->group, 1);
+        }
+    }
+    kat.groups[1].new_price = 0;
+    kat.items[2].price = 4.0;
+    auto rows = bulk_plan(kat, {2}, {}, rise(10, BulkTarget::Pending), {{1, 3}});
+    EXPECT_TRUE(bulk_large_change(*row(rows, 2)));   // 4.00 -> 9.90
+    EXPECT_FALSE(bulk_large_change(*row(rows, 3)));  // 9.00 -> 9.90
+}
+
+// The undo works on what the change left after it was read back, field by field: fields the
+// read derived go back too, and a field edited since keeps its later value, a pending price
+// with its option values as one.
+TEST_F(BulkPlan, UndoGoesBackFieldByFieldFromTheReadBackState)
+{
+    const Catalogue before = kat;
+    auto rows = bulk_plan(kat, {1, 2, 3}, {}, rise(10, BulkTarget::Pending));
+    bulk_apply(kat, rows, BulkTarget::Pending);
+    // What a read derives: option values from the pending price, a mirror's copy.
+    for (int i : {1, 2, 3}) kat.items[i].new_option_extra = kat.items[i].new_option_value = kat.items[i].new_price;
+    kat.items[5] = kat.items[1];
+    kat.items[5].promo_source = 1;
+    const BulkUndo u = bulk_difference(before, kat);
+    EXPECT_EQ(u.items.size(), 4u);
+
+    kat.items[2].new_price = 1250;       // edited since: the pending price and its values stay
+    kat.items[3].name = "Rosół domowy";  // renamed since: the name stays, the price goes back
+    bulk_undo(kat, u);
+    EXPECT_EQ(kat.items[1], before.items[1]);
+    EXPECT_EQ(kat.items[5], before.items[5]);
+    EXPECT_EQ(kat.items[2].new_price, 1250);
+    EXPECT_EQ(kat.items[2].new_option_extra, 1190);
+    EXPECT_EQ(kat.items[3].name, "Rosół domowy");
+    EXPECT_EQ(kat.items[3].new_price, 0);
+    EXPECT_EQ(kat.items[3].new_option_value, 0);
 }
 
 TEST_F(BulkPlan, SetsFollowTheirRulesAndTheirSum)
