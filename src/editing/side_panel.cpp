@@ -7,6 +7,7 @@
 #include "catalogue/writer.h"
 #include "core/text.h"
 #include "editing/editing.h"
+#include "editing/row_clicks.h"
 #include "base/debug_log.h"
 #include "base/messages.h"
 #include "tags/composition.h"
@@ -166,15 +167,21 @@ void ustaw_tryb(ViewMode mode)
         ui::try_show("enajnizsza", 0, false);
         if (tag_panel) tag_panel->hide();
     } else if (mode == ViewMode::Printing) {
+        const bool entering = kat_ctx.tryb_widoku != ViewMode::Printing;
         // Edits made so far reach the files before the writer is locked.
-        if (kat_ctx.tryb_widoku != ViewMode::Printing && kat_ctx.biezaca_kasa != 0) zapisz_katalog(WriteMode::Edit);
+        if (entering && kat_ctx.biezaca_kasa != 0) zapisz_katalog(WriteMode::Edit);
         kat_ctx.tryb_widoku = ViewMode::Printing;
         ui::try_show("edata", header::kServer, false);
         ui::try_show("edata", header::kPrint, true);
         ui::try_show("edrukzm", 0, true);
         ui::try_show("enajnizsza", 0, true);
         tags::pokaz_pole_najnizszej();
-        if (tag_panel) tag_panel->show();
+        // Edits in editing mode compose no tag: the current row's is composed as it is now.
+        if (entering && lista.biezacy_wiersz > 0) odswiez_cenowke();
+        if (tag_panel) {
+            tag_panel->show();
+            tag_panel->raise();
+        }
         eedit_off();
     } else if (mode == ViewMode::Other) {
         kat_ctx.tryb_widoku = ViewMode::Other;

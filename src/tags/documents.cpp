@@ -14,6 +14,7 @@
 #include <QTextCursor>
 #include <dlfcn.h>
 
+#include "catalogue/catalogue.h"
 #include "core/files.h"
 #include "base/debug_log.h"
 #include "base/messages.h"
@@ -68,8 +69,11 @@ void start_preview()
     if (st.panel) {
         QPoint at = st.anchor ? st.anchor() : QPoint(0, 0);
         st.panel->setGeometry(at.x(), at.y() + 18, kPreviewWidth, kPanelHeight);
-        st.panel->show();
-        st.panel->raise();  // over the side panel and the boxes created after it
+        // It lies over the side panel, which editing mode needs: printing mode shows it.
+        if (kat_ctx.tryb_widoku == ViewMode::Printing) {
+            st.panel->show();
+            st.panel->raise();  // over the side panel and the boxes created after it
+        }
     }
     // The preview and its widget are kept from one tag to the next: emptied, not made again.
     if (st.preview) st.preview->clear();

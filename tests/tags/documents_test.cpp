@@ -228,6 +228,7 @@ TEST_F(TagDocuments, PreviewInItsPanel)
     set_tag_panel(panel, [] { return QPoint(630, 82); });
     window.show();
 
+    kat_ctx.tryb_widoku = ViewMode::Printing;  // where the panel is shown
     compose_item_tag(kat, 5);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->geometry(), QRect(630, 100, 300, 397));

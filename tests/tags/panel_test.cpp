@@ -45,8 +45,14 @@ TEST_F(TagPanel, StartPlacesThePanelBelowTheSidePanelTitle)
     ASSERT_NE(efrm2, nullptr);
     EXPECT_FALSE(efrm2->isVisible());
 
+    // Editing mode needs the side panel: the panel is placed but stays hidden.
     cenowka_polecenie("start", "", "");
     const ui::Label& e0 = ui::label("eedit", 0);
+    EXPECT_FALSE(efrm2->isVisible());
+    EXPECT_EQ(efrm2->geometry(), QRect(e0.x, e0.y + 18, 300, 397));
+
+    kat_ctx.tryb_widoku = ViewMode::Printing;
+    cenowka_polecenie("start", "", "");
     EXPECT_TRUE(efrm2->isVisible());
     EXPECT_EQ(efrm2->parentWidget(), &ui::surface("efrm1"));
     EXPECT_EQ(efrm2->geometry(), QRect(e0.x, e0.y + 18, 300, 397));
