@@ -11,6 +11,7 @@
 #include "editing/context_menu.h"
 #include "editing/row_clicks.h"
 #include "base/history_service.h"
+#include "support/full_catalogue.h"
 #include "support/workdir.h"
 #include "tags/composition.h"
 #include "tags/documents.h"
@@ -487,4 +488,31 @@ TEST(BulkWindowText, TypedAmounts)
     for (auto [text, want] : cases) EXPECT_EQ(wartosc_zmiany(text), want) << text;
     EXPECT_EQ(cena_tekst(1290), "12.90 zł");
     EXPECT_EQ(cena_tekst(5), "0.05 zł");
+}
+
+// On a catalogue filled to capacity, a change of every product, undone after two category
+// switches, gives back both files byte for byte.
+TEST_F(BulkWindow, UndoOnAFullCatalogueIsByteExact)
+{
+    ASSERT_TRUE(write_full_register("Smakosz", "Kasa1"));
+    wczytaj_katalog();
+    przebuduj_liste();
+    for (BulkTarget target : {BulkTarget::Pending, BulkTarget::Current}) {
+        SCOPED_TRACE(int(target));
+        emeni_Click(3);
+        const std::string products = get(kDemoProdukty), menu = get(kDemoMenu);
+        ASSERT_TRUE(row_menu(1, "Zmiana cen..."));
+        choose("zzakres", 3);
+        ui::text_box("zwartosc").setText("10");
+        choose("zzaokr", 4);
+        choose("zcel", target == BulkTarget::Current ? 0 : 1);
+        ASSERT_GT(okno_zmiany_cen.plan.size(), 900u);
+        choose("zzastosuj", 0);
+        ASSERT_NE(get(kDemoProdukty), products);
+        emeni_Click(4);
+        emeni_Click(3);
+        zmiana_cen_cofnij();
+        EXPECT_EQ(first_difference(get(kDemoProdukty), products), "");
+        EXPECT_EQ(first_difference(get(kDemoMenu), menu), "");
+    }
 }
