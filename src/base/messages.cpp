@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <algorithm>
 #include <cstdlib>
@@ -276,6 +277,43 @@ void buduj_pytanie()
     s->hide();
 }
 
+namespace {
+
+// The question's width and type size: 400 pixels and 26 points while the text fits above the
+// keys, each word on a line of its own at the most; a longer one widens the window up to the
+// main window's width (or the screen's), then takes a smaller type.
+std::pair<int, int> question_layout(const std::string& shown)
+{
+    constexpr int kWidth = 400, kTextRoom = 300, kInner = 10, kSmallest = 12;
+    QString t = QString::fromStdString(shown);
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const QStringList words = t.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    int widest = kWidth;
+    if (QWidget* m = ui::main_window(); m && m->isVisible())
+        widest = std::max(kWidth, m->width() - 20);
+    else if (QRect area = screen_area(); !area.isEmpty())
+        widest = std::max(kWidth, area.width() - 20);
+    auto fits = [&](int w, int size) {
+        QFontMetrics fm(ui::font_for(kFont, size, true));
+        for (const QString& word : words)
+            if (fm.horizontalAdvance(word) > w - kInner) return false;
+        return fm.boundingRect(QRect(0, 0, w - kInner, 100000), Qt::AlignHCenter | Qt::TextWordWrap, t).height() <=
+               kTextRoom;
+    };
+    int w = kWidth, size = 26;
+    while (!fits(w, size)) {
+        if (w < widest)
+            w = std::min(widest, w + 40);
+        else if (size > kSmallest)
+            --size;
+        else
+            break;
+    }
+    return {w, size};
+}
+
+}  // namespace
+
 void pytanie(const std::string& text)
 {
     shown_messages().push_back({"pytanie", text, 0, 0, 400, 400});
@@ -283,8 +321,15 @@ void pytanie(const std::string& text)
         return;
     if (!ui::try_label("ptekst") || !ui::try_surface("frm16"))
         buduj_pytanie();
-    ui::label("ptekst").caption = tekst_pytania(text);
+    const std::string shown = tekst_pytania(text);
+    const auto [w, size] = question_layout(shown);
+    ui::Label& t = ui::label("ptekst");
+    t.caption = shown;
+    t.w = w;
+    t.font_size = size;
+    ui::label("pnie").x = w - 150;
     ui::Surface& s = ui::surface("frm16");
+    s.setFixedSize(w, 400);
     show_now(&s, true);
     ui::bring_to_front(&s);
 }

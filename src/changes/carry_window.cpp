@@ -29,8 +29,9 @@ const char* const kCo = "eprzenies_co";
 const char* const kKey = "eprzenieskey";
 const char* const kFont = "arial";
 const char* const kCoTexts[4] = {"Ceny bieżące", "Nowe ceny z datą", "VAT", "Nazwy"};
-constexpr int kWidth = 1000, kHeight = 720, kGap = 12;
-constexpr int kListW = 620, kListH = 300, kBoxH = 26;
+// No larger than the main window, so that it fits over it.
+constexpr int kWidth = 940, kHeight = 660, kGap = 12;
+constexpr int kListW = 580, kListH = 270, kBoxH = 26;
 constexpr int kKeyW = 180, kKeyH = 40;
 constexpr ui::Rgb kBack = ui::rgb(170, 170, 170);
 constexpr ui::Rgb kRed = ui::rgb(200, 0, 0);
@@ -289,7 +290,7 @@ bool przeniesienie_buduj()
     s->setFixedSize(kWidth, kHeight);
 
     text(s, kNote, 0, kGap, kGap, kListW, 30, st.opis, true);
-    st.list = line_tree(s, "eprzenies_zmiany", kGap, 50, kListW, kListH, 4, {230, 130, 125, 125});
+    st.list = line_tree(s, "eprzenies_zmiany", kGap, 50, kListW, kListH, 4, {220, 120, 115, 115});
 
     const int rx = 2 * kGap + kListW, rw = kWidth - rx - kGap;
     int y = kGap;

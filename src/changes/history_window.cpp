@@ -16,7 +16,8 @@ HistoryWindowState okno_historii;
 namespace {
 
 const char* const kOkno = "ehistoria";
-constexpr int kSzerokosc = 995, kWysokosc = 620;
+// No wider than the main window, so that it fits over it.
+constexpr int kSzerokosc = 960, kWysokosc = 620;
 constexpr ui::Rgb kTlo = ui::rgb(170, 170, 170);
 constexpr ui::Rgb kZakladka = ui::rgb(200, 200, 200), kZakladkaAktywna = ui::rgb(255, 255, 255);
 
@@ -140,7 +141,7 @@ void build_window()
     button(s, "hstrona", 0, 10, 44, 200, 30, "Wersje cennika", kZakladka, ui::rgb(0, 0, 0));
     button(s, "hstrona", 1, 214, 44, 200, 30, "Przekazania do kasy", kZakladka, ui::rgb(0, 0, 0));
     changes::key_look(ui::create_label(s, "hprzywroc", 0, 380, 576, 240, 34, "Przywróć tę wersję"), false, true);
-    changes::key_look(ui::create_label(s, "hzamknij", 0, 875, 576, 110, 34, "Zamknij"), true, false);
+    changes::key_look(ui::create_label(s, "hzamknij", 0, kSzerokosc - 120, 576, 110, 34, "Zamknij"), true, false);
 
     using changes::Kolumna;
     using ui::Align;
@@ -149,12 +150,12 @@ void build_window()
                             Kolumna{"Ceny", 55, Align::Right}},
                            19);
     st.tabela_roznic.buduj(s, "hroznice", 380, 84,
-                           {Kolumna{"Pozycja", 180}, Kolumna{"Pole", 115}, Kolumna{"W tej wersji", 145},
-                            Kolumna{"Obecnie", 145}},
+                           {Kolumna{"Pozycja", 175}, Kolumna{"Pole", 110}, Kolumna{"W tej wersji", 135},
+                            Kolumna{"Obecnie", 135}},
                            19);
     st.tabela_przekazan.buduj(s, "hprzekazania", 10, 84,
                               {Kolumna{"Data i godzina", 140}, Kolumna{"Operacja", 150}, Kolumna{"Wynik", 90},
-                               Kolumna{"Szczegóły", 565}},
+                               Kolumna{"Szczegóły", 544}},
                               19);
     st.tabela_wersji.po_wyborze = [](int row) { historia_wybierz(row); };
 

@@ -10,14 +10,27 @@ namespace changes {
 
 namespace {
 
+// The frame around a window's contents: its own once shown, else the main window's, as the
+// same window manager draws both.
+QMargins frame_of(const QWidget* w, const QWidget* main)
+{
+    const QWidget* f = w->isVisible() ? w : main;
+    const QRect outer = f->frameGeometry(), inner = f->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+// Over the middle of the main window and, frame included, wholly inside it and on its screen.
 void place_over(QWidget* w, QWidget* main)
 {
-    QPoint at = main->geometry().center() - QPoint(w->width() / 2, w->height() / 2);
-    if (QScreen* screen = main->screen()) {
-        QRect area = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - w->width())));
-        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - w->height())));
-    }
+    QRect area = main->frameGeometry();
+    if (QScreen* screen = main->screen()) area = area.intersected(screen->availableGeometry());
+    const QMargins m = frame_of(w, main);
+    const QSize frame = w->size().grownBy(m);
+    QPoint at = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+    // move() places a window by its frame.
     w->move(at);
 }
 
@@ -40,8 +53,7 @@ void centre_on_main(QWidget* w)
 {
     QWidget* m = ui::main_window();
     if (!m || !m->isVisible()) return;
-    QRect a = m->frameGeometry();
-    w->move(a.center() - QPoint(w->width() / 2, w->height() / 2));
+    place_over(w, m);
 }
 
 ui::Surface* window_over_main(const char* name, const std::string& title, int w, int h, ui::Rgb back)

@@ -13,7 +13,8 @@ namespace changes {
 // one grey. The caller repaints it when it changes a label already shown.
 void key_look(ui::Label& l, bool enabled, bool main);
 
-// Puts the window over the middle of the main window when that one is shown.
+// Puts the window over the middle of the main window when that one is shown, frame included
+// wholly inside it (as far as the window's size allows) and on its screen.
 void centre_on_main(QWidget* w);
 
 // The key the test script presses next in a window that waits; -1 when none is queued.

@@ -172,6 +172,45 @@ TEST_F(Saving, DamagedCatalogueAsksBeforeOpening)
     for (const auto& m : shown_messages()) EXPECT_NE(m.kind, "pytanie") << m.text;
 }
 
+// The damaged-file question, the copy's long name included, is drawn inside its window and
+// above its keys, and the window is no wider than the main window.
+TEST_F(Saving, DamagedFileQuestionIsDrawnInsideItsWindow)
+{
+    ASSERT_TRUE(core::write_file_atomic(kDemoProdukty, products_.substr(0, products_.size() / 2)));
+    ui::script().question_answers = {false};
+    open_register();
+    std::string q;
+    for (const auto& m : shown_messages())
+        if (m.kind == "pytanie") q = m.text;
+    ASSERT_NE(q.find(".uszkodzony-"), std::string::npos);
+
+    QWidget* main = ui::main_window();
+    ASSERT_TRUE(main);
+    main->show();
+    pytanie(q);
+    ui::Surface& s = ui::surface("frm16");
+    const QImage with = s.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ui::label("ptekst").caption.clear();
+    const QImage without = s.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(with.size(), without.size());
+    int left = with.width(), right = -1, bottom = -1;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0) << "the text is drawn";
+    EXPECT_GE(left, 5) << "cut at the left edge";
+    EXPECT_LE(right, with.width() - 6) << "cut at the right edge";
+    EXPECT_LT(bottom, ui::label("ptak").y) << "runs under the keys";
+    EXPECT_LE(s.width(), main->width());
+    EXPECT_LE(ui::label("pnie").x + ui::label("pnie").w, s.width());
+    s.hide();
+    zwolnij_blokade();
+}
+
 TEST(SavingNames, CopyOfADamagedFile)
 {
     setenv("TZ", "UTC", 1);

@@ -9,6 +9,7 @@
 #include "changes/bulk_window.h"
 #include "changes/carry_window.h"
 #include "changes/history_window.h"
+#include "changes/modal.h"
 #include "changes/price_history.h"
 #include "changes/review_window.h"
 #include "changes/summary_window.h"
@@ -104,4 +105,43 @@ TEST_F(ChangeWindowLook, BulkWindowAmountsInZloty)
     EXPECT_EQ(core::trim(ui::label("zpodglad", 3).caption), history::price_text(r.new_price));
     EXPECT_TRUE(std::regex_match(history::price_text(r.new_price), std::regex("[0-9]+\\.[0-9]{2} zł")));
     zmiana_cen_anuluj();
+}
+
+// Each change window, as it is placed to be shown, lies wholly over the main window.
+TEST_F(ChangeWindowLook, WindowsLieInsideTheMainWindow)
+{
+    QWidget* main = ui::main_window();
+    ASSERT_TRUE(main);
+    main->show();
+    const QRect area = main->frameGeometry();
+    auto inside = [&](const char* name) {
+        ui::Surface* s = ui::try_surface(name);
+        if (!s) return ::testing::AssertionFailure() << name << " not built";
+        changes::centre_on_main(s);
+        const QRect r = s->frameGeometry();
+        if (area.contains(r)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << name << " at " << r.x() << "," << r.y() << " " << r.width() << "x"
+                                             << r.height() << " outside " << area.width() << "x" << area.height();
+    };
+
+    zmiana_cen_otworz(0);
+    EXPECT_TRUE(inside("ezmiana"));
+    zmiana_cen_anuluj();
+    historia_zmian();
+    EXPECT_TRUE(inside("ehistoria"));
+    historia_zamknij();
+    historia_ceny(false, 22);
+    EXPECT_TRUE(inside("ehistceny"));
+    historia_ceny_zamknij();
+    drukuj_zmienione();
+    EXPECT_TRUE(inside("ezmienione"));
+    changes::Review r;
+    r.first = true;
+    ui::script().window_answers.push_back(-1);
+    changes::pokaz_przeglad("Przegląd", "opis", r, changes::przyciski_wysylki());
+    EXPECT_TRUE(inside("eprzeglad"));
+    changes::pokaz_podsumowanie("Wynik", "opis", {{"Kasa2", "ok"}});
+    EXPECT_TRUE(inside("epodsumowanie"));
+    ASSERT_TRUE(changes::przeniesienie_buduj());
+    EXPECT_TRUE(inside("eprzenies"));
 }
