@@ -11,6 +11,7 @@
 #include "catalogue/writer.h"
 #include "core/dates.h"
 #include "core/files.h"
+#include "history/sha256.h"
 #include "base/debug_log.h"
 #include "base/messages.h"
 #include "base/shell_state.h"
@@ -128,6 +129,21 @@ long long zapisz_wersje_plikow(history::Rodzaj rodzaj, bool zawsze)
     return record(kat_ctx.firma, kat_ctx.kasa, rodzaj, *p, *m, zawsze);
 }
 
+void zapamietaj_plik_serwera(char rodzaj, const std::string& nazwa, std::string_view bytes)
+{
+    auto& list = historia.pliki_serwera;
+    history::PlikSerwera p{rodzaj, history::sha256_hex(bytes), nazwa};
+    // A file written after it was read to compare is noted once, as written.
+    std::erase_if(list, [&](const history::PlikSerwera& q) { return q.nazwa == nazwa && q.rodzaj == rodzaj; });
+    list.push_back(std::move(p));
+}
+
+void nowe_przekazanie()
+{
+    historia.pliki_serwera.clear();
+    historia.inny_komputer.reset();
+}
+
 void zapisz_przekazanie(const char* operacja, bool ok, const std::string& szczegoly, long long wersja)
 {
     zapisz_przekazanie_wynik(operacja, ok ? history::kOk : history::kBlad, szczegoly, wersja);
@@ -135,9 +151,23 @@ void zapisz_przekazanie(const char* operacja, bool ok, const std::string& szczeg
 
 void zapisz_przekazanie_wynik(const char* operacja, const char* wynik, const std::string& szczegoly, long long wersja)
 {
+    auto pliki = std::move(historia.pliki_serwera);
+    auto inny = std::move(historia.inny_komputer);
+    nowe_przekazanie();
     if (!historia.store.is_open()) return;
-    auto r = historia.store.record_handover(kat_ctx.firma, kat_ctx.kasa, operacja, wynik, szczegoly, wersja);
-    if (r.id == 0) after_failure(r.error);
+    // The row and its files together.
+    std::string error;
+    bool ok = historia.store.transaction(
+        [&] {
+            auto r = historia.store.record_handover(kat_ctx.firma, kat_ctx.kasa, operacja, wynik, szczegoly, wersja);
+            if (r.id == 0) {
+                error = r.error;
+                return false;
+            }
+            return (pliki.empty() && !inny) || historia.store.set_handover_files(r.id, pliki, inny, &error);
+        },
+        &error);
+    if (!ok) after_failure(error);
 }
 
 namespace {

@@ -21,6 +21,10 @@ struct HistoryState {
     };
     std::vector<Oczekujaca> oczekujace;  // saved, recorded after the next paint
     bool zaplanowana = false;
+    // The server files of the hand-over under way, and the other computer's file time when
+    // what it read came from one; the next hand-over row takes them.
+    std::vector<history::PlikSerwera> pliki_serwera;
+    std::optional<std::string> inny_komputer;
 };
 extern HistoryState historia;
 
@@ -34,7 +38,11 @@ void zapisz_oczekujace_wersje();
 // The current register's working files as they lie on the disk, recorded now as `rodzaj`
 // (`zawsze`: even when equal to the latest). The version's id, 0 when none.
 long long zapisz_wersje_plikow(history::Rodzaj rodzaj, bool zawsze);
-// One hand-over row of the current register.
+// A server file of the hand-over under way (its bytes hashed here), for its row.
+void zapamietaj_plik_serwera(char rodzaj, const std::string& nazwa, std::string_view bytes);
+// Forgets what an earlier hand-over left unwritten (at the start of each).
+void nowe_przekazanie();
+// One hand-over row of the current register, with the server files noted since the start.
 void zapisz_przekazanie(const char* operacja, bool ok, const std::string& szczegoly, long long wersja = 0);
 // The same with the outcome's word (history::kOk, kBlad, kPominieto).
 void zapisz_przekazanie_wynik(const char* operacja, const char* wynik, const std::string& szczegoly,

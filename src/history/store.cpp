@@ -33,6 +33,11 @@ constexpr const char* kSchemaSettings =
     "CREATE TABLE IF NOT EXISTS ustawienia(firma TEXT NOT NULL, kasa TEXT NOT NULL, klucz TEXT NOT NULL,"
     " wartosc TEXT, PRIMARY KEY(firma, kasa, klucz));";
 
+// Version 3: the server files of each hand-over and whether another computer wrote them.
+constexpr const char* kSchemaServerFiles =
+    "ALTER TABLE przekazania ADD COLUMN pliki TEXT;"
+    "ALTER TABLE przekazania ADD COLUMN inny_komputer TEXT;";
+
 // A prepared statement that finalizes itself.
 class Stmt {
 public:
@@ -75,6 +80,7 @@ public:
         return p ? std::string(p, sqlite3_column_bytes(s_, i)) : std::string();
     }
     long long col_int(int i) { return sqlite3_column_int64(s_, i); }
+    bool col_null(int i) { return sqlite3_column_type(s_, i) == SQLITE_NULL; }
 
 private:
     sqlite3_stmt* s_ = nullptr;
@@ -116,6 +122,30 @@ std::string stamp_text(std::time_t t)
 }
 
 }  // namespace
+
+std::string pliki_text(const std::vector<PlikSerwera>& pliki)
+{
+    std::string out;
+    for (const PlikSerwera& p : pliki) {
+        out += p.rodzaj;
+        out += ' ' + p.skrot + ' ' + p.nazwa + '\n';
+    }
+    return out;
+}
+
+std::vector<PlikSerwera> pliki_from_text(std::string_view text)
+{
+    std::vector<PlikSerwera> out;
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        // "k <64 hex> name"; anything else is not ours and is passed over.
+        if (line.size() < 68 || line[1] != ' ' || line[66] != ' ') continue;
+        out.push_back({line[0], std::string(line.substr(2, 64)), std::string(line.substr(67))});
+    }
+    return out;
+}
 
 const char* rodzaj_text(Rodzaj r) { return kRodzaje[static_cast<int>(r)]; }
 
@@ -266,7 +296,7 @@ bool Store::prepare_schema(std::string* error)
         return false;
     }
     // Each step brings the file from version i to i + 1.
-    static const char* const kSteps[] = {kSchema, kSchemaSettings};
+    static const char* const kSteps[] = {kSchema, kSchemaSettings, kSchemaServerFiles};
     static_assert(std::size(kSteps) == kSchemaVersion);
     for (long long i = version; i < kSchemaVersion; ++i) {
         std::string sql = std::string("BEGIN IMMEDIATE;") + kSteps[i] + "PRAGMA user_version=" +
@@ -280,7 +310,8 @@ bool Store::prepare_schema(std::string* error)
     }
     // Tables of a file that only looks like ours: one read of each settles it.
     Stmt probe(db_, "SELECT id, firma, kasa, czas, rodzaj, skrot, produkty, menu FROM wersje ORDER BY id DESC LIMIT 1");
-    Stmt probe2(db_, "SELECT id, firma, kasa, czas, operacja, wynik, szczegoly, wersja FROM przekazania LIMIT 1");
+    Stmt probe2(db_, "SELECT id, firma, kasa, czas, operacja, wynik, szczegoly, wersja, pliki, inny_komputer"
+                     " FROM przekazania LIMIT 1");
     if (!probe.ok() || !probe2.ok()) {
         *error = fail(!probe.ok() ? probe.rc() : probe2.rc());
         return false;
@@ -490,6 +521,61 @@ Store::Recorded Store::record_handover(const std::string& firma, const std::stri
     return r;
 }
 
+bool Store::set_handover_files(long long id, const std::vector<PlikSerwera>& pliki,
+                               const std::optional<std::string>& inny_komputer, std::string* error)
+{
+    if (!db_) return false;
+    Stmt s(db_, "UPDATE przekazania SET pliki=?2, inny_komputer=?3 WHERE id=?1");
+    if (!s.ok()) {
+        if (error) *error = fail(s.rc());
+        return false;
+    }
+    s.integer(1, id);
+    if (pliki.empty()) s.null(2);
+    else s.text(2, pliki_text(pliki));
+    if (inny_komputer) s.text(3, *inny_komputer);
+    else s.null(3);
+    int rc = s.step();
+    if (rc == SQLITE_DONE) return true;
+    if (error) *error = fail(rc);
+    return false;
+}
+
+std::optional<std::string> Store::known_server_file(const std::string& firma, const std::string& kasa,
+                                                    const std::string& nazwa, std::string* error)
+{
+    if (!db_) return std::nullopt;
+    Stmt s(db_, "SELECT pliki FROM przekazania WHERE firma=?1 AND kasa=?2 AND pliki IS NOT NULL ORDER BY id DESC");
+    if (!s.ok()) {
+        if (error) *error = fail(s.rc());
+        return std::nullopt;
+    }
+    s.text(1, firma).text(2, kasa);
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW)
+        for (const PlikSerwera& p : pliki_from_text(s.col_text(0)))
+            if (p.nazwa == nazwa && (p.rodzaj == 'w' || p.rodzaj == 'r')) return p.skrot;
+    if (rc != SQLITE_DONE && error) *error = fail(rc);
+    return std::nullopt;
+}
+
+long long Store::last_exchanged(const std::string& firma, const std::string& kasa, std::string* error)
+{
+    if (!db_) return 0;
+    Stmt s(db_, "SELECT wersja FROM przekazania WHERE firma=?1 AND kasa=?2 AND wynik='ok' AND wersja IS NOT NULL"
+                " AND operacja IN ('eksport', 'pobranie', 'zapis na serwerze', 'zatwierdzenie')"
+                " ORDER BY id DESC LIMIT 1");
+    if (!s.ok()) {
+        if (error) *error = fail(s.rc());
+        return 0;
+    }
+    s.text(1, firma).text(2, kasa);
+    int rc = s.step();
+    if (rc == SQLITE_ROW) return s.col_int(0);
+    if (rc != SQLITE_DONE && error) *error = fail(rc);
+    return 0;
+}
+
 std::vector<Wersja> Store::versions(const std::string& firma, const std::string& kasa, std::string* error)
 {
     std::vector<Wersja> out;
@@ -511,17 +597,20 @@ std::vector<Przekazanie> Store::handovers(const std::string& firma, const std::s
 {
     std::vector<Przekazanie> out;
     if (!db_) return out;
-    Stmt s(db_, "SELECT id, firma, kasa, czas, operacja, wynik, szczegoly, wersja FROM przekazania"
-                " WHERE firma=?1 AND kasa=?2 ORDER BY id DESC");
+    Stmt s(db_, "SELECT id, firma, kasa, czas, operacja, wynik, szczegoly, wersja, pliki, inny_komputer"
+                " FROM przekazania WHERE firma=?1 AND kasa=?2 ORDER BY id DESC");
     if (!s.ok()) {
         if (error) *error = fail(s.rc());
         return out;
     }
     s.text(1, firma).text(2, kasa);
     int rc;
-    while ((rc = s.step()) == SQLITE_ROW)
-        out.push_back({s.col_int(0), s.col_text(1), s.col_text(2), s.col_text(3), s.col_text(4), s.col_text(5),
-                       s.col_text(6), s.col_int(7)});
+    while ((rc = s.step()) == SQLITE_ROW) {
+        Przekazanie p{s.col_int(0), s.col_text(1), s.col_text(2), s.col_text(3), s.col_text(4), s.col_text(5),
+                      s.col_text(6), s.col_int(7), s.col_text(8), std::nullopt};
+        if (!s.col_null(9)) p.inny_komputer = s.col_text(9);
+        out.push_back(std::move(p));
+    }
     if (rc != SQLITE_DONE && error) *error = fail(rc);
     return out;
 }

@@ -6,7 +6,12 @@
 //     czas     local time "YYYY-MM-DD HH:MM:SS"
 //     skrot    SHA-256 (hex) of the products bytes followed by the menu bytes
 //     produkty, menu   the files' exact bytes as plain zlib streams
-//   przekazania(id, firma, kasa, czas, operacja, wynik, szczegoly, wersja -> wersje.id)
+//   przekazania(id, firma, kasa, czas, operacja, wynik, szczegoly, wersja -> wersje.id,
+//               pliki, inny_komputer)
+//     pliki          the server files the hand-over wrote or read, a line each (version 3):
+//                    kind letter, SHA-256 (hex), name; see PlikSerwera
+//     inny_komputer  the server's time of the files read when another computer wrote them
+//                    ("YYYY-MM-DD HH:MM:SS", "" when the server gives none); NULL: this one
 //   ustawienia(firma, kasa, klucz, wartosc)   small settings of a register (version 2)
 //
 // Nothing here ever stops the caller: every failure is a Polish reason in the result.
@@ -41,7 +46,7 @@ inline constexpr const char* kBlad = "blad";
 inline constexpr const char* kPominieto = "pominieto";
 
 inline constexpr const char* kPlikHistorii = "historia.db";
-inline constexpr int kSchemaVersion = 2;   // PRAGMA user_version of the layout above
+inline constexpr int kSchemaVersion = 3;   // PRAGMA user_version of the layout above
 inline constexpr int kDaysKeptWhole = 7;   // every version of the last 7 days is kept
 inline constexpr int kCompressionLevel = 6;
 inline constexpr int kBusyTimeoutMs = 5000;
@@ -60,7 +65,20 @@ struct Przekazanie {
     long long id = 0;
     std::string firma, kasa, czas, operacja, wynik, szczegoly;
     long long wersja = 0;  // 0: none
+    std::string pliki;     // as written, see PlikSerwera
+    std::optional<std::string> inny_komputer;  // set: the files read came from another computer
 };
+
+// One server file a hand-over touched. 'w': written there by this folder; 'r': read and taken
+// into the working files; 'p': only read to compare (it says nothing of what this folder knows).
+struct PlikSerwera {
+    char rodzaj = 'w';
+    std::string skrot;  // SHA-256 (hex) of its bytes
+    std::string nazwa;
+    bool operator==(const PlikSerwera&) const = default;
+};
+std::string pliki_text(const std::vector<PlikSerwera>& pliki);
+std::vector<PlikSerwera> pliki_from_text(std::string_view text);
 
 // "YYYY-MM-DD HH:MM:SS" in local time.
 std::string czas_text(std::time_t t);
@@ -126,6 +144,18 @@ public:
     Recorded record_handover(const std::string& firma, const std::string& kasa, const std::string& operacja,
                              const std::string& wynik, const std::string& szczegoly, long long wersja = 0,
                              const std::string& czas = {});
+    // The server files of a recorded hand-over, and the other computer's time when the
+    // files read were not this folder's.
+    bool set_handover_files(long long id, const std::vector<PlikSerwera>& pliki,
+                            const std::optional<std::string>& inny_komputer, std::string* error = nullptr);
+    // What this folder last knew of a server file of the register: the SHA-256 of the newest
+    // hand-over that wrote it there or took it from there; nullopt when none did.
+    std::optional<std::string> known_server_file(const std::string& firma, const std::string& kasa,
+                                                 const std::string& nazwa, std::string* error = nullptr);
+    // The version behind the newest hand-over that wrote or took the register's working
+    // files (hand-overs of older files: the newest successful export, fetch, save or
+    // confirmation with a version); 0 when none.
+    long long last_exchanged(const std::string& firma, const std::string& kasa, std::string* error = nullptr);
 
     // The register's versions (without their files) and hand-overs, newest first.
     std::vector<Wersja> versions(const std::string& firma, const std::string& kasa, std::string* error = nullptr);

@@ -677,6 +677,22 @@ int send_files(const std::vector<Upload>& files, bool withdraw_last, std::string
     return 0;
 }
 
+int file_time(const std::string& remote, long long& seconds)
+{
+    seconds = 0;
+    if (!ready()) return kNoSession;
+    if (!clean_name(remote)) return kBadName;
+    plain_request(url_of(s.cur, remote));
+    lib().easy_setopt(s.h, CURLOPT_NOBODY, 1L);
+    lib().easy_setopt(s.h, CURLOPT_FILETIME, 1L);
+    int rc = perform();
+    lib().easy_setopt(s.h, CURLOPT_FILETIME, 0L);
+    curl_off_t t = -1;
+    if (rc == 0 && (lib().easy_getinfo(s.h, CURLINFO_FILETIME_T, &t) != CURLE_OK || t < 0)) rc = -1;  // not told
+    if (rc == 0) seconds = static_cast<long long>(t);
+    return rc;
+}
+
 int remove(const std::string& remote)
 {
     if (!ready()) return kNoSession;

@@ -68,6 +68,9 @@ int send(const std::string& local_file, const std::string& remote);
 std::string temporary_name(const std::string& remote);
 // The server's last answer line of the last failed step (empty when it gave none).
 std::string last_reply();
+// The server's modification time of a file of the current folder (MDTM), seconds since
+// 1970 UTC; nonzero when the server does not tell it.
+int file_time(const std::string& remote, long long& seconds);
 // Deletes a file of the current folder.
 int remove(const std::string& remote);
 int close_connection();

@@ -19,6 +19,7 @@
 #include "promotions/editor.h"
 #include "server/executor.h"
 #include "server/export_review.h"
+#include "server/other_computer.h"
 #include "server/send_all.h"
 #include "server/settings_window.h"
 #include "server/status_report.h"
@@ -59,10 +60,19 @@ void strip(const std::string& text)
 struct HandoverRow {
     const char* operacja;
     bool ok = false;
+    bool pominieto = false;
     long long wersja = 0;
     std::string tekst;
-    explicit HandoverRow(const char* op) : operacja(op) { last_strip.clear(); }
-    ~HandoverRow() { zapisz_przekazanie(operacja, ok, tekst.empty() ? last_strip : tekst, wersja); }
+    explicit HandoverRow(const char* op) : operacja(op)
+    {
+        last_strip.clear();
+        nowe_przekazanie();
+    }
+    ~HandoverRow()
+    {
+        const char* wynik = ok ? history::kOk : pominieto ? history::kPominieto : history::kBlad;
+        zapisz_przekazanie_wynik(operacja, wynik, tekst.empty() ? last_strip : tekst, wersja);
+    }
 };
 
 void finish()
@@ -80,7 +90,11 @@ void send(const std::vector<std::string>& names, bool status_last = false)
     std::vector<std::string> present;
     for (const auto& n : names)
         if (local_exists(n)) present.push_back(n);
-    if (!present.empty() && srv.bledy_ftp == 0) wyslij_pliki(present, status_last);
+    if (present.empty() || srv.bledy_ftp != 0) return;
+    wyslij_pliki(present, status_last);
+    // What reached the server, for the hand-over row.
+    if (srv.bledy_ftp == 0)
+        for (const auto& n : present) odnotuj_wyslany(n);
 }
 
 // The working files in memory belong to the current entry's names; an entry changed in the
@@ -114,6 +128,19 @@ bool logged_in()
     strip(!srv.blad_lokalny.empty()      ? srv.blad_lokalny
           : !srv.powod_logowania.empty() ? srv.powod_logowania
                                          : "Nie jesteś zalogowany");
+    finish();
+    return false;
+}
+
+// Another computer's copy on the server stops the upload until the operator chose; false
+// (said, session closed) when nothing is to be sent.
+bool no_other_computer(HandoverRow& row)
+{
+    KontrolaSerwera k = sprawdz_zmiany_na_serwerze();
+    if (k.dalej) return true;
+    row.pominieto = k.pominieto;
+    row.tekst = k.powod;
+    strip(k.powod);
     finish();
     return false;
 }
@@ -285,9 +312,12 @@ void zapisz_na_serwerze()
     if (refuse_other_register()) return;
     if (!save(WriteMode::Edit)) return;
     if (!logged_in()) return;
+    if (!no_other_computer(row)) return;
     send({kat_ctx.plik_produkty, kat_ctx.plik_menu});
     report_transfer("Dane zostały zapisane", "Zapis nieudany");
     row.ok = srv.bledy_ftp == 0;
+    // What the server now holds is a version this folder sent.
+    if (row.ok) row.wersja = zapisz_wersje_plikow(history::Rodzaj::zapis, false);
     finish();
 }
 
@@ -332,6 +362,8 @@ void pobierz_z_serwera()
                 powiedz_o_bledzie_zapisu(name, error);
                 srv.powod = core::write_error_text(error) + ": " + name;
                 ++srv.bledy_ftp;
+            } else {
+                odnotuj_pobrane(*products, *menu);
             }
         }
         for (const auto& n : names)
@@ -372,6 +404,7 @@ void export_prices(HandoverRow& row)
     if (refuse_other_register()) return;
     if (!save(WriteMode::Edit) || !save(WriteMode::Fix)) return;
     if (!logged_in()) return;
+    if (!no_other_computer(row)) return;
 
     // The status names the files: it is sent with them and takes its place last; the old one
     // is withdrawn only once every file arrived, so a failure leaves the server as it was.
@@ -415,6 +448,7 @@ void zatwierdz_nowe_ceny()
     if (refuse_other_register()) return;
     if (!save(WriteMode::Edit) || !save(WriteMode::Fix)) return;
     if (!logged_in()) return;
+    if (!no_other_computer(row)) return;
 
     const std::string& produkty = kat_ctx.plik_produkty;
     const std::string& menu = kat_ctx.plik_menu;

@@ -63,7 +63,8 @@ TEST_F(Store_, NewFileHasTheFixedSchemaInWalWithAVersionNumber)
               "id INTEGER PK;firma TEXT NOT NULL;kasa TEXT NOT NULL;czas TEXT NOT NULL;rodzaj TEXT NOT NULL;"
               "skrot TEXT NOT NULL;produkty BLOB NOT NULL;menu BLOB NOT NULL;");
     EXPECT_EQ(columns("przekazania"),
-              "id INTEGER PK;firma TEXT;kasa TEXT;czas TEXT;operacja TEXT;wynik TEXT;szczegoly TEXT;wersja INTEGER;");
+              "id INTEGER PK;firma TEXT;kasa TEXT;czas TEXT;operacja TEXT;wynik TEXT;szczegoly TEXT;wersja INTEGER;"
+              "pliki TEXT;inny_komputer TEXT;");
     EXPECT_EQ(query("PRAGMA foreign_key_list(przekazania)")[0][2], "wersje");
     // Opening again changes nothing.
     ASSERT_TRUE(s.open(db()).ok);

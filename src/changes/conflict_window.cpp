@@ -1,0 +1,95 @@
+#include "changes/conflict_window.h"
+
+#include <QPointer>
+#include <QTreeWidget>
+
+#include "changes/history_window.h"
+#include "changes/line_tree.h"
+#include "changes/modal.h"
+#include "ui/ui.h"
+
+namespace changes {
+
+namespace {
+
+const char* const kWindow = "ekonflikt";
+const char* const kNote = "ekonflikt_opis";
+const char* const kKey = "ekonfliktkey";
+constexpr int kWidth = 900, kHeight = 300, kKeyW = 180, kKeyH = 40, kGap = 12;
+constexpr ui::Rgb kBack = ui::rgb(170, 170, 170);
+
+enum Answer { Mine = 0, Theirs = 1, Cancel = 2 };
+
+QPointer<QTreeWidget> g_list;
+bool g_done = false;
+int g_answer = Cancel;
+
+void answer(int a)
+{
+    g_answer = a;
+    g_done = true;
+    if (ui::Surface* s = ui::try_surface(kWindow)) s->hide();
+}
+
+ui::Surface* build(const history::Conflict& c, size_t at, size_t of)
+{
+    const std::string title = "Zmiany z dwóch komputerów";
+    ui::Surface* s = window_over_main(kWindow, title, kWidth, kHeight, kBack);
+    const std::string text = "To samo pole zmieniono na obu komputerach (" + std::to_string(at + 1) + " z " +
+                             std::to_string(of) + "). Która wartość ma zostać?";
+    ui::Label& note = ui::create_label(s, kNote, 0, kGap, kGap, kWidth - 2 * kGap, 30, text);
+    note.back = kBack;
+    note.font = "arial";
+    note.font_size = 11;
+    note.bold = true;
+
+    QTreeWidget* t = line_tree(s, kWindow, kGap, 50, kWidth - 2 * kGap, kHeight - 50 - kKeyH - 3 * kGap, 5,
+                               {260, 110, 160, 160});
+    const std::vector<std::string> row = wiersz_roznicy(c.theirs);
+    QTreeWidgetItem* g = tree_group(t, row[0]);
+    tree_line(g, {"Pole", "Było", "Ten komputer", "Inny komputer"}, ui::rgb(90, 90, 90));
+    tree_line(g, {row[1], c.theirs.before, c.ours.after, c.theirs.after});
+    g_list = t;
+
+    const char* captions[] = {"Zostaw moją", "Weź z serwera", "Anuluj"};
+    int x = kWidth - kGap;
+    for (int i = 2; i >= 0; --i) {
+        x -= kKeyW;
+        ui::Label& k = ui::create_label(s, kKey, i, x, kHeight - kGap - kKeyH, kKeyW, kKeyH, captions[i]);
+        key_look(k, true, false);
+        x -= kGap;
+    }
+    ui::on_click(kKey, [](int index, int button) {
+        if (button == 1) answer(index);
+    });
+    ui::on_key_down(kWindow, [](int, int key, int) {
+        if (key == 27) answer(Cancel);
+    });
+    return s;
+}
+
+}  // namespace
+
+std::optional<std::vector<bool>> wybierz_w_konfliktach(const std::vector<history::Conflict>& konflikty)
+{
+    std::vector<bool> out;
+    for (size_t i = 0; i < konflikty.size(); ++i) {
+        g_done = false;
+        g_answer = Cancel;
+        ui::Surface* s = build(konflikty[i], i, konflikty.size());
+        if (ui::scripted()) {
+            const int k = next_window_answer();
+            if (k >= 0 && k <= 2) ui::click(kKey, k);
+            if (!g_done) answer(Cancel);
+        } else {
+            show_and_wait(s, g_done);
+        }
+        if (g_answer != Mine && g_answer != Theirs) return std::nullopt;
+        out.push_back(g_answer == Theirs);
+    }
+    return out;
+}
+
+std::vector<std::string> wiersze_konfliktu() { return tree_lines(g_list); }
+
+}  // namespace changes

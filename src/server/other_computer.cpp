@@ -1,0 +1,237 @@
+#include "server/other_computer.h"
+
+#include <memory>
+#include <optional>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/damage.h"
+#include "catalogue/reader.h"
+#include "catalogue/writer.h"
+#include "changes/conflict_window.h"
+#include "changes/review.h"
+#include "changes/review_window.h"
+#include "core/files.h"
+#include "history/merge.h"
+#include "history/sha256.h"
+#include "server/executor.h"
+#include "server/ftp.h"
+#include "server/sync.h"
+#include "base/debug_log.h"
+#include "base/history_service.h"
+#include "base/messages.h"
+#include "base/shell_state.h"
+#include "window/rows.h"
+
+const char* const kNowszaWersjaNaSerwerze = "Na serwerze jest nowsza wersja cennika tej kasy (zapisana z innego komputera)";
+
+namespace {
+
+const char* const kNieOdczytano = "Nie udało się odczytać kopii cennika z serwera";
+
+// The server's copy lands beside the working files under this prefix and is removed at once.
+std::string copy_name(const std::string& name) { return "serwer " + name; }
+
+// The version this folder last sent or took, and its files; none when there is none.
+struct Shared {
+    long long id = 0;
+    std::optional<history::Pliki> files;
+};
+
+Shared shared_version()
+{
+    Shared s;
+    std::string error;
+    s.id = historia.store.last_exchanged(kat_ctx.firma, kat_ctx.kasa, &error);
+    if (s.id != 0) s.files = historia.store.files(s.id, &error);
+    if (!error.empty()) zapisz_debug("Kontrola serwera: " + error);
+    return s;
+}
+
+// True when the bytes are what this folder last wrote to or took from that server file.
+// Hand-overs of older files say it only through their version (the working pair). A folder
+// that never handed this register over knows nothing to compare with: its first upload goes
+// as before, with the export's review of the server's copy.
+bool known(const std::string& name, std::string_view bytes, const Shared& shared)
+{
+    if (auto h = historia.store.known_server_file(kat_ctx.firma, kat_ctx.kasa, name))
+        return *h == history::sha256_hex(bytes);
+    if (!shared.files) return shared.id == 0;
+    return bytes == (name == kat_ctx.plik_produkty ? shared.files->produkty : shared.files->menu);
+}
+
+std::string local_time(long long seconds) { return seconds > 0 ? history::czas_text(std::time_t(seconds)) : ""; }
+
+void reload_register()
+{
+    wczytaj_katalog();
+    shell.kasa_do_otwarcia = kat_ctx.biezaca_kasa;
+    lista.kasa_naglowka = 0;
+}
+
+// The other computer's changes taken into the working files; the operator's last word.
+std::string merge(const Shared& shared, const std::string& ours_p, const std::string& ours_m,
+                  const std::string& theirs_p, const std::string& theirs_m, const std::string& time)
+{
+    const std::string_view tp(theirs_p), tm(theirs_m);
+    if (auto d = find_damage(tp, tm)) {
+        zapisz_debug("Kontrola serwera: kopia na serwerze uszkodzona: " + d->problem);
+        return "Uszkodzona kopia cennika na serwerze - nic nie połączono";
+    }
+    const history::MergePlan plan =
+        history::merge_plan(shared.files ? &*shared.files : nullptr, ours_p, ours_m, theirs_p, theirs_m);
+    auto picks = changes::wybierz_w_konfliktach(plan.conflicts);
+    if (!picks) return "Anulowano łączenie zmian";
+
+    auto k = std::make_unique<Catalogue>();
+    const std::string_view op(ours_p), om(ours_m);
+    ReadEnv env;
+    env.tryb_grup = true;
+    read_catalogue(&op, &om, *k, env);
+    const history::CarryResult result = history::apply_merge(plan, *picks, *k);
+    const std::string produkty = products_bytes(*k, WriteMode::Edit);
+    const std::string menu = menu_bytes(*k, WriteMode::Edit);
+
+    history::Store& st = historia.store;
+    // Both sides stay in the history: this folder's files, then the server's as fetched.
+    st.record_version(kat_ctx.firma, kat_ctx.kasa, history::Rodzaj::zapis, ours_p, ours_m);
+    const long long theirs_id =
+        st.record_version(kat_ctx.firma, kat_ctx.kasa, history::Rodzaj::pobranie, theirs_p, theirs_m, true).id;
+    std::string failed;
+    int error = 0;
+    if (!core::replace_pair(kat_ctx.plik_produkty, produkty, kat_ctx.plik_menu, menu, &failed, &error)) {
+        const std::string name = failed.substr(failed.rfind('/') + 1);
+        zapisz_debug("Kontrola serwera: zapis połączonych plików nieudany: " + name);
+        return core::write_error_text(error) + ": " + name;
+    }
+    // The fetch has a row of its own: from now on the server's files are the ones this
+    // folder knows. The upload's row keeps what it compared.
+    auto compared = std::move(historia.pliki_serwera);
+    historia.pliki_serwera.clear();
+    zapamietaj_plik_serwera('r', kat_ctx.plik_produkty, theirs_p);
+    zapamietaj_plik_serwera('r', kat_ctx.plik_menu, theirs_m);
+    historia.inny_komputer = time;
+    std::string summary = history::carry_summary(result);
+    if (!plan.not_carried.empty())
+        summary += ", bez " + std::to_string(plan.not_carried.size()) + " zmian spoza cen, VAT i nazw";
+    zapisz_przekazanie(history::kPobranie, true, "Połączono ze zmianami z innego komputera: " + summary, theirs_id);
+    historia.pliki_serwera = std::move(compared);
+    historia.inny_komputer = time;
+    st.record_version(kat_ctx.firma, kat_ctx.kasa, history::Rodzaj::zapis, produkty, menu);
+    zapisz_debug("Kontrola serwera: połączono ze zmianami z innego komputera: " + summary);
+    reload_register();
+    return "Połączono ze zmianami z innego komputera (" + summary + "). Nic nie wysłano.";
+}
+
+}  // namespace
+
+std::string czas_plikow_na_serwerze()
+{
+    long long newest = 0;
+    for (const std::string* n : {&kat_ctx.plik_produkty, &kat_ctx.plik_menu}) {
+        long long t = 0;
+        if (ftp::file_time(*n, t) == 0 && t > newest) newest = t;
+    }
+    return local_time(newest);
+}
+
+void odnotuj_wyslany(const std::string& nazwa)
+{
+    if (auto bytes = core::read_file(local_path(nazwa))) zapamietaj_plik_serwera('w', nazwa, *bytes);
+}
+
+void odnotuj_pobrane(std::string_view produkty, std::string_view menu)
+{
+    zapamietaj_plik_serwera('r', kat_ctx.plik_produkty, produkty);
+    zapamietaj_plik_serwera('r', kat_ctx.plik_menu, menu);
+    if (!historia.store.is_open()) return;
+    const Shared shared = shared_version();
+    if (!known(kat_ctx.plik_produkty, produkty, shared) || !known(kat_ctx.plik_menu, menu, shared))
+        historia.inny_komputer = czas_plikow_na_serwerze();
+}
+
+KontrolaSerwera sprawdz_zmiany_na_serwerze()
+{
+    KontrolaSerwera out;
+    if (!historia.store.is_open()) return out;  // nothing known to compare with
+    const std::string names[2] = {kat_ctx.plik_produkty, kat_ctx.plik_menu};
+    std::optional<std::string> ours[2], theirs[2];
+    for (int i = 0; i < 2; ++i) ours[i] = core::read_file(local_path(names[i]));
+    if (!ours[0] || !ours[1]) return out;  // the upload itself says what is missing
+
+    bool read_ok = srv.bledy_ftp == 0;
+    for (int i = 0; i < 2 && read_ok; ++i) {
+        const std::string copy = local_path(copy_name(names[i]));
+        core::remove_file(copy);
+        doftp("exist", names[i], "1");
+        if (srv.bledy_ftp != 0) {
+            read_ok = false;
+        } else if (srv.wynik_szukania == 1) {
+            doftp("rd", names[i], copy_name(names[i]));
+            theirs[i] = core::read_file(copy);
+            read_ok = srv.bledy_ftp == 0 && theirs[i].has_value();
+        }
+        core::remove_file(copy);
+    }
+    if (!read_ok) {
+        zapisz_debug("Kontrola serwera: kopia cennika na serwerze nieczytelna");
+        doftp("close", "", "");
+        return {false, false, kNieOdczytano};
+    }
+    for (int i = 0; i < 2; ++i)
+        if (theirs[i]) zapamietaj_plik_serwera('p', names[i], *theirs[i]);
+
+    // A file another computer wrote: not what this folder last knew there, nor what it sends now.
+    const Shared shared = shared_version();
+    bool other = false;
+    for (int i = 0; i < 2; ++i)
+        if (theirs[i] && *theirs[i] != *ours[i] && !known(names[i], *theirs[i], shared)) other = true;
+    if (!other) return out;
+
+    const std::string time = czas_plikow_na_serwerze();
+    historia.inny_komputer = time;
+    zapisz_debug("Kontrola serwera: " + std::string(kNowszaWersjaNaSerwerze) + ", plik z " +
+                 (time.empty() ? "?" : time));
+    doftp("close", "", "");
+    out.dalej = false;
+
+    // The other side's changes: the server's copy against the version this folder last knew.
+    const std::string tp = theirs[0] ? *theirs[0] : *ours[0];
+    const std::string tm = theirs[1] ? *theirs[1] : *ours[1];
+    auto server = std::make_unique<Catalogue>();
+    const std::string_view tpv(tp), tmv(tm);
+    read_catalogue(&tpv, &tmv, *server, ReadEnv{});
+    const history::Snapshot now = history::snapshot_of_files(tp, tm);
+    const history::Snapshot before = shared.files ? history::snapshot_of_files(shared.files->produkty, shared.files->menu)
+                                                  : history::snapshot_of_files(*ours[0], *ours[1]);
+    changes::Review r = changes::review_of(*server, now, &before, core::today());
+    r.refusals.clear();
+    r.warnings.clear();
+    std::string title = "Zmiany z innego komputera - " + kat_ctx.firma + " " + kat_ctx.kasa;
+    if (!time.empty()) title += " (plik na serwerze z " + time + ")";
+    const std::vector<changes::Przycisk> keys = {{"Pobierz i połącz", changes::Wynik::Zastosuj, false},
+                                                 {"Wyślij mimo to", changes::Wynik::Wyslij, false},
+                                                 {"Anuluj", changes::Wynik::Anuluj, false}};
+    switch (changes::pokaz_przeglad(title, kNowszaWersjaNaSerwerze, r, keys)) {
+    case changes::Wynik::Zastosuj: out.powod = merge(shared, *ours[0], *ours[1], tp, tm, time); return out;
+    case changes::Wynik::Wyslij: break;
+    default:
+        out.pominieto = true;
+        out.powod = "Anulowano: " + std::string(kNowszaWersjaNaSerwerze);
+        return out;
+    }
+    if (!zapytaj("Wysłać mimo to? Zmiany zapisane na serwerze z innego komputera zostaną zastąpione.")) {
+        out.pominieto = true;
+        out.powod = "Anulowano: " + std::string(kNowszaWersjaNaSerwerze);
+        return out;
+    }
+    zapisz_debug("Kontrola serwera: wysłano mimo zmian z innego komputera");
+    int level = -1;
+    sprawdz_serwer(level);
+    if (level != 5) {
+        out.powod = srv.blad_lokalny.empty() ? "Nie jesteś zalogowany" : srv.blad_lokalny;
+        doftp("close", "", "");
+        return out;
+    }
+    out.dalej = true;
+    return out;
+}
