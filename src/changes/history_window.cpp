@@ -70,7 +70,8 @@ std::vector<std::string> version_row(int index)
 {
     const history::Wersja& w = okno_historii.wersje[index];
     int n = ceny_zmienione(index);
-    return {w.czas, rodzaj_slowami(w.rodzaj), n < 0 ? std::string() : std::to_string(n)};
+    const bool other = okno_historii.od_innego_komputera.count(w.id) > 0;
+    return {w.czas, other ? "Inny komputer" : rodzaj_slowami(w.rodzaj), n < 0 ? std::string() : std::to_string(n)};
 }
 
 std::vector<std::string> difference_row(int index)
@@ -83,7 +84,7 @@ std::vector<std::string> difference_row(int index)
 std::vector<std::string> handover_row(int index)
 {
     const history::Przekazanie& p = okno_historii.przekazania[index];
-    return {p.czas, operacja_slowami(p.operacja), wynik_slowami(p.wynik), p.szczegoly};
+    return {p.czas, operacja_slowami(p.operacja), wynik_slowami(p.wynik), komputer_slowami(p), p.szczegoly};
 }
 
 ui::Label& button(ui::Surface* s, const std::string& name, int index, int x, int y, int w, int h,
@@ -155,7 +156,7 @@ void build_window()
                            19);
     st.tabela_przekazan.buduj(s, "hprzekazania", 10, 84,
                               {Kolumna{"Data i godzina", 140}, Kolumna{"Operacja", 150}, Kolumna{"Wynik", 90},
-                               Kolumna{"Szczegóły", 544}},
+                               Kolumna{"Komputer", 215}, Kolumna{"Szczegóły", 329}},
                               19);
     st.tabela_wersji.po_wyborze = [](int row) { historia_wybierz(row); };
 
@@ -208,6 +209,12 @@ std::string wynik_slowami(const std::string& wynik)
     return wynik;
 }
 
+std::string komputer_slowami(const history::Przekazanie& p)
+{
+    if (p.inny_komputer) return p.inny_komputer->empty() ? "inny komputer" : "inny komputer, plik z " + *p.inny_komputer;
+    return p.pliki.empty() ? "" : "ten komputer";
+}
+
 std::vector<std::string> wiersz_roznicy(const history::Change& c)
 {
     std::string item = c.name;
@@ -241,6 +248,9 @@ void historia_zmian()
         komunikat_wynik("Historia zmian niedostępna: " + error);
         return;
     }
+    st.od_innego_komputera.clear();
+    for (const history::Przekazanie& p : st.przekazania)
+        if (p.inny_komputer && p.wersja > 0 && p.operacja == history::kPobranie) st.od_innego_komputera.insert(p.wersja);
     st.zmienione.clear();
     st.roznice.clear();
     st.uwaga.clear();

@@ -2,6 +2,7 @@
 // The window "Historia zmian": the versions of the current register's price list, what the
 // chosen one differs in from the working files, its restore, and the hand-over log.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ std::string rodzaj_slowami(const std::string& rodzaj);
 // A hand-over's operation and outcome as the operator reads them.
 std::string operacja_slowami(const std::string& operacja);
 std::string wynik_slowami(const std::string& wynik);
+// Which computer wrote the server files a hand-over met: "inny komputer, plik z <time>",
+// "ten komputer", or "" for a row that names no server file.
+std::string komputer_slowami(const history::Przekazanie& p);
 // One line of differences as the window shows it: item, field, in the version, now.
 std::vector<std::string> wiersz_roznicy(const history::Change& c);
 
@@ -28,6 +32,7 @@ struct HistoryWindowState {
     bool obecne_czytelne = false;
     history::Snapshot obecny;                       // the working files as they are
     std::map<long long, int> zmienione;             // version id -> prices changed from the one before
+    std::set<long long> od_innego_komputera;        // versions fetched as another computer wrote them
     changes::Tabela tabela_wersji, tabela_roznic, tabela_przekazan;
 };
 extern HistoryWindowState okno_historii;

@@ -3,6 +3,8 @@
 #include <map>
 #include <tuple>
 
+#include "catalogue/catalogue.h"
+#include "catalogue/set_pricing.h"
 #include "history/store.h"
 
 namespace history {
@@ -39,6 +41,10 @@ MergePlan merge_plan(const Pliki* base, std::string_view ours_produkty, std::str
             plan.not_carried.push_back(t);
             continue;
         }
+        // A set priced as the sum of its items follows them: its price is no choice of its own.
+        if (t.set && t.field == Field::Cena &&
+            set_priced_as_sum(plan.source.catalogue->slots[size_t(t.number)], t.number))
+            continue;
         if (!base) {
             // This folder's value is the one the server's change replaces.
             Change mine = t;

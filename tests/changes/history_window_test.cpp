@@ -154,7 +154,7 @@ TEST_F(HistoryWindow, HandOverPageListsTheRegistersOperationsNewestFirst)
     EXPECT_FALSE(ui::label("hprzywroc").visible);
     EXPECT_EQ(row("hprzekazania", 0, 4)[1], "Status operacji");
     EXPECT_EQ(row("hprzekazania", 0, 4)[2], "Błąd");
-    EXPECT_EQ(row("hprzekazania", 0, 4)[3], "Brak połączenia z serwerem");
+    EXPECT_EQ(row("hprzekazania", 0, 5)[4], "Brak połączenia z serwerem");
     EXPECT_EQ(row("hprzekazania", 1, 4)[1], "Eksport do kasy");
     EXPECT_EQ(row("hprzekazania", 1, 4)[2], "Udane");
     EXPECT_EQ(row("hprzekazania", 2, 4)[0], "");  // the other company's row is not here

@@ -385,3 +385,57 @@ TEST_F(Store_, SettingsTableAddedToAnOlderFile)
     EXPECT_EQ(query("SELECT firma, kasa, klucz, wartosc FROM ustawienia ORDER BY kasa"),
               (std::vector<std::vector<std::string>>{{"F", "K", "a", "0"}, {"F", "K2", "a", "1"}}));
 }
+
+// A hand-over's server files: written with the row, read back whole; what this folder knows of
+// a server file is the newest row that wrote or took it, never one that only compared it. A
+// file of the second layout gains the columns and keeps its rows.
+TEST_F(Store_, ServerFilesOfHandoversAndWhatTheFolderKnows)
+{
+    {
+        sqlite3* c = nullptr;
+        ASSERT_EQ(sqlite3_open(db().c_str(), &c), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(c,
+                               "CREATE TABLE wersje(id INTEGER PRIMARY KEY, firma TEXT NOT NULL, kasa TEXT NOT NULL,"
+                               " czas TEXT NOT NULL, rodzaj TEXT NOT NULL, skrot TEXT NOT NULL, produkty BLOB NOT NULL,"
+                               " menu BLOB NOT NULL);"
+                               "CREATE TABLE przekazania(id INTEGER PRIMARY KEY, firma TEXT, kasa TEXT, czas TEXT,"
+                               " operacja TEXT, wynik TEXT, szczegoly TEXT, wersja INTEGER REFERENCES wersje(id));"
+                               "CREATE TABLE ustawienia(firma TEXT NOT NULL, kasa TEXT NOT NULL, klucz TEXT NOT NULL,"
+                               " wartosc TEXT, PRIMARY KEY(firma, kasa, klucz));"
+                               "INSERT INTO przekazania(firma, kasa, operacja, wynik) VALUES('Smakosz', 'Kasa1', 'status', 'ok');"
+                               "PRAGMA user_version=2;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(c);
+    }
+    Store s;
+    ASSERT_TRUE(s.open(db()).ok);
+    EXPECT_EQ(query("PRAGMA user_version")[0][0], "3");
+    auto old = s.handovers(kF, kK);
+    ASSERT_EQ(old.size(), 1u);
+    EXPECT_EQ(old[0].pliki, "");
+    EXPECT_FALSE(old[0].inny_komputer);
+
+    const std::string h1(64, 'a'), h2(64, 'b'), h3(64, 'c');
+    auto row = [&](std::vector<PlikSerwera> files, std::optional<std::string> other) {
+        auto r = s.record_handover(kF, kK, kEksport, kOk, "");
+        ASSERT_TRUE(r.added);
+        ASSERT_TRUE(s.set_handover_files(r.id, files, other));
+    };
+    EXPECT_FALSE(s.known_server_file(kF, kK, "p.baz"));
+    row({{'w', h1, "p.baz"}, {'w', h1, "nazwa z odstępem.baz"}}, std::nullopt);
+    row({{'p', h2, "p.baz"}}, std::string("2027-01-04 21:55:10"));
+    EXPECT_EQ(s.known_server_file(kF, kK, "p.baz"), h1);
+    EXPECT_EQ(s.known_server_file(kF, kK, "nazwa z odstępem.baz"), h1);
+    EXPECT_FALSE(s.known_server_file(kF, "Kasa2", "p.baz"));
+    row({{'r', h3, "p.baz"}}, std::string(""));
+    EXPECT_EQ(s.known_server_file(kF, kK, "p.baz"), h3);
+
+    auto rows = s.handovers(kF, kK);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].inny_komputer, std::string(""));
+    EXPECT_EQ(rows[1].inny_komputer, std::string("2027-01-04 21:55:10"));
+    EXPECT_FALSE(rows[2].inny_komputer);
+    EXPECT_EQ(pliki_from_text(rows[2].pliki),
+              (std::vector<PlikSerwera>{{'w', h1, "p.baz"}, {'w', h1, "nazwa z odstępem.baz"}}));
+}
