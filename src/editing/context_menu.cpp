@@ -13,6 +13,7 @@
 #include "ui/ui.h"
 #include "window/filters.h"
 #include "window/build.h"
+#include "window/grid.h"
 #include "window/groups.h"
 #include "window/rows.h"
 
@@ -154,6 +155,9 @@ void przesun_pozycje(int d)
     exchange_items(a, b);
     wyczysc_zaznaczenie();
     lista.row_selected[m] = 1;
+    // The menu tags go with the items, not with the rows.
+    pokaz_znacznik_menu(n);
+    pokaz_znacznik_menu(m);
     pokaz_wiersz(n);
     pokaz_wiersz(m);
 }

@@ -57,6 +57,23 @@ void empty_page(ui::Surface* page)
     for (const auto& [name, index] : cells) ui::remove_label(name, index);
 }
 
+// The tag of an item row that names the upper menu (status 4 or 5) the item is on.
+void menu_tag(ui::Surface* page, int control, int x, int y, int status)
+{
+    ui::Label& tag = ui::create_label(page, "efirma", control, x, y, 53, 16, kat.menu_names[size_t(status - 3)]);
+    tag.align = ui::Align::Center;
+    tag.fore = kTagText;
+    tag.back = menu_tag_colour(status);
+}
+
+// The status an item row's tag shows under menu filter f (0: no tag): items of the upper
+// menus are listed as such when the filter lets them.
+int tag_status(int s, int f)
+{
+    const bool upper = ((f == 0 || f == 2) && s == 4) || ((f == 0 || f == 3) && s == 5);
+    return upper ? s : 0;
+}
+
 // Templates A and C (group rows) and B and D (item rows). status >= 4: a D row with its
 // menu tag inside the name strip, just before the price. A cell a row kind does not use is
 // not made at all (the set rows' cells, and the tag of other rows): a page holds a thousand rows.
@@ -69,13 +86,7 @@ void item_row(RowCursor& r, int n, int i, bool group, int status)
     nazwa.border = 0;
     // The name keeps clear of the cells drawn over the strip: the price, and the menu tag.
     nazwa.text_w = !group && status >= 4 ? kItemNameBesideTag : kItemNameWidth;
-    if (!group && status >= 4) {
-        ui::Label& tag = ui::create_label(r.page, "efirma", r.control, r.x - 20 - 53, r.top + 8, 53, 16,
-                                          kat.menu_names[size_t(status - 3)]);
-        tag.align = ui::Align::Center;
-        tag.fore = kTagText;
-        tag.back = menu_tag_colour(status);
-    }
+    if (!group && status >= 4) menu_tag(r.page, r.control, r.x - 20 - 53, r.top + 8, status);
     ui::Label& cena = r.put("ecena", -20, 8, 50, 16, 50);
     cena.align = ui::Align::Right;
     cena.back = nazwa.back;
@@ -175,6 +186,23 @@ struct Builder {
 
 }  // namespace
 
+void pokaz_znacznik_menu(int n)
+{
+    const int c = row_control(n);
+    const int i = control_item(c);
+    if (c <= 2000 || i < 1 || lista.control_group[size_t(c)]) return;  // set and group rows have none
+    ui::Label* name = ui::try_label("enazwa", c);
+    const ui::Label* price = ui::try_label("ecena", c);
+    if (!name || !price) return;
+    const int status = tag_status(status_pozycji(i), filtry.filtr_menu);
+    name->text_w = status ? kItemNameBesideTag : kItemNameWidth;
+    name->touch();
+    if (status)
+        menu_tag(name->surface, c, price->x - 53, price->y, status);
+    else if (ui::try_label("efirma", c))
+        ui::remove_label("efirma", c);
+}
+
 Rgb menu_tag_colour(int status)
 {
     switch (status) {
@@ -215,7 +243,7 @@ void buduj_wiersze()
             if (it.name.empty() || it.category != p - 2) continue;
             const int s = status[size_t(i)];
             const bool main_menus = (f == 0 || f == 1) && s >= 1 && s <= 3;
-            const bool upper = ((f == 0 || f == 2) && s == 4) || ((f == 0 || f == 3) && s == 5);
+            const bool upper = tag_status(s, f) != 0;
             if (!main_menus && !upper) continue;
             bool group = false;
             if (it.group > 0 && it.group <= kMaxGroup && kat_ctx.tryb_grup) {

@@ -10,3 +10,7 @@ constexpr int kSetRowHeight = 35;
 
 // Backgrounds of the menu tag by item status (or menu number) 4..9.
 ui::Rgb menu_tag_colour(int status);
+
+// The menu tag of item row n (a list position) as the item now on the row asks: made,
+// renamed or removed. For rows whose item changes in place (two rows exchanging their items).
+void pokaz_znacznik_menu(int n);

@@ -9,6 +9,8 @@
 #include "editing/row_clicks.h"
 #include "editing/scrolling.h"
 #include "editing/side_panel.h"
+#include "support/pixels.h"
+#include "window/grid.h"
 #include "window/filters.h"
 #include "window/scrolling.h"
 
@@ -521,6 +523,42 @@ TEST_F(EditingTest, PositioningThenUpDownExchangesWithinThePage)
     przesun_pozycje(2);
     EXPECT_EQ(kat.items[control_item(last)].name, name_last);
     EXPECT_EQ(lista.biezacy_wiersz, control_position(last));
+}
+
+// An item's menu tag moves with it when "Pozycjonowanie" moves it to another row.
+TEST_F(EditingTest, TheMenuTagFollowsThePositionedItem)
+{
+    okno_glowne()->show();
+    // A row with a menu tag above a row without one, on one page.
+    int tagged = 0, page = 0;
+    for (int p = 2; p <= kListPages && !tagged; ++p)
+        for (int r = 0; r + 1 < lista.page_rows[p] && !tagged; ++r)
+            if (ui::try_label("efirma", lista.page_row_control[p][r]) &&
+                !ui::try_label("efirma", lista.page_row_control[p][r + 1])) {
+                tagged = control_item(lista.page_row_control[p][r]);
+                page = p;
+            }
+    ASSERT_GT(tagged, 0);
+    const std::string name = kat.items[tagged].name;
+    const ui::Rgb colour = ui::label("efirma", ctl(tagged)).back;
+    emeni_Click(page);
+    ui::click("enazwa", ctl(tagged));
+    ui::script().popup_answers.push_back(0);  // "Pozycjonowanie"
+    ui::click("enazwa", ctl(tagged), 2);
+    const int from = lista.biezacy_wiersz;
+    ASSERT_EQ(control_item(row_control(from)), tagged);
+
+    fire(ui::Ev::DownClick, "upa");
+    const int to = lista.biezacy_wiersz;
+    ASSERT_EQ(to, from + 1);
+    ASSERT_EQ(kat.items[control_item(row_control(to))].name, name);
+    // The tag is drawn on the item's new row and nowhere on its old one.
+    ASSERT_NE(ui::try_label("efirma", row_control(to)), nullptr);
+    EXPECT_EQ(ui::try_label("efirma", row_control(from)), nullptr);
+    EXPECT_TRUE(pixels::drawn(ui::label("efirma", row_control(to))));
+    const ui::Label& old_row = ui::label("enazwa", row_control(from));
+    EXPECT_EQ(pixels::count(pixels::screen(okno_glowne()), pixels::in_window(old_row), pixels::colour(colour), 0), 0);
+    EXPECT_EQ(ui::label("enazwa", row_control(from)).text_w, ui::label("enazwa", row_control(to)).text_w + 53);
 }
 
 TEST_F(EditingTest, StepButtonTurnsTheStepModeOnAndOffAndOpensThePopup)
