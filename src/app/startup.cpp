@@ -333,11 +333,12 @@ bool start_programu(const std::string& linia, const std::string& exe)
         kat_ctx.tryb_widoku = ViewMode::Printing;
     }
 
-    // Window, then the restart point.
+    // Window, what the history could not say before it, then the restart point.
     zapewnij_aplikacje();
     zaplanuj_przerzedzenie_historii();
     podlacz_obsluge();
     buduj_okno();
+    powiedz_o_historii();
     punkt_restartu();
     return true;
 }

@@ -22,13 +22,25 @@ namespace {
 
 bool unattended() { return shell.tryb_startu == "zatwierdz" || !QCoreApplication::instance(); }
 
+// The history is opened before the application exists: what it says then waits for the window.
+void tell(const std::string& text)
+{
+    zapisz_debug(text);
+    if (shell.tryb_startu == "zatwierdz") return;
+    if (QCoreApplication::instance()) komunikat_wynik(text);
+    else historia.do_powiedzenia = text;
+}
+
 void unavailable(const std::string& reason)
 {
     if (historia.zgloszona) return;
     historia.zgloszona = true;
-    const std::string text = "Historia zmian niedostępna: " + reason;
-    zapisz_debug(text);
-    if (!unattended()) komunikat_wynik(text);
+    tell("Historia zmian niedostępna: " + reason);
+}
+
+void moved_aside(const std::string& moved_to)
+{
+    tell("Plik historii zmian był uszkodzony. Przeniesiono go do " + moved_to + " i rozpoczęto nową historię.");
 }
 
 // A file found damaged is moved aside and a new one started; the operator is told once.
@@ -43,10 +55,7 @@ void after_failure(const std::string& reason)
         unavailable(o.error);
         return;
     }
-    const std::string text = "Plik historii zmian był uszkodzony. Przeniesiono go do " + o.moved_to +
-                             " i rozpoczęto nową historię.";
-    zapisz_debug(text);
-    if (!unattended()) komunikat_wynik(text);
+    moved_aside(o.moved_to);
 }
 
 long long record(const std::string& firma, const std::string& kasa, history::Rodzaj rodzaj, std::string_view p,
@@ -80,19 +89,16 @@ void otworz_historie()
 {
     // What was told this run stays told.
     const bool told = historia.zgloszona;
+    std::string to_tell = std::move(historia.do_powiedzenia);
     zamknij_historie();
     historia.zgloszona = told;
+    historia.do_powiedzenia = std::move(to_tell);
     auto o = historia.store.open(history::kPlikHistorii);
     if (!o.ok) {
         unavailable(o.error);
         return;
     }
-    if (!o.moved_to.empty()) {
-        const std::string text = "Plik historii zmian był uszkodzony. Przeniesiono go do " + o.moved_to +
-                                 " i rozpoczęto nową historię.";
-        zapisz_debug(text);
-        if (!unattended()) komunikat_wynik(text);
-    }
+    if (!o.moved_to.empty()) moved_aside(o.moved_to);
     writer_hooks().written = written;
 }
 
@@ -104,7 +110,16 @@ void zamknij_historie()
     historia.zaplanowana = false;
     historia.store.close();
     historia.zgloszona = false;
+    historia.do_powiedzenia.clear();
     historia.przyczyna = history::Rodzaj::zapis;
+}
+
+void powiedz_o_historii()
+{
+    if (historia.do_powiedzenia.empty() || !QCoreApplication::instance()) return;
+    const std::string text = std::move(historia.do_powiedzenia);
+    historia.do_powiedzenia.clear();
+    komunikat_wynik(text);
 }
 
 void zapisz_oczekujace_wersje()

@@ -12,6 +12,8 @@
 struct HistoryState {
     history::Store store;
     bool zgloszona = false;  // the operator was told this run that it is unavailable
+    // What the history had to tell before there was an application to show it in.
+    std::string do_powiedzenia;
     // What the next write of the working files records (the cause of the save).
     history::Rodzaj przyczyna = history::Rodzaj::zapis;
     struct Oczekujaca {
@@ -32,6 +34,9 @@ extern HistoryState historia;
 void otworz_historie();
 // Closes it and unhooks the writer (tests); a thinning under way is stopped first.
 void zamknij_historie();
+// Shows what opening the history had to say before the application existed (a damaged file
+// moved aside, a history that cannot be used); the start calls it once its window is built.
+void powiedz_o_historii();
 
 // Records the saves waiting for the paint; called by their timer.
 void zapisz_oczekujace_wersje();

@@ -489,7 +489,18 @@ Store::Recorded Store::record_version(const std::string& firma, const std::strin
         return r;
     }
     if (!konwersja) remember(firma, kasa, produkty, menu);
+    if (r.added) checkpoint();
     return r;
+}
+
+void Store::checkpoint()
+{
+    // A log lost after a crash then costs at most the record being written. Waits for readers
+    // within the busy timeout; what it cannot move now, the next record moves. Inside a caller's
+    // transaction it waits for a later record.
+    if (!sqlite3_get_autocommit(db_)) return;
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) fail(rc, "checkpoint");
 }
 
 Store::Recorded Store::record_handover(const std::string& firma, const std::string& kasa, const std::string& operacja,
@@ -518,6 +529,7 @@ Store::Recorded Store::record_handover(const std::string& firma, const std::stri
     }
     r.id = sqlite3_last_insert_rowid(db_);
     r.added = true;
+    checkpoint();
     return r;
 }
 

@@ -124,7 +124,8 @@ public:
     // Records the files as a version of the register unless they equal its latest version
     // (`konwersja` ones are compared with the latest `konwersja`, the rest with the latest
     // of the rest); `always` records even then (what was sent or fetched gets its own row).
-    // Durable when it returns. An empty `czas` is now.
+    // Durable when it returns, and in the file itself: a lost log loses no version recorded
+    // before. An empty `czas` is now.
     Recorded record_version(const std::string& firma, const std::string& kasa, Rodzaj rodzaj,
                             std::string_view produkty, std::string_view menu, bool always = false,
                             const std::string& czas = {});
@@ -204,6 +205,8 @@ private:
     std::time_t now() const;
     std::optional<std::string> latest_hash(const std::string& firma, const std::string& kasa, bool konwersja,
                                            long long* id, std::string* error);
+    // Moves what the log holds into the file itself.
+    void checkpoint();
     void remember(const std::string& firma, const std::string& kasa, std::string_view produkty,
                   std::string_view menu);
 

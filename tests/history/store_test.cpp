@@ -116,6 +116,31 @@ TEST_F(Store_, AVersionPerChangedSaveAndNoneForAnUnchangedOne)
     EXPECT_TRUE(again.same_as_last(kF, kK, p1, m1));
 }
 
+// A crash that loses the log file (-wal) loses no version or hand-over recorded before it:
+// each one is in the file itself when its call returns.
+TEST_F(Store_, ALostLogLosesNoRecordedVersion)
+{
+    Store s;
+    ASSERT_TRUE(s.open(db()).ok);
+    long long last = 0;
+    for (int i = 0; i < 8; ++i) {
+        auto r = s.record_version(kF, kK, Rodzaj::zapis, bytes_of("p" + std::to_string(i)), bytes_of("m", 50));
+        ASSERT_TRUE(r.added) << r.error;
+        last = r.id;
+    }
+    ASSERT_TRUE(s.record_handover(kF, kK, kEksport, kOk, "Rozi zostały wysłane.", last).added);
+    // The file as the disk holds it while the store is still open, without its log.
+    const std::string copy = dir() + "/kopia.db";
+    std::filesystem::copy_file(db(), copy);
+    Store lost;
+    ASSERT_TRUE(lost.open(copy).ok);
+    EXPECT_EQ(lost.versions(kF, kK).size(), 8u);
+    EXPECT_EQ(lost.last_sent(kF, kK), last);
+    auto f = lost.files(last);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->produkty, bytes_of("p7"));
+}
+
 // An outside tool reads the file: Python's sqlite3 and zlib give back the bytes and the hash.
 TEST_F(Store_, OutsideToolsReadTheFiles)
 {
