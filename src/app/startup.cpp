@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -348,9 +349,9 @@ void punkt_restartu()
     // The open promotion panel belongs to the register being left: dropped unsaved.
     promocje_ukryj();
 
-    // Group mode is known before the catalogue is read, so reconciliation, the page builder
-    // and the "Grupa" button agree.
-    kat_ctx.tryb_grup = kat_ctx.tryb_widoku != ViewMode::Printing;
+    // The files are read as they are; group mode, which brings the items into step with their
+    // groups, asks first when that would change a price (below).
+    kat_ctx.tryb_grup = false;
 
     // The link window belongs to the set of the register being left.
     powiazanie_ukryj();
@@ -377,6 +378,14 @@ void punkt_restartu()
         // No catalogue for this entry: nothing of the previous register stays on screen.
         kat = Catalogue{};
     }
+    // Nothing is saved before the answer.
+    bool grupy = kat_ctx.tryb_widoku != ViewMode::Printing;
+    if (grupy && kat_ctx.biezaca_kasa != 0) {
+        auto in_step = std::make_unique<Catalogue>();
+        grupy = zgoda_na_grupy(*in_step, kGrupyNiezgodnePliki);
+        if (grupy) kat = std::move(*in_step);
+    }
+    kat_ctx.tryb_grup = grupy;
     ks.zaladowana_kasa = kat_ctx.biezaca_kasa;
     ks.zaladowana = ks.kasy[kat_ctx.biezaca_kasa];
     zmiana_cen_po_otwarciu(kat_ctx.biezaca_kasa);
@@ -402,7 +411,7 @@ void punkt_restartu()
     ustaw_tryb(kat_ctx.tryb_widoku);
     if (kat_ctx.tryb_widoku == ViewMode::Printing) podglad_polecenie("start", "", "");
 
-    kat_ctx.tryb_grup = kat_ctx.tryb_widoku != ViewMode::Printing;
+    kat_ctx.tryb_grup = grupy;
     filtr4_disp(2);
     lista.grupa_wypisana.fill(false);
     pokaz_okno_glowne();

@@ -69,3 +69,16 @@ void group_take_item(Catalogue& k, int i, bool align, GroupMembers members)
     copy_pending(g, it);
     if (align) grupa_wyrownaj(k, it.group, members);
 }
+
+std::vector<GroupStep> group_steps(const Catalogue& now, const Catalogue& in_step)
+{
+    std::vector<GroupStep> out;
+    for (int i = 1; i <= kMaxItem; ++i) {
+        const CatalogueItem& a = now.items[size_t(i)];
+        const CatalogueItem& b = in_step.items[size_t(i)];
+        if (a.name.empty() || (a.new_price == b.new_price && a.price == b.price)) continue;
+        auto sells_at = [](const CatalogueItem& it) { return it.new_price > 0 ? it.new_price : core::to_grosze(it.price); };
+        out.push_back({i, sells_at(a), sells_at(b)});
+    }
+    return out;
+}

@@ -1,5 +1,6 @@
 #pragma once
 // Keeps an item and its price group in step.
+#include <vector>
 
 struct Catalogue;
 struct CatalogueItem;
@@ -26,3 +27,15 @@ void grupa_wyrownaj(int g);  // on kat
 // The group of item i takes the item's pending values (its current price when no new price is
 // set), as a change of the item in the editor does; with align, the members then follow it.
 void group_take_item(Catalogue& k, int i, bool align, GroupMembers members = GroupMembers::Listed);
+
+// An item whose pending price differs between two readings of one catalogue; before and
+// after are the prices it sells at (its pending price, else its current one), in grosze.
+struct GroupStep {
+    int item = 0;
+    int before = 0, after = 0;
+    bool operator==(const GroupStep&) const = default;
+};
+
+// The items of `now` whose pending price `in_step` (the same files read in group mode) changes,
+// in item order.
+std::vector<GroupStep> group_steps(const Catalogue& now, const Catalogue& in_step);

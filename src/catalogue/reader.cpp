@@ -281,6 +281,12 @@ void read_products(std::string_view bytes, Catalogue& k, const ReadEnv& env)
         read_item(s, k.items[n], current_layout, k, env);
         k.highest_item = std::max(k.highest_item, n);
     }
+    // A group that took its pending price from a later member gives it to the members read
+    // before that one too, so that reading the files again changes nothing more.
+    if (env.tryb_grup)
+        for (CatalogueItem& it : k.items)
+            if (it.group > 0 && !it.name.empty() && k.groups[it.group].new_price > 0)
+                reconcile_with_group(it, k.groups[it.group]);
 }
 
 void read_menu(std::string_view bytes, Catalogue& k)
@@ -353,6 +359,21 @@ void read_catalogue(const std::string_view* products, const std::string_view* me
     mirror_pass(k);
     if (k.menu_names[0].empty() || k.menu_names[1].empty())
         for (int i = 0; i < kMenuNames; ++i) k.menu_names[i] = kDefaultMenuNames[i];
+}
+
+void read_working_files(Catalogue& k, bool tryb_grup)
+{
+    std::optional<std::string> products;
+    if (core::file_size(kat_ctx.plik_produkty) > 0) products = core::read_file(kat_ctx.plik_produkty);
+    std::optional<std::string> menu;
+    if (core::file_exists(kat_ctx.plik_menu)) menu = core::read_file(kat_ctx.plik_menu);
+    std::string_view pv, mv;
+    if (products) pv = *products;
+    if (menu) mv = *menu;
+    ReadEnv env;
+    env.tryb_grup = tryb_grup;
+    env.photo_exists = [](const std::string&) { return true; };
+    read_catalogue(products ? &pv : nullptr, menu ? &mv : nullptr, k, env);
 }
 
 ReaderHooks& reader_hooks()

@@ -24,6 +24,10 @@ struct ReadEnv {
 void read_catalogue(const std::string_view* products, const std::string_view* menu,
                     Catalogue& k, const ReadEnv& env);
 
+// The working files read into k, in group mode or not, as wczytaj_katalog reads them but
+// without log lines, hooks or damage check: to see what a read would give.
+void read_working_files(Catalogue& k, bool tryb_grup);
+
 // The parts, for tests.
 void read_products(std::string_view bytes, Catalogue& k, const ReadEnv& env);
 void read_menu(std::string_view bytes, Catalogue& k);

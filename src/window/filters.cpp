@@ -4,11 +4,14 @@
 #include <QEvent>
 #include <QObject>
 #include <QCalendarWidget>
+#include <memory>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
 #include "catalogue/group_sync.h"
+#include "core/numbers.h"
+#include "core/plural.h"
 #include "base/messages.h"
 #include "ui/ui.h"
 #include "window/build.h"
@@ -98,8 +101,39 @@ void pokaz_promo(PromoLook look)
     }
 }
 
+const char* const kGrupyZmieniaCeny = "Grupowanie cen zmieni ceny:";
+const char* const kGrupyNiezgodnePliki = "Ceny w plikach kasy nie zgadzają się z grupami:";
+
+std::string pytanie_o_grupy(const std::string& heading, const std::vector<GroupStep>& steps, const Catalogue& k)
+{
+    // A long list would not fit the question: the first ones, and how many more.
+    constexpr size_t kShown = 8;
+    std::string t = heading;
+    for (size_t n = 0; n < steps.size() && n < kShown; ++n) {
+        const GroupStep& s = steps[n];
+        t += "\r\n" + k.items[size_t(s.item)].name + ": " + core::money_text(s.before / 100.0) + " zł → " +
+             core::money_text(s.after / 100.0) + " zł";
+    }
+    if (steps.size() > kShown)
+        t += "\r\ni " + core::count_text(static_cast<long long>(steps.size() - kShown), "inna pozycja", "inne pozycje", "innych pozycji");
+    return t + "\r\nWyrównać ceny do grup?\r\n(NIE: ceny indywidualne)";
+}
+
+bool zgoda_na_grupy(Catalogue& in_step, const std::string& heading)
+{
+    read_working_files(in_step, true);
+    std::vector<GroupStep> steps = group_steps(kat, in_step);
+    return steps.empty() || zapytaj(pytanie_o_grupy(heading, steps, kat));
+}
+
 void ustaw_tryb_grup(int mode)
 {
+    if (mode == 1 && !kat_ctx.tryb_grup) {
+        // The files hold what is edited before they are read in group mode.
+        zapisz_katalog(WriteMode::Edit);
+        auto in_step = std::make_unique<Catalogue>();
+        if (!zgoda_na_grupy(*in_step, kGrupyZmieniaCeny)) return;
+    }
     kat_ctx.tryb_grup = mode == 1;
     filtr2_disp();
     if (mode == 0) komunikat_staly("Rozi indywidualne");

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+struct Catalogue;
+struct GroupStep;
+
 struct FiltryState {
     int krok_ceny = 100;          // price step, grosze
     int tryb_kroku = 0;           // 1: price clicks step prices by krok_ceny
@@ -27,6 +30,16 @@ void pokaz_promo(PromoLook look);
 // 1 group prices, 0 individual prices, 2 individual prices without a message. Rebuilds the
 // list, writes and re-reads the catalogue and shows the current category again.
 void ustaw_tryb_grup(int mode);
+
+// Before group mode brings the items into step with their groups: the working files read in
+// group mode go into `in_step`, and when that would change any item's price or pending price
+// a question names each such item with its old and new price. True for group mode (nothing
+// would change, or "TAK"); false to stay with individual prices.
+extern const char* const kGrupyZmieniaCeny;    // turning "Grupa" on
+extern const char* const kGrupyNiezgodnePliki; // the files opened are out of step
+bool zgoda_na_grupy(Catalogue& in_step, const std::string& heading);
+// The question's text.
+std::string pytanie_o_grupy(const std::string& heading, const std::vector<GroupStep>& steps, const Catalogue& k);
 
 // "Filtr" look: 0 active, 1 plain, 2 the look last set.
 void filtr4_disp(int mode);

@@ -3,12 +3,17 @@
 
 #include "catalogue/reader.h"
 #include "catalogue/set_pricing.h"
+#include "catalogue/writer.h"
+#include "core/numbers.h"
 #include "editing/row_clicks.h"
 #include "window/category.h"
+#include "window/filters.h"
 #include "window/rows.h"
 #include "support/full_catalogue.h"
 
 #include <QImage>
+
+#include <algorithm>
 
 namespace {
 
@@ -98,4 +103,47 @@ TEST_F(Opening, OpeningTwiceWritesNothingTheSecondTime)
     }
     // The demo's discounted set is stored at its drawn price from the first opening.
     EXPECT_NE(core::cp1250_to_utf8(get(kDemoMenu)).find("*001=1{Obiad z kurczakiem{300{300{5000{1_0{"), std::string::npos);
+}
+
+// Files out of step with their groups (a member without its group's pending price): the
+// question names the item before anything is saved; NIE opens with individual prices and
+// writes nothing new, TAK brings the member into step.
+TEST_F(Opening, FilesOutOfStepWithTheirGroupsAreNamedAndAskedAbout)
+{
+    put("einit.inf", "~Smakosz=Kasa1#\r\n");
+    open_demo_catalogue();
+    wczytaj_katalog();
+    const int zupa = 24;
+    ASSERT_EQ(kat.items[zupa].name, "Zupa ogórkowa");
+    ASSERT_EQ(kat.groups[kat.items[zupa].group].new_price, 1250);
+    kat.items[zupa].new_price = 0;
+    ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
+    const std::string products = get(kDemoProdukty), menu = get(kDemoMenu);
+    const std::string question = "Ceny w plikach kasy nie zgadzają się z grupami:\r\nZupa ogórkowa: " +
+                                 core::money_text(kat.items[zupa].price) +
+                                 " zł → 12.50 zł\r\nWyrównać ceny do grup?\r\n(NIE: ceny indywidualne)";
+
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "TAK" : "NIE");
+        shown_messages().clear();
+        ui::script().question_answers.push_back(yes);
+        ASSERT_TRUE(start_programu("", "/x/taryfik"));
+        shell.kasa_do_otwarcia = 1;
+        punkt_restartu();
+        const std::vector<std::string> shown = texts();
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), question), 1);
+        EXPECT_EQ(kat_ctx.tryb_grup, yes);
+        EXPECT_EQ(filtry.grupa_wlaczona, yes);
+        EXPECT_EQ(kat.items[zupa].new_price, yes ? 1250 : 0);
+        if (!yes) {
+            EXPECT_TRUE(get(kDemoProdukty) == products) << "the products file changed";
+            EXPECT_TRUE(get(kDemoMenu) == menu) << "the menu file changed";
+        }
+    }
+    // In step now: the next opening asks nothing.
+    shown_messages().clear();
+    shell.kasa_do_otwarcia = 1;
+    punkt_restartu();
+    EXPECT_TRUE(kat_ctx.tryb_grup);
+    for (const std::string& t : texts()) EXPECT_EQ(t.find("grupami"), std::string::npos) << t;
 }

@@ -199,6 +199,23 @@ TEST(Reader, GroupModeReconcilesAndKeepsMirrors)
     EXPECT_EQ(k.items[9].sale_mode, 1);
 }
 
+// A group without a pending price takes the first member's that has one; the members read
+// before that one take it as well, so that a second read changes nothing more.
+TEST(Reader, GroupModeBringsEveryMemberIntoStepInOneRead)
+{
+    auto item = [](const char* number, const char* name, const char* new_price) {
+        return std::string("\r\n~") + number + "=" + name + "#\r\n*link=x.jpg#\r\n*cena=5.00#\r\n*ceny=5#\r\n" +
+               "*rabat=0#\r\n*selrabat=0#(0)\r\n*vat=A#\r\n*druk=" + name + "#\r\n* 5/ 0=#\r\n* " + new_price +
+               "= 0/ 0#\r\n* 1=#\r\n* 0=#\r\n* 1=#\r\n_-----------------------\r\n\r\n";
+    };
+    const std::string bytes = "/\xB3/|2026-12-01|2099-01-05|\r\n\r\n[Sala]\r\n\r\n\r\n<>\r\n@\r\n1_Napoje_0_0_0_0_1_\r\n#\r\n\r\n" +
+                              item("001", "Woda", "0") + item("002", "Lemoniada", "950") + item("003", "Sok", "0");
+    Catalogue k;
+    read_bytes(k, bytes, nullptr, true);
+    EXPECT_EQ(k.groups[1].new_price, 950);
+    for (int i : {1, 2, 3}) EXPECT_EQ(k.items[i].new_price, 950) << k.items[i].name;
+}
+
 TEST(Reader, MirrorPassCopiesFromTheSource)
 {
     // The mirror's own record holds another name and price; the source's win.

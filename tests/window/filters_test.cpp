@@ -3,6 +3,7 @@
 
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
+#include "catalogue/group_sync.h"
 #include "base/registers.h"
 #include "ui/ui.h"
 #include "sets/details.h"
@@ -87,6 +88,7 @@ TEST_F(Filters, GrupaSwitchesGroupModeWithItsLookAndRewritesTheCatalogue)
 
     przebuduj_liste();
     const int rows = lista.row_count;
+    ui::script().question_answers.push_back(true);
     ui::click("filtr2", 0, 1);
     EXPECT_TRUE(kat_ctx.tryb_grup);
     EXPECT_TRUE(filtry.grupa_wlaczona);
@@ -100,7 +102,10 @@ TEST_F(Filters, GrupaSwitchesGroupModeWithItsLookAndRewritesTheCatalogue)
     EXPECT_EQ(per_group[2], 1);
     EXPECT_LT(lista.row_count, rows);
     expect_look(L("filtr2"), rgb(255, 100, 100), 15);
-    EXPECT_EQ(texts(), (std::vector<std::string>{"Grupowanie cen", "end"}));
+    const std::vector<std::string> shown = texts();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].rfind(kGrupyZmieniaCeny, 0), 0u);  // the members' new price asked about
+    EXPECT_EQ(std::vector<std::string>(shown.begin() + 1, shown.end()), (std::vector<std::string>{"Grupowanie cen", "end"}));
     for (int i : m) EXPECT_EQ(kat.items[i].new_price, 1990) << i;
 
     // Saved on close and read again at the restart point (group mode in editing).
@@ -123,6 +128,60 @@ TEST_F(Filters, GrupaSwitchesGroupModeWithItsLookAndRewritesTheCatalogue)
     shown_messages().clear();
     ustaw_tryb_grup(2);
     EXPECT_EQ(texts(), std::vector<std::string>{"end"});
+}
+
+// Lemoniada's price changed while "Grupa" was off: turning it on would give Woda that price.
+// The question names each item whose price would change; NIE keeps the individual prices.
+TEST_F(Filters, GrupaAsksBeforeItChangesAnyPrice)
+{
+    const int woda = 28, lemoniada = 30;
+    ASSERT_EQ(kat.items[woda].name, "Woda mineralna 0,5 l");
+    ASSERT_EQ(kat.items[lemoniada].group, kat.items[woda].group);
+    kat.items[lemoniada].new_price = 950;
+    group_take_item(kat, lemoniada, false);  // as a price step with "Grupa" off
+    const std::string question =
+        "Grupowanie cen zmieni ceny:\r\nWoda mineralna 0,5 l: 5.00 zł → 9.50 zł\r\nWyrównać ceny do grup?\r\n"
+        "(NIE: ceny indywidualne)";
+
+    ui::script().question_answers.push_back(false);
+    ui::click("filtr2", 0, 1);
+    EXPECT_EQ(texts(), std::vector<std::string>{question});
+    EXPECT_FALSE(kat_ctx.tryb_grup);
+    expect_look(L("filtr2"), rgb(160, 225, 200), 0);
+    EXPECT_EQ(kat.items[woda].new_price, 0);
+    EXPECT_EQ(kat.items[lemoniada].new_price, 950);
+    auto files = std::make_unique<Catalogue>();
+    read_working_files(*files, false);
+    EXPECT_EQ(files->items[woda].new_price, 0);
+    EXPECT_EQ(files->items[lemoniada].new_price, 950);
+
+    shown_messages().clear();
+    ui::script().question_answers.push_back(true);
+    ui::click("filtr2", 0, 1);
+    EXPECT_EQ(texts().front(), question);
+    EXPECT_TRUE(kat_ctx.tryb_grup);
+    EXPECT_EQ(kat.items[woda].new_price, 950);
+
+    // In step, it asks nothing.
+    ui::click("filtr2", 0, 1);
+    shown_messages().clear();
+    ui::click("filtr2", 0, 1);
+    EXPECT_TRUE(kat_ctx.tryb_grup);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Grupowanie cen", "end"}));
+}
+
+TEST(GroupQuestion, ALongListNamesTheFirstItemsAndCountsTheRest)
+{
+    auto k = std::make_unique<Catalogue>();
+    std::vector<GroupStep> steps;
+    for (int i = 1; i <= 11; ++i) {
+        k->items[size_t(i)].name = "P" + std::to_string(i);
+        steps.push_back({i, 100 * i, 1000});
+    }
+    const std::string t = pytanie_o_grupy("Nagłówek:", steps, *k);
+    EXPECT_EQ(t.rfind("Nagłówek:\r\nP1: 1.00 zł → 10.00 zł\r\nP2: 2.00 zł → 10.00 zł\r\n", 0), 0u) << t;
+    EXPECT_NE(t.find("\r\nP8: 8.00 zł → 10.00 zł\r\ni 3 inne pozycje\r\nWyrównać"), std::string::npos) << t;
+    EXPECT_EQ(t.find("P9"), std::string::npos);
 }
 
 TEST_F(Filters, GroupMenuOffersGroupsAddAndDelete)
