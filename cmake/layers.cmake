@@ -1,6 +1,6 @@
-# The folders of src/ from the bottom up, and the folders each one builds on directly.
-# A folder may include and link only the folders it builds on and, through them, those
-# below; folders on the same level (catalogue and ui) do not use each other.
+# The folders of src/, each after every folder it builds on, and the folders each one
+# builds on directly. A folder may include and link the folders it builds on and, through
+# them, those below; nothing else (check_layers.cmake). Every edge named here is used.
 set(TARYFIK_LAYERS core catalogue ui history base tags window editing sets promotions changes server app)
 set(TARYFIK_USES_core)
 set(TARYFIK_USES_catalogue core)
@@ -11,12 +11,12 @@ set(TARYFIK_USES_tags base)
 set(TARYFIK_USES_window tags)
 set(TARYFIK_USES_editing window)
 set(TARYFIK_USES_sets editing)
-set(TARYFIK_USES_promotions sets)
-set(TARYFIK_USES_changes promotions)
-set(TARYFIK_USES_server changes)
-set(TARYFIK_USES_app server)
+set(TARYFIK_USES_promotions base)
+set(TARYFIK_USES_changes editing)
+set(TARYFIK_USES_server changes promotions)
+set(TARYFIK_USES_app server sets)
 
-# Every folder below `layer`, into `out`.
+# Every folder `layer` builds on, directly or through others, into `out`.
 function(taryfik_layers_below layer out)
   set(result)
   set(todo ${TARYFIK_USES_${layer}})
@@ -28,4 +28,20 @@ function(taryfik_layers_below layer out)
     endif()
   endwhile()
   set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# The faults of the graph itself, into `out`: a folder that builds on one not listed
+# before it (which also rules out every cycle).
+function(taryfik_graph_faults out)
+  set(faults)
+  set(seen)
+  foreach(layer ${TARYFIK_LAYERS})
+    foreach(used ${TARYFIK_USES_${layer}})
+      if(NOT used IN_LIST seen)
+        list(APPEND faults "${layer} builds on ${used}, which is not listed before it")
+      endif()
+    endforeach()
+    list(APPEND seen ${layer})
+  endforeach()
+  set(${out} ${faults} PARENT_SCOPE)
 endfunction()

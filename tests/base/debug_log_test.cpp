@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "catalogue/catalogue.h"
+#include "catalogue/reader.h"
 #include "core/files.h"
 #include "core/text.h"
 #include "base/debug_log.h"
@@ -34,4 +36,25 @@ TEST(DebugLog, EachRunStartsAFreshFile)
     }
     zapisz_debug("y");
     debug_log_reset_for_tests("");
+}
+
+// The reader's lines go to the debug log as the program wires it.
+TEST(DebugLog, TakesTheReadersLines)
+{
+    std::string dir = std::string(BINARY_DIR) + "/debug_log_reader";
+    std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    reset_catalogue();
+    kat_ctx.plik_produkty = dir + "/produkty A_B.baz";
+    kat_ctx.plik_menu = dir + "/menu A_B.baz";
+    const std::string data = std::string(TEST_DATA_DIR) + "/";
+    ASSERT_TRUE(core::write_file_atomic(kat_ctx.plik_produkty, *core::read_file(data + "empty_fields_old_writer.baz")));
+    ASSERT_TRUE(core::write_file_atomic(kat_ctx.plik_menu, *core::read_file(data + "slot_value_zero.baz")));
+    debug_log_reset_for_tests(dir);
+    core::write_file_atomic(dir + "/debug.txt", "z poprzedniego uruchomienia\r\n");
+    wczytaj_katalog();
+    EXPECT_EQ(core::read_file(dir + "/debug.txt").value_or(""),
+              core::to_cp1250("Błąd -> link Żurek\r\nBłąd -> vat Żurek\r\nBłąd -> link Bigos\r\n"));
+    debug_log_reset_for_tests("");
+    reset_catalogue();
 }

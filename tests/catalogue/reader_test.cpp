@@ -6,7 +6,6 @@
 #include "catalogue/writer.h"
 #include "core/dates.h"
 #include "core/text.h"
-#include "base/debug_log.h"
 
 namespace {
 
@@ -357,18 +356,19 @@ TEST(Reader, WczytajKatalogReadsTheWorkingFilesAndLogs)
     kat_ctx.plik_menu = dir + "/menu A_B.baz";
     ASSERT_TRUE(core::write_file_atomic(kat_ctx.plik_produkty, fixture("empty_fields_old_writer.baz")));
     ASSERT_TRUE(core::write_file_atomic(kat_ctx.plik_menu, fixture("slot_value_zero.baz")));
-    debug_log_reset_for_tests(dir);
-    core::write_file_atomic(dir + "/debug.txt", "z poprzedniego uruchomienia\r\n");
     bool status = false;
-    reader_hooks().files_status = [&](bool both) { status = both; };
+    std::vector<std::string> log;
+    ReaderHooks& hooks = reader_hooks();
+    const ReaderHooks keep = hooks;
+    hooks.files_status = [&](bool both) { status = both; };
+    hooks.log = [&](const std::string& line) { log.push_back(line); };
+    hooks.log_batch = [&](bool start) { log.push_back(start ? "[" : "]"); };
     wczytaj_katalog();
-    reader_hooks().files_status = nullptr;
+    hooks = keep;
     EXPECT_TRUE(status);
     EXPECT_EQ(kat.items[2].name, "Bigos");
     EXPECT_EQ(kat.slots[1].items[0], 5);
-    // Both photo links are missing here; the old log is gone.
-    EXPECT_EQ(core::read_file(dir + "/debug.txt").value_or(""),
-              core::to_cp1250("Błąd -> link Żurek\r\nBłąd -> vat Żurek\r\nBłąd -> link Bigos\r\n"));
-    debug_log_reset_for_tests("");
+    // Both photo links are missing here; the lines of one read come in one batch.
+    EXPECT_EQ(log, (std::vector<std::string>{"[", "Błąd -> link Żurek", "Błąd -> vat Żurek", "Błąd -> link Bigos", "]"}));
     reset_catalogue();
 }
