@@ -51,6 +51,22 @@ void refusals_of(const Catalogue& k, core::Day today, Review& r)
     }
 }
 
+// A moved date moves every pending price, not only the changed ones.
+void on_new_date(const history::Snapshot& now, Review& r)
+{
+    for (const Entry& e : now.entries) {
+        if (e.new_price <= 0 || e.new_price == e.price) continue;
+        PriceRow row;
+        row.set = e.set;
+        row.number = e.number;
+        row.name = item_name(e);
+        row.price_before = row.price_after = e.price;
+        row.new_before = row.new_after = e.new_price;
+        row.takes_effect = now.new_prices_date;
+        r.on_new_date.push_back(std::move(row));
+    }
+}
+
 }  // namespace
 
 std::string percent_text(long long before, long long after)
@@ -86,6 +102,7 @@ Review review_of(const Catalogue& sending, const history::Snapshot& now, const h
     std::map<std::pair<bool, int>, size_t> price_row;  // item -> its row of r.prices
     for (Change& c : all) {
         if (c.number == 0 && !c.set && (c.field == Field::CenyOd || c.field == Field::Promocja)) {
+            if (c.field == Field::CenyOd) on_new_date(now, r);
             r.other.push_back(std::move(c));
             continue;
         }

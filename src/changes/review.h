@@ -30,6 +30,7 @@ struct Review {
     std::vector<history::Change> added;   // "Nowe pozycje"
     std::vector<history::Change> removed; // "Usunięte pozycje"
     std::vector<history::Change> other;   // "Inne zmiany"
+    std::vector<PriceRow> on_new_date;    // with a new date: every pending price it brings in
     int products = 0, sets = 0;           // what is being sent
     bool refused() const { return !refusals.empty(); }
     bool no_changes() const { return prices.empty() && added.empty() && removed.empty() && other.empty(); }

@@ -39,7 +39,9 @@ void captions(QTreeWidgetItem* parent, const std::vector<std::string>& cells)
 
 std::string price_or_none(long long g) { return g > 0 ? history::price_text(g) : "brak"; }
 
-void changes_group(QTreeWidget* t, const char* title, const std::vector<history::Change>& list, bool values)
+// Under a new date, each pending price it brings in: the price until then and from then.
+void changes_group(QTreeWidget* t, const char* title, const std::vector<history::Change>& list, bool values,
+                   const std::vector<PriceRow>& on_new_date = {})
 {
     if (list.empty()) return;
     QTreeWidgetItem* g = tree_group(t, with_count(title, list.size()));
@@ -47,9 +49,13 @@ void changes_group(QTreeWidget* t, const char* title, const std::vector<history:
                        : std::vector<std::string>{"Pozycja", "Cena"});
     for (const history::Change& c : list) {
         const std::string& price = c.field == history::Field::Usunieta ? c.before : c.after;
-        if (values)
+        if (values) {
             tree_line(g, {c.name, history::field_text(c.field), c.before, c.after});
-        else
+            if (c.field == history::Field::CenyOd && c.number == 0 && !c.set)
+                for (const PriceRow& p : on_new_date)
+                    tree_line(g, {"    " + p.name, "cena od " + core::date_to_text(p.takes_effect),
+                                  history::price_text(p.price_after), history::price_text(p.new_after)});
+        } else
             tree_line(g, {c.name, price});
     }
 }
@@ -85,7 +91,7 @@ void fill(QTreeWidget* t, const Review& r, const std::string& opis)
     }
     changes_group(t, "Nowe pozycje", r.added, false);
     changes_group(t, "Usunięte pozycje", r.removed, false);
-    changes_group(t, "Inne zmiany", r.other, true);
+    changes_group(t, "Inne zmiany", r.other, true, r.on_new_date);
 }
 
 void answer(Wynik w)

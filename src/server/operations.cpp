@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QCursor>
 
+#include <algorithm>
 #include <memory>
 
 #include "catalogue/catalogue.h"
@@ -14,6 +15,7 @@
 #include "changes/price_sheet.h"
 #include "changes/tags_window.h"
 #include "core/files.h"
+#include "core/plural.h"
 #include "core/text.h"
 #include "editing/row_clicks.h"
 #include "promotions/editor.h"
@@ -532,11 +534,50 @@ void edata_Click(int index, int button)
     if (!current && editable) komunikat_wynik("Wybierz kasę");
 }
 
+namespace {
+
+// The products and sets whose pending price the register's one date applies to, by name.
+std::vector<std::string> pending_prices()
+{
+    std::vector<std::string> names;
+    auto add = [&](const std::string& name) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    };
+    for (int i = 1; i <= kMaxItem; ++i)
+        if (item_exists(i) && kat.items[i].new_price > 0) add(kat.items[i].name);
+    for (int code = 0; code < int(kat.slots.size()); ++code) {
+        const MenuSlot& s = kat.slots[code];
+        if (is_listed_set(s) && !set_priced_as_sum(s, code) && s.new_price > 0) add(s.name);
+    }
+    return names;
+}
+
+// A new date moves every pending price: the operator is told which, and may keep the date.
+bool moving_pending_prices_agreed()
+{
+    constexpr size_t kShown = 12;
+    const std::vector<std::string> names = pending_prices();
+    if (names.empty()) return true;
+    std::string text = "Zmiana daty obejmie też " +
+                       core::count_text(static_cast<long long>(names.size()), "inną nową cenę", "inne nowe ceny",
+                                        "innych nowych cen") +
+                       ":\r\n";
+    for (size_t k = 0; k < names.size() && k < kShown; ++k) text += (k ? ", " : "") + names[k];
+    if (names.size() > kShown) text += " i " + std::to_string(names.size() - kShown) + " więcej";
+    return zapytaj(text);
+}
+
+}  // namespace
+
 void eczas_DateClick(core::Day day)
 {
     if (day < core::today()) {
         komunikat_wynik("Data nie moze być wstecz");
         return;
+    }
+    if (day != kat.new_prices_date) {
+        hide_calendar();
+        if (!moving_pending_prices_agreed()) return;
     }
     kat.new_prices_date = day;
     if (ui::Label* l = ui::find_label("edata", header::kNewPricesDate)) {

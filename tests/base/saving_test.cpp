@@ -1,4 +1,5 @@
 #include "support/workdir.h"
+#include "support/question.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -184,30 +185,8 @@ TEST_F(Saving, DamagedFileQuestionIsDrawnInsideItsWindow)
         if (m.kind == "pytanie") q = m.text;
     ASSERT_NE(q.find(".uszkodzony-"), std::string::npos);
 
-    QWidget* main = ui::main_window();
-    ASSERT_TRUE(main);
-    main->show();
-    pytanie(q);
-    ui::Surface& s = ui::surface("frm16");
-    const QImage with = s.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    ui::label("ptekst").caption.clear();
-    const QImage without = s.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(with.size(), without.size());
-    int left = with.width(), right = -1, bottom = -1;
-    for (int y = 0; y < with.height(); ++y)
-        for (int x = 0; x < with.width(); ++x)
-            if (with.pixel(x, y) != without.pixel(x, y)) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                bottom = std::max(bottom, y);
-            }
-    ASSERT_GE(right, 0) << "the text is drawn";
-    EXPECT_GE(left, 5) << "cut at the left edge";
-    EXPECT_LE(right, with.width() - 6) << "cut at the right edge";
-    EXPECT_LT(bottom, ui::label("ptak").y) << "runs under the keys";
-    EXPECT_LE(s.width(), main->width());
-    EXPECT_LE(ui::label("pnie").x + ui::label("pnie").w, s.width());
-    s.hide();
+    EXPECT_TRUE(question_drawn_inside(q));
+    EXPECT_LE(ui::surface("frm16").width(), ui::main_window()->width());
     zwolnij_blokade();
 }
 

@@ -4,6 +4,7 @@
 #include "catalogue/catalogue.h"
 
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -141,6 +142,31 @@ TEST(Review, PriceRowAndFirstSending)
     EXPECT_EQ(first.sets, 1);
     EXPECT_TRUE(first.no_changes());
     EXPECT_EQ(first.warnings, Strings{"Ciastko: cena 0.00 zł w menu"});
+}
+
+// A moved date lists under its line every pending price it brings in, the changed and the
+// untouched, with the price until then and from then.
+TEST(ReviewWindow, NewDateListsEveryPendingPriceItMoves)
+{
+    auto k = small();
+    k->items[2].new_price = 700;  // Herbata, planned before
+    const history::Snapshot before = history::snapshot_of(*k);
+    k->new_prices_date = day(2027, 2, 15);
+    k->items[1].new_price = 1100;  // Kawa, the change this date is for
+    changes::Review r = changes::review_of(*k, history::snapshot_of(*k), &before, day(2027, 2, 10));
+    ui::script().window_answers.push_back(-1);
+    changes::pokaz_przeglad("Przegląd", "opis", r, changes::przyciski_wysylki());
+    const Strings lines = changes::wiersze_przegladu();
+    auto at = std::find(lines.begin(), lines.end(), "   | Ceny od | 2027-03-01 | 2027-02-15");
+    ASSERT_NE(at, lines.end()) << ::testing::PrintToString(lines);
+    ASSERT_GE(lines.end() - at, 3);
+    EXPECT_EQ(at[1], "      Kawa | cena od 2027-02-15 | 10.00 zł | 11.00 zł");
+    EXPECT_EQ(at[2], "      Herbata | cena od 2027-02-15 | 6.00 zł | 7.00 zł");
+
+    // The same pending prices without a new date: no such lines.
+    k->new_prices_date = day(2027, 3, 1);
+    r = changes::review_of(*k, history::snapshot_of(*k), &before, day(2027, 2, 10));
+    EXPECT_TRUE(r.on_new_date.empty());
 }
 
 // The window: the caller's buttons, a refusal holding back the one that sends, Escape.

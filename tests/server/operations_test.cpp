@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "catalogue/reader.h"
+#include "support/question.h"
 #include "catalogue/set_pricing.h"
 #include "catalogue/writer.h"
 #include "history/diff.h"
@@ -345,7 +346,29 @@ TEST_F(Operations, NewPricesDateFromTheCalendar)
     EXPECT_FALSE(cal.isHidden());
     EXPECT_EQ(kat.new_prices_date, day(2027, 2, 1));
 
-    eczas_DateClick(day(2027, 1, 27));  // today is accepted
+    // The demo's pending prices move with the date: the question names them; NIE keeps the date.
+    std::vector<std::string> pending;
+    for (int i = 1; i <= kMaxItem; ++i)
+        if (item_exists(i) && kat.items[i].new_price > 0) pending.push_back(kat.items[i].name);
+    ASSERT_FALSE(pending.empty());
+    for (bool yes : {false, true}) {
+        shown_messages().clear();
+        ui::script().question_answers = {yes};
+        eczas_DateClick(day(2027, 1, 27));  // today is accepted
+        std::string q;
+        for (const auto& m : shown_messages())
+            if (m.kind == "pytanie") q = m.text;
+        EXPECT_EQ(q.rfind("Zmiana daty obejmie też ", 0), 0u) << q;
+        EXPECT_NE(q.find("innych nowych cen:\r\n"), std::string::npos) << q;
+        for (const std::string& name : pending) EXPECT_NE(q.find(name), std::string::npos) << name;
+        EXPECT_TRUE(question_drawn_inside(q));
+        EXPECT_EQ(kat.new_prices_date, yes ? day(2027, 1, 27) : day(2027, 2, 1));
+        if (!yes) edata_Click(header::kNewPricesDate);
+    }
+    // The same date again asks nothing.
+    shown_messages().clear();
+    eczas_DateClick(day(2027, 1, 27));
+    EXPECT_TRUE(shown_messages().empty());
     EXPECT_EQ(kat.new_prices_date, day(2027, 1, 27));
     EXPECT_EQ(ui::label("edata", 5).caption, "2027-01-27");
     EXPECT_TRUE(cal.isHidden());
