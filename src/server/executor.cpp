@@ -176,7 +176,12 @@ void exist(const std::string& a, const std::string& b)
     std::string name = cut == std::string::npos ? a : a.substr(cut + 1);
     std::string folder = cut == std::string::npos ? "" : a.substr(0, cut + 1);
     if (folder.empty()) {
-        local_write_failed("FTPLOG.LOG", ftp::dir("", srv.plik_ftplog));
+        int rc = ftp::dir("", srv.plik_ftplog);
+        if (rc == ftp::kHugeListing) {
+            failed("lista folderu", rc);
+            srv.powod_logowania = powod_transferu(rc, "");
+        }
+        local_write_failed("FTPLOG.LOG", rc);
     } else {
         ftp::pwd(srv.folder_buffer);
         int rc = ftp::dir(folder, srv.plik_ftplog);

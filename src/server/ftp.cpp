@@ -634,7 +634,9 @@ int send_files(const std::vector<Upload>& files, bool withdraw_last, std::string
 
     // Every file to its temporary name; a size other than what was sent stops the operation.
     for (Sent& f : sent) {
-        commands_here({"*DELE " + f.tmp});
+        // Also the fixed temporary name of earlier versions, which an auto-renaming server
+        // would otherwise keep beside the upload.
+        commands_here({"*DELE " + f.tmp, "*DELE " + f.file->remote + ".part"});
         leftovers.push_back(f.tmp);
         ReadSource src{&f.bytes};
         plain_request(url_of(s.cur, f.tmp));
@@ -650,8 +652,15 @@ int send_files(const std::vector<Upload>& files, bool withdraw_last, std::string
         if (rc != 0) return fail(rc, f.file->remote);
     }
 
-    if (withdraw_last && !sent.empty()) commands_here({"*DELE " + sent.back().file->remote});
+    // The last file's old copy goes once a rename has worked here (or right before it when it is
+    // the only file): on a server that renames nothing it stays.
+    bool withdrawn = !withdraw_last;
+    auto withdraw = [&]() {
+        if (!withdrawn) commands_here({"*DELE " + sent.back().file->remote});
+        withdrawn = true;
+    };
     for (Sent& f : sent) {
+        if (&f == &sent.back()) withdraw();
         const std::string& name = f.file->remote;
         std::string current = f.tmp;
         int rc = commands_here({"RNFR " + f.tmp, "RNTO " + name});
@@ -671,8 +680,12 @@ int send_files(const std::vector<Upload>& files, bool withdraw_last, std::string
         // What stands under the name now is what was sent, not some other file renamed there.
         std::string back;
         rc = fetch_bytes(name, back);
-        if (rc == 0 && history::sha256_hex(back) != history::sha256_hex(f.bytes)) rc = kWrongContent;
+        if (rc == 0 && history::sha256_hex(back) != history::sha256_hex(f.bytes)) {
+            rc = kWrongContent;
+            leftovers.push_back(current);  // a rename answered but not done leaves it there
+        }
         if (rc != 0) return fail(rc, name);
+        withdraw();
     }
     return 0;
 }

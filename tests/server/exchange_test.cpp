@@ -362,6 +362,8 @@ TEST_F(Exchange, UploadReplacesTheServersFileOnlyWhenWhole)
          "Przerwane połączenie z serwerem: produkty.baz"},
         {"server that renames over no file", "no-overwrite", true, false, ""},
         {"server without SIZE", "no-size", true, false, ""},
+        {"server that answers a rename it did not do: the file read back tells", "rename-ignored 0 produkty.baz",
+         false, false, "Plik na serwerze różni się od wysłanego: produkty.baz"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

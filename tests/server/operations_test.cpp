@@ -657,6 +657,16 @@ TEST_F(Operations, SaveOnServer)
     EXPECT_TRUE(testfiles::temporaries(root).empty());
 }
 
+// A folder listing over 16 MB is no folder of a register: said as such, and nothing is sent.
+TEST_F(Operations, HugeListingIsToldAsSuch)
+{
+    const auto server_before = tree(root);
+    server->set_faults("listing-pad 17000000");
+    pick(0);
+    EXPECT_EQ(strips(), (Strings{"Lista plików na serwerze jest za duża (ponad 16 MB)", "end"}));
+    EXPECT_TRUE(tree(root) == server_before);
+}
+
 // A server cut or killed in the middle of an upload keeps its files as they were.
 TEST_F(Operations, CutUploadKeepsTheServersFiles)
 {
