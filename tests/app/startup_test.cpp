@@ -139,6 +139,16 @@ TEST_F(Startup, MissingTableStartsOnTheEmptyEntry)
     EXPECT_EQ(texts(), std::vector<std::string>({"end", "Serwer niedostępny", "end"}));
 }
 
+// A host line the editor cannot take is told as such, not as a server that does not answer.
+TEST_F(Startup, InvalidAddressLineIsToldAsSuch)
+{
+    put("serwer.log", "serwer\r\nserwer\r\n0\r\n127.0.0.1:2541 \r\ndemo\r\ndemo\r\n1\r\n");
+    ASSERT_TRUE(start_programu("", "/x/taryfik"));
+    EXPECT_EQ(texts(), std::vector<std::string>(
+                           {"end", "Wiersz 4 pliku serwer.log nie jest poprawnym adresem serwera: \"127.0.0.1:2541 \"",
+                            "end"}));
+}
+
 TEST_F(Startup, CommandLineRegisterOpensInPrintingMode)
 {
     put("einit.inf", "~A=1#\r\n~Bar Ząb=K2#\r\n");
