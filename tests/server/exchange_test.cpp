@@ -71,11 +71,14 @@ protected:
     static inline testftp::Server* server = nullptr;
     static inline int port = 0;
 
+    static inline bool server_up = false;
+
+    // A server that does not start fails each test in SetUp, never has them skipped.
     static void SetUpTestSuite()
     {
         server = new testftp::Server;
+        server_up = server->start("demo", "tajne-haslo");
         port = server->port;
-        ASSERT_TRUE(server->start("demo", "tajne-haslo")) << "the test FTP server did not start";
     }
 
     static void TearDownTestSuite()
@@ -90,6 +93,7 @@ protected:
 
     void SetUp() override
     {
+        ASSERT_TRUE(server_up) << server->failure;
         root = server->path();
         prog = program.path().toStdString();
         for (auto& e : fs::directory_iterator(root)) fs::remove_all(e.path());

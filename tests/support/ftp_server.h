@@ -1,5 +1,6 @@
 #pragma once
-// A test FTP server (pyftpdlib) on a free loopback port over a temporary root, one per suite.
+// A test FTP server (pyftpdlib) on a loopback port it picks itself, over a temporary root,
+// one per suite.
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
@@ -17,6 +18,7 @@
 
 namespace testftp {
 
+// A port nobody listens on now: the address of a server that is not there.
 inline int free_port()
 {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -30,41 +32,48 @@ inline int free_port()
     return ntohs(a.sin_port);
 }
 
-inline bool accepts(int port)
-{
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
-}
-
 struct Server {
     QTemporaryDir root;
     QTemporaryDir control;  // outside the served tree: the faults file
     QProcess process;
-    int port = free_port();
+    int port = 0;           // the port the server picked at its first start
     std::string user, password;
+    std::string failure;    // why the last start failed
 
-    // False when the server did not come up within 15 s.
+    // False (with the reason in failure) when the server did not come up within 15 s. The
+    // first start lets the server pick a free port and tell it; a restart takes the same one.
     bool start(const std::string& u, const std::string& p)
     {
         user = u;
         password = p;
+        failure.clear();
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("FTP_FAULTS", QString::fromStdString(faults_file()));
-        process.setProcessEnvironment(env);
+        process.setProcessEnvironment([&] {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("FTP_FAULTS", QString::fromStdString(faults_file()));
+            return env;
+        }());
         process.setWorkingDirectory(control.path());  // outlives the tests' own folders
         process.start("bash", {QString(SOURCE_DIR) + "/scripts/ftp-server", QString::number(port), root.path(),
                                QString::fromStdString(user), QString::fromStdString(password)});
         QElapsedTimer t;
         t.start();
-        while (!accepts(port) && t.elapsed() < 15000) QThread::msleep(20);
-        return accepts(port);
+        QByteArray line;
+        while (t.elapsed() < 15000 && process.state() != QProcess::NotRunning && !line.endsWith('\n')) {
+            process.waitForReadyRead(100);
+            line += process.readLine();
+        }
+        if (line.startsWith("port ")) {
+            int told = line.mid(5).trimmed().toInt();
+            if (port == 0 || told == port) {
+                port = told;
+                return true;
+            }
+        }
+        failure = "the test FTP server " +
+                  std::string(process.state() == QProcess::NotRunning ? "ended" : "did not tell its port within 15 s") +
+                  " (its errors are above)";
+        return false;
     }
     // Stops the server as a crash would; start() brings it back on the same port.
     void stop()

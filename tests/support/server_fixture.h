@@ -22,10 +22,14 @@ class ServerTest : public ::testing::Test {
 public:
     static inline testftp::Server* server = nullptr;
 
+    // A server that does not start fails every test of the suite (a failure in
+    // SetUpTestSuite would only have them reported as skipped).
+    static inline bool server_up = false;
+
     static void SetUpTestSuite()
     {
         server = new testftp::Server;
-        ASSERT_TRUE(server->start("demo", "demo")) << "the test FTP server did not start";
+        server_up = server->start("demo", "demo");
     }
     static void TearDownTestSuite()
     {
@@ -39,6 +43,7 @@ public:
 
     void SetUp() override
     {
+        ASSERT_TRUE(server_up) << server->failure;
         namespace fs = std::filesystem;
         root = server->path();
         prog = program.path().toStdString();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -111,13 +112,27 @@ TEST_F(ReplaceTest, TargetThatCannotBeReplacedStaysAsItWas)
 
 TEST_F(ReplaceTest, ReadOnlyFolder)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write into a read-only folder; covered by the cases above";
     fs::create_directory(dir + "/ro");
     std::string ro_target = dir + "/ro/taryfik";
     put(ro_target, "stary");
     ::chmod((dir + "/ro").c_str(), 0555);
     put(akt, "nowy");
-    EXPECT_FALSE(replace_file(akt, ro_target));
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(replace_file(akt, ro_target));
+    } else {
+        // Root writes into any folder: the replace runs as "nobody", for whom this one is read-only.
+        ::chmod(dir.c_str(), 0755);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+            ::_exit(replace_file(akt, ro_target) ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 2) << "could not run as nobody";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the replace into a read-only folder succeeded";
+    }
     ::chmod((dir + "/ro").c_str(), 0755);
     EXPECT_EQ(get(ro_target), "stary");
     EXPECT_EQ(get(akt), "nowy");
