@@ -10,7 +10,6 @@
 #include "editing/scrolling.h"
 #include "support/full_catalogue.h"
 #include "support/pixels.h"
-#include "support/settle.h"
 #include "window/panel.h"
 
 namespace {
@@ -64,11 +63,11 @@ TEST_F(EditingTest, APriceStepPaintsOnlyItsRow)
     okno_glowne()->show();
     const int c = ctl(i);
     ui::click("enowacena", c, 1, kCtrl, 150);  // the row becomes the current one
-    settle();
+    pixels::flush();
 
     PaintRecorder rec;
     ui::click("enowacena", c, 1, kCtrl, 150);
-    settle();
+    pixels::flush();
 
     // The list: only the row's page paints, and only inside the row. (The price tag preview,
     // rebuilt for the current row, paints its own part of the window besides.)

@@ -318,10 +318,48 @@ TEST_F(Store_, ANewerFileIsNotTouched)
     EXPECT_EQ(query("PRAGMA user_version")[0][0], "99");
 }
 
-// Another program holding the write lock for a while (the unattended conversion) is waited
-// for; both writers' versions land.
+namespace {
+
+// The default file system of SQLite with its sleep counted: a connection that finds the
+// write lock taken sleeps in its busy handler, so a count above zero means it is waiting.
+class SleepsCounted {
+public:
+    SleepsCounted() : base_(sqlite3_vfs_find(nullptr))
+    {
+        vfs_ = *base_;
+        vfs_.zName = "taryfik-sleeps";
+        vfs_.pNext = nullptr;
+        vfs_.xSleep = [](sqlite3_vfs*, int us) {
+            ++sleeps;
+            return current->base_->xSleep(current->base_, us);
+        };
+        current = this;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~SleepsCounted()
+    {
+        sqlite3_vfs_register(base_, 1);
+        sqlite3_vfs_unregister(&vfs_);
+        current = nullptr;
+    }
+    SleepsCounted(const SleepsCounted&) = delete;
+    SleepsCounted& operator=(const SleepsCounted&) = delete;
+
+    static inline std::atomic<int> sleeps{0};
+
+private:
+    static inline SleepsCounted* current = nullptr;
+    sqlite3_vfs* base_;
+    sqlite3_vfs vfs_;
+};
+
+}  // namespace
+
+// Another program holding the write lock (the unattended conversion) is waited for; both
+// writers' versions land.
 TEST_F(Store_, AWriterWaitsForAnotherOne)
 {
+    SleepsCounted counted;
     Store editor, conversion;
     ASSERT_TRUE(editor.open(db()).ok);
     ASSERT_TRUE(conversion.open(db()).ok);
@@ -330,8 +368,12 @@ TEST_F(Store_, AWriterWaitsForAnotherOne)
         sqlite3* c = nullptr;
         sqlite3_open(db().c_str(), &c);
         sqlite3_exec(c, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        SleepsCounted::sleeps = 0;
         locked = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Held until the editor waits for it (bounded, so a writer that never waits fails
+        // below instead of hanging).
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (SleepsCounted::sleeps == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
         sqlite3_exec(c, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(c);
         EXPECT_TRUE(conversion.record_version(kF, kK, Rodzaj::konwersja, "kp", "km").added);
@@ -339,6 +381,7 @@ TEST_F(Store_, AWriterWaitsForAnotherOne)
     while (!locked) std::this_thread::yield();
     auto r = editor.record_version(kF, kK, Rodzaj::zapis, "ep", "em");
     other.join();
+    EXPECT_GT(SleepsCounted::sleeps, 0);
     EXPECT_TRUE(r.added) << r.error;
     EXPECT_EQ(query("select group_concat(rodzaj) from (select rodzaj from wersje order by rodzaj)")[0][0],
               "konwersja,zapis");

@@ -13,7 +13,6 @@
 #include "app/program_state.h"
 #include "base/messages.h"
 #include "support/pixels.h"
-#include "support/settle.h"
 #include "ui/ui.h"
 
 namespace {
@@ -136,7 +135,7 @@ TEST_F(Surfaces, OnlyChangedLabelsRepaintAndOnlyTheirRectangles)
     ui::create_label(w, "a", 0, 10, 10, 50, 20, "a");
     ui::create_label(w, "b", 0, 100, 10, 50, 20, "b");
     ui::create_label(w, "c", 0, 200, 10, 50, 20, "c");
-    settle();
+    pixels::flush();
     struct Case {
         const char* what;
         std::function<void()> change;
@@ -154,7 +153,7 @@ TEST_F(Surfaces, OnlyChangedLabelsRepaintAndOnlyTheirRectangles)
     for (const Case& c : cases) {
         Paints rec(w);
         c.change();
-        settle();
+        pixels::flush();
         EXPECT_EQ(rec.painted, c.expected) << c.what;
     }
 }
