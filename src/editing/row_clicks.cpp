@@ -107,6 +107,19 @@ int caption_grosze(const std::string& caption)
     return static_cast<int>(core::read_number(t) * 100);
 }
 
+// The menu of a right click is its row's, so that row becomes the current one first: a row
+// of the selection keeps the selection (the menu's move acts on all of it), another row is
+// selected alone. A pick of a set component in progress is left alone.
+void select_for_menu(int n)
+{
+    if (lista.tryb_wyboru != Pick::None || n == lista.biezacy_wiersz) return;
+    if (!row_is_selected(n)) clear_selection();
+    make_current(n);
+    pokaz_wiersz(n);
+    pokaz_wybor(n);
+    ustaw_tryb(kat_ctx.tryb_widoku);
+}
+
 }  // namespace
 
 void enazwa_MouseDown(int c, int button, int shift, int x, int y)
@@ -114,6 +127,7 @@ void enazwa_MouseDown(int c, int button, int shift, int x, int y)
     int n = control_position(c);
     if (n < 1) return;
     if (button == 2) {
+        select_for_menu(n);
         menu_wiersza(c);
         return;
     }

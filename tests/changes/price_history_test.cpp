@@ -140,9 +140,11 @@ TEST_F(PriceHistoryWindow, RowMenuOpensTheItemsPriceChangesNewestFirst)
     emeni_Click(kat.items[i].category + 2);
     const int n = item_position(i);
     ASSERT_GT(n, 0);
-    ui::script().popup_answers = {2};  // no current row: "Drukowanie cen", "-", "Historia ceny", ...
+    ui::script().popup_answers = {8};  // the right click makes the row current: its whole menu
     ui::click("enazwa", row_control(n), 2);
-    ASSERT_EQ(ui::script().popups_shown.back(), (std::vector<std::string>{"Drukowanie cen", "-", "Historia ceny", "-", "Zmiana cen..."}));
+    ASSERT_EQ(ui::script().popups_shown.back(),
+              (std::vector<std::string>{"Pozycjonowanie", "-", "Drukowanie cen", "-", "Przenieś do..", "-",
+                                        "Usuń " + kat.items[i].name, "-", "Historia ceny", "-", "Zmiana cen..."}));
     ui::Surface* w = ui::try_surface("ehistceny");
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());

@@ -11,6 +11,7 @@
 #include "editing/side_panel.h"
 #include "support/pixels.h"
 #include "window/grid.h"
+#include "window/panel.h"
 #include "window/filters.h"
 #include "window/scrolling.h"
 
@@ -438,11 +439,35 @@ TEST_F(EditingTest, StepPopupWheelAndEnter)
     EXPECT_EQ(ui::label("filtr3").caption, "1.09");
 }
 
-TEST_F(EditingTest, ContextMenuBeforeAnySelectionOffersPrintingAlone)
+// A right click opens the menu of the row it is on and selects that row, on screen too; on a
+// row of a selection the selection stays, for the menu's move acts on all of it.
+TEST_F(EditingTest, ARightClickSelectsTheRowItsMenuIsFor)
 {
-    ui::script().popup_answers.push_back(0);
-    ui::click("enazwa", lista.page_row_control[2][0], 2);
-    EXPECT_EQ(ui::script().popups_shown.back(), (std::vector<std::string>{"Drukowanie cen"}));
+    okno_glowne()->show();
+    ASSERT_GE(lista.page_rows[2], 3);
+    int r[3];
+    for (int k = 0; k < 3; ++k) r[k] = control_item(lista.page_row_control[2][k]);
+    const ui::Rgb plain = ui::label("enazwa", ctl(r[0])).back;
+    ui::click("enazwa", ctl(r[0]));
+    const ui::Rgb current = ui::label("enazwa", ctl(r[0])).back;
+    ASSERT_NE(current, plain);
+
+    ui::click("enazwa", ctl(r[1]), 2);  // dismissed
+    EXPECT_EQ(ui::script().popups_shown.back()[6], "Usuń " + kat.items[r[1]].name);
+    EXPECT_EQ(lista.biezacy_wiersz, pos(r[1]));
+    EXPECT_EQ(lista.row_selected[pos(r[0])], 0);
+    EXPECT_EQ(ui::label("enazwa", ctl(r[1])).back, current);
+    EXPECT_EQ(ui::label("enazwa", ctl(r[0])).back, plain);
+    for (int k : {0, 1}) EXPECT_TRUE(pixels::drawn(ui::label("enazwa", ctl(r[k])))) << k;
+    EXPECT_EQ(core::trim(ui::label("eedit", panel::field_value(panel::kName)).caption), kat.items[r[1]].name);
+
+    ui::click("enazwa", ctl(r[2]), 1, kShift);
+    ui::click("enazwa", ctl(r[1]), 2);
+    EXPECT_EQ(lista.biezacy_wiersz, pos(r[1]));
+    EXPECT_EQ(lista.row_selected[pos(r[2])], 1);
+
+    ui::script().popup_answers.push_back(2);  // "Drukowanie cen"
+    ui::click("enazwa", ctl(r[0]), 2);
     EXPECT_EQ(kat_ctx.tryb_widoku, ViewMode::Printing);
 }
 
