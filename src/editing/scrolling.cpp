@@ -31,19 +31,19 @@ int notches(int delta)
     return n;
 }
 
-// The cell of the row under (px, py) on page `page` that the modifier wheel changes.
-// Hidden cells count by their rectangle.
+// The column of the row under (px, py) on page `page` that the modifier wheel changes: the
+// cell whose horizontal extent holds px, wherever in the row's height the pointer is (the
+// cells are lower than their row). Hidden cells count by their rectangle.
 WheelColumn column_at(int page, int px, int py)
 {
     if (page < 1 || page > kListPages) return WheelColumn::None;
-    QPoint p(px, py);
     for (int r = 0; r < lista.page_rows[page] && r < kPageRows; ++r) {
         int c = lista.page_row_control[page][r];
         ui::Label* row = ui::find_label("enazwa", c);
         if (!row || py < row->y || py >= row->y + row->h) continue;
         for (const char* cell : {"enowacena", "erabat", "erodzaj", "ecenamax", "ecenamay"}) {
             ui::Label* l = ui::try_label(cell, c);  // item rows have no "erabat"
-            if (l && l->w > 0 && l->h > 0 && l->rect().contains(p))
+            if (l && l->w > 0 && l->h > 0 && px >= l->x && px < l->x + l->w)
                 return wheel_column(cell, page == 1);
         }
         return WheelColumn::None;

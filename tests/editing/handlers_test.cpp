@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWheelEvent>
 
 #include "catalogue/writer.h"
 #include "core/numbers.h"
@@ -408,6 +409,43 @@ TEST_F(EditingTest, ModifierWheelChangesTheCurrentRowByTheColumnUnderThePointer)
     ustaw_tryb(ViewMode::Printing);
     ww_MouseWheel(2, kCtrl, 120, x, y);
     EXPECT_EQ(kat.items[i].new_price, 10);
+}
+
+// The modifier wheel takes the column under the pointer anywhere in the row's height, above
+// and below the lower cell too, on a set row and on an item row; the row shows the change.
+TEST_F(EditingTest, TheModifierWheelActsOverTheWholeHeightOfTheRow)
+{
+    kat_ctx.tryb_grup = false;
+    okno_glowne()->show();
+    auto turn = [](const ui::Label& cell, int y) {
+        QPoint at(cell.x + cell.w / 2, y);
+        QWheelEvent e(QPointF(at), cell.surface->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(cell.surface, &e);
+    };
+    struct Case {
+        const char* what;
+        int page;
+    };
+    for (const Case& k : {Case{"set row", 1}, Case{"item row", 2}}) {
+        SCOPED_TRACE(k.what);
+        emeni_Click(k.page);
+        const int c = lista.page_row_control[k.page][0];
+        ui::click("enazwa", c, 1, 0, 15);  // current, by its number
+        const ui::Label& row = ui::label("enazwa", c);
+        const ui::Label& cell = ui::label("enowacena", c);
+        ASSERT_LT(cell.h, row.h);
+        auto price = [&] { return k.page == 1 ? kat.slots[control_slot(c)].new_price : kat.items[control_item(c)].new_price; };
+        turn(cell, cell.y + cell.h / 2);  // over the cell: a pending price from the shown one
+        ASSERT_NE(price(), 0);
+        for (int y : {row.y, row.y + row.h - 1}) {
+            const int before = price();
+            turn(cell, y);
+            EXPECT_EQ(price(), before + 10) << "at " << y - row.y;
+        }
+        EXPECT_TRUE(ui::label("enowacena", c).visible);
+        EXPECT_TRUE(pixels::drawn(ui::label("enowacena", c)));
+    }
 }
 
 TEST_F(EditingTest, StepPopupWheelAndEnter)
