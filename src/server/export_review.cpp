@@ -11,8 +11,11 @@
 #include "server/sync.h"
 #include "base/debug_log.h"
 #include "base/history_service.h"
+#include "base/messages.h"
 
 namespace {
+
+const char* const kOdczytKopii = "Odczyt kopii cennika z serwera...";
 
 // The server's copy lands beside the working files under this prefix and is removed at once.
 std::string copy_name(const std::string& name) { return "porownanie " + name; }
@@ -44,6 +47,9 @@ ServerCopy from_server(ExportComparison& c)
 {
     const std::string names[2] = {kat_ctx.plik_produkty, kat_ctx.plik_menu};
     for (const auto& n : names) core::remove_file(local_path(copy_name(n)));
+    // A slow server holds the review for seconds: the operator reads what it waits for, on a
+    // window drawn again where the menu was.
+    komunikat_xy(kOdczytKopii, 250, 250, 500, 100);
     int level = -1;
     sprawdz_serwer(level);
     ServerCopy got = level == 5 ? ServerCopy::Read : ServerCopy::Unreadable;
@@ -61,6 +67,7 @@ ServerCopy from_server(ExportComparison& c)
         if (got == ServerCopy::Read) bytes[i] = core::read_file(local_path(copy_name(names[i])));
         core::remove_file(local_path(copy_name(names[i])));
     }
+    komunikat_xy("end", 0, 0, 0, 0);
     // Only a look: nothing of it counts against the export that may follow.
     srv.bledy_ftp = 0;
     srv.powod.clear();

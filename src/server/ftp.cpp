@@ -275,8 +275,11 @@ void plain_request(const std::string& url)
 // Runs one request. Driven through a multi handle with short waits: the plain blocking
 // call of this libcurl sometimes idles a whole second before opening a passive data
 // connection.
+void (*g_observer)() = nullptr;
+
 int perform()
 {
+    if (g_observer) g_observer();
     int result = CURLE_FAILED_INIT;
     s.reply.clear();
     if (lib().multi_add_handle(s.m, s.h) == CURLM_OK) {
@@ -765,5 +768,7 @@ std::string describe(int code)
 }
 
 int control_connections() { return s.greetings; }
+
+void set_request_observer(void (*observer)()) { g_observer = observer; }
 
 }  // namespace ftp

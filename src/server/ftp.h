@@ -84,5 +84,8 @@ std::string describe(int code);
 
 // Control connections opened so far (counted from the servers' greetings); for tests.
 int control_connections();
+// Called as each request to the server starts, while the program waits for it; tests look
+// at the screen there. Null: nothing.
+void set_request_observer(void (*observer)());
 
 }  // namespace ftp

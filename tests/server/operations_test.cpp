@@ -145,6 +145,9 @@ public:
 
 using Strings = std::vector<std::string>;
 
+// The strip of the export's review while it reads the server's copy.
+const std::string kReading = "Odczyt kopii cennika z serwera...";
+
 // ---- Settings window ------------------------------------------------------------------
 
 TEST_F(Operations, SettingsWindowShowsWhatTheServerConfirmed)
@@ -387,7 +390,7 @@ TEST_F(Operations, ExportSendsTheFourFilesAndTheStatus)
     core::set_today_for_tests(day(2027, 2, 1));  // the day the new prices start
     fs::remove(kasa_dir / "produkty.baz");
     pick(2);
-    EXPECT_EQ(strips(), (Strings{"Export cen do kasy...", "Rozi zostały wysłane.", "end"}));
+    EXPECT_EQ(strips(), (Strings{kReading, "end", "Export cen do kasy...", "Rozi zostały wysłane.", "end"}));
     EXPECT_TRUE(windows().empty());
     EXPECT_EQ(ui::script().waits.back(), 1648);
     EXPECT_FALSE(ftp::has_session());
@@ -416,7 +419,7 @@ TEST_F(Operations, ExportRefusedWithoutAFutureDate)
     EXPECT_EQ(changes::wiersze_przegladu().at(1), "  Brak daty nowych cen");
     EXPECT_FALSE(ui::label("eprzegladkey", 0).enabled);
     EXPECT_TRUE(windows().empty());
-    EXPECT_TRUE(strips().empty());
+    EXPECT_EQ(strips(), (Strings{kReading, "end", kReading, "end"}));  // only the reviews' looks at the server
     EXPECT_EQ(tree(root), server_before);
     EXPECT_EQ(local_files(prog), local_before);
 }
@@ -440,7 +443,7 @@ TEST_F(Operations, InvalidSetPriceRefusesExportAndConfirm)
     pick(4);
     edata_Click(header::kApprove);
     EXPECT_EQ(windows(), Strings(2, "Błędna cena zestawu."));
-    EXPECT_TRUE(strips().empty());
+    EXPECT_EQ(strips(), (Strings{kReading, "end"}));  // only the review's look at the server
     EXPECT_EQ(tree(root), server_before);
     EXPECT_EQ(local_files(prog), local_before);
 }
@@ -495,7 +498,7 @@ TEST_F(Operations, ReviewComparesWithTheServersCopyAndCancelSendsNothing)
     EXPECT_TRUE(has_line("  " + name + " | " + history::price_text(old_price) + " | " +
                          history::price_text(old_price) + " | brak | " + history::price_text(old_price * 16 / 10) +
                          " | 2027-02-01"));
-    EXPECT_TRUE(strips().empty());
+    EXPECT_EQ(strips(), (Strings{kReading, "end"}));  // only the review's look at the server
     EXPECT_TRUE(windows().empty());
     EXPECT_EQ(tree(root), server_before);
     EXPECT_EQ(local_files(prog), local_before);
@@ -508,7 +511,7 @@ TEST_F(Operations, ReviewComparesWithTheServersCopyAndCancelSendsNothing)
     EXPECT_EQ(tree(root), server_before);
 
     pick(2);
-    EXPECT_EQ(strips(), (Strings{"Export cen do kasy...", "Rozi zostały wysłane.", "end"}));
+    EXPECT_EQ(strips(), (Strings{kReading, "end", kReading, "end", kReading, "end", "Export cen do kasy...", "Rozi zostały wysłane.", "end"}));
     EXPECT_EQ(read(kasa_dir / kProdukty), read(prog / kProdukty));
 }
 
@@ -542,6 +545,31 @@ TEST_F(Operations, ReviewSaysWhenTheServersCopyCannotBeRead)
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], opis);
     EXPECT_FALSE(fs::exists(prog / ("porownanie " + kProdukty)));
+}
+
+// While the review reads the server's copy (seconds on a slow server), the window says so;
+// the strip is gone before the review shows.
+TEST_F(Operations, ReviewSaysItReadsTheServersCopy)
+{
+    core::set_today_for_tests(day(2027, 2, 1));
+    main->show();
+    pixels::flush();
+    static int requests;
+    static bool said_while_reading;
+    requests = 0;
+    said_while_reading = true;
+    ftp::set_request_observer([] {
+        ++requests;
+        ui::Label* l = ui::try_label("kom");
+        said_while_reading = said_while_reading && l && l->caption == kReading && pixels::drawn(*l);
+    });
+    ui::script().window_answers.push_back(1);
+    ui::script().popup_answers.push_back(2);
+    edata_Click(header::kServer);
+    ftp::set_request_observer(nullptr);
+    EXPECT_GT(requests, 3);
+    EXPECT_TRUE(said_while_reading);
+    EXPECT_TRUE(pixels::not_drawn(ui::label("kom")));
 }
 
 // With a history, the version last sent is the comparison: after one export, a second
@@ -787,13 +815,13 @@ TEST_F(Operations, ExportAnnouncesOnlyFilesThatArrived)
     shown_messages().clear();
     pick(2);
     EXPECT_EQ(windows(), Strings{"Niepełny plik: " + kMenuFix});
-    EXPECT_EQ(strips(), (Strings{"Export cen do kasy...", "Zapis nieudany", "end"}));
+    EXPECT_EQ(strips(), (Strings{kReading, "end", "Export cen do kasy...", "Zapis nieudany", "end"}));
     EXPECT_EQ(tree(root), server_before);
 
     server->set_faults("");
     shown_messages().clear();
     pick(2);
-    EXPECT_EQ(strips(), (Strings{"Export cen do kasy...", "Rozi zostały wysłane.", "end"}));
+    EXPECT_EQ(strips(), (Strings{kReading, "end", "Export cen do kasy...", "Rozi zostały wysłane.", "end"}));
     EXPECT_EQ(read(kasa_dir / "aktualizacja.baz"), read(prog / "aktualizacja.baz"));
     for (const auto& f : {kProduktyFix, kMenuFix, kProdukty, kMenu}) EXPECT_EQ(read(kasa_dir / f), read(prog / f)) << f;
 }
