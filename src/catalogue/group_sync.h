@@ -28,14 +28,14 @@ void grupa_wyrownaj(int g);  // on kat
 // set), as a change of the item in the editor does; with align, the members then follow it.
 void group_take_item(Catalogue& k, int i, bool align, GroupMembers members = GroupMembers::Listed);
 
-// An item whose pending price differs between two readings of one catalogue; before and
-// after are the prices it sells at (its pending price, else its current one), in grosze.
+// An item whose price differs between two readings of one catalogue; before and after are the
+// prices it sells at (its pending price, else its current one), in grosze.
 struct GroupStep {
     int item = 0;
     int before = 0, after = 0;
     bool operator==(const GroupStep&) const = default;
 };
 
-// The items of `now` whose pending price `in_step` (the same files read in group mode) changes,
+// The items of `now` that `in_step` (the same files read in group mode) sells at another price,
 // in item order.
 std::vector<GroupStep> group_steps(const Catalogue& now, const Catalogue& in_step);

@@ -1012,9 +1012,13 @@ TEST_F(Operations, ConfirmKeepsEverySetsPrice)
             EXPECT_EQ(set_pricing(kat, c).price, kp.second);
         }
     };
+    kat_ctx.tryb_grup = false;
     wczytaj_katalog();
     EXPECT_EQ(kat.items[1].new_price, 0);  // the items' pending prices are current now
     prices("reloaded");
+    // The groups' pending prices are their members' current ones: the opening asks nothing.
+    EXPECT_TRUE(zgoda_na_grupy(*std::make_unique<Catalogue>(), kGrupyNiezgodnePliki));
+    EXPECT_TRUE(shown_messages().empty() || shown_messages().back().kind != "pytanie");
     ASSERT_TRUE(zapisz_i_wczytaj());
     prices("saved and read again");
 
