@@ -352,11 +352,20 @@ void pobierz_z_serwera()
                                                   : "Nie można odczytać pobranych plików";
             std::string failed;
             int error = 0;
+            PrzedPobraniem before;
+            if (damage.empty()) before = przed_pobraniem(*products, *menu);
             if (!damage.empty()) {
                 zapisz_debug("Serwer: " + damage);
                 srv.powod = damage;
                 ++srv.bledy_ftp;
                 both = false;
+            } else if (before.wynik != PrzedPobraniem::Zastap) {
+                // Merged or cancelled: the working files are as the operator chose.
+                const bool done = before.wynik == PrzedPobraniem::Polaczono;
+                row.ok = done;
+                row.pominieto = !done;
+                row.wersja = before.wersja;
+                row.tekst = before.powod;
             } else if (!core::replace_pair(local_path(names[0]), *products, local_path(names[1]), *menu, &failed,
                                            &error)) {
                 // Both working files change together: a crash leaves both old or both new.
@@ -370,12 +379,16 @@ void pobierz_z_serwera()
         }
         for (const auto& n : names)
             if (local_exists(fetched_name(n))) core::remove_file(local_path(fetched_name(n)));
-        if (!both && srv.bledy_ftp == 0) ++srv.bledy_ftp;
-        report_transfer("Odczyt udany", "Odczyt nieudany");
-        // The received files are a version of their own, even when equal to an earlier one.
-        if (srv.bledy_ftp == 0) {
-            row.ok = true;
-            row.wersja = zapisz_wersje_plikow(history::Rodzaj::pobranie, true);
+        if (!row.tekst.empty()) {
+            strip(row.tekst);
+        } else {
+            if (!both && srv.bledy_ftp == 0) ++srv.bledy_ftp;
+            report_transfer("Odczyt udany", "Odczyt nieudany");
+            // The received files are a version of their own, even when equal to an earlier one.
+            if (srv.bledy_ftp == 0) {
+                row.ok = true;
+                row.wersja = zapisz_wersje_plikow(history::Rodzaj::pobranie, true);
+            }
         }
     }
     finish();

@@ -23,6 +23,7 @@
 #include "window/rows.h"
 
 const char* const kNowszaWersjaNaSerwerze = "Na serwerze jest nowsza wersja cennika tej kasy (zapisana z innego komputera)";
+const char* const kZmianyNieWyslane = "Pliki tej kasy mają zmiany, których nie ma na serwerze";
 
 namespace {
 
@@ -68,19 +69,33 @@ void reload_register()
     lista.kasa_naglowka = 0;
 }
 
-// The other computer's changes taken into the working files; the operator's last word.
-std::string merge(const Shared& shared, const std::string& ours_p, const std::string& ours_m,
-                  const std::string& theirs_p, const std::string& theirs_m, const std::string& time)
+struct Merged {
+    bool written = false;  // the working files hold the merge
+    std::string text;      // the operator's last word
+    long long theirs = 0;  // the version of the server's files
+    std::string summary;
+};
+
+// The server's changes since the shared version taken into the working files. With
+// `own_row` the fetch it is gets a hand-over row of its own (an upload's row keeps what it
+// compared); else the caller's row takes the files.
+Merged merge(const Shared& shared, const std::string& ours_p, const std::string& ours_m,
+             const std::string& theirs_p, const std::string& theirs_m, const std::string& time, bool own_row)
 {
+    Merged out;
     const std::string_view tp(theirs_p), tm(theirs_m);
     if (auto d = find_damage(tp, tm)) {
         zapisz_debug("Kontrola serwera: kopia na serwerze uszkodzona: " + d->problem);
-        return "Uszkodzona kopia cennika na serwerze - nic nie połączono";
+        out.text = "Uszkodzona kopia cennika na serwerze - nic nie połączono";
+        return out;
     }
     const history::MergePlan plan =
         history::merge_plan(shared.files ? &*shared.files : nullptr, ours_p, ours_m, theirs_p, theirs_m);
     auto picks = changes::wybierz_w_konfliktach(plan.conflicts);
-    if (!picks) return "Anulowano łączenie zmian";
+    if (!picks) {
+        out.text = "Anulowano łączenie zmian";
+        return out;
+    }
 
     auto k = std::make_unique<Catalogue>();
     const std::string_view op(ours_p), om(ours_m);
@@ -94,32 +109,34 @@ std::string merge(const Shared& shared, const std::string& ours_p, const std::st
     history::Store& st = historia.store;
     // Both sides stay in the history: this folder's files, then the server's as fetched.
     st.record_version(kat_ctx.firma, kat_ctx.kasa, history::Rodzaj::zapis, ours_p, ours_m);
-    const long long theirs_id =
-        st.record_version(kat_ctx.firma, kat_ctx.kasa, history::Rodzaj::pobranie, theirs_p, theirs_m, true).id;
+    out.theirs = st.record_version(kat_ctx.firma, kat_ctx.kasa, history::Rodzaj::pobranie, theirs_p, theirs_m, true).id;
     std::string failed;
     int error = 0;
     if (!core::replace_pair(kat_ctx.plik_produkty, produkty, kat_ctx.plik_menu, menu, &failed, &error)) {
         const std::string name = failed.substr(failed.rfind('/') + 1);
         zapisz_debug("Kontrola serwera: zapis połączonych plików nieudany: " + name);
-        return core::write_error_text(error) + ": " + name;
+        out.text = core::write_error_text(error) + ": " + name;
+        return out;
     }
-    // The fetch has a row of its own: from now on the server's files are the ones this
-    // folder knows. The upload's row keeps what it compared.
+    out.written = true;
+    out.summary = history::carry_summary(result);
+    if (!plan.not_carried.empty())
+        out.summary += ", bez " + std::to_string(plan.not_carried.size()) + " zmian spoza cen, VAT i nazw";
+    // From now on the server's files are the ones this folder knows.
     auto compared = std::move(historia.pliki_serwera);
     historia.pliki_serwera.clear();
     zapamietaj_plik_serwera('r', kat_ctx.plik_produkty, theirs_p);
     zapamietaj_plik_serwera('r', kat_ctx.plik_menu, theirs_m);
-    historia.inny_komputer = time;
-    std::string summary = history::carry_summary(result);
-    if (!plan.not_carried.empty())
-        summary += ", bez " + std::to_string(plan.not_carried.size()) + " zmian spoza cen, VAT i nazw";
-    zapisz_przekazanie(history::kPobranie, true, "Połączono ze zmianami z innego komputera: " + summary, theirs_id);
-    historia.pliki_serwera = std::move(compared);
-    historia.inny_komputer = time;
+    if (own_row) {
+        zapisz_przekazanie(history::kPobranie, true, "Połączono ze zmianami z innego komputera: " + out.summary,
+                           out.theirs);
+        historia.pliki_serwera = std::move(compared);
+        historia.inny_komputer = time;
+    }
     st.record_version(kat_ctx.firma, kat_ctx.kasa, history::Rodzaj::zapis, produkty, menu);
-    zapisz_debug("Kontrola serwera: połączono ze zmianami z innego komputera: " + summary);
+    zapisz_debug("Kontrola serwera: połączono z plikami z serwera: " + out.summary);
     reload_register();
-    return "Połączono ze zmianami z innego komputera (" + summary + "). Nic nie wysłano.";
+    return out;
 }
 
 }  // namespace
@@ -212,7 +229,12 @@ KontrolaSerwera sprawdz_zmiany_na_serwerze()
                                                  {"Wyślij mimo to", changes::Wynik::Wyslij, false},
                                                  {"Anuluj", changes::Wynik::Anuluj, false}};
     switch (changes::pokaz_przeglad(title, kNowszaWersjaNaSerwerze, r, keys)) {
-    case changes::Wynik::Zastosuj: out.powod = merge(shared, *ours[0], *ours[1], tp, tm, time); return out;
+    case changes::Wynik::Zastosuj: {
+        const Merged m = merge(shared, *ours[0], *ours[1], tp, tm, time, true);
+        out.powod = m.written ? "Połączono ze zmianami z innego komputera (" + m.summary + "). Nic nie wysłano."
+                              : m.text;
+        return out;
+    }
     case changes::Wynik::Wyslij: break;
     default:
         out.pominieto = true;
@@ -233,5 +255,52 @@ KontrolaSerwera sprawdz_zmiany_na_serwerze()
         return out;
     }
     out.dalej = true;
+    return out;
+}
+
+PrzedPobraniem przed_pobraniem(const std::string& produkty, const std::string& menu)
+{
+    PrzedPobraniem out;
+    if (!historia.store.is_open()) return out;
+    auto ours_p = core::read_file(local_path(kat_ctx.plik_produkty));
+    auto ours_m = core::read_file(local_path(kat_ctx.plik_menu));
+    if (!ours_p || !ours_m || (*ours_p == produkty && *ours_m == menu)) return out;
+    // Changes of this folder that never reached the server: only those a fetch would lose.
+    const Shared shared = shared_version();
+    if (!shared.files || (shared.files->produkty == *ours_p && shared.files->menu == *ours_m)) return out;
+
+    const bool other = !known(kat_ctx.plik_produkty, produkty, shared) || !known(kat_ctx.plik_menu, menu, shared);
+    const std::string time = other ? czas_plikow_na_serwerze() : "";
+    doftp("close", "", "");
+    // What the fetch would take away: this folder's files against the server's.
+    auto mine = std::make_unique<Catalogue>();
+    const std::string_view p(*ours_p), m(*ours_m);
+    read_catalogue(&p, &m, *mine, ReadEnv{});
+    const history::Snapshot server = history::snapshot_of_files(produkty, menu);
+    changes::Review r = changes::review_of(*mine, history::snapshot_of_files(*ours_p, *ours_m), &server, core::today());
+    r.refusals.clear();
+    r.warnings.clear();
+    const std::vector<changes::Przycisk> keys = {{"Pobierz i połącz", changes::Wynik::Zastosuj, false},
+                                                 {"Zastąp pobranymi", changes::Wynik::Wyslij, false},
+                                                 {"Anuluj", changes::Wynik::Anuluj, false}};
+    const std::string title = "Pobieranie z serwera - " + kat_ctx.firma + " " + kat_ctx.kasa;
+    switch (changes::pokaz_przeglad(title, kZmianyNieWyslane, r, keys)) {
+    case changes::Wynik::Wyslij: out.wynik = PrzedPobraniem::Zastap; return out;
+    case changes::Wynik::Zastosuj: break;
+    default:
+        out.wynik = PrzedPobraniem::Anuluj;
+        out.powod = "Anulowano: " + std::string(kZmianyNieWyslane);
+        return out;
+    }
+    if (other) historia.inny_komputer = time;
+    const Merged merged = merge(shared, *ours_p, *ours_m, produkty, menu, time, false);
+    if (!merged.written) {
+        out.wynik = PrzedPobraniem::Anuluj;
+        out.powod = merged.text;
+        return out;
+    }
+    out.wynik = PrzedPobraniem::Polaczono;
+    out.wersja = merged.theirs;
+    out.powod = "Odczyt udany - połączono z plikami tej kasy (" + merged.summary + ")";
     return out;
 }

@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-// The text the stop says.
+// The texts the stops say.
 extern const char* const kNowszaWersjaNaSerwerze;
+extern const char* const kZmianyNieWyslane;
 
 struct KontrolaSerwera {
     bool dalej = true;       // send; the session is open in the register folder
@@ -18,6 +19,17 @@ struct KontrolaSerwera {
 // Runs in the session of an upload, in the register folder, once the working files are
 // saved. When it stops, the session is closed.
 KontrolaSerwera sprawdz_zmiany_na_serwerze();
+
+// Before a fetched pair replaces working files that hold changes this folder never sent
+// (and that the pair lacks): the operator sees them and takes the pair in by the carry rule
+// ("Pobierz i połącz"), replaces them ("Zastąp pobranymi") or cancels. In the fetch's
+// session; closed when a window was shown.
+struct PrzedPobraniem {
+    enum Wynik { Zastap, Polaczono, Anuluj } wynik = Zastap;
+    long long wersja = 0;  // Polaczono: the version of the fetched pair
+    std::string powod;     // Polaczono, Anuluj: the operator's last word
+};
+PrzedPobraniem przed_pobraniem(const std::string& produkty, const std::string& menu);
 
 // A register file this hand-over wrote to the server (its local bytes), for its row.
 void odnotuj_wyslany(const std::string& nazwa);

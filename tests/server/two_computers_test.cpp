@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "catalogue/reader.h"
+#include "catalogue/writer.h"
 #include "changes/conflict_window.h"
 #include "changes/history_window.h"
 #include "changes/review_window.h"
@@ -319,4 +320,46 @@ TEST_F(TwoComputers, RowsHoldTheServerFilesAndTheOtherComputer)
     for (int r = 0; r < okno_historii.tabela_wersji.liczba(); ++r)
         kinds.push_back(core::trim(ui::label("hwersje", r * 16 + 1).caption));
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "Inny komputer"), 1) << testing::PrintToString(kinds);
+}
+
+// A fetch over working files that hold changes never sent shows them first: "Anuluj" keeps
+// them, "Zastąp pobranymi" takes the server's files as before, "Pobierz i połącz" keeps them
+// beside the other computer's change.
+TEST_F(TwoComputers, FetchOverUnsentChangesAsksFirst)
+{
+    struct Case {
+        int key;  // 0 "Pobierz i połącz", 1 "Zastąp pobranymi", 2 "Anuluj"
+        bool theirs, mine;
+        const char* row;
+    };
+    for (const Case c : {Case{2, false, true, "pobranie pominieto"}, Case{1, true, false, "pobranie ok"},
+                         Case{0, true, true, "pobranie ok"}}) {
+        SCOPED_TRACE(c.key);
+        become(a);
+        fetch();
+        const double pa = kat.items[size_t(item_a)].price + 1;
+        set_price(item_a, pa);
+        upload(Save);
+
+        become(b);
+        const double old_a = kat.items[size_t(item_a)].price, pb = kat.items[size_t(item_b)].price + 2;
+        set_price(item_b, pb);
+        zapisz_katalog(WriteMode::Edit);
+        if (ui::Label* l = ui::try_label("eprzeglad_opis")) l->caption.clear();
+        ui::script().window_answers.push_back(c.key);
+        fetch();
+        EXPECT_EQ(ui::label("eprzeglad_opis").caption, kZmianyNieWyslane);
+        EXPECT_EQ(local_price(item_a), c.theirs ? pa : old_a);
+        EXPECT_EQ(local_price(item_b) == pb, c.mine);
+        EXPECT_EQ(last_row(), c.row);
+        // Whatever was chosen, B's next save knows the server or asks.
+        if (c.key != 2) {
+            upload(Save);
+            EXPECT_EQ(last_row(), "zapis na serwerze ok");
+        } else {
+            upload(Save, {kMerge});
+            upload(Save);
+        }
+        EXPECT_EQ(server_price(item_a), pa);
+    }
 }
