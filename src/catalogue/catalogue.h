@@ -60,13 +60,20 @@ struct PriceGroup {
     bool operator==(const PriceGroup&) const = default;
 };
 
+// How a set is priced, as the file stores it (MenuSlot::pricing_kind).
+namespace set_kind {
+constexpr int kSum = 0;         // the sum of its components; the slot's price is the discount shown
+constexpr int kDiscount = 1;    // the sum less a fixed discount
+constexpr int kAdvertised = 2;  // a price of its own, below the sum
+}  // namespace set_kind
+
 struct MenuSlot {
     double value = 0;          // not 0: the slot carries an item list
     std::string name;
     int price = 0;             // grosze
     int register_price = 0;
     int new_price = 0;
-    int pricing_kind = 0;
+    int pricing_kind = set_kind::kSum;
     std::array<int, kSlotFlags> pricing_flags{};
     int slot_aux = 0;
     std::string photo_link;

@@ -28,6 +28,14 @@ int components(const Catalogue& cat, const MenuSlot& slot, int (&out)[kSetCompon
     return n;
 }
 
+// The slot's pricing kind, or the fixed one of the upper menus.
+int kind_of(const MenuSlot& slot, int code)
+{
+    if (code >= 400 && code <= 499) return set_kind::kAdvertised;
+    if (code >= 500 && code <= 599) return set_kind::kSum;
+    return slot.pricing_kind;
+}
+
 }  // namespace
 
 SetPricing set_pricing(const Catalogue& cat, int code)
@@ -35,9 +43,7 @@ SetPricing set_pricing(const Catalogue& cat, int code)
     SetPricing r;
     if (code < 0 || code >= kSlots) return r;
     const MenuSlot& slot = cat.slots[size_t(code)];
-    r.kind = slot.pricing_kind;
-    if (code >= 400 && code <= 499) r.kind = 2;
-    if (code >= 500 && code <= 599) r.kind = 0;
+    r.kind = kind_of(slot, code);
 
     int parts[kSetComponents];
     const int n = components(cat, slot, parts);
@@ -48,7 +54,7 @@ SetPricing set_pricing(const Catalogue& cat, int code)
 
     r.price = slot.new_price;
     switch (r.kind) {
-    case 2:  // advertised price: the set's own, below the sum
+    case set_kind::kAdvertised:  // advertised price: the set's own, below the sum
         if (slot.new_price != 0) {
             r.price = slot.new_price;
             r.discount = r.sum - slot.new_price;
@@ -57,7 +63,7 @@ SetPricing set_pricing(const Catalogue& cat, int code)
         }
         r.valid = r.price <= r.sum;
         break;
-    case 1:  // a discount off the sum: the slot's price when set, else what the set price gave
+    case set_kind::kDiscount:  // a discount off the sum: the slot's price when set, else what the set price gave
         // The slot's price wins whether or not a set price was stored, so a save, which
         // stores the price worked out here, gives the same price when read again.
         if (slot.price > 0)
@@ -66,7 +72,7 @@ SetPricing set_pricing(const Catalogue& cat, int code)
             r.discount = r.sum - slot.new_price;
         r.price = r.sum - r.discount;
         break;
-    case 0:  // the sum; the slot's price is the discount shown
+    case set_kind::kSum:  // the sum; the slot's price is the discount shown
         r.discount = slot.price;
         r.price = r.sum;
         break;
@@ -83,12 +89,10 @@ bool is_listed_set(const MenuSlot& slot)
 
 bool set_priced_as_sum(const MenuSlot& s, int code)
 {
-    int kind = s.pricing_kind;
-    if (code >= 400 && code <= 499) kind = 2;
-    if (code >= 500 && code <= 599) kind = 0;
-    if (s.new_price == 0 || kind == 0) return true;
-    if (kind == 1) return s.price > 0;
-    return kind != 2;
+    const int kind = kind_of(s, code);
+    if (s.new_price == 0 || kind == set_kind::kSum) return true;
+    if (kind == set_kind::kDiscount) return s.price > 0;
+    return kind != set_kind::kAdvertised;
 }
 
 bool any_invalid_set_in(const Catalogue& cat)

@@ -2,11 +2,10 @@
 // A set's price, discount, pricing kind and validity, worked out from the set and its items.
 // Drawing, the export check, the price tags and the save all use this one rule.
 
-struct Catalogue;
-struct MenuSlot;
+#include "catalogue/catalogue.h"
 
 struct SetPricing {
-    int kind = 0;       // pricing kind; the upper menus have fixed ones (400..499: 2, 500..599: 0)
+    int kind = set_kind::kSum;  // set_kind; the upper menus have fixed ones (400..499 advertised, 500..599 sum)
     int sum = 0;        // grosze: the components' pending prices, else their prices
     int price = 0;      // grosze: the set's price
     int discount = 0;   // grosze: what the set takes off the sum
@@ -23,7 +22,7 @@ SetPricing set_pricing(const Catalogue& cat, int code);
 bool is_listed_set(const MenuSlot& slot);
 
 // True when the set's price follows its items when saved: the sum, or the sum less a fixed
-// discount. Only a set with its own price (the upper menus 400..499, or kind 2 with a price)
+// discount. Only a set with its own price (the upper menus 400..499, or an advertised price)
 // keeps a price of its own.
 bool set_priced_as_sum(const MenuSlot& slot, int code);
 

@@ -48,7 +48,7 @@ struct ReadBack {
 bool zapisz_i_wczytaj(ReadBack* read = nullptr);
 
 struct WriterHooks {
-    std::function<void(const SaveFailure&)> failed;  // set by the shell: tells the operator
+    std::function<void(const SaveFailure&)> failed;  // tells the operator
     // Both files of a write are in place, with these bytes: the history records them.
     std::function<void(WriteMode, std::string_view products, std::string_view menu)> written;
 };

@@ -323,7 +323,7 @@ void zmiana_cen_otworz(int grupa)
         int c = row_control(n);
         if (c <= 0) return;
         if (int i = control_item(c); i > 0) st.zaznaczone.push_back(i);
-        else if (c / 1000 == 1) st.zaznaczone_zestawy.push_back(control_slot(c));
+        else if (control_page(c) == kSetPage) st.zaznaczone_zestawy.push_back(control_slot(c));
     };
     for (int n = 1; n <= lista.row_count && n <= kMaxRows; ++n)
         if (row_is_selected(n)) take(n);

@@ -29,7 +29,6 @@ public:
     void ustaw(int liczba, std::function<std::vector<std::string>(int)> wiersz);
     int liczba() const { return liczba_; }
     int pierwszy() const { return pierwszy_; }
-    int widoczne() const { return wiersze_; }
     int wybrany() const { return wybrany_; }
 
     // Scrolls so that row `first` is the top one (clamped).

@@ -34,7 +34,4 @@ std::string trim(std::string_view s);
 // Number of characters (code points) of a UTF-8 text.
 size_t char_count(std::string_view utf8);
 
-// Characters counted in cp1250 bytes (one byte each).
-inline size_t byte_length(std::string_view utf8) { return char_count(utf8); }
-
 }  // namespace core

@@ -45,7 +45,11 @@ std::string typed_price_refusal(std::string_view text)
     return "Nieprawidłowa cena: " + core::trim(text);
 }
 
-int next_pricing_kind(int kind) { return kind == 0 ? 1 : kind == 1 ? 2 : 0; }
+int next_pricing_kind(int kind)
+{
+    using namespace set_kind;
+    return kind == kSum ? kDiscount : kind == kDiscount ? kAdvertised : kSum;
+}
 
 int wheel_step(int shift, int krok_roznicy)
 {

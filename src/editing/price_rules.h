@@ -23,7 +23,7 @@ std::optional<int> typed_price(std::string_view text);
 // The message for a text that typed_price refuses.
 std::string typed_price_refusal(std::string_view text);
 
-// Set pricing kind after a click on its tag: 0 -> 1 -> 2 -> 0.
+// Set pricing kind after a click on its tag: sum -> discount -> advertised -> sum.
 int next_pricing_kind(int kind);
 
 // Wheel step in grosze for the modifier bits (1 Shift, 2 Ctrl, 4 Alt):

@@ -478,10 +478,6 @@ void on_mouse_down(const std::string& name, std::function<void(int, int, int, in
 {
     on(name, Ev::MouseDown, [f](Event& e) { f(e.index, e.button, e.shift, e.x, e.y); });
 }
-void on_mouse_up(const std::string& name, std::function<void(int, int, int, int, int)> f)
-{
-    on(name, Ev::MouseUp, [f](Event& e) { f(e.index, e.button, e.shift, e.x, e.y); });
-}
 void on_wheel(const std::string& name, std::function<void(int, int, int, int, int)> f)
 {
     on(name, Ev::MouseWheel, [f](Event& e) { f(e.index, e.shift, e.delta, e.x, e.y); });

@@ -294,7 +294,6 @@ void on(const std::string& name, Ev kind, Handler h);
 void on_click(const std::string& name, std::function<void(int index, int button)> f);
 void on_dbl_click(const std::string& name, std::function<void(int index)> f);
 void on_mouse_down(const std::string& name, std::function<void(int index, int button, int shift, int x, int y)> f);
-void on_mouse_up(const std::string& name, std::function<void(int index, int button, int shift, int x, int y)> f);
 void on_wheel(const std::string& name, std::function<void(int index, int shift, int delta, int x, int y)> f);
 void on_key_press(const std::string& name, std::function<void(int index, int key)> f);
 void on_key_down(const std::string& name, std::function<void(int index, int key, int shift)> f);

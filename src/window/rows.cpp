@@ -44,7 +44,6 @@ void clear_row_table()
     lista.item_page.fill(0);
     lista.slot_position.fill(0);
     lista.slot_page.fill(0);
-    lista.slot_control.fill(0);
 }
 
 int control_position(int control) { return at(lista.control_position, control); }
@@ -75,7 +74,6 @@ void zapamietaj_wiersz(int position, int control, int page_row, int entry, int p
         if (entry >= 0 && entry < kSlots) {
             lista.slot_position[entry] = position;
             lista.slot_page[entry] = page;
-            lista.slot_control[entry] = control;
         }
     } else {
         lista.control_slot[control] = 0;
@@ -333,7 +331,7 @@ void set_row(int n, int c, int s, bool selected, bool current)
 
     ui::Label& cena = cell("ecena", c);
     ui::Label& nowa = cell("enowacena", c);
-    if (p.kind >= 0 && p.kind <= 2) cena.caption = zl(from_grosze(sum));
+    if (p.kind >= set_kind::kSum && p.kind <= set_kind::kAdvertised) cena.caption = zl(from_grosze(sum));
 
     if (current) {
         using namespace panel;
@@ -366,7 +364,7 @@ void set_row(int n, int c, int s, bool selected, bool current)
     }
 
     nazwb.fore = kComponents;
-    nowa.visible = p.kind == 1 || p.kind == 2;
+    nowa.visible = p.kind == set_kind::kDiscount || p.kind == set_kind::kAdvertised;
     if (!p.valid) {
         nazwb.caption = "* Nieprawidłowa cena zestawu *";
         nazwb.fore = rgb(255, 0, 0);
@@ -378,7 +376,6 @@ void set_row(int n, int c, int s, bool selected, bool current)
     else
         nowa.back = kChanged;
     nowa.caption = core::money_text(from_grosze(p.price)) + " zł";
-    lista.cena_zestawu = from_grosze(p.price);
 
     const int d = p.discount;
     ui::Label& rabat = cell("erabat", c);
@@ -395,7 +392,7 @@ void set_row(int n, int c, int s, bool selected, bool current)
     const bool upper = s >= 400;
     ui::Label& tag = cell("ecenamap", c);
     ui::Label& box = cell("ecenamaz", c);
-    if (p.kind == 2) {
+    if (p.kind == set_kind::kAdvertised) {
         nowa.back = upper ? rgb(255, 150, 255) : kYellow;
         nowa.fore = kDark;
         box.visible = false;
@@ -404,7 +401,7 @@ void set_row(int n, int c, int s, bool selected, bool current)
         tag.fore = kDark;
         tag.visible = !upper;
         rabat.visible = false;
-    } else if (p.kind == 1) {
+    } else if (p.kind == set_kind::kDiscount) {
         nowa.back = nazwa.back;
         nowa.fore = kDark;
         box.visible = false;
@@ -415,7 +412,7 @@ void set_row(int n, int c, int s, bool selected, bool current)
         tag.back = rgb(105, 150, 255);
         tag.fore = kWhite;
         tag.visible = !upper;
-    } else if (p.kind == 0) {
+    } else if (p.kind == set_kind::kSum) {
         tag.visible = false;
         box.visible = !upper;
         rabat.visible = false;

@@ -16,6 +16,10 @@ constexpr int kListPages = 8;                 // page 1 the sets, 2..8 product c
 constexpr int kMaxRows = kMaxItem + kSlots;   // 999 item rows and up to 1000 set rows
 constexpr int kMaxControl = 8999;             // page 8, row 999
 constexpr int kPageRows = 1000;               // rows of one page (control numbering)
+constexpr int kSetPage = 1;
+
+// The page a row control lies on.
+inline int control_page(int control) { return control / kPageRows; }
 
 // Pick mode of the set composition: a component is being changed or one is being added.
 enum class Pick { None = 0, Change = 1, Add = 2 };
@@ -30,7 +34,6 @@ struct ListState {
     int biezacy_wiersz = 0;        // list position of the current row, 0 none
     int odswiezanie_zbiorcze = 0;  // 1 while a bulk redraw runs
     int kasa_naglowka = 0;         // register whose dates and name the header shows
-    double cena_zestawu = 0;       // set price of the last set row drawn, złoty
     int przesuniecie_listy = 0;    // vertical place of the shown page, pixels (0 top, < 0 up)
     int reszta_kolka = 0;          // wheel delta short of a whole notch
     std::array<bool, 100> grupa_wypisana{};  // groups the page builder has written a row for
@@ -56,7 +59,6 @@ struct ListState {
     std::array<int, kMaxItem + 1> item_page{};
     std::array<int, kSlots> slot_position{};
     std::array<int, kSlots> slot_page{};
-    std::array<int, kSlots> slot_control{};
 };
 
 extern ListState lista;

@@ -392,16 +392,19 @@ TEST_F(BulkWindow, PreviewShowsTheCurrentPriceWithThePendingBesideIt)
     ASSERT_EQ(okno_zmiany_cen.zakres, BulkScope::Category);
     ui::text_box("zwartosc").setText("10");
     choose("zcel", 1);
+    // The preview's rows on screen: each has its first cell.
+    int shown = 0;
+    while (ui::try_label("zpodglad", shown * 16)) ++shown;
     const int k = preview_row_of(kZeberka);
     ASSERT_GE(k, 0);
-    ASSERT_LT(k, okno_zmiany_cen.tabela.widoczne());
+    ASSERT_LT(k, shown);
     EXPECT_EQ(core::trim(ui::label("zpodglad_n", 1).caption), "Cena");
     EXPECT_EQ(core::trim(ui::label("zpodglad_n", 3).caption), "Po zmianie");
     EXPECT_EQ(cell(k, 1), cena_tekst(grosze(kZeberka)));
     EXPECT_EQ(cell(k, 2), "31.90 zł");
     EXPECT_EQ(cell(k, 3), "35.09 zł");
     // A row with nothing pending leaves the cell beside its price empty.
-    for (size_t r = 0; r < okno_zmiany_cen.plan.size() && int(r) < okno_zmiany_cen.tabela.widoczne(); ++r) {
+    for (size_t r = 0; r < okno_zmiany_cen.plan.size() && int(r) < shown; ++r) {
         const BulkRow& p = okno_zmiany_cen.plan[r];
         if (p.item > 0 && kat.items[p.item].new_price == 0) {
             EXPECT_EQ(cell(int(r), 2), "") << p.name;

@@ -4,7 +4,6 @@
 
 #include <string>
 
-// Before any Qt header: the catalogue has a member named "slots".
 #include "catalogue/catalogue.h"
 #include "core/files.h"
 #include "core/text.h"

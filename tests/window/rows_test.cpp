@@ -209,7 +209,8 @@ TEST_F(Rows, SetPriceKindTwoShowsTheSumAndMarksAPriceAboveIt)
     EXPECT_EQ(row_cell("enazwb", n).caption, "* Nieprawidłowa cena zestawu *");
     EXPECT_EQ(row_cell("enazwb", n).fore, rgb(255, 0, 0));
     EXPECT_EQ(row_cell("enazwb", n).back, rgb(255, 255, 255));
-    EXPECT_DOUBLE_EQ(lista.cena_zestawu * 100, 1700);
+    EXPECT_EQ(row_cell("enowacena", n).caption, "16.00 zł");
+    EXPECT_EQ(row_cell("enowacena", slot_position(102)).caption, "17.00 zł");
 
     s.new_price = 1500;  // below the sum: a discount of 0.50
     pokaz_wiersz(n);
@@ -266,7 +267,6 @@ TEST_F(Rows, ItemsAndSlotsWithTheSameNumberKeepTheirOwnRows)
     EXPECT_EQ(control_item(row_control(item_position(12))), 12);
     EXPECT_EQ(control_slot(row_control(slot_position(12))), 12);
     EXPECT_EQ(control_item(row_control(slot_position(12))), 0);
-    EXPECT_EQ(lista.slot_control[12], row_control(slot_position(12)));
     // Control indices and list positions are different numbers.
     EXPECT_EQ(control_position(row_control(slot_position(12))), slot_position(12));
 }
