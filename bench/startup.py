@@ -45,6 +45,11 @@ def main():
     env.setdefault("QT_QPA_PLATFORM", "offscreen")
 
     with tempfile.TemporaryDirectory() as folder:
+        # The editor's debug log and tag file go to a home of its own; the font cache stays the user's.
+        home = os.path.join(folder, "home")
+        os.mkdir(home)
+        env.setdefault("XDG_CACHE_HOME", os.path.join(os.path.expanduser("~"), ".cache"))
+        env["HOME"] = home
         with open(os.path.join(folder, "einit.inf"), "wb") as f:
             f.write(b"~Pelny=Kasa1#\r\n")
         subprocess.run([os.path.join(build, "make_full_catalogue"), folder, "Pelny", "Kasa1"], check=True)

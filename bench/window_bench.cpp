@@ -14,6 +14,7 @@
 
 #include "paint.h"
 #include "app/wiring.h"
+#include "base/debug_log.h"
 #include "catalogue/catalogue.h"
 #include "support/full_catalogue.h"
 #include "catalogue/reader.h"
@@ -179,6 +180,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     podlacz_warstwy();  // the layers connected as the program connects them
+    QTemporaryDir log_dir;
+    debug_log_reset_for_tests(log_dir.path().toStdString());  // the log stays in a scratch folder
     bench::Medians medians;
     bench::run(argc, argv, medians);
     medians.goal("category switch with its paint", "BM_CategorySwitch", 16.7);

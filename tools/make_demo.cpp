@@ -1,6 +1,10 @@
 // Writes the demo workspace: the catalogue of register "Kasa1" of company "Smakosz" and
-// its einit.inf, through the program's own writer.
+// its einit.inf, through the program's own writer, and a small picture for each photo link.
 //   make_demo <folder>
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -185,6 +189,23 @@ void fill_demo()
     kat.slots[3].slot_aux = 1;
 }
 
+// A plate seen from above, in the dish's colour: enough for the photo to be there.
+bool write_photo(const std::string& path, QColor dish)
+{
+    QImage img(96, 72, QImage::Format_RGB32);
+    img.fill(QColor(222, 205, 170));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(180, 180, 180));
+    p.setBrush(Qt::white);
+    p.drawEllipse(14, 4, 68, 64);
+    p.setPen(Qt::NoPen);
+    p.setBrush(dish);
+    p.drawEllipse(28, 18, 40, 36);
+    p.end();
+    return img.save(QString::fromStdString(path), "JPG", 85);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -207,6 +228,19 @@ int main(int argc, char** argv)
     if (!core::write_file_atomic(dir + "/einit.inf", "~Smakosz=Kasa1#\r\n")) {
         std::fprintf(stderr, "make_demo: cannot write einit.inf\n");
         return 1;
+    }
+    const std::pair<int, QColor> dishes[] = {
+        {1, QColor(196, 140, 70)},   // kotlet
+        {6, QColor(240, 225, 180)},  // pierogi
+        {20, QColor(225, 215, 190)}, // żurek
+        {31, QColor(250, 235, 200)}, // sernik
+    };
+    for (const auto& [item, colour] : dishes) {
+        const std::string path = dir + "/" + kat.items[item].photo_link;
+        if (!write_photo(path, colour)) {
+            std::fprintf(stderr, "make_demo: cannot write %s\n", path.c_str());
+            return 1;
+        }
     }
     return 0;
 }

@@ -272,6 +272,7 @@ int przebieg_zatwierdz(const std::string& linia, const std::string& exe)
 {
     podlacz_warstwy();
     reset_shell();
+    dopisuj_do_dziennika();
     if (!core::write_file_atomic("einit.e", rekord_uruchomienia(exe))) zapisz_debug("Zapis einit.e nieudany");
     czytaj_parametry(linia);
     inicjuj_dane();

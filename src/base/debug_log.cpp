@@ -68,6 +68,8 @@ void end_batch()
 DebugLogBatch::DebugLogBatch() { begin_batch(); }
 DebugLogBatch::~DebugLogBatch() { end_batch(); }
 
+void dopisuj_do_dziennika() { g_started = true; }
+
 void podlacz_dziennik_czytnika()
 {
     ReaderHooks& hooks = reader_hooks();

@@ -16,6 +16,10 @@ public:
     DebugLogBatch& operator=(const DebugLogBatch&) = delete;
 };
 
+// This run appends to the log from its first line on: the unattended conversion, which may run
+// beside an editor whose log it must not empty.
+void dopisuj_do_dziennika();
+
 // The catalogue reader's lines go to this log, a read's lines in one batch.
 void podlacz_dziennik_czytnika();
 

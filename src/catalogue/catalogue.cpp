@@ -1,4 +1,5 @@
 #include "catalogue/catalogue.h"
+#include "catalogue/reader.h"
 
 #include <memory>
 
@@ -12,6 +13,7 @@ void reset_catalogue()
     std::destroy_at(&kat);
     std::construct_at(&kat);
     kat_ctx = CatalogueContext{};
+    forget_photo_reports();
 }
 
 void usun_z_list(int v)

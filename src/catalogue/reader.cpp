@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <vector>
 
 #include "catalogue/catalogue.h"
@@ -149,7 +150,11 @@ void read_item(FieldScanner& s, CatalogueItem& it, bool current_layout, Catalogu
     if (it.name.empty()) log_line(env, "Błąd -> nazwa " + it.name);
 
     s.scan_text('=', 100, '#', it.photo_link);
-    if (!env.photo_exists || !env.photo_exists(it.photo_link)) log_line(env, "Błąd -> link " + it.name);
+    // An item without a link has no photo to miss.
+    if (it.photo_link.find_first_not_of(' ') != std::string::npos &&
+        (!env.photo_exists || !env.photo_exists(it.photo_link)) &&
+        (!env.first_photo_report || env.first_photo_report(int(&it - k.items.data()), it.photo_link)))
+        log_line(env, "Błąd -> link " + it.name);
 
     s.scan_text('=', 100, '#', it.price_text);
     if (it.price_text.empty()) log_line(env, "Błąd -> cena " + it.name);
@@ -383,6 +388,12 @@ ReaderHooks& reader_hooks()
 }
 
 namespace {
+std::set<std::string> g_photo_reports;  // register, item and link of each missing photo told
+}  // namespace
+
+void forget_photo_reports() { g_photo_reports.clear(); }
+
+namespace {
 
 // The log sink's batch around one read.
 struct LogBatch {
@@ -418,6 +429,11 @@ std::optional<CatalogueDamage> wczytaj_katalog()
     photos.recheck();
     env.photo_exists = [](const std::string& link) { return photos.exists(link); };
     env.log = reader_hooks().log;
+    env.first_photo_report = [](int item, const std::string& link) {
+        return g_photo_reports
+            .insert(kat_ctx.firma + "/" + kat_ctx.kasa + "\n" + std::to_string(item) + "\n" + link)
+            .second;
+    };
     read_catalogue(products ? &pv : nullptr, menu ? &mv : nullptr, kat, env);
     auto& hooks = reader_hooks();
     if (hooks.header_dates) hooks.header_dates(kat.last_sent, kat.new_prices_date);

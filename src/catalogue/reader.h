@@ -17,6 +17,9 @@ struct ReadEnv {
     bool tryb_grup = false;                                   // reconcile items with their groups
     std::function<bool(const std::string&)> photo_exists;     // null: every link counts as missing
     std::function<void(const std::string&)> log;              // "Błąd -> " lines; null: dropped
+    // Asked before an item's missing photo is logged: false when it was already told (null:
+    // every read tells it).
+    std::function<bool(int item, const std::string& link)> first_photo_report;
 };
 
 // The whole read on bytes: products and menu file contents (null = file missing).
@@ -42,3 +45,7 @@ struct ReaderHooks {
     std::function<void(bool start)> log_batch;
 };
 ReaderHooks& reader_hooks();
+
+// wczytaj_katalog tells a register's missing photo once per item and link while the program
+// runs; this forgets what was told (a new run, tests).
+void forget_photo_reports();

@@ -268,11 +268,17 @@ TEST_F(Startup, UnattendedProgramNeedsNoDisplayNorLock)
         *err = QString::fromUtf8(p.readAllStandardError());
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     };
+    // The editor's log (its home has no desktop folder) is appended to, not emptied.
+    const std::string editor_line = "z edytora\r\n";
+    ASSERT_TRUE(core::write_file_atomic(path() + "/debug.txt", editor_line));
     QString err;
     EXPECT_EQ(run("@@z/F1/K2/zatwierdz", &err), 0) << err.toStdString();
     EXPECT_TRUE(err.isEmpty()) << err.toStdString();
     EXPECT_TRUE(core::file_exists("F1/K2/produkty F1_K2.baz"));
     EXPECT_TRUE(core::file_exists("F1/K2/menu F1_K2.baz"));
+    const std::string log = get(path() + "/debug.txt");
+    EXPECT_EQ(log.rfind(editor_line, 0), 0u) << log;
+    EXPECT_NE(log.find(core::to_cp1250("Błąd -> link Kotlet schabowy")), std::string::npos) << log;  // its own line
 
     struct Case {
         const char* line;

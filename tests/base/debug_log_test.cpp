@@ -53,8 +53,9 @@ TEST(DebugLog, TakesTheReadersLines)
     debug_log_reset_for_tests(dir);
     core::write_file_atomic(dir + "/debug.txt", "z poprzedniego uruchomienia\r\n");
     wczytaj_katalog();
+    // Bigos's photo is missing (Żurek has no link); the old log is gone.
     EXPECT_EQ(core::read_file(dir + "/debug.txt").value_or(""),
-              core::to_cp1250("Błąd -> link Żurek\r\nBłąd -> vat Żurek\r\nBłąd -> link Bigos\r\n"));
+              core::to_cp1250("Błąd -> vat Żurek\r\nBłąd -> link Bigos\r\n"));
     debug_log_reset_for_tests("");
     reset_catalogue();
 }

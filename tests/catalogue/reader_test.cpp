@@ -93,7 +93,8 @@ TEST(Reader, EmptyFieldsOfAnOldWriterLoseNothing)
     EXPECT_EQ(a.receipt_name, "Żurek parag.");
     EXPECT_EQ(k.items[2].name, "Bigos");
     EXPECT_DOUBLE_EQ(k.items[2].price, 21);
-    std::vector<std::string> want = {"Błąd -> link Żurek", "Błąd -> vat Żurek"};
+    // an empty link names no photo that could be missing
+    std::vector<std::string> want = {"Błąd -> vat Żurek"};
     EXPECT_EQ(log, want);
     core::set_today_for_tests(0);
 }
@@ -364,11 +365,16 @@ TEST(Reader, WczytajKatalogReadsTheWorkingFilesAndLogs)
     hooks.log = [&](const std::string& line) { log.push_back(line); };
     hooks.log_batch = [&](bool start) { log.push_back(start ? "[" : "]"); };
     wczytaj_katalog();
+    const std::vector<std::string> first = log;
+    log.clear();
+    wczytaj_katalog();  // a second read
     hooks = keep;
     EXPECT_TRUE(status);
     EXPECT_EQ(kat.items[2].name, "Bigos");
     EXPECT_EQ(kat.slots[1].items[0], 5);
-    // Both photo links are missing here; the lines of one read come in one batch.
-    EXPECT_EQ(log, (std::vector<std::string>{"[", "Błąd -> link Żurek", "Błąd -> vat Żurek", "Błąd -> link Bigos", "]"}));
+    // Bigos's photo is missing (Żurek has no link); the lines of one read come in one batch.
+    EXPECT_EQ(first, (std::vector<std::string>{"[", "Błąd -> vat Żurek", "Błąd -> link Bigos", "]"}));
+    // The missing photo is told once while the program runs, the other lines at every read.
+    EXPECT_EQ(log, (std::vector<std::string>{"[", "Błąd -> vat Żurek", "]"}));
     reset_catalogue();
 }
