@@ -23,6 +23,10 @@ QTreeWidgetItem* tree_group(QTreeWidget* t, const std::string& text, ui::Rgb col
 // A line of the group; each of its cells in the colour when one is given.
 QTreeWidgetItem* tree_line(QTreeWidgetItem* group, const std::vector<std::string>& cells, ui::Rgb colour = {});
 
+// Widens each column to its longest cell, each at least its `least` width, as far as the
+// tree's width lets all of them; when it does not, the widest ones share the room left.
+void fit_columns(QTreeWidget* t, const std::vector<int>& least);
+
 // "title (n)", the heading of a group of n lines.
 std::string with_count(const std::string& title, size_t n);
 

@@ -130,6 +130,7 @@ ui::Surface* build(const std::string& tytul, const std::string& opis, const Revi
     QTreeWidget* t =
         line_tree(s, kWindow, kGap, 50, kWidth - 2 * kGap, kHeight - 50 - kKeyH - 2 * kGap, kColumns, widths);
     fill(t, r, opis);
+    fit_columns(t, widths);
     g_list = t;
 
     int x = kWidth - kGap;

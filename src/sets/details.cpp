@@ -1,6 +1,7 @@
 #include "sets/details.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "catalogue/catalogue.h"
@@ -99,9 +100,16 @@ void edit_photo(int f)
     int entry = panel_entry();
     if (entry < 0 || (!set_page() && entry == 0)) return;
     std::string current = set_page() ? kat.slots[entry].photo_link : kat.items[entry].photo_link;
+    // Without a photo folder the dialog opens in the register's folder and says so.
     std::string folder = ks.folder_kasy + "Potrawy";
+    std::string title = "Wybierz plik";
+    if (!QFileInfo(QString::fromStdString(folder)).isDir()) {
+        folder = ks.folder_kasy;
+        title += " (brak folderu Potrawy)";
+        current.clear();
+    }
     QString program_folder = QDir::currentPath();
-    std::string chosen = ui::open_file_dialog("Wybierz plik", folder, "*.*", current);
+    std::string chosen = ui::open_file_dialog(title, folder, "*.*", current);
     QDir::setCurrent(program_folder);
     if (chosen.empty()) return;
     std::string name = nazwa_pliku(chosen);

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFont>
 #include <QMenu>
 #include <QPointer>
@@ -192,14 +194,47 @@ std::string open_file_dialog(const std::string& title, const std::string& folder
         script().file_answers.pop_front();
         return a;
     }
+    std::unique_ptr<QFileDialog> d = make_open_file_dialog(title, folder, filter, proposed);
+    if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty())
+        return "";
+    return d->selectedFiles().first().toStdString();
+}
+
+namespace {
+
+// The dialog's "Rodzaj" column: without a MIME database every file would be "unknown".
+class FileKinds : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QStringLiteral("Folder");
+        const QString suffix = info.suffix().toUpper();
+        return suffix.isEmpty() ? QStringLiteral("Plik") : QStringLiteral("Plik ") + suffix;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<QFileDialog> make_open_file_dialog(const std::string& title, const std::string& folder,
+                                                   const std::string& filter, const std::string& proposed)
+{
+    static FileKinds kinds;
     QString f = QString::fromStdString(filter);
     if (f.isEmpty() || f == QLatin1String("*.*"))
         f = QStringLiteral("*");
-    QString start = QString::fromStdString(folder);
+    QString start = QDir(QString::fromStdString(folder)).absolutePath();
+    while (!QFileInfo(start).isDir() && !QDir(start).isRoot())
+        start = QFileInfo(start).absolutePath();
+    auto d = std::make_unique<QFileDialog>(main_window(), QString::fromStdString(title), start, f);
+    d->setOption(QFileDialog::DontUseNativeDialog);
+    d->setIconProvider(&kinds);
+    d->setFileMode(QFileDialog::ExistingFile);
+    d->setAcceptMode(QFileDialog::AcceptOpen);
+    d->setDirectory(start);
     if (!proposed.empty())
-        start = QDir(start).filePath(QString::fromStdString(proposed));
-    QString chosen = QFileDialog::getOpenFileName(main_window(), QString::fromStdString(title), start, f);
-    return chosen.toStdString();
+        d->selectFile(QString::fromStdString(proposed));
+    return d;
 }
 
 void bring_to_front(QWidget* w)

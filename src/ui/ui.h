@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,7 @@
 #include "core/dates.h"
 
 class QCalendarWidget;
+class QFileDialog;
 class QFontMetrics;
 class QListWidget;
 
@@ -334,6 +336,11 @@ double wait_scale();
 // Lets pending events run (painting included) without taking operator input.
 void process_events();
 
+// The open-file dialog as it is shown: in `folder`, or the nearest folder above it that exists
+// (the missing part is not taken for a file name), `proposed` chosen, the kind of each file
+// said in Polish.
+std::unique_ptr<QFileDialog> make_open_file_dialog(const std::string& title, const std::string& folder,
+                                                   const std::string& filter, const std::string& proposed);
 // Open-file dialog; the chosen path, or "" when cancelled.
 std::string open_file_dialog(const std::string& title, const std::string& folder,
                              const std::string& filter, const std::string& proposed = "");

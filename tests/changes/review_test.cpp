@@ -3,6 +3,7 @@
 
 #include "catalogue/catalogue.h"
 
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <algorithm>
 #include <functional>
@@ -167,6 +168,49 @@ TEST(ReviewWindow, NewDateListsEveryPendingPriceItMoves)
     k->new_prices_date = day(2027, 3, 1);
     r = changes::review_of(*k, history::snapshot_of(*k), &before, day(2027, 2, 10));
     EXPECT_TRUE(r.on_new_date.empty());
+}
+
+// With room in the table no value is cut: each cell draws as it does in a column wide enough
+// for anything.
+TEST(ReviewWindow, ValuesAreNotCutWhileTheTableHasRoom)
+{
+    auto k = small();
+    const history::Snapshot before = history::snapshot_of(*k);
+    k->items[1].name = "Kiełbasa śląska";
+    k->items[1].receipt_name = "Kiełbasa śląska z grilla";
+    k->items[2].tag_name = "Herbata z cytryną";
+    changes::Review r = changes::review_of(*k, history::snapshot_of(*k), &before, day(2027, 2, 10));
+    ASSERT_GE(r.other.size(), 2u);
+    ui::script().window_answers.push_back(-1);
+    changes::pokaz_przeglad("Przegląd", "opis", r, changes::przyciski_wysylki());
+    QTreeWidget* t = changes::lista_przegladu();
+    ASSERT_TRUE(t);
+    t->window()->show();
+    const QImage shot = t->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::vector<int> widths, at;
+    for (int c = 0; c < t->columnCount(); ++c) {
+        widths.push_back(t->columnWidth(c));
+        at.push_back(t->header()->sectionViewportPosition(c));
+    }
+    t->setFixedWidth(4000);
+    for (int c = 0; c < t->columnCount(); ++c) t->setColumnWidth(c, 600);
+    const QImage wide = t->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int checked = 0;
+    for (int i = 0; i < t->topLevelItemCount(); ++i)
+        for (int j = 0; j < t->topLevelItem(i)->childCount(); ++j) {
+            QTreeWidgetItem* it = t->topLevelItem(i)->child(j);
+            if (it->isFirstColumnSpanned()) continue;
+            for (int c = 0; c < t->columnCount(); ++c) {
+                if (it->text(c).isEmpty()) continue;
+                const QRect row = t->visualItemRect(it);
+                const QRect cell(at[c], row.y(), widths[c], row.height());
+                const QRect same(t->header()->sectionViewportPosition(c), row.y(), widths[c], row.height());
+                EXPECT_EQ(shot.copy(cell), wide.copy(same)) << it->text(c).toStdString() << " is cut";
+                ++checked;
+            }
+        }
+    EXPECT_GT(checked, 6);
+    t->window()->hide();
 }
 
 // The window: the caller's buttons, a refusal holding back the one that sends, Escape.

@@ -68,6 +68,12 @@ TEST_F(DetailsTest, PhotoIsStoredByItsFileName)
     ui::script().file_answers = {"C:\\Firma\\Kasa1\\Potrawy\\kotlet.jpg"};
     open_item_field(4);
     ui::click("etb", 0, 1, 2);
+    // No photo folder yet: the dialog says so (and opens in the register's folder).
+    EXPECT_EQ(ui::script().file_dialogs_shown, (std::vector<std::string>{"Wybierz plik (brak folderu Potrawy)"}));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(ks.folder_kasy + "Potrawy")));
+    ui::script().file_dialogs_shown.clear();
+    ui::script().file_answers = {"C:\\Firma\\Kasa1\\Potrawy\\kotlet.jpg"};
+    ui::click("etb", 0, 1, 2);
     EXPECT_EQ(ui::script().file_dialogs_shown, (std::vector<std::string>{"Wybierz plik"}));
     EXPECT_EQ(kat.items[12].photo_link, "kotlet.jpg");
     EXPECT_EQ(caption("eedit", 24), "  kotlet.jpg");

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontMetrics>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QTimer>
 #include <functional>
@@ -155,6 +160,37 @@ TEST_F(Ui, ResultStaysUntilAKeyOrAClick)
     EXPECT_EQ(keys_through, 0);
     ASSERT_FALSE(shown_messages().empty());
     EXPECT_TRUE(shown_messages().back().stays);
+}
+
+// The open-file dialog: a folder that is missing opens the nearest one above it, its name not
+// typed as a file's; a file's kind is said in words, not "unknown".
+TEST_F(Ui, OpenFileDialogStartsInAFolderThatExists)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString here = QDir(tmp.path()).absolutePath();
+    QFile photo(here + "/zupa.jpg");
+    ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+    photo.close();
+
+    auto missing = ui::make_open_file_dialog("Wybierz plik", (here + "/Potrawy").toStdString(), "*.*", "");
+    EXPECT_EQ(missing->directory().absolutePath(), here);
+    auto* name = missing->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), "");
+
+    missing->show();
+    auto* model = missing->findChild<QFileSystemModel*>();
+    ASSERT_TRUE(model);
+    QElapsedTimer t;
+    t.start();
+    while (model->rowCount(model->index(here)) == 0 && t.elapsed() < 5000) QApplication::processEvents();
+    EXPECT_EQ(model->index(here + "/zupa.jpg", 2).data().toString(), "Plik JPG");
+    missing->hide();
+
+    auto there = ui::make_open_file_dialog("Wybierz plik", here.toStdString(), "*.*", "zupa.jpg");
+    EXPECT_EQ(there->directory().absolutePath(), here);
+    EXPECT_EQ(there->findChild<QLineEdit*>("fileNameEdit")->text(), "zupa.jpg");
 }
 
 TEST_F(Ui, LongMessagesWrapInsideTheScreen)
