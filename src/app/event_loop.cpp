@@ -5,10 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <climits>
-#include <unistd.h>
-
 #include "base/debug_log.h"
+#include "core/platform.h"
 #include "base/messages.h"
 #include "app/startup.h"
 #include "ui/ui.h"
@@ -71,8 +69,5 @@ void zamknij_okno_druku() {}
 
 std::string sciezka_programu(const char* argv0)
 {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n > 0) return std::string(buf, static_cast<size_t>(n));
-    return argv0 ? argv0 : "";
+    return platform::program_file(argv0);
 }

@@ -3,9 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "core/platform.h"
 
 const char* const kOpcjaFolder = "--folder";
 const char* const kOpcjaFolderOperatora = "--folder-operatora";
@@ -58,14 +57,6 @@ std::string powod(int err)
     }
 }
 
-std::string katalog_domowy()
-{
-    const char* home = getenv("HOME");
-    if (home && *home) return home;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return "";
-}
-
 }  // namespace
 
 bool przejdz_do_folderu(const OpcjeFolderu& opcje, std::string& blad)
@@ -73,20 +64,22 @@ bool przejdz_do_folderu(const OpcjeFolderu& opcje, std::string& blad)
     std::string folder = opcje.folder;
     if (opcje.rodzaj == OpcjeFolderu::Biezacy) return true;
     if (opcje.rodzaj == OpcjeFolderu::Operatora) {
-        std::string dom = katalog_domowy();
+        std::string dom = platform::home_folder();
         if (dom.empty()) {
             blad = "Nie można ustalić folderu domowego.";
             return false;
         }
         folder = folder_operatora(dom);
         // The folder holds the server password: readable by its owner only.
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-            blad = "Nie można utworzyć folderu " + folder + ": " + powod(errno);
+        int error = 0;
+        if (!platform::make_private_folder(folder, &error)) {
+            blad = "Nie można utworzyć folderu " + folder + ": " + powod(error);
             return false;
         }
     }
-    if (::chdir(folder.c_str()) != 0) {
-        blad = "Nie można otworzyć folderu " + folder + ": " + powod(errno);
+    int error = 0;
+    if (!platform::change_folder(folder, &error)) {
+        blad = "Nie można otworzyć folderu " + folder + ": " + powod(error);
         return false;
     }
     return true;

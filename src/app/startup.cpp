@@ -10,16 +10,13 @@
 #include <memory>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
 #include "changes/bulk_window.h"
 #include "core/files.h"
+#include "core/platform.h"
 #include "core/split.h"
 #include "core/text.h"
 #include "promotions/editor.h"
@@ -52,8 +49,8 @@ const char* const kPlikBlokadyFolderu = ".taryfik.lock";
 
 namespace {
 
-int g_blokada = -1;          // session lock
-int g_blokada_folderu = -1;  // data folder lock
+platform::LockHandle g_blokada = -1;          // session lock
+platform::LockHandle g_blokada_folderu = -1;  // data folder lock
 std::string g_plik_blokady_testu;
 std::function<void(int&)> g_sprawdzenie_serwera;
 
@@ -122,57 +119,35 @@ std::string plik_blokady()
     if (!g_plik_blokady_testu.empty()) return g_plik_blokady_testu;
     const char* run = getenv("XDG_RUNTIME_DIR");
     if (run && *run && QDir(run).exists()) return std::string(run) + "/" + kTytulProgramu + ".lock";
-    return "/tmp/" + std::string(kTytulProgramu) + "-" + std::to_string(getuid()) + ".lock";
+    return "/tmp/" + std::string(kTytulProgramu) + "-" + platform::user_number() + ".lock";
 }
 
 bool zajmij_blokade_folderu(const std::string& path)
 {
-    if (g_blokada_folderu >= 0) ::close(g_blokada_folderu);
-    g_blokada_folderu = -1;
+    platform::release_lock(g_blokada_folderu);
     // Readable and writable by everyone who shares the folder, whatever the umask.
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) {
-        zapisz_debug("Blokada folderu niedostępna: " + path + " (" + std::strerror(errno) + ")");
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 0777) != 0666)
-        ::fchmod(fd, 0666);
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK)
-            zapisz_debug("Blokada folderu niedostępna: " + path + " (" + std::strerror(errno) + ")");
-        ::close(fd);
-        return false;
-    }
-    g_blokada_folderu = fd;
-    return true;
+    int error = 0;
+    const platform::Lock l = platform::lock_file(path, 0666, true, &g_blokada_folderu, &error);
+    if (l == platform::Lock::NoFile || l == platform::Lock::Failed)
+        zapisz_debug("Blokada folderu niedostępna: " + path + " (" + std::strerror(error) + ")");
+    return l == platform::Lock::Taken;
 }
 
 bool zajmij_blokade(const std::string& path)
 {
-    if (g_blokada >= 0) ::close(g_blokada);
-    g_blokada = -1;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        // Without the session's lock file the question cannot be asked; the folder's lock
-        // still keeps two copies off one folder.
-        zapisz_debug("Blokada niedostępna: " + path);
-        return true;
-    }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return errno != EWOULDBLOCK;
-    }
-    g_blokada = fd;
-    return true;
+    platform::release_lock(g_blokada);
+    int error = 0;
+    const platform::Lock l = platform::lock_file(path, 0600, false, &g_blokada, &error);
+    // Without the session's lock file the question cannot be asked; the folder's lock
+    // still keeps two copies off one folder.
+    if (l == platform::Lock::NoFile) zapisz_debug("Blokada niedostępna: " + path);
+    return l != platform::Lock::Busy;
 }
 
 void zwolnij_blokade()
 {
-    if (g_blokada >= 0) ::close(g_blokada);
-    g_blokada = -1;
-    if (g_blokada_folderu >= 0) ::close(g_blokada_folderu);
-    g_blokada_folderu = -1;
+    platform::release_lock(g_blokada);
+    platform::release_lock(g_blokada_folderu);
 }
 
 bool plik_tymczasowy_programu(const std::string& name)
@@ -221,18 +196,14 @@ int usun_stare_pliki_tymczasowe(const std::string& folder, std::chrono::seconds 
 
 void zawez_prawa_pliku_hasla(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) {
-        char was[8];
-        std::snprintf(was, sizeof was, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-        if (::fchmod(fd, 0600) == 0)
-            zapisz_debug(path + ": prawa zawężone z " + was + " do 0600 (plik zawiera hasło)");
-        else
-            zapisz_debug(path + ": nie można zawęzić praw " + was + " (" + std::strerror(errno) + ")");
-    }
-    ::close(fd);
+    const platform::Narrowing n = platform::narrow_to_owner(path);
+    if (!n.needed) return;
+    char was[8];
+    std::snprintf(was, sizeof was, "%04o", n.was);
+    if (n.error == 0)
+        zapisz_debug(path + ": prawa zawężone z " + was + " do 0600 (plik zawiera hasło)");
+    else
+        zapisz_debug(path + ": nie można zawęzić praw " + was + " (" + std::strerror(n.error) + ")");
 }
 
 void sprawdzenie_serwera_dla_testow(std::function<void(int&)> f) { g_sprawdzenie_serwera = std::move(f); }

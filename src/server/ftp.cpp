@@ -2,18 +2,16 @@
 
 #include <curl/curl.h>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <type_traits>
-#include <unistd.h>
 #include <string_view>
 #include <vector>
 
 #include "core/files.h"
+#include "core/platform.h"
 #include "history/sha256.h"
 #include "server/listing.h"
 
@@ -49,12 +47,12 @@ struct CurlLib {
 const CurlLib* load_curl()
 {
     static const CurlLib* loaded = []() -> const CurlLib* {
-        void* h = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        void* h = platform::load_library("libcurl.so.4");
         if (!h) return nullptr;
         static CurlLib l;
         bool ok = true;
         auto get = [&](auto& f, const char* name) {
-            f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(dlsym(h, name));
+            f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(platform::library_symbol(h, name));
             ok = ok && f;
         };
         get(l.global_init, "curl_global_init");
@@ -108,7 +106,7 @@ size_t written_or_error(size_t done, size_t n)
 // Flushes, syncs and closes a written file; false with g_local_error set on failure.
 bool finish_local(FILE* f)
 {
-    bool ok = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
+    bool ok = std::fflush(f) == 0 && platform::sync_stream(f);
     if (!ok) g_local_error = errno;
     if (std::fclose(f) != 0 && ok) {
         ok = false;
@@ -722,7 +720,7 @@ std::string temporary_name(const std::string& remote)
     long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
-    return remote + "." + std::to_string(::getpid()) + "-" + std::to_string(ms) + "-" +
+    return remote + "." + std::to_string(platform::process_number()) + "-" + std::to_string(ms) + "-" +
            std::to_string(++counter) + ".part";
 }
 

@@ -12,10 +12,10 @@
 #include <QPrinterInfo>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <dlfcn.h>
 
 #include "catalogue/catalogue.h"
 #include "core/files.h"
+#include "core/platform.h"
 #include "base/debug_log.h"
 #include "base/messages.h"
 #include "tags/rtf.h"
@@ -211,10 +211,10 @@ namespace {
 // print engine hands the job to libcups and drops the answer; libcups keeps it per thread.
 std::string refusal_of_last_job()
 {
-    void* cups = dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    void* cups = platform::loaded_library("libcups.so.2");
     if (!cups) return {};
-    auto last_error = reinterpret_cast<int (*)()>(dlsym(cups, "cupsLastError"));
-    auto last_text = reinterpret_cast<const char* (*)()>(dlsym(cups, "cupsLastErrorString"));
+    auto last_error = reinterpret_cast<int (*)()>(platform::library_symbol(cups, "cupsLastError"));
+    auto last_text = reinterpret_cast<const char* (*)()>(platform::library_symbol(cups, "cupsLastErrorString"));
     std::string why;
     constexpr int kFirstError = 0x0400;      // IPP status codes below are successes
     constexpr int kNotAccepting = 0x0506;    // client-error-not-accepting-jobs
@@ -225,7 +225,7 @@ std::string refusal_of_last_job()
             why = std::string("system drukowania odrzucił zadanie") +
                   (last_text && last_text() ? std::string(" (") + last_text() + ")" : std::string());
     }
-    dlclose(cups);
+    platform::close_library(cups);
     return why;
 }
 
