@@ -51,8 +51,7 @@ std::string powod_transferu(int rc, const std::string& name)
     };
     switch (rc) {
     case ftp::kNoRename:
-        return "Serwer nie pozwala bezpiecznie zastąpić plików (nie zmienia nazw plików), pliki na serwerze "
-               "bez zmian: " + name;
+        return "Serwer nie pozwala bezpiecznie zastąpić plików (nie zmienia ich nazw), pliki na serwerze bez zmian";
     case ftp::kWrongContent: return "Plik na serwerze różni się od wysłanego: " + name;
     case ftp::kRefused: return with_reply("Serwer nie przyjął pliku: " + name);
     case ftp::kHugeListing: return "Lista plików na serwerze jest za duża (ponad 16 MB)";

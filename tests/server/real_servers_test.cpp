@@ -44,7 +44,7 @@ const std::string kMenu = "menu Smakosz_Kasa1.baz";
 const std::string kProduktyFix = "produkty Smakosz_Kasa1.fix";
 const std::string kMenuFix = "menu Smakosz_Kasa1.fix";
 const std::string kNoRename =
-    "Serwer nie pozwala bezpiecznie zastąpić plików (nie zmienia nazw plików), pliki na serwerze bez zmian: ";
+    "Serwer nie pozwala bezpiecznie zastąpić plików (nie zmienia ich nazw), pliki na serwerze bez zmian";
 
 std::map<std::string, std::string> tree(const fs::path& root)
 {
@@ -109,10 +109,13 @@ public:
     }
 
     // The demo's server tree on a freshly started server, and the editor on the demo register.
-    void serve(realftp::Server::Kind kind, const std::string& vsftpd_conf = "", const QStringList& pure_args = {})
+    // conf: configuration lines for vsftpd or proftpd; pure_args: options of pure-ftpd.
+    void serve(realftp::Server::Kind kind, const std::string& conf = "", const QStringList& pure_args = {})
     {
         server = std::make_unique<realftp::Server>();
-        bool up = kind == realftp::Server::Vsftpd ? server->start_vsftpd(vsftpd_conf) : server->start_pure(pure_args);
+        bool up = kind == realftp::Server::Vsftpd    ? server->start_vsftpd(conf)
+                  : kind == realftp::Server::Proftpd ? server->start_proftpd(conf)
+                                                     : server->start_pure(pure_args);
         ASSERT_TRUE(up) << server->failure;
         fs::copy(fs::path(SOURCE_DIR) / "examples" / "demo" / "serwer", server->root(), fs::copy_options::recursive);
         kasa_dir = server->root() / "Smakosz" / "Kasa1";
@@ -159,15 +162,27 @@ public:
     }
 };
 
-// The whole hand-over, on a default server and on one that refuses SIZE: the login and the
-// downloads never need it.
+// The whole hand-over: on default servers, on ones that refuse SIZE (the login and the
+// downloads never need it) and on one that refuses to rename over an existing file (the old
+// file goes only once the new one stands under a free name).
 TEST_F(RealServers, HandOverOfTheDemo)
 {
-    for (const char* conf : {"", "cmds_denied=SIZE"}) {
-        SCOPED_TRACE(conf);
+    struct Case {
+        const char* what;
+        realftp::Server::Kind kind;
+        const char* conf;
+    };
+    const Case cases[] = {
+        {"vsftpd", realftp::Server::Vsftpd, ""},
+        {"vsftpd, SIZE denied", realftp::Server::Vsftpd, "cmds_denied=SIZE"},
+        {"proftpd, SIZE denied", realftp::Server::Proftpd, "<Limit SIZE>\n  DenyAll\n</Limit>"},
+        {"proftpd without AllowOverwrite", realftp::Server::Proftpd, "AllowOverwrite off"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        ASSERT_NO_FATAL_FAILURE(serve(realftp::Server::Vsftpd, conf));
+        ASSERT_NO_FATAL_FAILURE(serve(c.kind, c.conf));
 
         kat.items[2].new_price = 2390;
         pick(0);
@@ -202,6 +217,7 @@ TEST_F(RealServers, ServerThatRefusesRenamesKeepsItsFiles)
     const Case cases[] = {
         {"vsftpd, RNFR and RNTO denied", realftp::Server::Vsftpd, "cmds_denied=RNFR,RNTO", {}},
         {"pure-ftpd -G", realftp::Server::PureFtpd, "", {"-G"}},
+        {"proftpd, RNFR and RNTO denied", realftp::Server::Proftpd, "<Limit RNFR RNTO>\n  DenyAll\n</Limit>", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -213,10 +229,10 @@ TEST_F(RealServers, ServerThatRefusesRenamesKeepsItsFiles)
         const auto before = tree(server->root());
         kat.items[2].new_price = 2390;
         kat.new_prices_date = core::make_day(2027, 2, 1);
-        for (auto [entry, first] : {std::pair{0, kProdukty}, std::pair{2, kProduktyFix}}) {
+        for (int entry : {0, 2}) {
             SCOPED_TRACE(entry);
             pick(entry);
-            EXPECT_EQ(windows(), Strings{kNoRename + first});
+            EXPECT_EQ(windows(), Strings{kNoRename});
             EXPECT_EQ(strips()[strips().size() - 2], "Zapis nieudany");
             EXPECT_TRUE(tree(server->root()) == before) << testing::PrintToString(testfiles::temporaries(server->root()));
         }

@@ -1,8 +1,8 @@
 #pragma once
 // FTP servers that no one here wrote, each started by the test over a temporary root with its
-// own configuration, on a port the server picks itself: Debian's vsftpd (anonymous write
-// access, run as the launching user) and pure-ftpd (one virtual user, unpacked by
-// scripts/setup). No system user and no service is involved. As root, the server's file work
+// own configuration, on a port the server picks itself where it can: Debian's vsftpd
+// (anonymous write access, run as the launching user), pure-ftpd and proftpd (one virtual
+// user each, unpacked by scripts/setup). No system user and no service is involved. As root, the server's file work
 // runs as "nobody", so that a folder's permissions count as they would for a hosting
 // provider's account.
 #include <QDir>
@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,7 +61,7 @@ inline int listening_port(qint64 pid)
 inline bool is_root() { return ::geteuid() == 0; }
 
 struct Server {
-    enum Kind { Vsftpd, PureFtpd };
+    enum Kind { Vsftpd, PureFtpd, Proftpd };
 
     QTemporaryDir dir;
     QProcess process;
@@ -116,6 +119,40 @@ struct Server {
         return launch(QString::fromStdString(bin), args + extra);
     }
 
+    // proftpd with extra configuration lines (e.g. "AllowOverwrite off"); one virtual user
+    // whose home is the root. proftpd binds only the port it is given: a port that another
+    // program took meanwhile makes it end, and the next free one is tried.
+    bool start_proftpd(const std::string& extra = "")
+    {
+        user = "kasy";
+        password = "tajne-haslo";
+        prepare();
+        if (!is_root()) {
+            failure = "proftpd serves a virtual user only when started as root";
+            return false;
+        }
+        const std::string d = dir.path().toStdString();
+        std::ofstream(d + "/users") << user << ":" << kPasswordHash << ":65534:65534::" << root().string()
+                                    << ":/bin/false\n";
+        ::chmod((d + "/users").c_str(), 0600);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            int wanted = unused_port();
+            std::ofstream(d + "/proftpd.conf")
+                << "ServerType standalone\nDefaultServer on\nDefaultAddress 127.0.0.1\nPort " << wanted
+                << "\nUser nobody\nGroup nogroup\nPidFile " << d << "/proftpd.pid\nScoreboardFile " << d
+                << "/scoreboard\nDelayTable none\nWtmpLog off\nUseReverseDNS off\nUseIPv6 off\n"
+                   "RequireValidShell off\nAuthUserFile " << d << "/users\nAuthOrder mod_auth_file.c\n"
+                   "DefaultRoot ~\nUmask 022\nControlsEngine off\nControlsSocket " << d << "/ctrls.sock\n"
+                   "<Limit ALL>\n  AllowAll\n</Limit>\n" << extra << "\n";
+            if (launch(QString(kUnpacked) + "/proftpd-core/usr/sbin/proftpd",
+                       {"-n", "-q", "-c", QString::fromStdString(d + "/proftpd.conf")}) && port == wanted)
+                return true;
+            if (process.state() != QProcess::NotRunning) return false;
+        }
+        failure = "proftpd found no free port in 5 tries";
+        return false;
+    }
+
     // Hands the files written under the root to the server's user (as root: "nobody").
     void own_tree()
     {
@@ -134,6 +171,19 @@ struct Server {
     }
 
 private:
+    static int unused_port()
+    {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        ::close(fd);
+        return ntohs(a.sin_port);
+    }
+
     void prepare()
     {
         std::filesystem::create_directories(root());
