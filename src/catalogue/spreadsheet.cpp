@@ -24,8 +24,17 @@ std::string price_text(int grosze)
     return std::to_string(grosze / 100) + "," + cents;
 }
 
-void put_field(std::string& out, const std::string& f)
+// A text a spreadsheet would take for a formula (or a formula's sign) unless it starts with
+// an apostrophe: "=", "+", "-", "@", tab or CR first, after any apostrophes the text has.
+bool needs_apostrophe(std::string_view f)
 {
+    size_t at = f.find_first_not_of('\'');
+    return at != std::string_view::npos && std::string_view("=+-@\t\r").find(f[at]) != std::string_view::npos;
+}
+
+void put_field(std::string& out, const std::string& text)
+{
+    const std::string f = needs_apostrophe(text) ? "'" + text : text;
     if (f.find_first_of(";\"\r\n") == std::string::npos) {
         out += f;
         return;
@@ -36,6 +45,13 @@ void put_field(std::string& out, const std::string& f)
         out += c;
     }
     out += '"';
+}
+
+// The apostrophe put_field adds, taken off again; a text of its own that starts with one
+// (not before a formula's sign) stays as it is.
+std::string field_text(const std::string& f)
+{
+    return !f.empty() && f[0] == '\'' && needs_apostrophe(f) ? f.substr(1) : f;
 }
 
 bool valid_utf8(std::string_view s)
@@ -246,7 +262,7 @@ std::vector<SheetRow> read_sheet(std::string_view bytes, std::vector<std::string
         for (int c = 0; c < kSheetColumns; ++c) {
             int k = where[size_t(c)];
             if (k < 0 || k >= int(rec.fields.size())) continue;
-            r.f[size_t(c)] = rec.fields[size_t(k)];
+            r.f[size_t(c)] = field_text(rec.fields[size_t(k)]);
             r.has[size_t(c)] = true;
         }
         rows.push_back(std::move(r));

@@ -31,7 +31,9 @@ std::vector<SheetRow> sheet_rows(const Catalogue& cat, const std::array<std::str
                                  const std::vector<std::string>& menu);
 
 // The file: UTF-8 with a byte-order mark, ";" between fields, CR LF line ends, the header
-// line first; a field with ";", a quote or a line break is quoted, quotes doubled.
+// line first; a field with ";", a quote or a line break is quoted, quotes doubled. A field a
+// spreadsheet would run as a formula ("=", "+", "-", "@", tab or CR first, after any
+// apostrophes of its own) gets a leading apostrophe, which read_sheet takes off again.
 std::string sheet_bytes(const std::vector<SheetRow>& rows);
 
 // Reads a sheet: UTF-8 with or without the mark, or cp1250 when it is not valid UTF-8; ";",

@@ -113,6 +113,44 @@ TEST(Spreadsheet, ReadsWhatSpreadsheetsWrite)
     }
 }
 
+// A text a spreadsheet would run as a formula goes out with a leading apostrophe and comes
+// back as it was; an apostrophe of the text's own stays.
+TEST(Spreadsheet, FormulaLikeTextsGoOutAsTextAndComeBackExact)
+{
+    const std::pair<const char*, const char*> names[] = {
+        // the name, the field as the file holds it
+        {"=SUM(1,2)", "'=SUM(1,2)"},
+        {"=HYPERLINK(\"http://example.pl\";\"klik\")", "\"'=HYPERLINK(\"\"http://example.pl\"\";\"\"klik\"\")\""},
+        {"+1+2", "'+1+2"},
+        {"-5% na wynos", "'-5% na wynos"},
+        {"'Kebab", "'Kebab"},
+        {"''=x", "'''=x"},
+        {"Schab = 200 g", "Schab = 200 g"},
+    };
+    Catalogue k = small();
+    Catalogue target = small();
+    for (auto [name, field] : names) {
+        k.items[3].name = name;
+        k.items[3].tag_name = name;
+        const std::string bytes = csv(k);
+        EXPECT_NE(bytes.find("\r\n3;" + std::string(field) + ";"), std::string::npos) << name;
+        EXPECT_NE(bytes.find(std::string(";") + field + "\r\n"), std::string::npos) << name;
+        ASSERT_TRUE(import(target, bytes).empty()) << name;
+        EXPECT_EQ(target.items[3].name, name);
+        EXPECT_EQ(target.items[3].tag_name, name);
+    }
+
+    // The signs no catalogue name holds, as other columns may carry them.
+    const std::pair<std::string, std::string> fields[] = {
+        {"'@kasa", "@kasa"}, {"\"'\tx\"", "\tx"}, {"\"'\rx\"", "\rx"}, {"'x", "'x"}, {"''-1", "'-1"}};
+    for (const auto& [field, text] : fields) {
+        std::vector<std::string> problems;
+        auto rows = read_sheet("Nr;Grupa\r\n1;" + field + "\r\n", problems);
+        ASSERT_EQ(rows.size(), 1u) << field;
+        EXPECT_EQ(rows[0].f[kColGrupa], text) << field;
+    }
+}
+
 TEST(Spreadsheet, Prices)
 {
     const std::pair<const char*, int> cases[] = {
@@ -205,12 +243,14 @@ TEST(Spreadsheet, RoundTripThroughCalc)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string folder = dir.path().toStdString();
-    auto calc = [&](const std::string& name, const std::string& bytes) -> std::string {
+    // standard_names: the name column as a double-clicked file is read (formulas run).
+    auto calc = [&](const std::string& name, const std::string& bytes, bool standard_names = false) -> std::string {
         const std::string in = folder + "/" + name + ".csv";
         EXPECT_TRUE(core::write_file_atomic(in, bytes));
         const QString profile = "-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("profile")).toString();
         QString text_columns = "1/2";
-        for (int c = 2; c <= kSheetColumns; ++c) text_columns += QString("/%1/2").arg(c);
+        for (int c = 2; c <= kSheetColumns; ++c)
+            text_columns += QString("/%1/%2").arg(c).arg(standard_names && c == kColNazwa + 1 ? 1 : 2);
         for (const QStringList& args :
              {QStringList{profile, "--headless", "--infilter=CSV:59,34,76,1," + text_columns, "--convert-to", "xlsx",
                           "--outdir", dir.filePath("xlsx"), QString::fromStdString(in)},
@@ -253,4 +293,13 @@ TEST(Spreadsheet, RoundTripThroughCalc)
     EXPECT_EQ(products_bytes(k, WriteMode::Edit), products_bytes(want, WriteMode::Edit));
     EXPECT_NE(products_bytes(k, WriteMode::Edit), products);
     EXPECT_EQ(menu_bytes(k, WriteMode::Edit), menu);
+
+    // Names a spreadsheet would run as formulas stay names.
+    Catalogue named = k;
+    const char* const names[] = {"=SUM(1,2)", "=HYPERLINK(\"http://example.pl\";\"klik\")", "+1+2", "-5% na wynos",
+                                 "'Kebab"};
+    for (size_t n = 0; n < std::size(names); ++n) named.items[std::stoi(rows[n].f[kColNr])].name = names[n];
+    back = calc("names", sheet_bytes(sheet_rows(named, kCategories, menus())), true);
+    ASSERT_TRUE(import(k, back).empty());
+    EXPECT_EQ(products_bytes(k, WriteMode::Edit), products_bytes(named, WriteMode::Edit));
 }
