@@ -48,6 +48,13 @@ std::string problem_nazwy(const std::string& name)
     return {};
 }
 
+std::string problem_nowej_nazwy(const std::string& name)
+{
+    std::string problem = problem_nazwy(name);
+    if (problem.empty() && name.find('@') != std::string::npos) problem = "Niedozwolony znak: @";
+    return problem;
+}
+
 std::vector<Kasa> rozbierz_einit(std::string_view bytes)
 {
     std::vector<Kasa> out;
@@ -122,8 +129,8 @@ bool dopisz_kase()
         }
     // An empty pair would end the table for every later reading; a bad name would break a path.
     std::string problem = k.firma.empty() ? "Podaj nazwę firmy" : k.kasa.empty() ? "Podaj nazwę kasy" : "";
-    if (problem.empty()) problem = problem_nazwy(k.firma);
-    if (problem.empty()) problem = problem_nazwy(k.kasa);
+    if (problem.empty()) problem = problem_nowej_nazwy(k.firma);
+    if (problem.empty()) problem = problem_nowej_nazwy(k.kasa);
     if (!problem.empty()) {
         komunikat_wynik(problem);
         return false;

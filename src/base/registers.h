@@ -46,6 +46,9 @@ std::string rekord_einit(const Kasa& k);
 // Why a company or register name cannot be used (empty: it can). Empty names are not checked
 // here; callers that need a name say so themselves.
 std::string problem_nazwy(const std::string& name);
+// The same for a name entered for a new register: "@" too, which separates the command
+// line's fields (a register already listed with one still reads).
+std::string problem_nowej_nazwy(const std::string& name);
 
 // Reads "einit.inf" into entries 1..9, builds lista_kas, finds the command-line entry.
 void czytaj_kasy();

@@ -58,7 +58,7 @@ int dodaj_kase(const std::string& firma_in, const std::string& kasa_in, const st
         return 0;
     }
     for (const std::string* name : {&nowa.firma, &nowa.kasa}) {
-        std::string problem = problem_nazwy(*name);
+        std::string problem = problem_nowej_nazwy(*name);
         if (!problem.empty()) {
             komunikat_wynik(problem);
             return 0;

@@ -110,6 +110,10 @@ TEST_F(Registers, NameProblems)
         EXPECT_FALSE(problem_nazwy(bad).empty()) << bad;
     for (const char* good : {"Smakosz", "Bar Ząb", "Kasa 1", "a.b", "123456789012345678901234567890"})
         EXPECT_EQ(problem_nazwy(good), "") << good;
+    // "@" is refused for a new name only: a register listed with one stays in the table.
+    EXPECT_EQ(problem_nazwy("Bar@Dom"), "");
+    EXPECT_EQ(problem_nowej_nazwy("Bar@Dom"), "Niedozwolony znak: @");
+    EXPECT_EQ(problem_nowej_nazwy("a/b"), "Niedozwolony znak: /");
 }
 
 TEST_F(Registers, AppendsTheCurrentEntryOnce)
@@ -216,6 +220,8 @@ TEST_F(Registers, AddingRefusals)
         {"F", "..", confirming_server, "~A=1#\r\n", "Niedozwolona nazwa: .."},
         // "|" joins the register list: "A|B" would read as two entries.
         {"F|G", "K", confirming_server, "~A=1#\r\n", "Niedozwolony znak: |"},
+        // "@" separates the command line's fields: the register could not be named there.
+        {"F", "K@2", confirming_server, "~A=1#\r\n", "Niedozwolony znak: @"},
         // What cannot be drawn is named by its code.
         {"Pizza \U0001F355", "K", confirming_server, "~A=1#\r\n", "Niedozwolony znak: U+1F355"},
         {"F", "K\tx", confirming_server, "~A=1#\r\n", "Niedozwolony znak: U+0009"},
