@@ -431,6 +431,8 @@ bool efrm1_Close()
 
 int uruchom(int argc, char** argv)
 {
+    // A crash leaves no core file: it would hold the server's password.
+    if (!platform::disable_core_dumps()) std::fprintf(stderr, "taryfik: zrzuty pamięci nie wyłączone\n");
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
     // The data folder first: the lock, the launch record and every file live in it.

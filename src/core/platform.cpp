@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,5 +100,11 @@ void* library_symbol(void* library, const char* name) { return ::dlsym(library, 
 void close_library(void* library) { ::dlclose(library); }
 
 bool sync_stream(std::FILE* f) { return ::fsync(::fileno(f)) == 0; }
+
+bool disable_core_dumps()
+{
+    const rlimit none{0, 0};
+    return ::setrlimit(RLIMIT_CORE, &none) == 0;
+}
 
 }  // namespace platform

@@ -55,4 +55,7 @@ void close_library(void* library);
 // A written stream's bytes forced to the disk (after fflush).
 bool sync_stream(std::FILE* f);
 
+// The process may leave no core file when it crashes (the limit lowered to none for good).
+bool disable_core_dumps();
+
 }  // namespace platform
