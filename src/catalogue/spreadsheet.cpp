@@ -75,9 +75,11 @@ struct Record {
 };
 
 // Splits the text into records: quoted fields may hold separators, doubled quotes and line
-// breaks; CR LF, LF and CR each end a record.
-std::vector<Record> records(std::string_view t, char sep)
+// breaks; CR LF, LF and CR each end a record. Stops after `max` records that hold more than
+// blanks and separators.
+std::vector<Record> records(std::string_view t, char sep, size_t max)
 {
+    size_t filled = 0;
     std::vector<Record> out;
     Record r;
     std::string field;
@@ -91,11 +93,16 @@ std::vector<Record> records(std::string_view t, char sep)
     };
     auto end_record = [&] {
         end_field();
-        if (!(r.fields.size() == 1 && r.fields[0].empty() && !any)) out.push_back(r);
+        if (!(r.fields.size() == 1 && r.fields[0].empty() && !any)) {
+            if (std::any_of(r.fields.begin(), r.fields.end(),
+                            [](const std::string& f) { return f.find_first_not_of(' ') != std::string::npos; }))
+                ++filled;
+            out.push_back(r);
+        }
         r = Record{};
         any = false;
     };
-    while (i < t.size()) {
+    while (i < t.size() && filled < max) {
         char c = t[i];
         if (quoted) {
             if (c == '"') {
@@ -128,7 +135,7 @@ std::vector<Record> records(std::string_view t, char sep)
         }
         ++i;
     }
-    if (!field.empty() || !r.fields.empty() || any) end_record();
+    if (filled < max && (!field.empty() || !r.fields.empty() || any)) end_record();
     return out;
 }
 
@@ -229,15 +236,19 @@ std::vector<SheetRow> read_sheet(std::string_view bytes, std::vector<std::string
 
     std::vector<Record> best;
     int best_known = 0;
+    // The header line decides the separator. No catalogue has more items than kMaxItem: one
+    // row more than that is enough to refuse the sheet.
+    char best_sep = 0;
     for (char sep : {';', '\t', ','}) {
-        std::vector<Record> recs = records(text, sep);
-        if (recs.empty()) break;
-        int known = known_columns(recs[0]);
+        std::vector<Record> head = records(text, sep, 1);
+        if (head.empty()) break;
+        int known = known_columns(head[0]);
         if (known > best_known) {
             best_known = known;
-            best = std::move(recs);
+            best_sep = sep;
         }
     }
+    if (best_sep) best = records(text, best_sep, size_t(kMaxItem) + 2);
     std::vector<SheetRow> rows;
     if (best.empty()) {
         problems.push_back(at_line(1) + "brak wiersza nagłówka (" + std::string(kSheetHeader[kColNr]) + ";" +
@@ -257,6 +268,12 @@ std::vector<SheetRow> read_sheet(std::string_view bytes, std::vector<std::string
         bool blank = std::all_of(rec.fields.begin(), rec.fields.end(),
                                  [](const std::string& f) { return core::trim(f).empty(); });
         if (blank) continue;
+        if (rows.size() == size_t(kMaxItem)) {
+            problems.push_back(at_line(rec.line) + "arkusz ma więcej wierszy, niż cennik może mieć pozycji (" +
+                               std::to_string(kMaxItem) + ")");
+            rows.clear();
+            return rows;
+        }
         SheetRow r;
         r.line = rec.line;
         for (int c = 0; c < kSheetColumns; ++c) {

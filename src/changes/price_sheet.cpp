@@ -23,8 +23,11 @@
 
 namespace {
 
-// The problems a window shows at most; the debug log has them all.
+// The problems a window shows at most, and the debug log.
 constexpr size_t kProblemsShown = 15;
+constexpr size_t kProblemsLogged = 100;
+// A sheet of a full catalogue is about 1 MB; a file far larger is not one and is not read.
+constexpr long long kMaxSheetBytes = 16LL << 20;
 
 bool register_open() { return kat_ctx.biezaca_kasa > 0 && !kat_ctx.firma.empty() && !kat_ctx.kasa.empty(); }
 
@@ -46,12 +49,14 @@ void show_problems(const std::string& file, const std::vector<std::string>& prob
 {
     zapisz_debug("Importuj z arkusza: " + file + ": " + std::to_string(problems.size()) + " problemów");
     std::string text = "Arkusz nie został wczytany, nic nie zmieniono.\r\n";
-    for (size_t n = 0; n < problems.size(); ++n) {
-        zapisz_debug("  " + problems[n]);
-        if (n < kProblemsShown) text += "\r\n" + problems[n];
-    }
+    for (size_t n = 0; n < problems.size() && n < kProblemsLogged; ++n) zapisz_debug("  " + problems[n]);
+    if (problems.size() > kProblemsLogged)
+        zapisz_debug("  ... i " + std::to_string(problems.size() - kProblemsLogged) + " więcej");
+    for (size_t n = 0; n < problems.size() && n < kProblemsShown; ++n) text += "\r\n" + problems[n];
     if (problems.size() > kProblemsShown)
-        text += "\r\n... i " + std::to_string(problems.size() - kProblemsShown) + " więcej (w pliku debug.txt)";
+        text += "\r\n... i " + std::to_string(problems.size() - kProblemsShown) + " więcej (" +
+                (problems.size() > kProblemsLogged ? "pierwsze " + std::to_string(kProblemsLogged) + " " : "") +
+                "w pliku debug.txt)";
     komunikat_wynik(text);
 }
 
@@ -119,6 +124,11 @@ void importuj_arkusz(const std::string& path)
 {
     if (!register_open()) return;
     const std::string file = path.substr(path.find_last_of('/') + 1);
+    if (core::file_size(path) > kMaxSheetBytes) {
+        zapisz_debug("Importuj z arkusza: " + file + ": " + std::to_string(core::file_size(path)) + " bajtów");
+        komunikat_wynik("Plik " + file + " jest za duży na arkusz cennika, nic nie zmieniono.");
+        return;
+    }
     auto bytes = core::read_file(path);
     if (!bytes) {
         komunikat_wynik("Nie można odczytać pliku " + file + ": " + std::strerror(errno));

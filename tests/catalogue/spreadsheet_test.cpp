@@ -151,6 +151,18 @@ TEST(Spreadsheet, FormulaLikeTextsGoOutAsTextAndComeBackExact)
     }
 }
 
+// No more rows than a catalogue has items; blank lines between them do not count.
+TEST(Spreadsheet, AtMostAsManyRowsAsACatalogueHasItems)
+{
+    std::string rows = "Nr;Cena\r\n";
+    for (int i = 1; i <= kMaxItem; ++i) rows += std::to_string(i) + ";1,00\r\n;\r\n";
+    std::vector<std::string> problems;
+    EXPECT_EQ(read_sheet(rows, problems).size(), size_t(kMaxItem));
+    EXPECT_TRUE(problems.empty());
+    EXPECT_TRUE(read_sheet(rows + "1000;1,00\r\n", problems).empty());
+    EXPECT_EQ(problems, std::vector<std::string>{"Wiersz 2000: arkusz ma więcej wierszy, niż cennik może mieć pozycji (999)"});
+}
+
 TEST(Spreadsheet, Prices)
 {
     const std::pair<const char*, int> cases[] = {

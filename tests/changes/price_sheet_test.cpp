@@ -119,3 +119,43 @@ TEST_F(PriceSheet, ImportsThroughTheReview)
     operations(8);
     EXPECT_TRUE(shown("Arkusz " + sheet_name() + " nie zmienia cennika."));
 }
+
+// A sheet longer than a catalogue can be is refused without reading it all; a file far larger
+// than a sheet is not read; the debug log gets the first problems only.
+TEST_F(PriceSheet, OversizedSheetsAndManyProblems)
+{
+    const std::string products = get(kDemoProdukty);
+    std::string rows;
+    for (int i = 1; i <= 1000; ++i) rows += std::to_string(i) + ";x\r\n";
+    put("long.csv", "Nr;Cena\r\n" + rows);
+    put("huge.csv", "Nr;Cena\r\n" + std::string(16 << 20, ' '));
+    std::string bad_prices;
+    for (int i = 1; i <= kMaxItem; ++i)
+        if (item_exists(i)) bad_prices += std::to_string(i) + ";x\r\n";
+    for (int i = 0; i < 400; ++i) bad_prices += "5000;1\r\n";  // unknown numbers
+    put("bad.csv", "Nr;Cena\r\n" + bad_prices);
+    const int problems = std::count(bad_prices.begin(), bad_prices.end(), '\n');
+
+    struct Case {
+        const char* file;
+        std::string says;
+    } cases[] = {
+        {"long.csv", "Arkusz nie został wczytany, nic nie zmieniono.\r\n\r\nWiersz 1001: arkusz ma więcej wierszy, niż "
+                     "cennik może mieć pozycji (999)"},
+        {"huge.csv", "Plik huge.csv jest za duży na arkusz cennika, nic nie zmieniono."},
+        {"bad.csv", "... i " + std::to_string(problems - 15) + " więcej (pierwsze 100 w pliku debug.txt)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        shown_messages().clear();
+        debug_log_reset_for_tests(path());
+        ui::script().file_answers.push_back(path() + "/" + c.file);
+        operations(8);
+        ASSERT_FALSE(texts().empty());
+        EXPECT_NE(texts().back().find(c.says), std::string::npos) << texts().back();
+        EXPECT_EQ(get(kDemoProdukty), products);
+    }
+    const std::string log = get("debug.txt");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 102) << log.substr(0, 300);
+    EXPECT_NE(log.find(core::to_cp1250("  ... i " + std::to_string(problems - 100) + " więcej")), std::string::npos);
+}
