@@ -674,7 +674,14 @@ int send_files(const std::vector<Upload>& files, bool withdraw_last, std::string
             if (rc != 0) return fail(rc, name);
             std::replace(leftovers.begin(), leftovers.end(), f.tmp, probe);
             current = probe;
-            rc = commands_here({"*DELE " + name, "RNFR " + probe, "RNTO " + name});
+            rc = commands_here({"DELE " + name});
+            if (rc == 0) {
+                rc = commands_here({"RNFR " + probe, "RNTO " + name});
+                if (rc != 0) rc = commands_here({"RNFR " + probe, "RNTO " + name});
+                // The old file is gone: the new one stays under its temporary name rather
+                // than nowhere.
+                if (rc != 0) leftovers.erase(std::remove(leftovers.begin(), leftovers.end(), probe), leftovers.end());
+            }
         }
         if (rc != 0) return fail(rc, name);
         leftovers.erase(std::remove(leftovers.begin(), leftovers.end(), current), leftovers.end());
