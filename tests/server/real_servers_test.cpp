@@ -26,6 +26,9 @@
 #include "server/executor.h"
 #include "server/ftp.h"
 #include "server/operations.h"
+#include "server/send_all.h"
+#include "catalogue/writer.h"
+#include "base/history_service.h"
 #include "support/files.h"
 #include "support/real_ftp.h"
 #include "ui/ui.h"
@@ -237,6 +240,35 @@ TEST_F(RealServers, ServerThatRefusesRenamesKeepsItsFiles)
             EXPECT_TRUE(tree(server->root()) == before) << testing::PrintToString(testfiles::temporaries(server->root()));
         }
     }
+}
+
+// "Wyślij do wszystkich kas" on a server that renames nothing: every register keeps its files
+// and its status, and each one's row says why.
+TEST_F(RealServers, SendToAllOnAServerThatRefusesRenames)
+{
+    ASSERT_NO_FATAL_FAILURE(serve(realftp::Server::Vsftpd, "cmds_denied=RNFR,RNTO"));
+    fs::copy(kasa_dir, server->root() / "Smakosz" / "Kasa2");
+    for (const char* k : {"Kasa1", "Kasa2"}) write(server->root() / "Smakosz" / k / "aktualizacja.baz", "~1#\r\n");
+    server->own_tree();
+    write(prog / "einit.inf", "~Smakosz=Kasa1#\r\n~Smakosz=Kasa2#\r\n");
+    for (const char* f : {"produkty", "menu"})
+        fs::copy_file(prog / (std::string(f) + " Smakosz_Kasa1.baz"), prog / (std::string(f) + " Smakosz_Kasa2.baz"));
+    otworz_historie();
+    czytaj_kasy();
+    ustaw_kase(1);
+    wczytaj_katalog();
+    kat.new_prices_date = core::make_day(2027, 2, 1);
+    zapisz_katalog(WriteMode::Edit);
+    const auto before = tree(server->root());
+
+    ui::script().window_answers = {0, 0};
+    auto out = wyslij_do_wszystkich_kas();
+    ASSERT_EQ(out.size(), 2u);
+    for (const auto& row : out) {
+        EXPECT_EQ(row.wynik, "blad") << row.kasa;
+        EXPECT_EQ(row.opis, kNoRename) << row.kasa;
+    }
+    EXPECT_TRUE(tree(server->root()) == before);
 }
 
 // An auto-renaming server with a temporary file left by an earlier upload of the same size:
