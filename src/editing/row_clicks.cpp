@@ -112,7 +112,7 @@ int caption_grosze(const std::string& caption)
 // selected alone. A pick of a set component in progress is left alone.
 void select_for_menu(int n)
 {
-    if (lista.tryb_wyboru != Pick::None || n == lista.biezacy_wiersz) return;
+    if (lista.tryb_wyboru != Pick::None || (n == lista.biezacy_wiersz && row_is_selected(n))) return;
     if (!row_is_selected(n)) clear_selection();
     make_current(n);
     pokaz_wiersz(n);

@@ -504,6 +504,13 @@ TEST_F(EditingTest, ARightClickSelectsTheRowItsMenuIsFor)
     EXPECT_EQ(lista.biezacy_wiersz, pos(r[1]));
     EXPECT_EQ(lista.row_selected[pos(r[2])], 1);
 
+    // A click on an empty place clears the selection but keeps the current row: a right
+    // click on that row selects it again.
+    reset_listy();
+    ui::click("enazwa", ctl(r[1]), 2);
+    EXPECT_EQ(lista.row_selected[pos(r[1])], 1);
+    EXPECT_EQ(ui::label("enazwa", ctl(r[1])).back, current);
+
     ui::script().popup_answers.push_back(2);  // "Drukowanie cen"
     ui::click("enazwa", ctl(r[0]), 2);
     EXPECT_EQ(kat_ctx.tryb_widoku, ViewMode::Printing);
