@@ -36,7 +36,11 @@ void hide_all_rows()
 void positioning(int i)
 {
     ustaw_tryb_grup(2);
-    if (QWidget* upa = ui::find_widget("upa")) upa->show();
+    // Above the list viewport it lies over, or it could not be seen nor clicked.
+    if (QWidget* upa = ui::find_widget("upa")) {
+        upa->show();
+        ui::raise_child(upa);
+    }
     // The group switch rebuilt the list: the item's row is found again.
     int n = item_position(i);
     if (n < 1) return;

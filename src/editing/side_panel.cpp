@@ -180,7 +180,7 @@ void ustaw_tryb(ViewMode mode)
         if (entering && lista.biezacy_wiersz > 0) odswiez_cenowke();
         if (tag_panel) {
             tag_panel->show();
-            tag_panel->raise();
+            ui::raise_child(tag_panel);
         }
         eedit_off();
     } else if (mode == ViewMode::Other) {

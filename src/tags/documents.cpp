@@ -19,6 +19,7 @@
 #include "base/debug_log.h"
 #include "base/messages.h"
 #include "tags/rtf.h"
+#include "ui/ui.h"
 
 namespace tags {
 
@@ -72,7 +73,7 @@ void start_preview()
         // It lies over the side panel, which editing mode needs: printing mode shows it.
         if (kat_ctx.tryb_widoku == ViewMode::Printing) {
             st.panel->show();
-            st.panel->raise();  // over the side panel and the boxes created after it
+            ui::raise_child(st.panel);  // over the side panel and the boxes created after it
         }
     }
     // The preview and its widget are kept from one tag to the next: emptied, not made again.

@@ -289,6 +289,14 @@ Surface* overlay(QWidget* parent)
     return s;
 }
 
+void raise_child(QWidget* w)
+{
+    if (!w)
+        return;
+    w->raise();
+    detail::raise_overlay(w->parentWidget());
+}
+
 namespace detail {
 void raise_overlay(QWidget* parent)
 {

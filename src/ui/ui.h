@@ -347,6 +347,8 @@ std::string open_file_dialog(const std::string& title, const std::string& folder
 
 // Raises a window above the others and activates it.
 void bring_to_front(QWidget* w);
+// Raises a child widget above its siblings; the window's overlay stays above it.
+void raise_child(QWidget* w);
 
 // State of Shift (1), Ctrl (2), Alt (4) now.
 int shift_state();

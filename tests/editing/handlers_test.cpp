@@ -617,6 +617,9 @@ TEST_F(EditingTest, TheMenuTagFollowsThePositionedItem)
     ui::click("enazwa", ctl(tagged), 2);
     const int from = lista.biezacy_wiersz;
     ASSERT_EQ(control_item(row_control(from)), tagged);
+    // The up-down keys are seen, above the list.
+    QWidget* upa = ui::find_widget("upa");
+    EXPECT_TRUE(pixels::shown(upa));
 
     fire(ui::Ev::DownClick, "upa");
     const int to = lista.biezacy_wiersz;

@@ -230,6 +230,30 @@ std::string keep(const QImage& img, const std::string& what)
                                          << keep(k.image, l.name + "-not-drawn");
 }
 
+::testing::AssertionResult shown(QWidget* w)
+{
+    if (!w)
+        return ::testing::AssertionFailure() << "no widget";
+    const QImage seen = screen(w);
+    if (seen.isNull())
+        return ::testing::AssertionFailure() << "the window is not on screen";
+    const QImage own = render(w);
+    if (!w->isVisible() || own.size() != seen.size())
+        return ::testing::AssertionFailure() << "the widget is hidden";
+    int differ = 0;
+    for (int y = 0; y < seen.height(); ++y) {
+        const QRgb* a = reinterpret_cast<const QRgb*>(seen.constScanLine(y));
+        const QRgb* b = reinterpret_cast<const QRgb*>(own.constScanLine(y));
+        for (int x = 0; x < seen.width(); ++x)
+            differ += distance(a[x], QColor(b[x])) > 24 ? 1 : 0;
+    }
+    if (differ * 50 <= seen.width() * seen.height())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the screen differs from the widget's own paint in " << differ << " of "
+                                         << seen.width() * seen.height() << " pixels; images "
+                                         << keep(seen, "shown-screen") << " " << keep(own, "shown-own");
+}
+
 ::testing::AssertionResult plain(const QImage& img, QRect r, QColor c, int tolerance)
 {
     if (img.isNull())

@@ -61,6 +61,10 @@ int ink(const QImage& img, QRect r, QColor ink, QColor paper);
 // A label is not on screen: at most a few pixels of its rectangle show its background (or,
 // for a transparent one, its text colour).
 ::testing::AssertionResult not_drawn(const ui::Label& l);
+// A real widget is on screen as it paints itself: the screen and a fresh render of it differ
+// in at most 2 % of its pixels (rounded corners show what lies below). Fails when it is
+// hidden, covered by a sibling or outside its window.
+::testing::AssertionResult shown(QWidget* w);
 // Every pixel of r is c (within tolerance): nothing is drawn or left behind there.
 ::testing::AssertionResult plain(const QImage& img, QRect r, QColor c, int tolerance = 8);
 inline ::testing::AssertionResult plain(const QImage& img, QRect r, ui::Rgb c, int tolerance = 8)
