@@ -357,6 +357,10 @@ QString fit_caption(const QString& text, const QFontMetrics& fm, int width)
     }
     if (fm.horizontalAdvance(text) <= width)
         return text;
+    // Blanks around the text give way first.
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() != text.size() && fm.horizontalAdvance(trimmed) <= width)
+        return trimmed;
     // A number at the end (a price, with or without "zł.") stays whole; the text before it
     // gives way.
     static const QRegularExpression number(QStringLiteral("(?:^|\\s+)-?\\d+(?:[.,]\\d+)?(?:\\s*zł\\.?)?\\s*$"));

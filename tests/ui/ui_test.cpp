@@ -315,6 +315,10 @@ TEST_F(Ui, CaptionsTooWideAreCutAtTheirEndAndKeepTheirPriceWhole)
             EXPECT_FALSE(got.contains(ell));
         }
     }
+    // The blanks around a caption give way before any of its letters (" X " on a close key).
+    const QString key = QStringLiteral(" X ");
+    EXPECT_EQ(ui::fit_caption(key, fm, fm.horizontalAdvance(QStringLiteral("X")) + 1), QStringLiteral("X"));
+    EXPECT_EQ(ui::fit_caption(key, fm, fm.horizontalAdvance(key)), key);
 }
 
 }  // namespace
