@@ -155,8 +155,8 @@ void build_window()
                             Kolumna{"Obecnie", 135}},
                            19);
     st.tabela_przekazan.buduj(s, "hprzekazania", 10, 84,
-                              {Kolumna{"Data i godzina", 140}, Kolumna{"Operacja", 150}, Kolumna{"Wynik", 90},
-                               Kolumna{"Komputer", 215}, Kolumna{"Szczegóły", 329}},
+                              {Kolumna{"Data i godzina", 140}, Kolumna{"Operacja", 130}, Kolumna{"Wynik", 90},
+                               Kolumna{"Komputer", 235}, Kolumna{"Szczegóły", 329}},
                               19);
     st.tabela_wersji.po_wyborze = [](int row) { historia_wybierz(row); };
 
@@ -211,7 +211,7 @@ std::string wynik_slowami(const std::string& wynik)
 
 std::string komputer_slowami(const history::Przekazanie& p)
 {
-    if (p.inny_komputer) return p.inny_komputer->empty() ? "inny komputer" : "inny komputer, plik z " + *p.inny_komputer;
+    if (p.inny_komputer) return p.inny_komputer->empty() ? "inny komputer" : "inny komputer, " + *p.inny_komputer;
     return p.pliki.empty() ? "" : "ten komputer";
 }
 

@@ -15,7 +15,7 @@ std::string rodzaj_slowami(const std::string& rodzaj);
 // A hand-over's operation and outcome as the operator reads them.
 std::string operacja_slowami(const std::string& operacja);
 std::string wynik_slowami(const std::string& wynik);
-// Which computer wrote the server files a hand-over met: "inny komputer, plik z <time>",
+// Which computer wrote the server files a hand-over met: "inny komputer, <the server's file time>",
 // "ten komputer", or "" for a row that names no server file.
 std::string komputer_slowami(const history::Przekazanie& p);
 // One line of differences as the window shows it: item, field, in the version, now.

@@ -142,7 +142,7 @@ bool no_other_computer(HandoverRow& row)
     if (k.dalej) return true;
     row.pominieto = k.pominieto;
     row.tekst = k.powod;
-    strip(k.powod);
+    strip(k.komunikat.empty() ? k.powod : k.komunikat);
     finish();
     return false;
 }
@@ -345,6 +345,7 @@ void pobierz_z_serwera()
             if (srv.bledy_ftp == 0) doftp("rd", n, fetched_name(n));
         }
         bool both = srv.bledy_ftp == 0 && local_exists(fetched_name(names[0])) && local_exists(fetched_name(names[1]));
+        std::string shown;  // merged or cancelled: what the strip says
         if (both) {
             auto products = core::read_file(local_path(fetched_name(names[0])));
             auto menu = core::read_file(local_path(fetched_name(names[1])));
@@ -366,6 +367,7 @@ void pobierz_z_serwera()
                 row.pominieto = !done;
                 row.wersja = before.wersja;
                 row.tekst = before.powod;
+                shown = before.komunikat;
             } else if (!core::replace_pair(local_path(names[0]), *products, local_path(names[1]), *menu, &failed,
                                            &error)) {
                 // Both working files change together: a crash leaves both old or both new.
@@ -379,8 +381,8 @@ void pobierz_z_serwera()
         }
         for (const auto& n : names)
             if (local_exists(fetched_name(n))) core::remove_file(local_path(fetched_name(n)));
-        if (!row.tekst.empty()) {
-            strip(row.tekst);
+        if (!shown.empty()) {
+            strip(shown);
         } else {
             if (!both && srv.bledy_ftp == 0) ++srv.bledy_ftp;
             report_transfer("Odczyt udany", "Odczyt nieudany");

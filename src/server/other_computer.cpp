@@ -6,6 +6,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/damage.h"
 #include "catalogue/reader.h"
+#include "catalogue/set_pricing.h"
 #include "catalogue/writer.h"
 #include "changes/conflict_window.h"
 #include "changes/review.h"
@@ -27,7 +28,9 @@ const char* const kZmianyNieWyslane = "Pliki tej kasy mają zmiany, których nie
 
 namespace {
 
-const char* const kNieOdczytano = "Nie udało się odczytać kopii cennika z serwera";
+const char* const kNieOdczytano = "Nie można odczytać kopii z serwera";
+const char* const kNicNieWyslano = "Nic nie wysłano";
+const char* const kPolaczono = "Połączono zmiany z innego komputera";
 
 // The server's copy lands beside the working files under this prefix and is removed at once.
 std::string copy_name(const std::string& name) { return "serwer " + name; }
@@ -60,6 +63,16 @@ bool known(const std::string& name, std::string_view bytes, const Shared& shared
     return bytes == (name == kat_ctx.plik_produkty ? shared.files->produkty : shared.files->menu);
 }
 
+// A pair as the editor would save it, sets priced as sums worked out: a copy never saved by
+// the editor shows no set price changes that are only the sums filled in.
+history::Snapshot saved_snapshot(std::string_view produkty, std::string_view menu)
+{
+    auto k = std::make_unique<Catalogue>();
+    read_catalogue(&produkty, &menu, *k, ReadEnv{});
+    normalise_sets(*k);
+    return history::snapshot_of(*k);
+}
+
 std::string local_time(long long seconds) { return seconds > 0 ? history::czas_text(std::time_t(seconds)) : ""; }
 
 void reload_register()
@@ -86,7 +99,7 @@ Merged merge(const Shared& shared, const std::string& ours_p, const std::string&
     const std::string_view tp(theirs_p), tm(theirs_m);
     if (auto d = find_damage(tp, tm)) {
         zapisz_debug("Kontrola serwera: kopia na serwerze uszkodzona: " + d->problem);
-        out.text = "Uszkodzona kopia cennika na serwerze - nic nie połączono";
+        out.text = "Uszkodzona kopia na serwerze";
         return out;
     }
     const history::MergePlan plan =
@@ -192,7 +205,7 @@ KontrolaSerwera sprawdz_zmiany_na_serwerze()
     if (!read_ok) {
         zapisz_debug("Kontrola serwera: kopia cennika na serwerze nieczytelna");
         doftp("close", "", "");
-        return {false, false, kNieOdczytano};
+        return {false, false, kNieOdczytano, kNieOdczytano};
     }
     for (int i = 0; i < 2; ++i)
         if (theirs[i]) zapamietaj_plik_serwera('p', names[i], *theirs[i]);
@@ -217,9 +230,10 @@ KontrolaSerwera sprawdz_zmiany_na_serwerze()
     auto server = std::make_unique<Catalogue>();
     const std::string_view tpv(tp), tmv(tm);
     read_catalogue(&tpv, &tmv, *server, ReadEnv{});
-    const history::Snapshot now = history::snapshot_of_files(tp, tm);
-    const history::Snapshot before = shared.files ? history::snapshot_of_files(shared.files->produkty, shared.files->menu)
-                                                  : history::snapshot_of_files(*ours[0], *ours[1]);
+    normalise_sets(*server);
+    const history::Snapshot now = history::snapshot_of(*server);
+    const history::Snapshot before = shared.files ? saved_snapshot(shared.files->produkty, shared.files->menu)
+                                                  : saved_snapshot(*ours[0], *ours[1]);
     changes::Review r = changes::review_of(*server, now, &before, core::today());
     r.refusals.clear();
     r.warnings.clear();
@@ -231,26 +245,31 @@ KontrolaSerwera sprawdz_zmiany_na_serwerze()
     switch (changes::pokaz_przeglad(title, kNowszaWersjaNaSerwerze, r, keys)) {
     case changes::Wynik::Zastosuj: {
         const Merged m = merge(shared, *ours[0], *ours[1], tp, tm, time, true);
+        // Merged, nothing is sent: the operator looks at the result and sends again.
+        out.pominieto = true;
         out.powod = m.written ? "Połączono ze zmianami z innego komputera (" + m.summary + "). Nic nie wysłano."
                               : m.text;
+        out.komunikat = m.written ? kPolaczono : m.text;
         return out;
     }
     case changes::Wynik::Wyslij: break;
     default:
         out.pominieto = true;
         out.powod = "Anulowano: " + std::string(kNowszaWersjaNaSerwerze);
+        out.komunikat = kNicNieWyslano;
         return out;
     }
     if (!zapytaj("Wysłać mimo to? Zmiany zapisane na serwerze z innego komputera zostaną zastąpione.")) {
         out.pominieto = true;
         out.powod = "Anulowano: " + std::string(kNowszaWersjaNaSerwerze);
+        out.komunikat = kNicNieWyslano;
         return out;
     }
     zapisz_debug("Kontrola serwera: wysłano mimo zmian z innego komputera");
     int level = -1;
     sprawdz_serwer(level);
     if (level != 5) {
-        out.powod = srv.blad_lokalny.empty() ? "Nie jesteś zalogowany" : srv.blad_lokalny;
+        out.powod = out.komunikat = srv.blad_lokalny.empty() ? "Nie jesteś zalogowany" : srv.blad_lokalny;
         doftp("close", "", "");
         return out;
     }
@@ -276,8 +295,9 @@ PrzedPobraniem przed_pobraniem(const std::string& produkty, const std::string& m
     auto mine = std::make_unique<Catalogue>();
     const std::string_view p(*ours_p), m(*ours_m);
     read_catalogue(&p, &m, *mine, ReadEnv{});
-    const history::Snapshot server = history::snapshot_of_files(produkty, menu);
-    changes::Review r = changes::review_of(*mine, history::snapshot_of_files(*ours_p, *ours_m), &server, core::today());
+    normalise_sets(*mine);
+    const history::Snapshot server = saved_snapshot(produkty, menu);
+    changes::Review r = changes::review_of(*mine, history::snapshot_of(*mine), &server, core::today());
     r.refusals.clear();
     r.warnings.clear();
     const std::vector<changes::Przycisk> keys = {{"Pobierz i połącz", changes::Wynik::Zastosuj, false},
@@ -290,17 +310,19 @@ PrzedPobraniem przed_pobraniem(const std::string& produkty, const std::string& m
     default:
         out.wynik = PrzedPobraniem::Anuluj;
         out.powod = "Anulowano: " + std::string(kZmianyNieWyslane);
+        out.komunikat = "Odczyt anulowany";
         return out;
     }
     if (other) historia.inny_komputer = time;
     const Merged merged = merge(shared, *ours_p, *ours_m, produkty, menu, time, false);
     if (!merged.written) {
         out.wynik = PrzedPobraniem::Anuluj;
-        out.powod = merged.text;
+        out.powod = out.komunikat = merged.text;
         return out;
     }
     out.wynik = PrzedPobraniem::Polaczono;
     out.wersja = merged.theirs;
     out.powod = "Odczyt udany - połączono z plikami tej kasy (" + merged.summary + ")";
+    out.komunikat = "Odczyt udany - połączono zmiany";
     return out;
 }

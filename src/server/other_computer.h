@@ -13,7 +13,8 @@ extern const char* const kZmianyNieWyslane;
 struct KontrolaSerwera {
     bool dalej = true;       // send; the session is open in the register folder
     bool pominieto = false;  // the operator cancelled (the hand-over is skipped, not failed)
-    std::string powod;       // why not, for the operator and the hand-over row
+    std::string powod;       // why not, for the hand-over row
+    std::string komunikat;   // ... and in short, for the message strip
 };
 
 // Runs in the session of an upload, in the register folder, once the working files are
@@ -27,7 +28,8 @@ KontrolaSerwera sprawdz_zmiany_na_serwerze();
 struct PrzedPobraniem {
     enum Wynik { Zastap, Polaczono, Anuluj } wynik = Zastap;
     long long wersja = 0;  // Polaczono: the version of the fetched pair
-    std::string powod;     // Polaczono, Anuluj: the operator's last word
+    std::string powod;     // Polaczono, Anuluj: for the hand-over row
+    std::string komunikat; // ... and in short, for the message strip
 };
 PrzedPobraniem przed_pobraniem(const std::string& produkty, const std::string& menu);
 

@@ -312,7 +312,7 @@ TEST_F(TwoComputers, RowsHoldTheServerFilesAndTheOtherComputer)
 
     historia_zmian();
     historia_strona(1);
-    EXPECT_EQ(core::trim(ui::label("hprzekazania", 1 * 16 + 3).caption), "inny komputer, plik z " + *rows[0].inny_komputer);
+    EXPECT_EQ(core::trim(ui::label("hprzekazania", 1 * 16 + 3).caption), "inny komputer, " + *rows[0].inny_komputer);
     EXPECT_EQ(core::trim(ui::label("hprzekazania", 0 * 16 + 3).caption), "ten komputer");
     historia_strona(0);
     // The fetched version another computer wrote, among this folder's own.
