@@ -5,7 +5,6 @@
 
 #include <cstdio>
 
-#include "catalogue/reader.h"
 #include "core/files.h"
 #include "core/text.h"
 
@@ -70,12 +69,7 @@ DebugLogBatch::~DebugLogBatch() { end_batch(); }
 
 void dopisuj_do_dziennika() { g_started = true; }
 
-void podlacz_dziennik_czytnika()
-{
-    ReaderHooks& hooks = reader_hooks();
-    hooks.log = zapisz_debug;
-    hooks.log_batch = [](bool start) { start ? begin_batch() : end_batch(); };
-}
+void debug_log_batch(bool start) { start ? begin_batch() : end_batch(); }
 
 void debug_log_reset_for_tests(const std::string& folder)
 {

@@ -20,8 +20,9 @@ public:
 // beside an editor whose log it must not empty.
 void dopisuj_do_dziennika();
 
-// The catalogue reader's lines go to this log, a read's lines in one batch.
-void podlacz_dziennik_czytnika();
+// The start (true) and end (false) of a batch of lines, as DebugLogBatch makes one: the
+// catalogue reader's hook.
+void debug_log_batch(bool start);
 
 // The folder of debug.txt and cenowka.rtf.
 std::string desktop_folder();

@@ -85,6 +85,11 @@ void written(WriteMode mode, std::string_view p, std::string_view m)
 
 }  // namespace
 
+void historia_po_zapisie(WriteMode mode, std::string_view products, std::string_view menu)
+{
+    written(mode, products, menu);
+}
+
 void otworz_historie()
 {
     // What was told this run stays told.
@@ -99,13 +104,11 @@ void otworz_historie()
         return;
     }
     if (!o.moved_to.empty()) moved_aside(o.moved_to);
-    writer_hooks().written = written;
 }
 
 void zamknij_historie()
 {
     zatrzymaj_przerzedzanie_historii();
-    writer_hooks().written = nullptr;
     historia.oczekujace.clear();
     historia.zaplanowana = false;
     historia.store.close();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/writer.h"
 #include "history/store.h"
 
 struct HistoryState {
@@ -30,10 +31,13 @@ struct HistoryState {
 };
 extern HistoryState historia;
 
-// Opens historia.db in the current (data) folder and hooks the writer.
+// Opens historia.db in the current (data) folder.
 void otworz_historie();
-// Closes it and unhooks the writer (tests); a thinning under way is stopped first.
+// Closes it (tests); a thinning under way is stopped first.
 void zamknij_historie();
+// Both catalogue files written with these bytes (the writer's hook): while the history is
+// open, the version is recorded, an editing save's after the next paint.
+void historia_po_zapisie(WriteMode mode, std::string_view products, std::string_view menu);
 // Shows what opening the history had to say before the application existed (a damaged file
 // moved aside, a history that cannot be used); the start calls it once its window is built.
 void powiedz_o_historii();

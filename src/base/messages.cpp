@@ -381,7 +381,7 @@ bool czekaj_na_odpowiedz()
     return !komunikaty.koniec_zadany;
 }
 
-void set_program_end_hook(std::function<void()> hook) { g_end_hook = std::move(hook); }
+void set_program_end_for_tests(std::function<void()> hook) { g_end_hook = std::move(hook); }
 bool end_requested() { return komunikaty.koniec_zadany; }
 
 bool zapytaj(const std::string& text)

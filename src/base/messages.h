@@ -42,9 +42,9 @@ bool czekaj_na_odpowiedz();
 // an answer, is false and ends nothing.
 bool zapytaj(const std::string& text);
 
-// What "NIE" does to end the program; the default quits the application (nothing when
-// scripted, for tests). end_requested() tells whether it was asked for.
-void set_program_end_hook(std::function<void()> hook);
+// "NIE" ends the program: it quits the application (nothing when scripted). Tests may put
+// another end in its place. end_requested() tells whether it was asked for.
+void set_program_end_for_tests(std::function<void()> end);
 bool end_requested();
 
 // The question text as shown: CR LF in front below 48 characters, another below 24

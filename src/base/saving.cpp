@@ -18,11 +18,6 @@ void powiedz_o_bledzie_zapisu(const std::string& file, int error)
     komunikat_wynik(text);
 }
 
-void podlacz_zapis()
-{
-    writer_hooks().failed = [](const SaveFailure& f) { powiedz_o_bledzie_zapisu(f.file, f.error); };
-}
-
 bool zapisz_lub_powiedz(const std::string& path, std::string_view bytes)
 {
     int error = 0;

@@ -7,9 +7,6 @@
 
 struct CatalogueDamage;
 
-// Ties the writer's failures to the message below; called at start-up.
-void podlacz_zapis();
-
 // "Nie udało się zapisać cennika: " + file + " (" + reason + ")", and a debug line.
 void powiedz_o_bledzie_zapisu(const std::string& file, int error);
 

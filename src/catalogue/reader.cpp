@@ -436,7 +436,6 @@ std::optional<CatalogueDamage> wczytaj_katalog()
     };
     read_catalogue(products ? &pv : nullptr, menu ? &mv : nullptr, kat, env);
     auto& hooks = reader_hooks();
-    if (hooks.header_dates) hooks.header_dates(kat.last_sent, kat.new_prices_date);
     if (hooks.files_status) hooks.files_status(kat.files_read == 2);
     // An empty products file is not read, but beside a menu that lists items it is damage.
     std::optional<std::string_view> pd, md;

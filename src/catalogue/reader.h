@@ -35,10 +35,9 @@ void read_working_files(Catalogue& k, bool tryb_grup);
 void read_products(std::string_view bytes, Catalogue& k, const ReadEnv& env);
 void read_menu(std::string_view bytes, Catalogue& k);
 
-// Called by wczytaj_katalog; the layers above set them.
+// Called by wczytaj_katalog; app/wiring.cpp sets them.
 struct ReaderHooks {
-    std::function<void(core::Day last_sent, core::Day new_prices)> header_dates;
-    std::function<void(bool both_files)> files_status;
+    std::function<void(bool both_files)> files_status;  // the register button's look
     // Where the read's "Błąd -> " lines go (null: dropped), and the start (true) and end
     // (false) of one read, so that the sink can keep its file open meanwhile.
     std::function<void(const std::string&)> log;

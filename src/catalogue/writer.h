@@ -47,6 +47,7 @@ struct ReadBack {
 };
 bool zapisz_i_wczytaj(ReadBack* read = nullptr);
 
+// Called by zapisz_katalog; app/wiring.cpp sets them.
 struct WriterHooks {
     std::function<void(const SaveFailure&)> failed;  // tells the operator
     // Both files of a write are in place, with these bytes: the history records them.

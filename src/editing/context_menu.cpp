@@ -5,6 +5,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/writer.h"
+#include "editing/editing.h"
 #include "editing/item_move.h"
 #include "editing/row_clicks.h"
 #include "editing/side_panel.h"
@@ -15,9 +16,9 @@
 #include "window/build.h"
 #include "window/grid.h"
 #include "window/groups.h"
+#include "window/hooks.h"
 #include "window/rows.h"
 
-std::function<void(bool, int)> pokaz_historie_ceny;
 
 namespace {
 
@@ -89,26 +90,26 @@ void menu_wiersza(int c)
     const char* const kCofnij = "Cofnij zmianę cen";
     // The price change of many rows: editing mode only.
     auto add_bulk = [&](std::vector<std::string>& entries) {
-        if (!zmiana_cen.otworz || kat_ctx.tryb_widoku == ViewMode::Printing) return;
+        if (!window_hooks().bulk_change || kat_ctx.tryb_widoku == ViewMode::Printing) return;
         entries.insert(entries.end(), {"-", kZmiana});
-        if (zmiana_cen.do_cofniecia && zmiana_cen.do_cofniecia()) entries.push_back(kCofnij);
+        if (window_hooks().bulk_undoable && window_hooks().bulk_undoable()) entries.push_back(kCofnij);
     };
     auto bulk_chosen = [&](const std::string& chosen) {
-        if (chosen == kZmiana) zmiana_cen.otworz(0);
-        else if (chosen == kCofnij) zmiana_cen.cofnij();
+        if (chosen == kZmiana) window_hooks().bulk_change(0);
+        else if (chosen == kCofnij) window_hooks().bulk_undo();
         else return false;
         return true;
     };
     if (lista.tryb_listy == 1) {
         const int s = control_slot(c);
-        const bool history = pokaz_historie_ceny && s >= 0 && s < kSlots && control_position(c) > 0;
+        const bool history = editing_hooks().price_history && s >= 0 && s < kSlots && control_position(c) > 0;
         std::vector<std::string> entries{"Drukowanie cen"};
         if (history) entries.insert(entries.end(), {"-", kHistoria});
         add_bulk(entries);
         int k = ui::popup(entries);
         if (k < 0 || k >= int(entries.size())) return;
         if (k == 0) ustaw_tryb(ViewMode::Printing);
-        else if (history && k == 2) pokaz_historie_ceny(true, s);
+        else if (history && k == 2) editing_hooks().price_history(true, s);
         else bulk_chosen(entries[k]);
         return;
     }
@@ -119,7 +120,7 @@ void menu_wiersza(int c)
                    "Usuń " + (item_exists(i) ? kat.items[i].name : std::string())};
     else
         entries = {"Drukowanie cen"};
-    if (pokaz_historie_ceny && item_exists(i)) entries.insert(entries.end(), {"-", kHistoria});
+    if (editing_hooks().price_history && item_exists(i)) entries.insert(entries.end(), {"-", kHistoria});
     add_bulk(entries);
     int k = ui::popup(entries);
     if (k < 0 || k >= int(entries.size())) return;
@@ -131,7 +132,7 @@ void menu_wiersza(int c)
     }
     // Reading the history changes nothing: open in printing mode too.
     if (chosen == kHistoria) {
-        pokaz_historie_ceny(false, i);
+        editing_hooks().price_history(false, i);
         return;
     }
     // Everything else changes the catalogue, which printing mode locks.

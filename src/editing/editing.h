@@ -20,11 +20,14 @@ void reset_edycji();
 // panel, the finishes the control of the list row clicked meanwhile.
 enum class CompositionStep { ChangeStart = 1, ChangeFinish = 2, AddStart = 3, AddFinish = 4, Remove = 5 };
 
-// What price editing asks of the set editor above it; the application connects them.
+// What price editing asks of the layers above it; app/wiring.cpp sets them.
 struct EditingHooks {
-    std::function<void(CompositionStep step, int position)> change_component;
+    std::function<void(CompositionStep step, int position)> change_component;  // the set editor
     // The in-place editor's event (etb_MouseDown); button 2 opens its menu.
     std::function<void(int button, int shift, int x, int y)> field_event;
+    // What "Historia ceny" opens for a product (false, item number) or a set (true, slot
+    // code); without it the row menu leaves the entry out.
+    std::function<void(bool set, int number)> price_history;
 };
 EditingHooks& editing_hooks();
 

@@ -140,7 +140,6 @@ void okno_serwera_przelacz(int marks, const std::string& command)
         s->set_back(kRed);
         okno_serwera(0);
         set_status_line(kOffline);
-        reader_hooks().files_status = [](bool both) { pokaz_polaczenie(both ? 1 : 0); };
         rejestruj_przyciski_naglowka();
         return;
     }

@@ -205,16 +205,16 @@ void filtr2_MouseDown(int button, int shift, int x, int y)
     const int n = kat.group_count;
     std::vector<std::string> pozycje = pozycje_menu_grup();
     // The price change of many items: editing mode only.
-    const bool zmiana = zmiana_cen.otworz && kat_ctx.tryb_widoku != ViewMode::Printing;
-    const bool cofniecie = zmiana && zmiana_cen.do_cofniecia && zmiana_cen.do_cofniecia();
+    const bool zmiana = window_hooks().bulk_change && kat_ctx.tryb_widoku != ViewMode::Printing;
+    const bool cofniecie = zmiana && window_hooks().bulk_undoable && window_hooks().bulk_undoable();
     if (zmiana) pozycje.insert(pozycje.end(), {"-", "Zmiana cen..."});
     if (cofniecie) pozycje.push_back("Cofnij zmianę cen");
     int k = ui::popup(pozycje);
     if (zmiana && k == n + 3) {
         int i = control_item(row_control(lista.biezacy_wiersz));
-        zmiana_cen.otworz(item_exists(i) && kat.items[i].group > 0 ? kat.items[i].group : 1);
+        window_hooks().bulk_change(item_exists(i) && kat.items[i].group > 0 ? kat.items[i].group : 1);
     } else if (cofniecie && k == n + 4) {
-        zmiana_cen.cofnij();
+        window_hooks().bulk_undo();
     } else if (k == n) {
         const ui::Label& b = ui::label("filtr2");
         otworz_nowa_grupe(b.x + x / ui::kTwips, b.y + y / ui::kTwips);

@@ -14,7 +14,6 @@
 #include "window/filters.h"
 #include "window/rows.h"
 
-ZmianaCenHooks zmiana_cen;
 
 std::vector<std::string> pozycje_menu_grup()
 {

@@ -17,11 +17,3 @@ void otworz_nowa_grupe(int x, int y);
 // members follow their group down one place; rebuild, write, re-read, redraw.
 void usun_grupe(int g);
 
-// "Zmiana cen..." and "Cofnij zmianę cen" of the row menu and the group menu. The window lies
-// above the list and is hooked in at start-up; without hooks the menus leave the entries out.
-struct ZmianaCenHooks {
-    std::function<void(int grupa)> otworz;  // grupa 1..99: opened from the group menu on that group
-    std::function<bool()> do_cofniecia;     // a change of this register can be taken back
-    std::function<void()> cofnij;
-};
-extern ZmianaCenHooks zmiana_cen;

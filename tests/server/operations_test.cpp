@@ -109,12 +109,6 @@ public:
         ks.zaladowana = ks.kasy[1];
     }
 
-    void TearDown() override
-    {
-        reader_hooks().files_status = nullptr;
-        ServerTest::TearDown();
-    }
-
     std::vector<std::string> strips()
     {
         std::vector<std::string> out;

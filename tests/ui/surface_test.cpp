@@ -353,7 +353,7 @@ TEST_F(Surfaces, StripLiesOnTheGivenWindowAboveItsChildren)
 TEST_F(Surfaces, QuestionAnswers)
 {
     bool ended = false;
-    set_program_end_hook([&] { ended = true; });
+    set_program_end_for_tests([&] { ended = true; });
     komunikaty.odpowiedz_tak = 0;
 
     buduj_pytanie();
@@ -384,7 +384,7 @@ TEST_F(Surfaces, QuestionAnswers)
     EXPECT_FALSE(ended);
     click_at(&q, {60, 330});
     EXPECT_EQ(komunikaty.odpowiedz_tak, 1);
-    set_program_end_hook(nullptr);
+    set_program_end_for_tests(nullptr);
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ TEST_F(Filters, GroupMenuOffersGroupsAddAndDelete)
     ui::script().popup_answers = {0};  // a group entry: nothing
     ui::click("filtr2", 0, 2);
     EXPECT_EQ(last_popup(), (std::vector<std::string>{"- Zupy dnia", "- Napoje zimne", " + dodaj nową grupę",
-                                                      " - usuń grupę"}));
+                                                      " - usuń grupę", "-", "Zmiana cen..."}));
     ui::click("filtr2", 0, 2);  // dismissed
     EXPECT_FALSE(ui::try_widget("eta")->isVisible());
     EXPECT_EQ(filtry.nowa_grupa, 0);
