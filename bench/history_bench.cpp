@@ -2,11 +2,16 @@
 // different version, one transaction per simulated day, then the start's thinning of the
 // next day. Versions come from a few precompressed variants, so the figure is the store's
 // own: the file's size after the year (target: under 60 MB) and the time of one day.
+// Then a year never thinned (twenty saves a day), thinned as the running editor does it, off
+// its thread, while saves go on: how long a save waits meanwhile.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -19,6 +24,7 @@
 #include "core/dates.h"
 #include "history/sha256.h"
 #include "history/store.h"
+#include "base/history_service.h"
 
 namespace {
 
@@ -129,6 +135,96 @@ void BM_HistoryYear(benchmark::State& state)
 }
 
 BENCHMARK(BM_HistoryYear)->Unit(benchmark::kSecond)->Iterations(1);
+
+double ms_since(std::chrono::steady_clock::time_point t)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+// A save every 20 ms, as the editor records one (compressed, written, committed and
+// checkpointed), two variants in turn: the time of each, in ms.
+std::vector<double> saves(const std::vector<history::Pliki>& files, const std::function<bool()>& go_on)
+{
+    std::vector<double> out;
+    for (size_t n = 0; go_on(); ++n) {
+        const history::Pliki& f = files[n % files.size()];
+        auto t = std::chrono::steady_clock::now();
+        historia.store.record_version("Pelny", "Kasa1", history::Rodzaj::zapis, f.produkty, f.menu);
+        out.push_back(ms_since(t));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void BM_ThinningBesideSaves(benchmark::State& state)
+{
+    constexpr int kSaves = 20;
+    const auto vs = variants();
+    char tmpl[] = "/tmp/taryfik-thinning-bench-XXXXXX";
+    if (!mkdtemp(tmpl)) {
+        state.SkipWithError("mkdtemp");
+        return;
+    }
+    const std::string dir = tmpl, db = dir + "/historia.db";
+    double thinning_s = 0, alone_max = 0, beside_max = 0, beside_median = 0, beside_n = 0, left = 0, mb_before = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(db);
+        const core::Day today = core::today();
+        {
+            history::Store store;
+            if (!store.open(db).ok) {
+                state.SkipWithError("open failed");
+                break;
+            }
+            int n = 0;
+            for (core::Day d = today - kDays; d < today; ++d)
+                store.transaction([&] {
+                    for (int s = 0; s < kSaves; ++s, ++n) {
+                        const Variant& v = vs[n % kVariants];
+                        store.insert_compressed("Pelny", "Kasa1", time_of(d, s), "zapis", v.skrot, v.produkty_z,
+                                                v.menu_z);
+                    }
+                    return true;
+                });
+        }
+        mb_before = footprint(db) / 1e6;
+        if (!historia.store.open(db).ok) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        std::vector<history::Pliki> files;
+        for (int v = 0; v < 2; ++v)
+            files.push_back({*history::decompress(vs[v].produkty_z), *history::decompress(vs[v].menu_z)});
+        int k = 0;
+        auto alone = saves(files, [&] { return k++ < 20; });
+        alone_max = alone.back();
+        state.ResumeTiming();
+        auto t = std::chrono::steady_clock::now();
+        przerzedz_historie();
+        auto beside = saves(files, [] { return przerzedzanie_historii_trwa(); });
+        thinning_s = ms_since(t) / 1000;
+        state.PauseTiming();
+        beside_n = double(beside.size());
+        beside_max = beside.empty() ? 0 : beside.back();
+        beside_median = beside.empty() ? 0 : beside[beside.size() / 2];
+        left = double(historia.store.versions("Pelny", "Kasa1").size());
+        zamknij_historie();
+        state.ResumeTiming();
+    }
+    state.counters["thinning_s"] = thinning_s;
+    state.counters["save_max_ms"] = beside_max;
+    std::printf("\na year never thinned: %.0f versions, %.1f MB; thinned off the window's thread in %.2f s, %.0f "
+                "versions left\n",
+                double(kDays * kSaves), mb_before, thinning_s, left);
+    std::printf("a save meanwhile (%.0f of them): median %.1f ms, longest %.1f ms; without the thinning: longest %.1f ms\n",
+                beside_n, beside_median, beside_max, alone_max);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+BENCHMARK(BM_ThinningBesideSaves)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

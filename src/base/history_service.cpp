@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -221,7 +222,12 @@ void przerzedz_historie()
         history::Store store;
         std::string error;
         auto o = store.attach(path);
-        const int removed = o.ok ? store.thin(today, &error, [&t] { return t.stop.load(); }) : -1;
+        // A pause before each step lets a save of the window's thread take the file meanwhile.
+        auto give_way = [&t] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return t.stop.load();
+        };
+        const int removed = o.ok ? store.thin(today, &error, give_way) : -1;
         if (!o.ok) error = o.error;
         store.close();
         if (removed < 0)
@@ -238,6 +244,8 @@ void zaplanuj_przerzedzenie_historii()
 }
 
 void zatrzymaj_przerzedzanie_historii() { thinning().finish(); }
+
+bool przerzedzanie_historii_trwa() { return thinning().running; }
 
 std::optional<history::Wersja> ostatnia_wersja()
 {

@@ -64,6 +64,8 @@ void przerzedz_historie();
 void zaplanuj_przerzedzenie_historii();
 // Stops a thinning under way between two of its steps and waits for it.
 void zatrzymaj_przerzedzanie_historii();
+// True while a thinning is under way.
+bool przerzedzanie_historii_trwa();
 
 // The current register's newest version that can be restored (not a conversion).
 std::optional<history::Wersja> ostatnia_wersja();

@@ -225,6 +225,18 @@ std::string Store::fail(int rc, const char* what)
     return what ? r + " (" + what + ")" : r;
 }
 
+namespace {
+// A busy file is tried again every 2 ms up to kBusyTimeoutMs: a save waits for the step that
+// holds the file and little more (SQLite's own timeout sleeps longer and longer).
+int wait_a_little(void*, int tries)
+{
+    constexpr int kStepMs = 2;
+    if (tries * kStepMs >= kBusyTimeoutMs) return 0;
+    sqlite3_sleep(kStepMs);
+    return 1;
+}
+}  // namespace
+
 Store::Opened Store::open(const std::string& path)
 {
     close();
@@ -253,7 +265,7 @@ Store::Opened Store::open_file(int flags)
         return o;
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_handler(db_, wait_a_little, nullptr);
     std::string error;
     if (!prepare_schema(&error)) {
         o.error = error;
@@ -773,7 +785,10 @@ int Store::thin(core::Day today, std::string* error, const std::function<bool()>
     if (!db_) return -1;
     // Versions of this day and the six before it stay whole.
     const std::string cutoff = core::date_to_text(today - (kDaysKeptWhole - 1));
-    constexpr int kBatch = 200;  // rows per transaction
+    constexpr int kBatch = 20;  // rows per transaction: a few milliseconds
+    // Each step's pages go into the file at once, without waiting for anyone, so that the
+    // checkpoint of the next save finds little to move.
+    auto give_log_back = [&] { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); };
     int removed = 0;
     std::string e;
     for (bool more = true; more;) {
@@ -805,15 +820,17 @@ int Store::thin(core::Day today, std::string* error, const std::function<bool()>
             if (error) *error = e;
             return -1;
         }
+        give_log_back();
     }
-    // The freed pages back to the disk, a few megabytes at a time.
+    // The freed pages back to the disk, half a megabyte at a time.
     // (A file made before incremental vacuum was turned on keeps them: the count stays.)
     auto free_pages = [&] {
         Stmt f(db_, "PRAGMA freelist_count");
         return f.ok() && f.step() == SQLITE_ROW ? f.col_int(0) : 0;
     };
     for (long long left = removed > 0 ? free_pages() : 0; left > 0 && !(stop && stop());) {
-        if (sqlite3_exec(db_, "PRAGMA incremental_vacuum(1024)", nullptr, nullptr, nullptr) != SQLITE_OK) break;
+        if (sqlite3_exec(db_, "PRAGMA incremental_vacuum(128)", nullptr, nullptr, nullptr) != SQLITE_OK) break;
+        give_log_back();
         long long now_left = free_pages();
         if (now_left >= left) break;
         left = now_left;

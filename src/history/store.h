@@ -187,9 +187,9 @@ public:
 
     // Older `zapis` versions thinned to the last one of each day: those recorded before the
     // last kDaysKeptWhole days (today counted) and pointed at by no hand-over. Freed pages
-    // go back to the disk. Returns the number removed, -1 on failure. Done in short
-    // transactions, so that another connection's write waits for one of them at most;
-    // `stop`, when given, is asked between them and ends the thinning early.
+    // go back to the disk. Returns the number removed, -1 on failure. Done in short steps, so
+    // that another connection's write waits for one of them at most; `stop`, when given, is
+    // called before each step (it may give way there) and ends the thinning early by true.
     int thin(core::Day today, std::string* error = nullptr, const std::function<bool()>& stop = {});
     // The database's own consistency check; false marks the file damaged.
     bool check(std::string* error = nullptr);
