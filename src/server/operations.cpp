@@ -446,10 +446,11 @@ void export_prices(HandoverRow& row)
 
 }  // namespace
 
-bool eksportuj_ceny_bez_przegladu(std::string* powod)
+bool eksportuj_ceny_bez_przegladu(std::string* powod, bool* pominieto)
 {
     HandoverRow row(history::kEksport);
     export_prices(row);
+    if (pominieto) *pominieto = !row.ok && row.pominieto;
     if (powod && !row.ok) *powod = !row.tekst.empty() ? row.tekst : !srv.powod.empty() ? srv.powod : last_strip;
     return row.ok;
 }

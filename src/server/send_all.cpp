@@ -103,11 +103,12 @@ std::vector<WysylkaKasy> wyslij_do_wszystkich_kas()
         switch (changes::pokaz_przeglad(title, c.opis, review, buttons(), changes::Wynik::AnulujWszystko)) {
         case changes::Wynik::Wyslij: {
             std::string why;
-            if (eksportuj_ceny_bez_przegladu(&why)) {
+            bool skipped = false;
+            if (eksportuj_ceny_bez_przegladu(&why, &skipped)) {
                 row.wynik = history::kOk;
                 row.opis = "Wysłano";
             } else {
-                row.wynik = history::kBlad;
+                row.wynik = skipped ? history::kPominieto : history::kBlad;
                 row.opis = why.empty() ? "Wysyłanie nieudane" : why;
             }
             break;

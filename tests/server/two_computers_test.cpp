@@ -18,6 +18,7 @@
 #include "changes/conflict_window.h"
 #include "changes/history_window.h"
 #include "changes/review_window.h"
+#include "changes/summary_window.h"
 #include "core/files.h"
 #include "core/numbers.h"
 #include "core/text.h"
@@ -45,8 +46,14 @@ const std::string kMenu = "menu Smakosz_Kasa1.baz";
 using testfiles::read;
 using testfiles::write;
 
-enum Op { Save, Export, SendAll };
-const char* op_name(Op o) { return o == Save ? "save" : o == Export ? "export" : "send-all"; }
+enum Op { Save, Export, SendAll, Confirm };
+const char* op_name(Op o)
+{
+    const char* names[] = {"save", "export", "send-all", "confirm"};
+    return names[o];
+}
+// The hand-over row an upload writes.
+std::string row_of(Op o) { return o == Save ? "zapis na serwerze" : o == Confirm ? "zatwierdzenie" : "eksport"; }
 
 // The stop window's keys.
 constexpr int kMerge = 0, kSendAnyway = 1, kCancel = 2;
@@ -140,9 +147,10 @@ public:
     void upload(Op op, std::vector<int> answers = {})
     {
         if (ui::Label* l = ui::try_label("eprzeglad_opis")) l->caption.clear();
-        if (op != Save) answers.insert(answers.begin(), 0);
+        if (op == Export || op == SendAll) answers.insert(answers.begin(), 0);  // the review's "Wyślij"
         for (int k : answers) ui::script().window_answers.push_back(k);
-        ui::script().popup_answers.push_back(op == Save ? 0 : op == Export ? 2 : 10);
+        const int entry[] = {0, 2, 10, 4};
+        ui::script().popup_answers.push_back(entry[op]);
         edata_Click(header::kServer);
         wczytaj_katalog();
     }
@@ -160,13 +168,13 @@ public:
 };
 
 // Computer A changes one price and uploads; B, which fetched before, changes another and
-// uploads in every way: B is stopped with A's change shown, "Anuluj" leaves A's files on the
+// uploads in every way (a confirmation too): B is stopped with A's change shown, "Anuluj" leaves A's files on the
 // server, "Pobierz i połącz" takes A's change into B's files, and B's next upload carries
 // both. A register rewriting its status file in between changes nothing of that.
 TEST_F(TwoComputers, EveryOrderOfUploadsStopsAndMergesWithoutLoss)
 {
     for (Op first : {Save, Export, SendAll})
-        for (Op then : {Save, Export, SendAll}) {
+        for (Op then : {Save, Export, SendAll, Confirm}) {
             SCOPED_TRACE(std::string(op_name(first)) + " then " + op_name(then));
             become(a);
             const double pa = kat.items[size_t(item_a)].price + 1, pb = kat.items[size_t(item_b)].price + 2;
@@ -182,7 +190,9 @@ TEST_F(TwoComputers, EveryOrderOfUploadsStopsAndMergesWithoutLoss)
             upload(then, {kCancel});
             EXPECT_TRUE(stop_shown());
             EXPECT_EQ(read(kasa_dir / kProdukty), from_a);
-            EXPECT_EQ(last_row(), std::string(then == Save ? "zapis na serwerze" : "eksport") + " pominieto");
+            EXPECT_EQ(last_row(), row_of(then) + " pominieto");
+            if (then == SendAll)
+                EXPECT_EQ(changes::wiersze_podsumowania()[0].rfind("Smakosz Kasa1 | pominięto | ", 0), 0u);
             bool shows_a = false;
             for (const std::string& l : changes::wiersze_przegladu())
                 shows_a = shows_a || l.rfind("  " + kat.items[size_t(item_a)].name + " | ", 0) == 0;
@@ -198,7 +208,7 @@ TEST_F(TwoComputers, EveryOrderOfUploadsStopsAndMergesWithoutLoss)
             upload(then);
             EXPECT_EQ(server_price(item_a), pa);
             EXPECT_EQ(server_price(item_b), pb);
-            EXPECT_EQ(last_row(), std::string(then == Save ? "zapis na serwerze" : "eksport") + " ok");
+            EXPECT_EQ(last_row(), row_of(then) + " ok");
 
             // A knows only what it sent: it is stopped until it fetched B's files.
             become(a);
