@@ -8,6 +8,7 @@
 #include "changes/history_window.h"
 #include "changes/price_history.h"
 #include "editing/editing.h"
+#include "editing/undo.h"
 #include "promotions/editor.h"
 #include "promotions/schedule.h"
 #include "server/executor.h"
@@ -32,6 +33,7 @@ void reset_program_state()
     reset_list_state();
     reset_filtrow();
     reset_edycji();
+    undo::reset_cofania();
     reset_sets();
     reset_promotions();
     reset_promotion_editor();

@@ -9,6 +9,7 @@
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
 #include "changes/modal.h"
+#include "editing/undo.h"
 #include "core/dates.h"
 #include "core/price_text.h"
 #include "core/text.h"
@@ -410,10 +411,15 @@ void zmiana_cen_zastosuj()
     auto& st = okno_zmiany_cen;
     close_window();
     const Catalogue before = kat;
+    undo::przed_zmiana_wszystkiego();
     const bool changed = !bulk_apply(kat, st.plan, st.zmiana.target).empty();
     st.plan.clear();
-    if (!changed) return;
+    if (!changed) {
+        undo::po_zmianie();
+        return;
+    }
     save_and_read();
+    undo::po_zmianie();
     BulkUndo u = bulk_difference(before, kat);
     redraw(touched_rows(u));
     zapisz_debug("Zmiana cen: " + std::to_string(u.items.size() + u.groups.size() + u.slots.size()) + " zmian");
@@ -438,8 +444,10 @@ void zmiana_cen_cofnij()
     if (!zmiana_cen_do_cofniecia()) return;
     BulkUndo u = std::move(cofniecie_zmiany_cen.undo);
     cofniecie_zmiany_cen = BulkUndoState{};
+    undo::przed_zmiana_wszystkiego();
     bulk_undo(kat, u);
     save_and_read();
+    undo::po_zmianie();
     redraw(touched_rows(u));
     zapisz_debug("Cofnięto zmianę cen");
 }

@@ -4,6 +4,7 @@
 #include "editing/row_clicks.h"
 #include "editing/scrolling.h"
 #include "editing/side_panel.h"
+#include "editing/typed_price.h"
 #include "window/scrolling.h"
 #include "ui/ui.h"
 
@@ -34,6 +35,7 @@ void podlacz_edycje()
     ui::on_lost_focus("etc", [](int) { etc_LostFocus(); });
     ui::on_key_press("etc", [](int, int key) { etc_KeyPress(key); });
     ui::on_key_down("etc", [](int, int key, int) { etc_KeyDown(key); });
+    podlacz_wpis_ceny();
 
     ui::on_wheel("ww", ww_MouseWheel);
     ui::on_wheel("efrm3", [](int, int shift, int delta, int x, int y) { efrm3_MouseWheel(shift, delta, x, y); });

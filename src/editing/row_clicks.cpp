@@ -10,6 +10,8 @@
 #include "editing/editing.h"
 #include "editing/price_rules.h"
 #include "editing/side_panel.h"
+#include "editing/typed_price.h"
+#include "editing/undo.h"
 #include "base/messages.h"
 #include "tags/composition.h"
 #include "ui/ui.h"
@@ -59,7 +61,9 @@ void set_row_click(int c, int n, int shift, int x)
     MenuSlot& slot = kat.slots[s];
     if (!printing()) {
         if ((shift & kCtrl) && filtry.tryb_kroku && kBandSetPrice.holds(x)) {
+            undo::przed_zmiana_zestawu(s);
             slot.price = filtry.krok_ceny;
+            undo::po_zmianie();
             clear_selection();
             return;
         }
@@ -79,6 +83,7 @@ void item_row_click(int c, int n, int shift, int x)
     CatalogueItem& it = kat.items[i];
     if ((shift & kCtrl) && kBandPriceStep.holds(x) && filtry.tryb_kroku && !printing()) {
         clear_selection();
+        undo::przed_zmiana_pozycji(i);
         it.new_price = price_click_step(core::to_grosze(it.price), it.new_price, filtry.krok_ceny);
     } else if (lista.tryb_wyboru != Pick::None) {
         const CompositionStep finish =
@@ -92,6 +97,7 @@ void item_row_click(int c, int n, int shift, int x)
     // Group 0 is no group.
     if (kat_ctx.tryb_grup && it.group > 0 && it.group <= kMaxGroup)
         kat.groups[it.group].new_price = it.new_price;
+    undo::po_zmianie();
     make_current(n);
     pokaz_wiersz(n);
     pokaz_wybor(n);
@@ -140,7 +146,13 @@ void enazwa_MouseDown(int c, int button, int shift, int x, int y)
 
 void enazwb_MouseDown(int c, int button, int shift, int x, int y) { enazwa_MouseDown(c, button, shift, x, y); }
 void ecena_MouseDown(int c, int button, int shift, int x, int y) { enazwa_MouseDown(c, button, shift, x + kOffsetEcena, y); }
-void enowacena_MouseDown(int c, int button, int shift, int x, int y) { enazwa_MouseDown(c, button, shift, x + kOffsetEnowacena, y); }
+// A plain click also opens the box to type the price in; Ctrl and Shift clicks stay steps
+// and selections.
+void enowacena_MouseDown(int c, int button, int shift, int x, int y)
+{
+    enazwa_MouseDown(c, button, shift, x + kOffsetEnowacena, y);
+    if (button == 1 && (shift & 7) == 0 && lista.tryb_wyboru == Pick::None) wpisz_cene_wiersza(control_position(c));
+}
 void erabat_MouseDown(int c, int button, int shift, int x, int y) { enazwa_MouseDown(c, button, shift, x + kOffsetErabat, y); }
 void ecenamaq_MouseDown(int c, int button, int shift, int x, int y) { enazwa_MouseDown(c, button, shift, x + kOffsetEcenamaq, y); }
 void ecenamap_MouseDown(int c, int button, int shift, int x, int y) { enazwa_MouseDown(c, button, shift, x + kOffsetEcenamap, y); }
@@ -199,8 +211,10 @@ void etc_KeyPress(int key)
         komunikat_wynik(typed_price_refusal(typed));
         return;
     }
+    undo::przed_zmiana_pozycji(i);
     kat.items[i].new_option_extra = *grosze;
     group_take_item(kat, i, kat_ctx.tryb_grup);
+    undo::po_zmianie();
     int n = lista.biezacy_wiersz;
     if (n < 1 || control_item(row_control(n)) != i) n = item_position(i);
     pokaz_wiersz(n);

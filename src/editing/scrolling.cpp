@@ -8,6 +8,7 @@
 #include "editing/context_menu.h"
 #include "editing/editing.h"
 #include "editing/price_rules.h"
+#include "editing/undo.h"
 #include "ui/ui.h"
 #include "window/filters.h"
 #include "window/build.h"
@@ -59,8 +60,13 @@ void wheel_edit(int page, int shift, int delta, int x, int y)
     WheelColumn col = column_at(page, x / ui::kTwips, y / ui::kTwips);
     if (col == WheelColumn::None) return;
     int c = row_control(lista.biezacy_wiersz);
+    if (lista.tryb_listy == 1)
+        undo::przed_zmiana_zestawu(control_slot(c));
+    else
+        undo::przed_zmiana_pozycji(control_item(c));
     bool changed = lista.tryb_listy == 1 ? wheel_slot(control_slot(c), col, step, delta)
                                          : wheel_item(control_item(c), col, step, delta, kat_ctx.tryb_grup);
+    undo::po_zmianie();
     if (changed) pokaz_wiersz(lista.biezacy_wiersz);
 }
 

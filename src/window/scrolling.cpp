@@ -87,3 +87,18 @@ void przewin_na_gore(int page)
         bar->set_value(0);
     }
 }
+
+void przewin_do(int y, int h)
+{
+    const ui::Surface* view = widok_listy();
+    const int view_h = view ? view->height() : kViewHeight;
+    const int lowest = page_lowest(lista.tryb_listy);
+    int offset = lista.przesuniecie_listy;
+    if (y + offset < 0) offset = -y;
+    if (y + h + offset > view_h) offset = view_h - y - h;
+    offset = std::clamp(offset, std::min(lowest, 0), 0);
+    if (offset == lista.przesuniecie_listy) return;
+    lista.przesuniecie_listy = offset;
+    place_page(lista.tryb_listy);
+    set_bar_quietly(bar_value(offset, lowest));
+}

@@ -17,3 +17,6 @@ void przewin_o_krok(int page, int delta);
 void przewin_Change();
 // Puts the shown page at the top and sets the scroll bar's range for it (category switch).
 void przewin_na_gore(int page);
+// Scrolls the shown page as little as needed for its pixels y .. y + h to lie inside the
+// viewport, and the bar with it.
+void przewin_do(int y, int h);
