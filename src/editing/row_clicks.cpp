@@ -49,6 +49,7 @@ void clear_selection()
     ui::show("etb", 0, false);
     if (QWidget* w = ui::find_widget("eta")) w->hide();
     if (QWidget* w = ui::try_widget("eczas")) w->hide();  // built after the first paint
+    wpis_ceny_zamknij();
     wyczysc_zaznaczenie();
 }
 

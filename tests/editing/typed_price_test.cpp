@@ -19,13 +19,13 @@ void key(QWidget* w, int qt_key, Qt::KeyboardModifiers mods = Qt::NoModifier, co
     QApplication::sendEvent(w, &press);
 }
 
-// Types `text` into the focused widget, one key each, as the operator does.
+ui::TextBox* box() { return dynamic_cast<ui::TextBox*>(ui::try_widget("ewpis")); }
+
+// Types `text` into the price box, one key each, as the operator does.
 void type(const std::string& text)
 {
-    for (QChar ch : QString::fromStdString(text)) key(QApplication::focusWidget(), ch.toUpper().unicode(), Qt::NoModifier, ch);
+    for (QChar ch : QString::fromStdString(text)) key(box(), ch.toUpper().unicode(), Qt::NoModifier, ch);
 }
-
-ui::TextBox* box() { return dynamic_cast<ui::TextBox*>(ui::try_widget("ewpis")); }
 bool box_open() { return box() && box()->isVisible(); }
 
 class TypedPriceTest : public EditingTest {
@@ -90,6 +90,7 @@ TEST_F(TypedPriceTest, EnterStoresWhatEveryTypedPriceTakesAndRefusesTheRest)
         kat.items[i].new_price = 1100;
         pokaz_wiersz(pos(i));
         shown_messages().clear();
+        QApplication::setActiveWindow(okno_glowne());  // a message window may have been the active one
         ui::click("enowacena", c);
         ASSERT_TRUE(box_open());
         key(box(), Qt::Key_Backspace);  // the selected price goes
@@ -166,6 +167,7 @@ TEST_F(TypedPriceTest, TheBoxServesAnyWindowWithItsOwnStore)
 {
     ui::Surface* other = ui::create_window("einny", 0, "Inne", 0, 0, 300, 200, ui::rgb(200, 200, 200));
     other->show();
+    QApplication::setActiveWindow(other);
     int got = -1;
     wpis_ceny(other, QRect(10, 10, 80, 18), 0, [&](int g) { got = g; });
     ASSERT_TRUE(box_open());
