@@ -10,6 +10,7 @@
 #include "core/files.h"
 #include "core/numbers.h"
 #include "history/carry.h"
+#include "history/merge.h"
 #include "history/store.h"
 #include "history_fixture.h"
 
@@ -320,4 +321,54 @@ TEST_F(CarryFiles, EachTargetWholeOrNotAtAll)
     core::remove_file(t.menu);
     o = carry_to(src, CarryWhat{}, t, true, &store);
     EXPECT_EQ(o.error, "Brak pliku cennika: menu Smakosz_Kasa2.baz");
+}
+
+// Another computer's changes since the shared version: the same change on both sides is no
+// conflict, a different one is, and the operator's pick decides; what only one side changed
+// stays. Without a shared version every value the two hold differently is a conflict.
+TEST(Merge, ConflictsOnlyWhereBothChangedAFieldDifferently)
+{
+    auto base = sent();
+    const Bytes b = bytes_of(*base);
+    const Pliki shared{b.p, b.m};
+    auto theirs = sent();
+    theirs->items[3].price = 26;
+    theirs->items[3].price_text = "26.00";
+    theirs->items[4].vat = "23%";
+    const Bytes t = bytes_of(*theirs);
+
+    struct Case {
+        const char* what;
+        double ours_kotlet;
+        bool take_theirs;
+        size_t conflicts;
+        double kotlet_after;
+    };
+    for (const Case c : {Case{"same change", 26, false, 0, 26}, Case{"other price, mine stays", 27, false, 1, 27},
+                         Case{"other price, theirs taken", 27, true, 1, 26}, Case{"untouched here", 24, false, 0, 26}}) {
+        SCOPED_TRACE(c.what);
+        auto ours = sent();
+        ours->items[3].price = c.ours_kotlet;
+        ours->items[3].price_text = core::money_text(c.ours_kotlet);
+        ours->items[2].name = "Barszcz czerwony";  // only this side
+        const Bytes o = bytes_of(*ours);
+        const MergePlan plan = merge_plan(&shared, o.p, o.m, t.p, t.m);
+        ASSERT_EQ(plan.conflicts.size(), c.conflicts);
+        if (c.conflicts) {
+            EXPECT_EQ(plan.conflicts[0].theirs.field, Field::Cena);
+            EXPECT_EQ(plan.conflicts[0].ours.after, core::money_text(c.ours_kotlet) + " zł");
+            EXPECT_EQ(plan.conflicts[0].theirs.after, "26.00 zł");
+        }
+        auto target = read_back(o);
+        apply_merge(plan, {c.take_theirs}, *target);
+        EXPECT_EQ(target->items[3].price, c.kotlet_after);
+        EXPECT_EQ(target->items[4].vat, "23%");
+        EXPECT_EQ(target->items[2].name, "Barszcz czerwony");
+    }
+
+    // No shared version: both differences are questions.
+    const Bytes o = bytes_of(*sent());
+    const MergePlan plan = merge_plan(nullptr, o.p, o.m, t.p, t.m);
+    ASSERT_EQ(plan.conflicts.size(), 2u);
+    EXPECT_EQ(plan.conflicts[0].ours.after, plan.conflicts[0].theirs.before);
 }
