@@ -61,11 +61,11 @@ struct PriceGroup {
 };
 
 // How a set is priced, as the file stores it (MenuSlot::pricing_kind).
-namespace set_kind {
-constexpr int kSum = 0;         // the sum of its components; the slot's price is the discount shown
-constexpr int kDiscount = 1;    // the sum less a fixed discount
-constexpr int kAdvertised = 2;  // a price of its own, below the sum
-}  // namespace set_kind
+enum SetKind {
+    kSetSum = 0,         // the sum of its components; the slot's price is the discount shown
+    kSetDiscount = 1,    // the sum less a fixed discount
+    kSetAdvertised = 2,  // a price of its own, below the sum
+};
 
 struct MenuSlot {
     double value = 0;          // not 0: the slot carries an item list
@@ -73,7 +73,7 @@ struct MenuSlot {
     int price = 0;             // grosze
     int register_price = 0;
     int new_price = 0;
-    int pricing_kind = set_kind::kSum;
+    int pricing_kind = kSetSum;
     std::array<int, kSlotFlags> pricing_flags{};
     int slot_aux = 0;
     std::string photo_link;

@@ -31,8 +31,8 @@ int components(const Catalogue& cat, const MenuSlot& slot, int (&out)[kSetCompon
 // The slot's pricing kind, or the fixed one of the upper menus.
 int kind_of(const MenuSlot& slot, int code)
 {
-    if (code >= 400 && code <= 499) return set_kind::kAdvertised;
-    if (code >= 500 && code <= 599) return set_kind::kSum;
+    if (code >= 400 && code <= 499) return kSetAdvertised;
+    if (code >= 500 && code <= 599) return kSetSum;
     return slot.pricing_kind;
 }
 
@@ -54,7 +54,7 @@ SetPricing set_pricing(const Catalogue& cat, int code)
 
     r.price = slot.new_price;
     switch (r.kind) {
-    case set_kind::kAdvertised:  // advertised price: the set's own, below the sum
+    case kSetAdvertised:  // advertised price: the set's own, below the sum
         if (slot.new_price != 0) {
             r.price = slot.new_price;
             r.discount = r.sum - slot.new_price;
@@ -63,7 +63,7 @@ SetPricing set_pricing(const Catalogue& cat, int code)
         }
         r.valid = r.price <= r.sum;
         break;
-    case set_kind::kDiscount:  // a discount off the sum: the slot's price when set, else what the set price gave
+    case kSetDiscount:  // a discount off the sum: the slot's price when set, else what the set price gave
         // The slot's price wins whether or not a set price was stored, so a save, which
         // stores the price worked out here, gives the same price when read again.
         if (slot.price > 0)
@@ -72,7 +72,7 @@ SetPricing set_pricing(const Catalogue& cat, int code)
             r.discount = r.sum - slot.new_price;
         r.price = r.sum - r.discount;
         break;
-    case set_kind::kSum:  // the sum; the slot's price is the discount shown
+    case kSetSum:  // the sum; the slot's price is the discount shown
         r.discount = slot.price;
         r.price = r.sum;
         break;
@@ -90,9 +90,9 @@ bool is_listed_set(const MenuSlot& slot)
 bool set_priced_as_sum(const MenuSlot& s, int code)
 {
     const int kind = kind_of(s, code);
-    if (s.new_price == 0 || kind == set_kind::kSum) return true;
-    if (kind == set_kind::kDiscount) return s.price > 0;
-    return kind != set_kind::kAdvertised;
+    if (s.new_price == 0 || kind == kSetSum) return true;
+    if (kind == kSetDiscount) return s.price > 0;
+    return kind != kSetAdvertised;
 }
 
 bool any_invalid_set_in(const Catalogue& cat)

@@ -5,7 +5,7 @@
 #include "catalogue/catalogue.h"
 
 struct SetPricing {
-    int kind = set_kind::kSum;  // set_kind; the upper menus have fixed ones (400..499 advertised, 500..599 sum)
+    int kind = kSetSum;  // SetKind; the upper menus have fixed ones (400..499 advertised, 500..599 sum)
     int sum = 0;        // grosze: the components' pending prices, else their prices
     int price = 0;      // grosze: the set's price
     int discount = 0;   // grosze: what the set takes off the sum

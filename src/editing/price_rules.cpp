@@ -47,8 +47,7 @@ std::string typed_price_refusal(std::string_view text)
 
 int next_pricing_kind(int kind)
 {
-    using namespace set_kind;
-    return kind == kSum ? kDiscount : kind == kDiscount ? kAdvertised : kSum;
+    return kind == kSetSum ? kSetDiscount : kind == kSetDiscount ? kSetAdvertised : kSetSum;
 }
 
 int wheel_step(int shift, int krok_roznicy)

@@ -331,7 +331,7 @@ void set_row(int n, int c, int s, bool selected, bool current)
 
     ui::Label& cena = cell("ecena", c);
     ui::Label& nowa = cell("enowacena", c);
-    if (p.kind >= set_kind::kSum && p.kind <= set_kind::kAdvertised) cena.caption = zl(from_grosze(sum));
+    if (p.kind >= kSetSum && p.kind <= kSetAdvertised) cena.caption = zl(from_grosze(sum));
 
     if (current) {
         using namespace panel;
@@ -364,7 +364,7 @@ void set_row(int n, int c, int s, bool selected, bool current)
     }
 
     nazwb.fore = kComponents;
-    nowa.visible = p.kind == set_kind::kDiscount || p.kind == set_kind::kAdvertised;
+    nowa.visible = p.kind == kSetDiscount || p.kind == kSetAdvertised;
     if (!p.valid) {
         nazwb.caption = "* Nieprawidłowa cena zestawu *";
         nazwb.fore = rgb(255, 0, 0);
@@ -392,7 +392,7 @@ void set_row(int n, int c, int s, bool selected, bool current)
     const bool upper = s >= 400;
     ui::Label& tag = cell("ecenamap", c);
     ui::Label& box = cell("ecenamaz", c);
-    if (p.kind == set_kind::kAdvertised) {
+    if (p.kind == kSetAdvertised) {
         nowa.back = upper ? rgb(255, 150, 255) : kYellow;
         nowa.fore = kDark;
         box.visible = false;
@@ -401,7 +401,7 @@ void set_row(int n, int c, int s, bool selected, bool current)
         tag.fore = kDark;
         tag.visible = !upper;
         rabat.visible = false;
-    } else if (p.kind == set_kind::kDiscount) {
+    } else if (p.kind == kSetDiscount) {
         nowa.back = nazwa.back;
         nowa.fore = kDark;
         box.visible = false;
@@ -412,7 +412,7 @@ void set_row(int n, int c, int s, bool selected, bool current)
         tag.back = rgb(105, 150, 255);
         tag.fore = kWhite;
         tag.visible = !upper;
-    } else if (p.kind == set_kind::kSum) {
+    } else if (p.kind == kSetSum) {
         tag.visible = false;
         box.visible = !upper;
         rabat.visible = false;
