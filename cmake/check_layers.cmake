@@ -1,6 +1,6 @@
 # Fails when the graph of cmake/layers.cmake is not ordered, when a file of src/<folder>/
 # includes a header of a folder it does not build on, or when a folder names an edge that
-# none of its files uses.
+# none of its files uses, or when a file other than app/wiring.cpp sets a hook.
 # cmake -DSOURCE_DIR=<repository> -P check_layers.cmake
 cmake_minimum_required(VERSION 3.22)
 include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
@@ -30,7 +30,20 @@ foreach(layer ${TARYFIK_LAYERS})
     endif()
   endforeach()
 endforeach()
+# The hooks of the lower folders are set in one place.
+file(GLOB_RECURSE sources ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
+foreach(file ${sources})
+  file(RELATIVE_PATH rel ${SOURCE_DIR} ${file})
+  if(rel STREQUAL "src/app/wiring.cpp")
+    continue()
+  endif()
+  file(STRINGS ${file} sets REGEX "_hooks\\(\\)\\.[a-z_]+[ \t]*=[^=]")
+  foreach(line ${sets})
+    string(STRIP "${line}" line)
+    list(APPEND faults "${rel} sets a hook outside app/wiring.cpp: ${line}")
+  endforeach()
+endforeach()
 if(faults)
   list(JOIN faults "\n  " text)
-  message(FATAL_ERROR "Include across the layers:\n  ${text}")
+  message(FATAL_ERROR "Across the layers:\n  ${text}")
 endif()
