@@ -50,7 +50,7 @@ void BM_ReviewOpen(benchmark::State& state)
     Fixture& f = fixture(int(state.range(0)));
     size_t rows = 0;
     for (auto _ : state) {
-        changes::Review r = przeglad_eksportu(*f.now, f.sent);
+        history::Review r = przeglad_eksportu(*f.now, f.sent);
         changes::pokaz_przeglad("Przegląd zmian przed wysłaniem - F K", "opis", r, changes::przyciski_wysylki());
         QPixmap shown = ui::surface("eprzeglad").grab();
         benchmark::DoNotOptimize(shown);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "changes/table.h"
-#include "editing/bulk_change.h"
+#include "catalogue/bulk_change.h"
 
 enum class BulkScope { Selected, Category, Group, All };
 

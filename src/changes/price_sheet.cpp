@@ -10,7 +10,7 @@
 #include "catalogue/spreadsheet.h"
 #include "catalogue/writer.h"
 #include "core/dates.h"
-#include "changes/review.h"
+#include "history/review.h"
 #include "changes/review_window.h"
 #include "core/files.h"
 #include "history/diff.h"
@@ -75,7 +75,7 @@ bool potwierdz_arkusz(const std::string& file, const Catalogue& changed)
     auto after = std::make_unique<Catalogue>(changed);
     normalise_sets(*after);
     const history::Snapshot now = picture(*after);
-    changes::Review r = changes::review_of(*after, now, &before, core::today());
+    history::Review r = history::review_of(*after, now, &before, core::today());
     // What stops a sending (a missing new-prices date, ...) does not stop a change of the
     // working files; the export's review tells it again.
     r.refusals.clear();

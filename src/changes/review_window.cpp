@@ -41,7 +41,7 @@ std::string price_or_none(long long g) { return g > 0 ? history::price_text(g) :
 
 // Under a new date, each pending price it brings in: the price until then and from then.
 void changes_group(QTreeWidget* t, const char* title, const std::vector<history::Change>& list, bool values,
-                   const std::vector<PriceRow>& on_new_date = {})
+                   const std::vector<history::PriceRow>& on_new_date = {})
 {
     if (list.empty()) return;
     QTreeWidgetItem* g = tree_group(t, with_count(title, list.size()));
@@ -52,7 +52,7 @@ void changes_group(QTreeWidget* t, const char* title, const std::vector<history:
         if (values) {
             tree_line(g, {c.name, history::field_text(c.field), c.before, c.after});
             if (c.field == history::Field::CenyOd && c.number == 0 && !c.set)
-                for (const PriceRow& p : on_new_date)
+                for (const history::PriceRow& p : on_new_date)
                     tree_line(g, {"    " + p.name, "cena od " + core::date_to_text(p.takes_effect),
                                   history::price_text(p.price_after), history::price_text(p.new_after)});
         } else
@@ -61,7 +61,7 @@ void changes_group(QTreeWidget* t, const char* title, const std::vector<history:
 }
 
 // Without a comparison the first group is headed by what the window says of it.
-void fill(QTreeWidget* t, const Review& r, const std::string& opis)
+void fill(QTreeWidget* t, const history::Review& r, const std::string& opis)
 {
     t->clear();
     if (!r.refusals.empty()) {
@@ -85,7 +85,7 @@ void fill(QTreeWidget* t, const Review& r, const std::string& opis)
     if (!r.prices.empty()) {
         QTreeWidgetItem* g = tree_group(t, with_count("Zmiany cen", r.prices.size()));
         captions(g, {"Pozycja", "Cena: było", "Cena: jest", "Nowa cena: było", "Nowa cena: jest", "Od"});
-        for (const PriceRow& p : r.prices)
+        for (const history::PriceRow& p : r.prices)
             tree_line(g, {p.name, history::price_text(p.price_before), history::price_text(p.price_after),
                           price_or_none(p.new_before), price_or_none(p.new_after), core::date_to_text(p.takes_effect)});
     }
@@ -112,7 +112,7 @@ void press(int index)
     answer(g_buttons[index].wynik);
 }
 
-ui::Surface* build(const std::string& tytul, const std::string& opis, const Review& r)
+ui::Surface* build(const std::string& tytul, const std::string& opis, const history::Review& r)
 {
     ui::Surface* s = ui::create_window(kWindow, 0, tytul, 0, 0, kWidth, kHeight, kBack);
     s->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
@@ -157,7 +157,7 @@ std::vector<Przycisk> przyciski_wysylki()
     return {{"Wyślij do kasy", Wynik::Wyslij, true}, {"Anuluj", Wynik::Anuluj, false}};
 }
 
-Wynik pokaz_przeglad(const std::string& tytul, const std::string& opis, const Review& r,
+Wynik pokaz_przeglad(const std::string& tytul, const std::string& opis, const history::Review& r,
                      const std::vector<Przycisk>& przyciski, Wynik po_escape)
 {
     g_buttons = przyciski;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "changes/review.h"
+#include "history/review.h"
 
 class QTreeWidget;
 
@@ -24,7 +24,7 @@ std::vector<Przycisk> przyciski_wysylki();
 // Shows the review and waits: the answer is the chosen button's result, `po_escape` for
 // Escape. Scripted (tests): the window is built but not shown, and the next entry of
 // ui::script().window_answers presses that button (a disabled one, -1 or none: Escape).
-Wynik pokaz_przeglad(const std::string& tytul, const std::string& opis, const Review& r,
+Wynik pokaz_przeglad(const std::string& tytul, const std::string& opis, const history::Review& r,
                      const std::vector<Przycisk>& przyciski, Wynik po_escape = Wynik::Anuluj);
 
 // The window's list, for tests: every line as its cells joined by " | ", groups unindented,

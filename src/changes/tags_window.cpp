@@ -24,7 +24,7 @@ const char* const kFont = "arial";
 constexpr int kWidth = 560, kHeight = 560, kGap = 10, kKeyH = 40;
 constexpr ui::Rgb kBack = ui::rgb(170, 170, 170);
 
-std::vector<changes::ChangedTag> g_tags;
+std::vector<history::ChangedTag> g_tags;
 
 // The working files as they lie on the disk: what the printing mode shows.
 std::optional<history::Snapshot> now_snapshot()
@@ -81,7 +81,7 @@ void show(const std::string& note)
     l.touch();
     QListWidget& list = ui::list_box(kList);
     list.clear();
-    for (const changes::ChangedTag& t : g_tags) list.addItem(QString::fromStdString(changes::tag_line(t)));
+    for (const history::ChangedTag& t : g_tags) list.addItem(QString::fromStdString(history::tag_line(t)));
     ui::calendar(kCalendar).hide();
     if (ui::scripted()) return;
     if (!s->isVisible()) {
@@ -98,21 +98,21 @@ void list_against(const history::Snapshot* before, const std::string& note)
         komunikat_wynik("Nie można odczytać cennika kasy");
         return;
     }
-    g_tags = changes::changed_tags(before, *now);
+    g_tags = history::changed_tags(before, *now);
     show(note);
 }
 
 std::vector<tags::Pieces> pages()
 {
     std::vector<tags::Pieces> out;
-    for (const changes::ChangedTag& t : g_tags)
+    for (const history::ChangedTag& t : g_tags)
         out.push_back(t.set ? tags::set_tag_pieces(kat, t.number) : tags::item_tag_pieces(kat, t.number));
     return out;
 }
 
 }  // namespace
 
-const std::vector<changes::ChangedTag>& zmienione_cenowki() { return g_tags; }
+const std::vector<history::ChangedTag>& zmienione_cenowki() { return g_tags; }
 
 std::string plik_zmienionych(core::Day day)
 {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "changes/changed_tags.h"
+#include "history/changed_tags.h"
 #include "core/dates.h"
 
 // Opens the window on the changes since the version last sent.
@@ -16,6 +16,6 @@ void zmienione_od(core::Day day);
 void ezmienionekey_Click(int index);
 
 // The tags listed now.
-const std::vector<changes::ChangedTag>& zmienione_cenowki();
+const std::vector<history::ChangedTag>& zmienione_cenowki();
 // "cenowki-zmienione-YYYY-MM-DD.rtf" in the desktop folder.
 std::string plik_zmienionych(core::Day day);

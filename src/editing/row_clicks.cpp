@@ -8,7 +8,7 @@
 #include "core/numbers.h"
 #include "editing/context_menu.h"
 #include "editing/editing.h"
-#include "editing/price_rules.h"
+#include "catalogue/price_rules.h"
 #include "editing/side_panel.h"
 #include "editing/typed_price.h"
 #include "editing/undo.h"

@@ -7,7 +7,7 @@
 #include "core/numbers.h"
 #include "editing/context_menu.h"
 #include "editing/editing.h"
-#include "editing/price_rules.h"
+#include "catalogue/price_rules.h"
 #include "editing/undo.h"
 #include "ui/ui.h"
 #include "window/filters.h"

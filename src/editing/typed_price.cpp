@@ -7,7 +7,7 @@
 #include "catalogue/set_pricing.h"
 #include "core/numbers.h"
 #include "core/text.h"
-#include "editing/price_rules.h"
+#include "catalogue/price_rules.h"
 #include "editing/row_clicks.h"
 #include "editing/undo.h"
 #include "ui/ui.h"

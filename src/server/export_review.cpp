@@ -97,7 +97,7 @@ ExportComparison porownanie_eksportu()
     return c;
 }
 
-changes::Review przeglad_eksportu(const Catalogue& k, const ExportComparison& c)
+history::Review przeglad_eksportu(const Catalogue& k, const ExportComparison& c)
 {
     // The catalogue as the export's save will write it, read back as the history reads a version.
     auto sending = std::make_unique<Catalogue>(k);
@@ -105,13 +105,13 @@ changes::Review przeglad_eksportu(const Catalogue& k, const ExportComparison& c)
     std::string produkty = products_bytes(*sending, WriteMode::Edit);
     std::string menu = menu_bytes(*sending, WriteMode::Edit);
     history::Snapshot now = history::snapshot_of_files(produkty, menu);
-    return changes::review_of(*sending, now, c.before_ok ? &c.before : nullptr, core::today());
+    return history::review_of(*sending, now, c.before_ok ? &c.before : nullptr, core::today());
 }
 
 bool przejrzyj_przed_wyslaniem()
 {
     ExportComparison c = porownanie_eksportu();
-    changes::Review r = przeglad_eksportu(kat, c);
+    history::Review r = przeglad_eksportu(kat, c);
     std::string title = "Przegląd zmian przed wysłaniem - " + kat_ctx.firma + " " + kat_ctx.kasa;
     return changes::pokaz_przeglad(title, c.opis, r, changes::przyciski_wysylki()) == changes::Wynik::Wyslij;
 }

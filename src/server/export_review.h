@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "changes/review.h"
+#include "history/review.h"
 
 struct Catalogue;
 
@@ -20,7 +20,7 @@ struct ExportComparison {
 ExportComparison porownanie_eksportu();
 
 // The review of the catalogue `k` as it would be saved now, against `c`.
-changes::Review przeglad_eksportu(const Catalogue& k, const ExportComparison& c);
+history::Review przeglad_eksportu(const Catalogue& k, const ExportComparison& c);
 
 // Shows the review of the current register; true when the operator chose "Wyślij do kasy".
 bool przejrzyj_przed_wyslaniem();

@@ -9,7 +9,7 @@
 #include "catalogue/set_pricing.h"
 #include "catalogue/writer.h"
 #include "changes/conflict_window.h"
-#include "changes/review.h"
+#include "history/review.h"
 #include "changes/review_window.h"
 #include "core/files.h"
 #include "history/merge.h"
@@ -234,7 +234,7 @@ KontrolaSerwera sprawdz_zmiany_na_serwerze()
     const history::Snapshot now = history::snapshot_of(*server);
     const history::Snapshot before = shared.files ? saved_snapshot(shared.files->produkty, shared.files->menu)
                                                   : saved_snapshot(*ours[0], *ours[1]);
-    changes::Review r = changes::review_of(*server, now, &before, core::today());
+    history::Review r = history::review_of(*server, now, &before, core::today());
     r.refusals.clear();
     r.warnings.clear();
     std::string title = "Zmiany z innego komputera - " + kat_ctx.firma + " " + kat_ctx.kasa;
@@ -297,7 +297,7 @@ PrzedPobraniem przed_pobraniem(const std::string& produkty, const std::string& m
     read_catalogue(&p, &m, *mine, ReadEnv{});
     normalise_sets(*mine);
     const history::Snapshot server = saved_snapshot(produkty, menu);
-    changes::Review r = changes::review_of(*mine, history::snapshot_of(*mine), &server, core::today());
+    history::Review r = history::review_of(*mine, history::snapshot_of(*mine), &server, core::today());
     r.refusals.clear();
     r.warnings.clear();
     const std::vector<changes::Przycisk> keys = {{"Pobierz i połącz", changes::Wynik::Zastosuj, false},

@@ -98,7 +98,7 @@ std::vector<WysylkaKasy> wyslij_do_wszystkich_kas()
         srv.powod.clear();
         srv.blad_lokalny.clear();
         const ExportComparison c = comparison(never);
-        const changes::Review review = przeglad_eksportu(kat, c);
+        const history::Review review = przeglad_eksportu(kat, c);
         const std::string title = "Przegląd zmian przed wysłaniem - " + k.firma + " " + k.kasa;
         switch (changes::pokaz_przeglad(title, c.opis, review, buttons(), changes::Wynik::AnulujWszystko)) {
         case changes::Wynik::Wyslij: {

@@ -1,4 +1,4 @@
-// The review's checks and groups on small catalogues, and its window driven as a script.
+// The review window driven as a script.
 #include <gtest/gtest.h>
 
 #include "catalogue/catalogue.h"
@@ -10,140 +10,17 @@
 #include <memory>
 
 #include "catalogue/set_pricing.h"
-#include "changes/review.h"
+#include "history/review.h"
+#include "history/review_fixture.h"
 #include "changes/review_window.h"
 #include "ui/ui.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
-
-core::Day day(int y, int m, int d) { return core::make_day(y, m, d); }
-
-// Kawa (10.00 zł), Herbata (6.00 zł) and Ciastko (8.00 zł) on the menu, Woda (3.00 zł) on
-// none, and the set "Śniadanie" of Kawa and Herbata at 12.00 zł.
-std::unique_ptr<Catalogue> small()
-{
-    auto k = std::make_unique<Catalogue>();
-    auto item = [&](int n, const char* name, double price) {
-        k->items[n].name = name;
-        k->items[n].price = price;
-        k->items[n].vat = "A";
-    };
-    item(1, "Kawa", 10.0);
-    item(2, "Herbata", 6.0);
-    item(3, "Woda", 3.0);
-    item(5, "Ciastko", 8.0);
-    k->slots[0].items[0] = 1;
-    k->slots[0].items[1] = 2;
-    k->slots[0].items[2] = 5;
-    MenuSlot& set = k->slots[5];
-    set.name = "Śniadanie";
-    set.value = 1;
-    set.items[0] = 1;
-    set.items[1] = 2;
-    set.pricing_kind = 2;
-    set.new_price = 1200;
-    k->new_prices_date = day(2027, 3, 1);
-    normalise_sets(*k);
-    return k;
-}
-
-struct Case {
-    const char* what;
-    std::function<void(Catalogue&)> edit;
-    Strings refusals, warnings;
-    size_t prices = 0, added = 0, removed = 0, other = 0;
-};
+using namespace review_fixture;
 
 }  // namespace
-
-TEST(Review, ChecksAndGroups)
-{
-    const Case cases[] = {
-        {"nothing changed", [](Catalogue&) {}},
-        {"a 60 % rise of the current price", [](Catalogue& k) { k.items[1].price = 16.0; },
-         {}, {"Kawa: cena 10.00 zł → 16.00 zł (+60 %)"}, 1},
-        {"a 60 % rise through the pending price", [](Catalogue& k) { k.items[1].new_price = 1600; },
-         {}, {"Kawa: cena 10.00 zł → 16.00 zł (+60 %)"}, 1},
-        {"half exactly is no warning", [](Catalogue& k) { k.items[1].price = 15.0; }, {}, {}, 1},
-        {"a 55 % fall", [](Catalogue& k) { k.items[2].new_price = 270; },
-         {}, {"Herbata: cena 6.00 zł → 2.70 zł (-55 %)"}, 1},
-        {"the current price falls under a pending price that stays", [](Catalogue& k) {
-             k.items[1].price = 4.0;
-             k.items[1].new_price = 1000;
-         }, {}, {"Kawa: cena 10.00 zł → 4.00 zł (-60 %)"}, 1},
-        {"VAT changes", [](Catalogue& k) { k.items[3].vat = "B"; },
-         {}, {"Woda: stawka VAT A → B"}, 0, 0, 0, 1},
-        {"price 0 on a menu", [](Catalogue& k) { k.items[5].price = 0; },
-         {}, {"Ciastko: cena 0.00 zł w menu"}, 1},
-        {"price 0 of an item only a set holds", [](Catalogue& k) {
-             k.slots[0].items[1] = 5;
-             k.slots[0].items[2] = 0;
-             k.items[2].price = 0;
-         }, {"Cena zestawu wyższa niż suma jego pozycji: Śniadanie (12.00 zł > 10.00 zł)"},
-         {"Herbata: cena 0.00 zł w menu"}, 1, 0, 0, 1},
-        {"price 0 off the menus is fine", [](Catalogue& k) { k.items[3].price = 0; }, {}, {}, 1},
-        {"a set at 0", [](Catalogue& k) {
-             k.slots[5].new_price = 0;
-             k.slots[5].pricing_kind = 0;
-         }, {}, {"Śniadanie: zestaw z ceną 0.00 zł w menu"}, 1},
-        {"a new item, a removed one, a new name", [](Catalogue& k) {
-             k.items[4].name = "Sok";
-             k.items[4].price = 7.0;
-             k.items[3].name.clear();
-             k.items[2].receipt_name = "HERBATA";
-         }, {}, {}, 0, 1, 1, 1},
-        {"the new-prices date moves", [](Catalogue& k) { k.new_prices_date = day(2027, 3, 2); }, {}, {}, 0, 0, 0, 1},
-        {"a new-prices date in the past", [](Catalogue& k) { k.new_prices_date = day(2027, 2, 1); },
-         {"Data nowych cen wcześniejsza niż dzisiaj: 2027-02-01"}, {}, 0, 0, 0, 1},
-        {"no new-prices date", [](Catalogue& k) { k.new_prices_date = 0; },
-         {"Brak daty nowych cen"}, {}, 0, 0, 0, 1},
-        {"a set above the sum of its items", [](Catalogue& k) { k.slots[5].new_price = 1700; },
-         {"Cena zestawu wyższa niż suma jego pozycji: Śniadanie (17.00 zł > 16.00 zł)"}, {}, 1},
-    };
-    const core::Day today = day(2027, 2, 10);
-    auto base = small();
-    const history::Snapshot before = history::snapshot_of(*base);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto k = small();
-        c.edit(*k);
-        changes::Review r = changes::review_of(*k, history::snapshot_of(*k), &before, today);
-        EXPECT_FALSE(r.first);
-        EXPECT_EQ(r.refusals, c.refusals);
-        EXPECT_EQ(r.warnings, c.warnings);
-        EXPECT_EQ(r.prices.size(), c.prices);
-        EXPECT_EQ(r.added.size(), c.added);
-        EXPECT_EQ(r.removed.size(), c.removed);
-        EXPECT_EQ(r.other.size(), c.other);
-        EXPECT_EQ(r.refused(), !c.refusals.empty());
-    }
-}
-
-TEST(Review, PriceRowAndFirstSending)
-{
-    auto k = small();
-    const history::Snapshot before = history::snapshot_of(*k);
-    k->items[1].price = 11.0;
-    k->items[1].new_price = 1250;
-    changes::Review r = changes::review_of(*k, history::snapshot_of(*k), &before, day(2027, 2, 10));
-    ASSERT_EQ(r.prices.size(), 1u);
-    const changes::PriceRow& p = r.prices[0];
-    EXPECT_EQ(p.name, "Kawa");
-    EXPECT_EQ(std::vector<long long>({p.price_before, p.price_after, p.new_before, p.new_after}),
-              std::vector<long long>({1000, 1100, 0, 1250}));
-    EXPECT_EQ(p.takes_effect, day(2027, 3, 1));
-
-    // Nothing to compare with: only the counts and the checks of the list itself.
-    k->items[5].price = 0;
-    changes::Review first = changes::review_of(*k, history::snapshot_of(*k), nullptr, day(2027, 2, 10));
-    EXPECT_TRUE(first.first);
-    EXPECT_EQ(first.products, 4);
-    EXPECT_EQ(first.sets, 1);
-    EXPECT_TRUE(first.no_changes());
-    EXPECT_EQ(first.warnings, Strings{"Ciastko: cena 0.00 zł w menu"});
-}
 
 // A moved date lists under its line every pending price it brings in, the changed and the
 // untouched, with the price until then and from then.
@@ -154,7 +31,7 @@ TEST(ReviewWindow, NewDateListsEveryPendingPriceItMoves)
     const history::Snapshot before = history::snapshot_of(*k);
     k->new_prices_date = day(2027, 2, 15);
     k->items[1].new_price = 1100;  // Kawa, the change this date is for
-    changes::Review r = changes::review_of(*k, history::snapshot_of(*k), &before, day(2027, 2, 10));
+    history::Review r = history::review_of(*k, history::snapshot_of(*k), &before, day(2027, 2, 10));
     ui::script().window_answers.push_back(-1);
     changes::pokaz_przeglad("Przegląd", "opis", r, changes::przyciski_wysylki());
     const Strings lines = changes::wiersze_przegladu();
@@ -166,7 +43,7 @@ TEST(ReviewWindow, NewDateListsEveryPendingPriceItMoves)
 
     // The same pending prices without a new date: no such lines.
     k->new_prices_date = day(2027, 3, 1);
-    r = changes::review_of(*k, history::snapshot_of(*k), &before, day(2027, 2, 10));
+    r = history::review_of(*k, history::snapshot_of(*k), &before, day(2027, 2, 10));
     EXPECT_TRUE(r.on_new_date.empty());
 }
 
@@ -179,7 +56,7 @@ TEST(ReviewWindow, ValuesAreNotCutWhileTheTableHasRoom)
     k->items[1].name = "Kiełbasa śląska";
     k->items[1].receipt_name = "Kiełbasa śląska z grilla";
     k->items[2].tag_name = "Herbata z cytryną";
-    changes::Review r = changes::review_of(*k, history::snapshot_of(*k), &before, day(2027, 2, 10));
+    history::Review r = history::review_of(*k, history::snapshot_of(*k), &before, day(2027, 2, 10));
     ASSERT_GE(r.other.size(), 2u);
     ui::script().window_answers.push_back(-1);
     changes::pokaz_przeglad("Przegląd", "opis", r, changes::przyciski_wysylki());
@@ -222,7 +99,7 @@ TEST(ReviewWindow, ButtonsAndAnswers)
     k->items[1].price = 16.0;
     k->items[4].name = "Sok";
     k->items[4].price = 7.0;
-    changes::Review r = changes::review_of(*k, history::snapshot_of(*k), &before, day(2027, 2, 10));
+    history::Review r = history::review_of(*k, history::snapshot_of(*k), &before, day(2027, 2, 10));
     const std::vector<changes::Przycisk> three{{"Wyślij do kasy", changes::Wynik::Wyslij, true},
                                                {"Pomiń", changes::Wynik::Pomin},
                                                {"Anuluj wszystko", changes::Wynik::AnulujWszystko}};
@@ -244,7 +121,7 @@ TEST(ReviewWindow, ButtonsAndAnswers)
 
     // A refusal: the sending button is disabled, a click on it does nothing, Escape cancels.
     k->new_prices_date = 0;
-    r = changes::review_of(*k, history::snapshot_of(*k), &before, day(2027, 2, 10));
+    r = history::review_of(*k, history::snapshot_of(*k), &before, day(2027, 2, 10));
     ui::script().window_answers.push_back(0);
     EXPECT_EQ(changes::pokaz_przeglad("Przegląd", "opis", r, changes::przyciski_wysylki()), changes::Wynik::Anuluj);
     EXPECT_FALSE(ui::label("eprzegladkey", 0).enabled);

@@ -53,7 +53,7 @@ protected:
 // Every change window draws its main key alike, enabled and disabled.
 TEST_F(ChangeWindowLook, MainKeysLookAlike)
 {
-    changes::Review r;
+    history::Review r;
     r.first = true;
     ui::script().window_answers.push_back(-1);
     changes::pokaz_przeglad("Przegląd", "opis", r, changes::przyciski_wysylki());
@@ -135,7 +135,7 @@ TEST_F(ChangeWindowLook, WindowsLieInsideTheMainWindow)
     historia_ceny_zamknij();
     drukuj_zmienione();
     EXPECT_TRUE(inside("ezmienione"));
-    changes::Review r;
+    history::Review r;
     r.first = true;
     ui::script().window_answers.push_back(-1);
     changes::pokaz_przeglad("Przegląd", "opis", r, changes::przyciski_wysylki());

@@ -3,7 +3,7 @@
 #include "app/program_state.h"
 #include "catalogue/catalogue.h"
 #include "editing/item_move.h"
-#include "editing/price_rules.h"
+#include "catalogue/price_rules.h"
 #include "catalogue/group_sync.h"
 #include "window/scrolling.h"
 

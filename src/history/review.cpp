@@ -1,4 +1,4 @@
-#include "changes/review.h"
+#include "history/review.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/set_pricing.h"
 
-namespace changes {
+namespace history {
 
 namespace {
 
@@ -147,4 +147,4 @@ Review review_of(const Catalogue& sending, const history::Snapshot& now, const h
     return r;
 }
 
-}  // namespace changes
+}  // namespace history

@@ -1,8 +1,9 @@
-#include "editing/bulk_change.h"
+#include "catalogue/bulk_change.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "catalogue/catalogue.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr long long kExact = 10000;  // the raw result is kept in 1/10000 of a grosz
-constexpr int kSetComponents = 8;
 
 long long floor_div(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 long long ceil_div(long long a, long long b) { return -floor_div(-a, b); }
@@ -52,24 +52,6 @@ long long rounded(long long raw, const BulkChange& c)
 
 int current_grosze(const CatalogueItem& it) { return core::to_grosze(it.price); }
 int pending_or_current(const CatalogueItem& it) { return it.new_price > 0 ? it.new_price : current_grosze(it); }
-
-// The sum of a set's components: pending prices, else current ones; `changed` overrides an
-// item's amount with what the change gives it.
-int set_sum(const Catalogue& cat, const MenuSlot& s, const std::map<int, int>& changed)
-{
-    long long sum = 0;
-    int n = 0;
-    for (int e : s.items) {
-        if (e == 0 || n == kSetComponents) break;
-        if (e < 1 || e > kMaxItem) continue;
-        const CatalogueItem& it = cat.items[size_t(e)];
-        if (it.name.empty()) break;
-        ++n;
-        auto f = changed.find(e);
-        sum += f != changed.end() ? f->second : pending_or_current(it);
-    }
-    return int(std::min<long long>(sum, 1LL << 30));
-}
 
 std::string set_name(const Catalogue& cat, const MenuSlot& s)
 {
@@ -182,6 +164,12 @@ std::vector<BulkRow> bulk_plan(const Catalogue& cat, const std::vector<int>& ite
         rows.push_back(r);
     }
 
+    // The sets' sums as the change leaves their items.
+    std::unique_ptr<Catalogue> after;
+    if (!sets.empty()) {
+        after = std::make_unique<Catalogue>(cat);
+        for (auto [i, amount] : amounts) after->items[size_t(i)].new_price = amount;
+    }
     std::set<int> seen_sets;
     for (int code : sets) {
         if (code < 0 || code >= kSlots || !seen_sets.insert(code).second) continue;
@@ -198,7 +186,7 @@ std::vector<BulkRow> bulk_plan(const Catalogue& cat, const std::vector<int>& ite
             int n = bulk_price(s.new_price, c);
             if (n <= 0)
                 r.skip = "cena spadłaby do 0 lub poniżej";
-            else if (n > set_sum(cat, s, amounts))
+            else if (n > set_pricing(*after, code).sum)
                 r.skip = "cena zestawu byłaby wyższa niż suma składników";
             else
                 r.new_price = n;

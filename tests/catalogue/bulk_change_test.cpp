@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
 #include "catalogue/catalogue.h"
-#include "editing/bulk_change.h"
+#include "catalogue/bulk_change.h"
 
 #include <map>
 
@@ -72,7 +71,7 @@ class BulkPlan : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reset_program_state();
+        reset_catalogue();
         item(1, "Żurek", 12.26);
         item(2, "Barszcz", 10.00);
         item(3, "Rosół", 9.00);

@@ -1,6 +1,6 @@
-#include "changes/changed_tags.h"
+#include "history/changed_tags.h"
 
-namespace changes {
+namespace history {
 
 std::vector<ChangedTag> changed_tags(const history::Snapshot* before, const history::Snapshot& now)
 {
@@ -20,4 +20,4 @@ std::string tag_line(const ChangedTag& t)
     return s;
 }
 
-}  // namespace changes
+}  // namespace history

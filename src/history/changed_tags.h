@@ -6,7 +6,7 @@
 
 #include "history/diff.h"
 
-namespace changes {
+namespace history {
 
 struct ChangedTag {
     bool set = false;
@@ -21,4 +21,4 @@ std::vector<ChangedTag> changed_tags(const history::Snapshot* before, const hist
 // The line the list shows for a tag: name, price and, when there is one, the pending price.
 std::string tag_line(const ChangedTag& t);
 
-}  // namespace changes
+}  // namespace history

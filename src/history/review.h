@@ -10,7 +10,7 @@
 
 struct Catalogue;
 
-namespace changes {
+namespace history {
 
 // One row of "Zmiany cen": the item's current and pending price before and after.
 struct PriceRow {
@@ -48,4 +48,4 @@ Review review_of(const Catalogue& sending, const history::Snapshot& now, const h
 // "+60 %", "-55 %": the change from one price to another, rounded to a whole percent.
 std::string percent_text(long long before, long long after);
 
-}  // namespace changes
+}  // namespace history

@@ -1,4 +1,4 @@
-#include "editing/price_rules.h"
+#include "catalogue/price_rules.h"
 
 #include <algorithm>
 #include <cmath>
