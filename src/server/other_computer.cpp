@@ -104,6 +104,14 @@ Merged merge(const Shared& shared, const std::string& ours_p, const std::string&
     }
     const history::MergePlan plan =
         history::merge_plan(shared.files ? &*shared.files : nullptr, ours_p, ours_m, theirs_p, theirs_m);
+    // What the carry rule does not take would be gone with the next upload: asked first.
+    if (!plan.not_carried.empty() &&
+        !zapytaj("Nie można połączyć " + std::to_string(plan.not_carried.size()) +
+                 " zmian z serwera (menu, grupy, składy, promocje, nowe i usunięte pozycje). "
+                 "Połączyć pozostałe?")) {
+        out.text = "Anulowano łączenie zmian";
+        return out;
+    }
     auto picks = changes::wybierz_w_konfliktach(plan.conflicts);
     if (!picks) {
         out.text = "Anulowano łączenie zmian";

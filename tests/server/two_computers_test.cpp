@@ -373,3 +373,28 @@ TEST_F(TwoComputers, FetchOverUnsentChangesAsksFirst)
         EXPECT_EQ(server_price(item_a), pa);
     }
 }
+
+// A change the carry rule does not take (a promotion mark) is asked about before the merge:
+// "NIE" merges nothing, "TAK" takes the rest.
+TEST_F(TwoComputers, ChangesTheMergeCannotTakeAreAskedFirst)
+{
+    become(a);
+    CatalogueItem& promo = kat.items[size_t(item_a)];
+    promo.promo_source = 1;
+    promo.promo_text = "Lato";
+    const double pa = promo.price + 1;
+    set_price(item_a, pa);
+    upload(Save);
+
+    become(b);
+    const double pb = kat.items[size_t(item_b)].price + 2;
+    set_price(item_b, pb);
+    ui::script().question_answers.push_back(false);
+    upload(Save, {kMerge});
+    EXPECT_TRUE(ui::script().question_answers.empty());
+    EXPECT_NE(local_price(item_a), pa);
+    ui::script().question_answers.push_back(true);
+    upload(Save, {kMerge});
+    EXPECT_EQ(local_price(item_a), pa);
+    EXPECT_EQ(local_price(item_b), pb);
+}
