@@ -106,9 +106,8 @@ Merged merge(const Shared& shared, const std::string& ours_p, const std::string&
         history::merge_plan(shared.files ? &*shared.files : nullptr, ours_p, ours_m, theirs_p, theirs_m);
     // What the carry rule does not take would be gone with the next upload: asked first.
     if (!plan.not_carried.empty() &&
-        !zapytaj("Nie można połączyć " + std::to_string(plan.not_carried.size()) +
-                 " zmian z serwera (menu, grupy, składy, promocje, nowe i usunięte pozycje). "
-                 "Połączyć pozostałe?")) {
+        !zapytaj("Zmian z serwera, których nie można połączyć (menu, grupy, składy, promocje, nowe i usunięte "
+                 "pozycje): " + std::to_string(plan.not_carried.size()) + ". Połączyć pozostałe?")) {
         out.text = "Anulowano łączenie zmian";
         return out;
     }
