@@ -19,7 +19,6 @@ void zapewnij_aplikacje()
     static char name[] = "taryfik";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
-    ui::set_log_sink([](const std::string& line) { zapisz_debug(line); });
     zaladuj_tlumaczenia_qt();
     ui::register_fonts();
 }

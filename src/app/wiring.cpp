@@ -18,6 +18,8 @@
 
 void podlacz_warstwy()
 {
+    ui::ui_hooks().log = zapisz_debug;
+
     ReaderHooks& czytnik = reader_hooks();
     czytnik.files_status = [](bool both) { pokaz_polaczenie(both ? 1 : 0); };
     czytnik.log = zapisz_debug;

@@ -43,8 +43,6 @@ void unwatch_all();
 // Repaints the changed labels now (the event-loop turn does it by itself).
 void flush_watched();
 
-std::function<void(const std::string&)>& log_sink();
-
 // Keeps the overlay of a window above a child just created on it.
 void raise_overlay(QWidget* parent);
 

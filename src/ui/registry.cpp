@@ -169,8 +169,8 @@ void report_missing(std::string_view kind, std::string_view name, int index)
     // Release: one line per control, so a loop over missing rows does not flood the log.
     static std::unordered_map<std::string, int, TextHash, std::equal_to<>> told;
     if (told.emplace(what, 1).second)
-        if (auto& sink = detail::log_sink())
-            sink(what);
+        if (auto& log = ui_hooks().log)
+            log(what);
 #endif
 }
 
@@ -182,17 +182,15 @@ const std::string& Name::text() const { return reg().names[size_t(id_)].text; }
 
 void set_lookup_failure_handler(std::function<void(const std::string&)> h) { failure_handler() = std::move(h); }
 
-void set_log_sink(std::function<void(const std::string&)> sink) { detail::log_sink() = std::move(sink); }
+UiHooks& ui_hooks()
+{
+    static UiHooks hooks;
+    return hooks;
+}
 
 // ---- registry ----------------------------------------------------------------------
 
 namespace detail {
-
-std::function<void(const std::string&)>& log_sink()
-{
-    static std::function<void(const std::string&)> s;
-    return s;
-}
 
 void register_widget(const std::string& name, int index, QWidget* w)
 {

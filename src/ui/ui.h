@@ -205,11 +205,15 @@ void remove_label(std::string_view name, int index = 0);
 bool exists(std::string_view name, int index = 0);         // any control kind, quietly
 
 // What a failed lookup does. Default: debug builds stop with the control's name; release
-// builds write one line per control to the log sink. Tests install a handler that fails
+// builds write one line per control to the hook's log. Tests install a handler that fails
 // the test with the name.
 void set_lookup_failure_handler(std::function<void(const std::string&)> h);
-// Where the ui layer writes its log lines (the program's debug log).
-void set_log_sink(std::function<void(const std::string&)> sink);
+
+// What the ui layer asks of the layers above it; app/wiring.cpp sets it.
+struct UiHooks {
+    std::function<void(const std::string&)> log;  // the program's debug log
+};
+UiHooks& ui_hooks();
 
 // Real widgets. Each is a child of the given parent at x, y, w, h, addressed by name+index.
 class TextBox;
