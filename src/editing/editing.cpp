@@ -1,6 +1,7 @@
 #include "editing/editing.h"
 
 #include "editing/context_menu.h"
+#include "editing/keys.h"
 #include "editing/row_clicks.h"
 #include "editing/scrolling.h"
 #include "editing/side_panel.h"
@@ -36,6 +37,7 @@ void podlacz_edycje()
     ui::on_key_press("etc", [](int, int key) { etc_KeyPress(key); });
     ui::on_key_down("etc", [](int, int key, int) { etc_KeyDown(key); });
     podlacz_wpis_ceny();
+    podlacz_klawisze();
 
     ui::on_wheel("ww", ww_MouseWheel);
     ui::on_wheel("efrm3", [](int, int shift, int delta, int x, int y) { efrm3_MouseWheel(shift, delta, x, y); });

@@ -1,5 +1,6 @@
 #include "editing/typed_price.h"
 
+#include <QApplication>
 #include <QPointer>
 
 #include "base/messages.h"
@@ -22,6 +23,7 @@ constexpr const char* kBox = "ewpis";
 struct Entry {
     QPointer<ui::TextBox> box;
     std::function<void(int)> store;
+    QPointer<QWidget> back_to;  // takes the keys again once the box closes
 };
 Entry& entry()
 {
@@ -49,6 +51,8 @@ void wpis_ceny(QWidget* over, QRect rect, int grosze, std::function<void(int)> s
     if (!over) return;
     ui::TextBox* box = box_in(over->window());
     entry().store = std::move(store);
+    QWidget* had = QApplication::focusWidget();
+    entry().back_to = had && had != box && had->window() == over->window() ? had : over;
     const QPoint at = box->parentWidget()->mapFromGlobal(over->mapToGlobal(rect.topLeft()));
     // A little taller than a list cell, so that the text is readable.
     box->setGeometry(at.x(), at.y() - 2, std::max(rect.width(), 60), rect.height() + 4);
@@ -66,7 +70,11 @@ void wpis_ceny_zamknij()
 {
     Entry& e = entry();
     e.store = nullptr;
-    if (e.box) e.box->hide();
+    if (!e.box || e.box->isHidden()) return;
+    const bool had_focus = e.box->hasFocus();
+    e.box->hide();
+    // The keys go back where they were, not to the next text box of the window.
+    if (had_focus && e.back_to && e.back_to->isVisible()) e.back_to->setFocus(Qt::OtherFocusReason);
 }
 
 void wpis_ceny_enter()
