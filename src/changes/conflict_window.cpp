@@ -18,11 +18,11 @@ const char* const kKey = "ekonfliktkey";
 constexpr int kWidth = 900, kHeight = 300, kKeyW = 180, kKeyH = 40, kGap = 12;
 constexpr ui::Rgb kBack = ui::rgb(170, 170, 170);
 
-enum Answer { Mine = 0, Theirs = 1, Cancel = 2 };
+enum Answer { kMine = 0, kTheirs = 1, kCancel = 2 };  // the keys' indices
 
 QPointer<QTreeWidget> g_list;
 bool g_done = false;
-int g_answer = Cancel;
+int g_answer = kCancel;
 
 void answer(int a)
 {
@@ -63,7 +63,7 @@ ui::Surface* build(const history::Conflict& c, size_t at, size_t of)
         if (button == 1) answer(index);
     });
     ui::on_key_down(kWindow, [](int, int key, int) {
-        if (key == 27) answer(Cancel);
+        if (key == 27) answer(kCancel);
     });
     return s;
 }
@@ -75,17 +75,17 @@ std::optional<std::vector<bool>> wybierz_w_konfliktach(const std::vector<history
     std::vector<bool> out;
     for (size_t i = 0; i < konflikty.size(); ++i) {
         g_done = false;
-        g_answer = Cancel;
+        g_answer = kCancel;
         ui::Surface* s = build(konflikty[i], i, konflikty.size());
         if (ui::scripted()) {
             const int k = next_window_answer();
             if (k >= 0 && k <= 2) ui::click(kKey, k);
-            if (!g_done) answer(Cancel);
+            if (!g_done) answer(kCancel);
         } else {
             show_and_wait(s, g_done);
         }
-        if (g_answer != Mine && g_answer != Theirs) return std::nullopt;
-        out.push_back(g_answer == Theirs);
+        if (g_answer != kMine && g_answer != kTheirs) return std::nullopt;
+        out.push_back(g_answer == kTheirs);
     }
     return out;
 }

@@ -11,7 +11,7 @@ namespace {
 const QColor kBackground(150, 170, 200);
 // Frame of the label: border kind 0 (a plain line), edge code 8 (bottom edge only).
 constexpr int kEdgeCode = 8;
-enum Edge { Left = 1, Top = 2, Right = 4, Bottom = 8 };
+enum Edge { kLeft = 1, kTop = 2, kRight = 4, kBottom = 8 };
 }  // namespace
 
 void register_fonts()
@@ -52,10 +52,10 @@ void InfoWindow::paintEvent(QPaintEvent*)
     const QRect r = rect();
     p.fillRect(r, kBackground);
     p.setPen(kBackground.darker(160));
-    if (kEdgeCode & Left) p.drawLine(r.topLeft(), r.bottomLeft());
-    if (kEdgeCode & Top) p.drawLine(r.topLeft(), r.topRight());
-    if (kEdgeCode & Right) p.drawLine(r.topRight(), r.bottomRight());
-    if (kEdgeCode & Bottom) p.drawLine(r.bottomLeft(), r.bottomRight());
+    if (kEdgeCode & kLeft) p.drawLine(r.topLeft(), r.bottomLeft());
+    if (kEdgeCode & kTop) p.drawLine(r.topLeft(), r.topRight());
+    if (kEdgeCode & kRight) p.drawLine(r.topRight(), r.bottomRight());
+    if (kEdgeCode & kBottom) p.drawLine(r.bottomLeft(), r.bottomRight());
     p.setPen(Qt::black);
     p.setFont(label_font());
     p.drawText(r, Qt::AlignCenter, text_);
