@@ -18,7 +18,9 @@
 
 namespace testftp {
 
-// A port nobody listens on now: the address of a server that is not there.
+// A port nobody listens on: the address of a server that is not there. The socket stays
+// bound (never listening) until the test program ends, so no other server started meanwhile
+// can take the port and answer in its place.
 inline int free_port()
 {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -28,7 +30,6 @@ inline int free_port()
     ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
     socklen_t len = sizeof a;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
     return ntohs(a.sin_port);
 }
 
