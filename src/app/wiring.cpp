@@ -6,7 +6,9 @@
 #include "base/saving.h"
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
+#include "changes/all_items_window.h"
 #include "changes/bulk_window.h"
+#include "changes/search_window.h"
 #include "changes/price_history.h"
 #include "editing/editing.h"
 #include "promotions/editor.h"
@@ -36,6 +38,8 @@ void podlacz_warstwy()
     okno.bulk_change = zmiana_cen_otworz;
     okno.bulk_undoable = zmiana_cen_do_cofniecia;
     okno.bulk_undo = zmiana_cen_cofnij;
+    okno.search = szukaj_otworz;
+    okno.all_items = [] { wszystkie_pozycje(); };
 
     EditingHooks& edycja = editing_hooks();
     edycja.change_component = sklad_zmien;

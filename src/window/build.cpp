@@ -129,6 +129,22 @@ void buduj_przycisk_kategorii(ui::Surface* w, int i)
     b.bold = true;
 }
 
+// "Szukaj..." and "Wszystkie pozycje" in the free space of the category column, between
+// the product categories and "Zestawy".
+void buduj_przyciski_szukania(ui::Surface* w)
+{
+    const char* captions[] = {"Szukaj...", "Wszystkie pozycje"};
+    for (int i = 0; i < 2; ++i) {
+        ui::Label& b = napis(w, kPrzyciskSzukania, i, 10, 488 + i * 50, 110, 44, captions[i], rgb(235, 235, 235),
+                             rgb(0, 0, 0));
+        b.font = "arial";
+        b.font_size = 10;
+        b.bold = true;
+        b.wrap = true;
+        frame(b, 1, 2);
+    }
+}
+
 // Two header rows at the same place above the viewport, both hidden. Each x is a
 // running x from 155 (advancing by width + 2) plus the header's own offset.
 struct Naglowek {
@@ -467,6 +483,8 @@ void buduj_okno()
         if (pierwszy)
             buduj_przycisk_kategorii(w, i);
     }
+    if (pierwszy)
+        buduj_przyciski_szukania(w);
 
     // Column headers.
     if (pierwszy)

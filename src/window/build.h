@@ -48,6 +48,9 @@ constexpr int kPromotion = 8;       // "Promocja"
 constexpr int kApprove = 99;
 }  // namespace header
 
+// "Szukaj..." (0) and "Wszystkie pozycje" (1) below the product categories.
+constexpr const char* kPrzyciskSzukania = "eszukajp";
+
 // Category k (1..8): name, button colour and whether its text is white.
 struct Kategoria {
     const char* nazwa;

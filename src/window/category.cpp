@@ -1,5 +1,6 @@
 // Category switch, list reset and the in-place text box.
 #include "window/category.h"
+#include "window/hooks.h"
 
 #include <QCalendarWidget>
 
@@ -107,5 +108,15 @@ void podlacz_zdarzenia_okna()
 {
     ui::on_click("emeni", [](int k, int) { emeni_Click(k); });
     ui::on_click("efrm1", [](int, int) { efrm1_Click(); });
+    ui::on_click(kPrzyciskSzukania, [](int k, int button) {
+        if (button != 1) return;
+        auto& f = k == 0 ? window_hooks().search : window_hooks().all_items;
+        if (f) f();
+    });
+    // Ctrl+F wherever the main window has the focus.
+    for (const char* name : {"efrm1", "efrm3", "ww"})
+        ui::on_key_down(name, [](int, int key, int shift) {
+            if (key == 'F' && (shift & 2) && window_hooks().search) window_hooks().search();
+        });
     podlacz_filtry();
 }

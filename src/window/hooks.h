@@ -12,6 +12,9 @@ struct WindowHooks {
     std::function<void(int grupa)> bulk_change;  // grupa 1..99: opened from the group menu on that group
     std::function<bool()> bulk_undoable;         // a change of this register can be taken back
     std::function<void()> bulk_undo;
+    // The search (Ctrl+F, "Szukaj...") and the list of every item ("Wszystkie pozycje").
+    std::function<void()> search;
+    std::function<void()> all_items;
 };
 
 WindowHooks& window_hooks();

@@ -1,0 +1,283 @@
+#include "changes/all_items_window.h"
+
+#include <algorithm>
+
+#include "catalogue/catalogue.h"
+#include "changes/modal.h"
+#include "changes/search_window.h"
+#include "changes/table.h"
+#include "editing/find.h"
+#include "editing/typed_price.h"
+#include "ui/ui.h"
+#include "window/rows.h"
+
+namespace {
+
+const char* const kWindow = "ewszystkie";
+const char* const kList = "ewszystkie_lista";
+const char* const kNote = "ewszystkie_opis";
+const char* const kKey = "ewszystkiekey";
+constexpr int kWidth = 850, kHeight = 640, kGap = 10, kRows = 20, kRowH = 24, kKeyH = 40, kTop = 40;
+constexpr int kCols = 16;  // cell index of the table: row * kCols + column
+constexpr ui::Rgb kBack = ui::rgb(170, 170, 170);
+
+struct AllItems {
+    szukanie::Indeks indeks;
+    std::vector<szukanie::Pozycja> wiersze;
+    int kolumna = wszystkie_kolumna::kNumer;
+    bool malejaco = false;
+    changes::Tabela tabela;
+};
+
+AllItems& g()
+{
+    static AllItems a;
+    return a;
+}
+
+std::string why(szukanie::Pozycja p)
+{
+    if (p.zestaw) return slot_position(p.numer) > 0 ? "" : "ukryty przez filtr menu";
+    return szukanie::bez_wiersza(p.numer);
+}
+
+std::string group_text(szukanie::Pozycja p)
+{
+    if (p.zestaw) return "";
+    const int grp = kat.items[size_t(p.numer)].group;
+    return grp > 0 ? std::to_string(grp) : "";
+}
+
+void refresh_note()
+{
+    int without = 0;
+    for (const szukanie::Pozycja& p : g().wiersze)
+        if (!why(p).empty()) ++without;
+    ui::Label& l = ui::label(kNote);
+    l.caption = "Pozycje: " + std::to_string(g().wiersze.size()) + ", bez wiersza na stronach: " +
+                std::to_string(without) + ". Kliknij nagłówek, aby sortować; kliknij cenę w kolumnie Nowa, aby ją wpisać.";
+    l.touch();
+}
+
+std::string text_of(szukanie::Pozycja p, int c)
+{
+    using namespace wszystkie_kolumna;
+    switch (c) {
+    case kNumer: return std::to_string(p.numer);
+    case kNazwa: return szukanie::nazwa(kat, p);
+    case kKategoria: return szukanie::kategoria(kat, p);
+    case kKlawisz: return szukanie::klawisz(kat, p);
+    case kGrupa: return group_text(p);
+    case kVat: return p.zestaw ? "" : kat.items[size_t(p.numer)].vat;
+    case kCena: return szukanie::cena(kat, p);
+    case kNowa: return szukanie::nowa_cena(kat, p);
+    case kUwagi: return why(p);
+    default: return "";
+    }
+}
+
+// What a column sorts by: a number, then folded text; ties keep the list's order.
+std::pair<long long, std::string> sort_key(szukanie::Pozycja p, int c)
+{
+    using namespace wszystkie_kolumna;
+    switch (c) {
+    case kNumer: return {(p.zestaw ? 1000 : 0) + p.numer, ""};
+    case kGrupa: return {p.zestaw ? -1 : kat.items[size_t(p.numer)].group, ""};
+    case kCena: return {szukanie::cena_grosze(kat, p), ""};
+    case kNowa: return {szukanie::nowa_grosze(kat, p), ""};
+    default: return {0, szukanie::bez_znakow(text_of(p, c))};
+    }
+}
+
+void sort_rows()
+{
+    AllItems& a = g();
+    a.wiersze = a.indeks.wszystkie();
+    std::vector<std::pair<std::pair<long long, std::string>, szukanie::Pozycja>> keyed;
+    keyed.reserve(a.wiersze.size());
+    for (const szukanie::Pozycja& p : a.wiersze) keyed.emplace_back(sort_key(p, a.kolumna), p);
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& x, const auto& y) {
+        return a.malejaco ? y.first < x.first : x.first < y.first;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i) a.wiersze[i] = keyed[i].second;
+    for (int c = 0; c < wszystkie_kolumna::kIle; ++c)
+        if (ui::Label* h = ui::try_label(std::string(kList) + "_n", c)) {
+            h->back = c == a.kolumna ? ui::rgb(255, 230, 150) : a.tabela.tlo_naglowka;
+            h->touch();
+        }
+}
+
+void choose(szukanie::Pozycja p)
+{
+    AllItems& a = g();
+    for (size_t i = 0; i < a.wiersze.size(); ++i)
+        if (a.wiersze[i] == p) {
+            a.tabela.wybierz(int(i), false);
+            return;
+        }
+}
+
+void redraw_keeping(int first, int chosen)
+{
+    AllItems& a = g();
+    a.tabela.ustaw(int(a.wiersze.size()), wszystkie_teksty);
+    a.tabela.przewin(first);
+    if (chosen >= 0) a.tabela.wybierz(chosen, false);
+    refresh_note();
+}
+
+ui::Surface* window()
+{
+    if (ui::Surface* s = ui::try_surface(kWindow)) return s;
+    ui::Surface* s = changes::window_over_main(kWindow, "Wszystkie pozycje", kWidth, kHeight, kBack);
+    ui::Label& n = ui::create_label(s, kNote, 0, kGap, kGap, kWidth - 2 * kGap, 22);
+    n.back = kBack;
+    n.font = "arial";
+    n.font_size = 10;
+    g().tabela.buduj(s, kList, kGap, kTop,
+                     {{"Nr", 45, ui::Align::Right},
+                      {"Nazwa", 180},
+                      {"Kategoria", 80},
+                      {"Klawisz", 55, ui::Align::Center},
+                      {"Grupa", 45, ui::Align::Center},
+                      {"VAT", 40, ui::Align::Center},
+                      {"Cena", 80, ui::Align::Right},
+                      {"Nowa", 80, ui::Align::Right},
+                      {"Bez wiersza", 190}},
+                     kRows, kRowH);
+    const char* captions[] = {"Przejdź", "Szukaj...", "Zamknij"};
+    const int widths[] = {150, 150, 120};
+    int x = kGap;
+    for (int i = 0; i < 3; ++i) {
+        ui::Label& k = ui::create_label(s, kKey, i, x, kHeight - kGap - kKeyH, widths[i], kKeyH, captions[i]);
+        changes::key_look(k, true, i == 0);
+        x += widths[i] + kGap;
+    }
+    ui::on_click(kKey, [](int index, int button) {
+        if (button == 1) ewszystkiekey_Click(index);
+    });
+    ui::on_click(std::string(kList) + "_n", [](int c, int button) {
+        if (button == 1) wszystkie_sortuj(c);
+    });
+    // A click on a "Nowa" cell types its price; elsewhere it chooses the row.
+    ui::on_mouse_down(kList, [](int index, int button, int, int, int) {
+        const ui::Label* l = ui::try_label(kList, index);
+        if (button != 1 || !l || l->value < 0) return;
+        if (index % kCols == wszystkie_kolumna::kNowa) wszystkie_wpisz(l->value);
+    });
+    ui::on_dbl_click(kList, [](int index) {
+        const ui::Label* l = ui::try_label(kList, index);
+        if (!l || l->value < 0) return;
+        g().tabela.wybierz(l->value, false);
+        ewszystkiekey_Click(0);
+    });
+    ui::on_key_down(kWindow, [](int, int key, int) {
+        changes::Tabela& t = g().tabela;
+        const int last = t.liczba() - 1;
+        switch (key) {
+        case 13: if (!wpis_ceny_otwarty()) wszystkie_wpisz(t.wybrany()); break;
+        case 27: if (!wpis_ceny_otwarty()) wszystkie_zamknij(); break;
+        case 38: if (t.wybrany() > 0) t.wybierz(t.wybrany() - 1, false); break;
+        case 40: if (t.wybrany() < last) t.wybierz(t.wybrany() + 1, false); break;
+        case 33: if (last >= 0) t.wybierz(std::max(0, t.wybrany() - (kRows - 1)), false); break;
+        case 34: if (last >= 0) t.wybierz(std::min(last, t.wybrany() + (kRows - 1)), false); break;
+        default: break;
+        }
+    });
+    s->setFocusPolicy(Qt::StrongFocus);
+    return s;
+}
+
+}  // namespace
+
+void wszystkie_pozycje(szukanie::Pozycja p)
+{
+    ui::Surface* s = window();
+    AllItems& a = g();
+    a.indeks.buduj(kat);
+    sort_rows();
+    redraw_keeping(0, -1);
+    choose(p);
+    if (!ui::scripted()) {
+        changes::centre_on_main(s);
+        s->show();
+        ui::bring_to_front(s);
+        s->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void wszystkie_sortuj(int c)
+{
+    if (c < 0 || c >= wszystkie_kolumna::kIle || !ui::try_surface(kWindow)) return;
+    AllItems& a = g();
+    a.malejaco = c == a.kolumna ? !a.malejaco : false;
+    a.kolumna = c;
+    const int r = a.tabela.wybrany();
+    const szukanie::Pozycja was = r >= 0 && r < int(a.wiersze.size()) ? a.wiersze[size_t(r)] : szukanie::Pozycja{false, -1};
+    sort_rows();
+    redraw_keeping(0, -1);
+    choose(was);
+}
+
+void wszystkie_wpisz(int r)
+{
+    AllItems& a = g();
+    if (r < 0 || r >= int(a.wiersze.size()) || kat_ctx.tryb_widoku == ViewMode::Printing) return;
+    const szukanie::Pozycja p = a.wiersze[size_t(r)];
+    a.tabela.wybierz(r, false);
+    const int shown = r - a.tabela.pierwszy();
+    ui::Label* cell = ui::try_label(kList, shown * kCols + wszystkie_kolumna::kNowa);
+    ui::Surface* s = ui::try_surface(kWindow);
+    if (!cell || !s) return;
+    const int grosze = p.zestaw ? kat.slots[size_t(p.numer)].price : kat.items[size_t(p.numer)].new_price;
+    wpis_ceny(s, cell->rect(), grosze, [p](int typed) {
+        if (p.zestaw)
+            wpisz_cene_zestawu(p.numer, typed);
+        else
+            wpisz_cene_pozycji(p.numer, typed);
+        AllItems& a = g();
+        redraw_keeping(a.tabela.pierwszy(), a.tabela.wybrany());
+    });
+}
+
+void wszystkie_zamknij()
+{
+    wpis_ceny_zamknij();
+    if (ui::Surface* s = ui::try_surface(kWindow)) s->hide();
+}
+
+void ewszystkiekey_Click(int index)
+{
+    AllItems& a = g();
+    switch (index) {
+    case 0: {
+        const int r = a.tabela.wybrany();
+        if (r < 0 || r >= int(a.wiersze.size())) return;
+        const szukanie::Pozycja p = a.wiersze[size_t(r)];
+        const std::string reason = why(p);
+        if (!reason.empty()) {
+            ui::Label& l = ui::label(kNote);
+            l.caption = szukanie::nazwa(kat, p) + ": brak wiersza na stronach - " + reason;
+            l.touch();
+            return;
+        }
+        wszystkie_zamknij();
+        pokaz_pozycje(p);
+        return;
+    }
+    case 1: wszystkie_zamknij(); szukaj_otworz(); return;
+    case 2: wszystkie_zamknij(); return;
+    default: return;
+    }
+}
+
+const std::vector<szukanie::Pozycja>& wszystkie_wiersze() { return g().wiersze; }
+
+std::vector<std::string> wszystkie_teksty(int r)
+{
+    const AllItems& a = g();
+    if (r < 0 || r >= int(a.wiersze.size())) return {};
+    std::vector<std::string> out;
+    for (int c = 0; c < wszystkie_kolumna::kIle; ++c) out.push_back(text_of(a.wiersze[size_t(r)], c));
+    return out;
+}
