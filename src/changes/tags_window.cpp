@@ -2,10 +2,12 @@
 
 #include <QCalendarWidget>
 #include <QListWidget>
+#include <algorithm>
 #include <memory>
 
 #include "catalogue/catalogue.h"
 #include "changes/modal.h"
+#include "changes/search_window.h"
 #include "core/files.h"
 #include "base/debug_log.h"
 #include "base/history_service.h"
@@ -25,6 +27,56 @@ constexpr int kWidth = 560, kHeight = 560, kGap = 10, kKeyH = 40;
 constexpr ui::Rgb kBack = ui::rgb(170, 170, 170);
 
 std::vector<history::ChangedTag> g_tags;
+std::vector<char> g_ticked;  // by entry of g_tags: printed or saved
+std::string g_note;
+bool g_filling = false;      // the list is being filled: its tick signals are not the operator's
+
+int ticked_count() { return int(std::count(g_ticked.begin(), g_ticked.end(), 1)); }
+
+void show_count()
+{
+    ui::Label& l = ui::label(kNote);
+    l.caption = g_note + "\r\nZmienione cenówki: " + std::to_string(g_tags.size()) + ", do druku: " +
+                std::to_string(ticked_count());
+    l.touch();
+    ui::Label& k = ui::label(kKey, 4);
+    k.caption = ticked_count() == int(g_tags.size()) && !g_tags.empty() ? "Odznacz wszystkie" : "Zaznacz wszystkie";
+    k.touch();
+}
+
+void fill_list()
+{
+    QListWidget& list = ui::list_box(kList);
+    g_filling = true;
+    list.clear();
+    for (size_t i = 0; i < g_tags.size(); ++i) {
+        auto* item = new QListWidgetItem(QString::fromStdString(history::tag_line(g_tags[i])), &list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(g_ticked[i] ? Qt::Checked : Qt::Unchecked);
+    }
+    g_filling = false;
+    show_count();
+}
+
+// An item the search picked joins the list ticked; one listed already is ticked.
+void add_picked(szukanie::Pozycja p)
+{
+    for (size_t i = 0; i < g_tags.size(); ++i)
+        if (g_tags[i].set == p.zestaw && g_tags[i].number == p.numer) {
+            g_ticked[i] = 1;
+            fill_list();
+            return;
+        }
+    history::ChangedTag t;
+    t.set = p.zestaw;
+    t.number = p.numer;
+    t.name = szukanie::nazwa(kat, p);
+    t.price = szukanie::cena_grosze(kat, p);
+    t.new_price = szukanie::nowa_grosze(kat, p);
+    g_tags.push_back(t);
+    g_ticked.push_back(1);
+    fill_list();
+}
 
 // The working files as they lie on the disk: what the printing mode shows.
 std::optional<history::Snapshot> now_snapshot()
@@ -53,14 +105,24 @@ ui::Surface* window()
     note.font_size = 11;
     note.bold = true;
     note.multiline = true;
-    QListWidget* list = ui::create_list_box(s, kList, 0, kGap, 60, kWidth - 2 * kGap, kHeight - 60 - kKeyH - 2 * kGap);
+    QListWidget* list =
+        ui::create_list_box(s, kList, 0, kGap, 60, kWidth - 2 * kGap, kHeight - 60 - 2 * kKeyH - 3 * kGap);
     list->setFont(ui::font_for(kFont, 11, false));
     list->setUniformItemSizes(true);
-    const char* captions[] = {"Drukuj", "Zapisz", "Zmienione od ...", "Zamknij"};
-    const int widths[] = {110, 110, 170, 110};
+    QObject::connect(list, &QListWidget::itemChanged, list, [list](QListWidgetItem* item) {
+        const int r = list->row(item);
+        if (g_filling || r < 0 || r >= int(g_ticked.size())) return;
+        g_ticked[size_t(r)] = item->checkState() == Qt::Checked ? 1 : 0;
+        show_count();
+    });
+    const char* captions[] = {"Drukuj", "Zapisz", "Zmienione od ...", "Zamknij", "Odznacz wszystkie",
+                              "Dodaj pozycję..."};
+    const int widths[] = {110, 110, 170, 110, 200, 200};
     int x = kGap;
-    for (int i = 0; i < 4; ++i) {
-        ui::Label& k = ui::create_label(s, kKey, i, x, kHeight - kGap - kKeyH, widths[i], kKeyH, captions[i]);
+    for (int i = 0; i < 6; ++i) {
+        if (i == 4) x = kGap;
+        const int y = i < 4 ? kHeight - kGap - kKeyH : kHeight - 2 * (kGap + kKeyH);
+        ui::Label& k = ui::create_label(s, kKey, i, x, y, widths[i], kKeyH, captions[i]);
         changes::key_look(k, true, i == 0);
         x += widths[i] + kGap;
     }
@@ -76,12 +138,9 @@ ui::Surface* window()
 void show(const std::string& note)
 {
     ui::Surface* s = window();
-    ui::Label& l = ui::label(kNote);
-    l.caption = note + "\r\nZmienione cenówki: " + std::to_string(g_tags.size());
-    l.touch();
-    QListWidget& list = ui::list_box(kList);
-    list.clear();
-    for (const history::ChangedTag& t : g_tags) list.addItem(QString::fromStdString(history::tag_line(t)));
+    g_note = note;
+    g_ticked.assign(g_tags.size(), 1);
+    fill_list();
     ui::calendar(kCalendar).hide();
     if (ui::scripted()) return;
     if (!s->isVisible()) {
@@ -105,8 +164,11 @@ void list_against(const history::Snapshot* before, const std::string& note)
 std::vector<tags::Pieces> pages()
 {
     std::vector<tags::Pieces> out;
-    for (const history::ChangedTag& t : g_tags)
+    for (size_t i = 0; i < g_tags.size(); ++i) {
+        if (!g_ticked[i]) continue;
+        const history::ChangedTag& t = g_tags[i];
         out.push_back(t.set ? tags::set_tag_pieces(kat, t.number) : tags::item_tag_pieces(kat, t.number));
+    }
     return out;
 }
 
@@ -171,6 +233,10 @@ void ezmienionekey_Click(int index)
             komunikat_wynik("Brak zmienionych cenówek");
             return;
         }
+        if (ticked_count() == 0) {
+            komunikat_wynik("Nie zaznaczono żadnej cenówki");
+            return;
+        }
         komunikat("Drukowanie");
         std::string why = tags::print_tags(pages());
         if (!why.empty()) komunikat_wynik("Nie można drukować: " + why);
@@ -179,6 +245,10 @@ void ezmienionekey_Click(int index)
     case 1: {
         if (g_tags.empty()) {
             komunikat_wynik("Brak zmienionych cenówek");
+            return;
+        }
+        if (ticked_count() == 0) {
+            komunikat_wynik("Nie zaznaczono żadnej cenówki");
             return;
         }
         std::string path = plik_zmienionych(core::today());
@@ -200,6 +270,13 @@ void ezmienionekey_Click(int index)
     case 3:
         if (ui::Surface* s = ui::try_surface(kWindow)) s->hide();
         return;
+    case 4: {
+        const char on = ticked_count() == int(g_tags.size()) ? 0 : 1;
+        std::fill(g_ticked.begin(), g_ticked.end(), on);
+        fill_list();
+        return;
+    }
+    case 5: szukaj_wybor(add_picked, false, "Dodaj"); return;
     default: return;
     }
 }

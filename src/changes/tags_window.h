@@ -12,7 +12,9 @@
 void drukuj_zmienione();
 // The same since the start of `day` (the date chooser's pick).
 void zmienione_od(core::Day day);
-// Buttons of the window: 0 "Drukuj", 1 "Zapisz", 2 "Zmienione od ...", 3 "Zamknij".
+// Buttons of the window: 0 "Drukuj", 1 "Zapisz", 2 "Zmienione od ...", 3 "Zamknij",
+// 4 "Odznacz wszystkie" / "Zaznacz wszystkie", 5 "Dodaj pozycję..." (the search picks one).
+// Each entry of the list has a tick, all ticked at first; only the ticked ones are printed or saved.
 void ezmienionekey_Click(int index);
 
 // The tags listed now.

@@ -7,6 +7,7 @@
 
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
+#include "changes/search_window.h"
 #include "changes/tags_window.h"
 #include "history/store.h"
 #include "base/history_service.h"
@@ -61,7 +62,7 @@ TEST_F(ChangedTagsWindow, SinceTheVersionSentAndSinceADay)
     drukuj_zmienione();
     EXPECT_EQ(numbers(zmienione_cenowki()), (std::vector<int>{kWoda}));
     EXPECT_EQ(ui::label("ezmienione_opis").caption,
-              "Zmienione od wysłania do kasy 2027-01-10 12:00:00\r\nZmienione cenówki: 1");
+              "Zmienione od wysłania do kasy 2027-01-10 12:00:00\r\nZmienione cenówki: 1, do druku: 1");
     EXPECT_EQ(ui::list_box("ezmienione_lista").count(), 1);
 
     struct Case {
@@ -80,7 +81,7 @@ TEST_F(ChangedTagsWindow, SinceTheVersionSentAndSinceADay)
         EXPECT_EQ(numbers(zmienione_cenowki()), c.expected);
         EXPECT_EQ(ui::list_box("ezmienione_lista").count(), int(c.expected.size()));
     }
-    EXPECT_EQ(ui::label("ezmienione_opis").caption, "Zmienione od 2027-01-01\r\nZmienione cenówki: 2");
+    EXPECT_EQ(ui::label("ezmienione_opis").caption, "Zmienione od 2027-01-01\r\nZmienione cenówki: 2, do druku: 2");
 }
 
 // "Zapisz": one RTF on the Desktop, a page per tag, each tag's pieces those of the single tag.
@@ -96,5 +97,47 @@ TEST_F(ChangedTagsWindow, SavedAsOneFileOnTheDesktop)
     EXPECT_EQ(get(file), expected);
     EXPECT_EQ(texts().back(), "Zapisano cenowki-zmienione-2027-01-12.rtf");
     EXPECT_TRUE(shown_messages().back().stays);
+    core::set_today_for_tests(0);
+}
+
+// Ticks: all ticked at first, the count follows them, "Odznacz wszystkie" / "Zaznacz wszystkie"
+// flip them all, the search adds an item ticked, and only the ticked tags are saved.
+TEST_F(ChangedTagsWindow, OnlyTheTickedTagsAndOneAddedByTheSearch)
+{
+    core::set_today_for_tests(core::make_day(2027, 1, 12));
+    zmienione_od(core::make_day(2027, 1, 8));
+    QListWidget& list = ui::list_box("ezmienione_lista");
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(ui::label("ezmienionekey", 4).caption, "Odznacz wszystkie");
+
+    ui::click("ezmienionekey", 4);
+    EXPECT_EQ(list.item(1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(ui::label("ezmienione_opis").caption, "Zmienione od 2027-01-08\r\nZmienione cenówki: 2, do druku: 0");
+    EXPECT_EQ(ui::label("ezmienionekey", 4).caption, "Zaznacz wszystkie");
+    ui::click("ezmienionekey", 1);
+    EXPECT_EQ(texts().back(), "Nie zaznaczono żadnej cenówki");
+    ui::click("ezmienionekey", 4);
+    EXPECT_EQ(ui::label("ezmienione_opis").caption, "Zmienione od 2027-01-08\r\nZmienione cenówki: 2, do druku: 2");
+    list.item(1)->setCheckState(Qt::Unchecked);  // Szarlotka's tick off
+    EXPECT_EQ(ui::label("ezmienione_opis").caption, "Zmienione od 2027-01-08\r\nZmienione cenówki: 2, do druku: 1");
+
+    // "Dodaj pozycję...": the search, "zurek" typed, Enter.
+    constexpr int kZurek = 20;
+    ui::click("ezmienionekey", 5);
+    ui::text_box("eszukaj_tekst").setText("zurek");
+    szukaj_wpisano();
+    ui::Event enter;
+    enter.name = "eszukaj_tekst";
+    enter.key = 13;
+    ui::fire(ui::Ev::KeyDown, enter);
+    EXPECT_EQ(numbers(zmienione_cenowki()), (std::vector<int>{kWoda, kSzarlotka, kZurek}));
+    EXPECT_EQ(list.count(), 3);
+    EXPECT_EQ(list.item(2)->checkState(), Qt::Checked);
+    EXPECT_EQ(ui::label("ezmienione_opis").caption, "Zmienione od 2027-01-08\r\nZmienione cenówki: 3, do druku: 2");
+
+    ui::click("ezmienionekey", 1);
+    EXPECT_EQ(get(path() + "/cenowki-zmienione-2027-01-12.rtf"),
+              tags::rtf_pages({tags::item_tag_pieces(kat, kWoda), tags::item_tag_pieces(kat, kZurek)}));
     core::set_today_for_tests(0);
 }
