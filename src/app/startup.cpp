@@ -371,11 +371,12 @@ void punkt_restartu()
         if (ui::Surface* w = okno_glowne()) w->repaint();
         ui::process_events();
         int status = 0;
+        core::Result r;
         if (g_sprawdzenie_serwera)
             g_sprawdzenie_serwera(status);
         else
-            synchronizuj(status);
-        if (status <= 0) komunikat_wynik(srv.powod_logowania.empty() ? "Serwer niedostępny" : srv.powod_logowania);
+            r = synchronizuj(status);
+        if (status <= 0) komunikat_wynik(r.reason.empty() ? "Serwer niedostępny" : r.reason);
     }
 
     komunikat_xy("end", 0, 0, 0, 0);

@@ -76,30 +76,47 @@ std::string powod_transferu(int rc, const std::string& name)
     }
 }
 
+void Sesja::nieudane(const std::string& words)
+{
+    ++bledy;
+    if (powod.empty()) powod = words;
+}
+
+std::string Sesja::powod_odmowy(const std::string& otherwise) const
+{
+    return !blad_lokalny.empty() ? blad_lokalny : !powod_logowania.empty() ? powod_logowania : otherwise;
+}
+
+core::Result Sesja::wynik() const { return ok() ? core::Result::success() : core::Result::failure(powod); }
+
 namespace {
 
 bool ok(int rc) { return rc == 0; }
 
 // A failed step: one more error and a line in the debug log (never the password).
-void failed(const std::string& step, int rc)
+core::Result failed(Sesja& s, const std::string& step, int rc)
 {
-    ++srv.bledy_ftp;
-    zapisz_debug("Serwer: " + step + " - " + ftp::describe(rc) + " (" + std::to_string(rc) + ")");
+    ++s.bledy;
+    std::string detail = "Serwer: " + step + " - " + ftp::describe(rc) + " (" + std::to_string(rc) + ")";
+    zapisz_debug(detail);
+    return core::Result::failure("", detail);
 }
 
 // A failed transfer of a file; the first one of a session names what went wrong.
-void transfer_failed(const std::string& step, const std::string& name, int rc)
+core::Result transfer_failed(Sesja& s, const std::string& step, const std::string& name, int rc)
 {
-    failed(step + " " + name, rc);
-    if (srv.powod.empty()) srv.powod = powod_transferu(rc, name);
+    core::Result r = failed(s, step + " " + name, rc);
+    r.reason = powod_transferu(rc, name);
+    if (s.powod.empty()) s.powod = r.reason;
+    return r;
 }
 
 // A local file that could not be written is told as a failed save, not as a server fault.
-void local_write_failed(const std::string& file, int rc)
+void local_write_failed(Sesja& s, const std::string& file, int rc)
 {
-    if (rc != ftp::kLocalFile || !srv.blad_lokalny.empty()) return;  // told once per session
-    srv.blad_lokalny = core::write_error_text(ftp::local_error()) + ": " + file;
-    if (srv.powod.empty()) srv.powod = srv.blad_lokalny;
+    if (rc != ftp::kLocalFile || !s.blad_lokalny.empty()) return;  // told once per session
+    s.blad_lokalny = core::write_error_text(ftp::local_error()) + ": " + file;
+    if (s.powod.empty()) s.powod = s.blad_lokalny;
     powiedz_o_bledzie_zapisu(file, ftp::local_error());
 }
 
@@ -118,123 +135,135 @@ std::string host_line()
     return line;
 }
 
-void login_failed(int rc)
+core::Result login_failed(Sesja& s, int rc)
 {
-    failed("logowanie do " + srv.host + " jako " + srv.user, rc);
+    core::Result r = failed(s, "logowanie do " + srv.host + " jako " + srv.user, rc);
     if (rc == ftp::kBadAddress && !srv.host.empty())
-        srv.powod_logowania = "Wiersz 4 pliku serwer.log nie jest poprawnym adresem serwera: \"" +
-                              core::cp1250_to_utf8(host_line()) + "\"";
+        s.powod_logowania = "Wiersz 4 pliku serwer.log nie jest poprawnym adresem serwera: \"" +
+                            core::cp1250_to_utf8(host_line()) + "\"";
     else if (rc == CURLE_LOGIN_DENIED && !srv.user.empty())
-        srv.powod_logowania = "Serwer odrzucił logowanie użytkownika " + srv.user +
-                              (ftp::last_reply().empty() ? "" : " (" + ftp::last_reply() + ")");
+        s.powod_logowania = "Serwer odrzucił logowanie użytkownika " + srv.user +
+                            (ftp::last_reply().empty() ? "" : " (" + ftp::last_reply() + ")");
+    r.reason = s.powod_logowania;
+    return r;
 }
 
-void open_session()
+core::Result open_session(Sesja& s)
 {
-    srv.powod.clear();
-    srv.blad_lokalny.clear();
-    srv.powod_logowania.clear();
+    s.powod.clear();
+    s.blad_lokalny.clear();
+    s.powod_logowania.clear();
     czytaj_serwer_log(srv.host, srv.user, srv.password);
+    core::Result r;
     int rc = ftp::init();
     if (!ok(rc)) {
         komunikat_wynik("Brak połączenia 1");
-        failed("inicjalizacja", rc);
+        r = failed(s, "inicjalizacja", rc);
     }
     if (rc == 0) {
         ftp::set_passive(1);
         ftp::set_type('I');
     } else {
-        ++srv.bledy_ftp;
+        ++s.bledy;
     }
     rc = ftp::login(srv.host, srv.user, srv.password);
-    if (!ok(rc)) login_failed(rc);
+    if (!ok(rc)) r = login_failed(s, rc);
+    return r;
 }
 
-void change_and_list(const std::string& a)
+core::Result change_and_list(Sesja& s, const std::string& a)
 {
     ftp::pwd(srv.folder_buffer);
-    if (a.empty()) {  // an empty folder name never reaches the server
-        failed("folder bez nazwy", ftp::kBadName);
-        return;
-    }
+    // An empty folder name never reaches the server.
+    if (a.empty()) return failed(s, "folder bez nazwy", ftp::kBadName);
     std::string target = srv.folder_buffer + "/" + a;
     int rc = ftp::cwd(target);
-    if (!ok(rc)) {
-        failed("folder " + target, rc);
-        return;
-    }
+    if (!ok(rc)) return failed(s, "folder " + target, rc);
     rc = ftp::dir("", srv.plik_ftplog);
-    if (!ok(rc)) failed("lista folderu " + target, rc);
-    if (rc == ftp::kHugeListing) srv.powod_logowania = powod_transferu(rc, target);
-    local_write_failed("FTPLOG.LOG", rc);
+    core::Result r;
+    if (!ok(rc)) r = failed(s, "lista folderu " + target, rc);
+    if (rc == ftp::kHugeListing) r.reason = s.powod_logowania = powod_transferu(rc, target);
+    local_write_failed(s, "FTPLOG.LOG", rc);
+    return r;
 }
 
-void exist(const std::string& a, const std::string& b)
+core::Result exist(Sesja& s, const std::string& a, const std::string& b)
 {
     size_t cut = a.find_last_of("/\\");
     std::string name = cut == std::string::npos ? a : a.substr(cut + 1);
     std::string folder = cut == std::string::npos ? "" : a.substr(0, cut + 1);
+    s.znaleziono = 0;
+    core::Result r;
     if (folder.empty()) {
         int rc = ftp::dir("", srv.plik_ftplog);
         if (rc == ftp::kHugeListing) {
-            failed("lista folderu", rc);
-            srv.powod_logowania = powod_transferu(rc, "");
+            r = failed(s, "lista folderu", rc);
+            r.reason = s.powod_logowania = powod_transferu(rc, "");
         }
-        local_write_failed("FTPLOG.LOG", rc);
+        local_write_failed(s, "FTPLOG.LOG", rc);
     } else {
         ftp::pwd(srv.folder_buffer);
         int rc = ftp::dir(folder, srv.plik_ftplog);
         if (ok(rc)) rc = ftp::cwd(srv.folder_buffer);
         if (!ok(rc)) {
-            failed("lista folderu " + folder, rc);
+            core::Result f = failed(s, "lista folderu " + folder, rc);
             komunikat_wynik("Brak folderu");
-            return;
+            return f;
         }
     }
     slad("======== " + name + "  " + b + "  " + folder + " ========");
-    szukaj_na_liscie(name, core::read_int(b));
+    s.znaleziono = szukaj_na_liscie(name, core::read_int(b));
+    return r;
 }
 
 }  // namespace
 
-void doftp(const std::string& command, const std::string& a, const std::string& b)
+core::Result doftp(Sesja& s, const std::string& command, const std::string& a, const std::string& b)
 {
     if (!srv.started) {
         srv.started = true;
-        srv.bledy_ftp = 0;
         srv.plik_ftplog = local_path("FTPLOG.LOG");
     }
-    if (command == "open") {
-        open_session();
-    } else if (command == "dir") {
-        change_and_list(a);
-    } else if (command == "exist") {
-        exist(a, b);
-    } else if (command == "rd") {
+    if (command == "open") return open_session(s);
+    if (command == "dir") return change_and_list(s, a);
+    if (command == "exist") return exist(s, a, b);
+    if (command == "rd") {
         int rc = ftp::recv(a, local_path(b));
-        if (!ok(rc)) transfer_failed("pobranie", a, rc);
+        core::Result r;
+        if (!ok(rc)) r = transfer_failed(s, "pobranie", a, rc);
         // Named as the operator knows it, not by the local copy it was fetched into.
-        local_write_failed(a, rc);
-    } else if (command == "wr") {
+        local_write_failed(s, a, rc);
+        return r;
+    }
+    if (command == "wr") {
         int rc = ftp::send(local_path(a), b);
-        if (!ok(rc)) transfer_failed("wysłanie", b, rc);
-    } else if (command == "del") {
+        return ok(rc) ? core::Result::success() : transfer_failed(s, "wysłanie", b, rc);
+    }
+    if (command == "del") {
         int rc = ftp::remove(a);
-        if (!ok(rc)) transfer_failed("usunięcie", a, rc);
-    } else if (command == "close") {
-        if (!ftp::has_session()) return;
+        return ok(rc) ? core::Result::success() : transfer_failed(s, "usunięcie", a, rc);
+    }
+    if (command == "close") {
+        if (!ftp::has_session()) return {};
         ftp::close_connection();
         int rc = ftp::release();
-        if (ok(rc)) komunikat_staly("end");
-        else failed("zamknięcie", rc);
+        if (!ok(rc)) return failed(s, "zamknięcie", rc);
+        komunikat_staly("end");
     }
+    return {};
 }
 
-void wyslij_pliki(const std::vector<std::string>& names, bool status_last)
+void zamknij_sesje()
+{
+    Sesja s;
+    doftp(s, "close", "", "");
+}
+
+core::Result wyslij_pliki(Sesja& s, const std::vector<std::string>& names, bool status_last)
 {
     std::vector<ftp::Upload> files;
     for (const auto& n : names) files.push_back({local_path(n), n});
     std::string name;
     int rc = ftp::send_files(files, status_last, &name);
-    if (!ok(rc)) transfer_failed("wysłanie", name, rc);
+    return ok(rc) ? core::Result::success() : transfer_failed(s, "wysłanie", name, rc);
 }

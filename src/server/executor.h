@@ -5,25 +5,39 @@
 
 #include "server/ftp.h"
 
+#include "core/result.h"
+
 struct ServerState {
-    int bledy_ftp = 0;            // failed steps since a caller last set it to 0
     std::string plik_ftplog;      // the local file that receives every folder listing
-    int wynik_szukania = 0;       // last lookup: 0 not found, 1 file, 2 folder
     std::string host, user, password;  // loaded from serwer.log at every "open"
     bool started = false;         // set at the first call of doftp
     std::string folder_buffer;    // the server's current folder
     std::string folder_programu;  // the program folder; empty: the current directory
-    std::string powod;            // the operator's words for the session's first failed transfer
-    std::string blad_lokalny;     // a local file that could not be written: reason + ": " + file
-    // Why the session got no further than the login (the address line, a refused login, a
-    // listing too long); empty when it got in or failed otherwise.
-    std::string powod_logowania;
     // 1 once a register marker was found valid; synchronizuj clears it at its start, the
     // cash-register table reads and clears it.
     int kasa_potwierdzona = 0;
     // Level of the last status report: 1 status 0, 2 status 1, 3 status 2; 0 after every
     // window build.
     int zadanie_raportu = 0;
+};
+
+// One operation's steps against the server: the operation makes it at its top and hands it
+// down; each failed step counts in it, and it keeps what the operator is to be told.
+struct Sesja {
+    int bledy = 0;                // failed steps
+    std::string powod;            // the operator's words for the first failed transfer
+    std::string blad_lokalny;     // a local file that could not be written: reason + ": " + file
+    // Why the session got no further than the login (the address line, a refused login, a
+    // listing too long); empty when it got in or failed otherwise.
+    std::string powod_logowania;
+    int znaleziono = 0;           // the last lookup: 0 not found, 1 file, 2 folder
+    bool ok() const { return bledy == 0; }
+    // A failed step of the operation's own; the first one with words names it.
+    void nieudane(const std::string& words);
+    // Why the server cannot be used, for the operator: a local write, the login, else `otherwise`.
+    std::string powod_odmowy(const std::string& otherwise) const;
+    // The session so far: ok, or failed with its first transfer's words (empty: none given).
+    core::Result wynik() const;
 };
 
 extern ServerState srv;
@@ -36,12 +50,16 @@ std::string program_folder();
 std::string local_path(const std::string& name);
 
 // Commands: "open", "dir", "exist", "rd", "wr", "del" (a file of the current folder), "close".
-void doftp(const std::string& command, const std::string& a, const std::string& b);
+// The step's own result; a failure counts in the session too.
+core::Result doftp(Sesja& s, const std::string& command, const std::string& a, const std::string& b);
+
+// Closes a session left open outside any operation (tests).
+void zamknij_sesje();
 
 // Sends files of the program folder under their names in the current server folder as one
 // operation: all or none take their places (ftp::send_files); with status_last the last file
 // is the status naming the others. A failure counts and names its file.
-void wyslij_pliki(const std::vector<std::string>& names, bool status_last = false);
+core::Result wyslij_pliki(Sesja& s, const std::vector<std::string>& names, bool status_last = false);
 
 // Developer trace output: Qt's "taryfik.server" debug category; the last lines are kept
 // for tests.

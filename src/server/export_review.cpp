@@ -50,28 +50,26 @@ ServerCopy from_server(ExportComparison& c)
     // A slow server holds the review for seconds: the operator reads what it waits for, on a
     // window drawn again where the menu was.
     komunikat_xy(kOdczytKopii, 250, 250, 500, 100);
+    // Only a look, in a session of its own: nothing of it counts against the export that may follow.
+    Sesja s;
     int level = -1;
-    sprawdz_serwer(level);
+    sprawdz_serwer(s, level);
     ServerCopy got = level == 5 ? ServerCopy::Read : ServerCopy::Unreadable;
     for (const auto& n : names) {
         if (got != ServerCopy::Read) break;
-        doftp("exist", n, "1");
-        if (srv.bledy_ftp != 0) got = ServerCopy::Unreadable;
-        else if (srv.wynik_szukania != 1) got = ServerCopy::Missing;
-        else doftp("rd", n, copy_name(n));
-        if (got == ServerCopy::Read && srv.bledy_ftp != 0) got = ServerCopy::Unreadable;
+        doftp(s, "exist", n, "1");
+        if (!s.ok()) got = ServerCopy::Unreadable;
+        else if (s.znaleziono != 1) got = ServerCopy::Missing;
+        else doftp(s, "rd", n, copy_name(n));
+        if (got == ServerCopy::Read && !s.ok()) got = ServerCopy::Unreadable;
     }
-    doftp("close", "", "");
+    doftp(s, "close", "", "");
     std::optional<std::string> bytes[2];
     for (int i = 0; i < 2; ++i) {
         if (got == ServerCopy::Read) bytes[i] = core::read_file(local_path(copy_name(names[i])));
         core::remove_file(local_path(copy_name(names[i])));
     }
     komunikat_xy("end", 0, 0, 0, 0);
-    // Only a look: nothing of it counts against the export that may follow.
-    srv.bledy_ftp = 0;
-    srv.powod.clear();
-    srv.blad_lokalny.clear();
     if (got == ServerCopy::Read && (!bytes[0] || !bytes[1])) got = ServerCopy::Unreadable;
     if (got != ServerCopy::Read) return got;
     c.before = history::snapshot_of_files(*bytes[0], *bytes[1]);

@@ -71,8 +71,7 @@ int find_in_listing(std::string_view listing, const std::string& name, int kind)
     return 0;
 }
 
-void szukaj_na_liscie(const std::string& name, int kind)
+int szukaj_na_liscie(const std::string& name, int kind)
 {
-    srv.wynik_szukania = 0;
-    srv.wynik_szukania = find_in_listing(plik_surowy(srv.plik_ftplog), name, kind);
+    return find_in_listing(plik_surowy(srv.plik_ftplog), name, kind);
 }

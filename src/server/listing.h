@@ -23,5 +23,5 @@ int entry_kind(const ListingLine& line);
 // 0 not found, 1 file found, 2 folder found; kind 2 asks for a folder, below 2 for a file.
 int find_in_listing(std::string_view listing, const std::string& name, int kind);
 
-// Looks the name up in the listing file and leaves the result in srv.wynik_szukania.
-void szukaj_na_liscie(const std::string& name, int kind);
+// Looks the name up in the listing file, as find_in_listing.
+int szukaj_na_liscie(const std::string& name, int kind);

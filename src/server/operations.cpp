@@ -77,9 +77,9 @@ struct HandoverRow {
     }
 };
 
-void finish()
+void finish(Sesja& s)
 {
-    doftp("close", "", "");
+    doftp(s, "close", "", "");
     ui::wait(1648);
     komunikat_xy("end", 0, 0, 0, 0);
 }
@@ -87,15 +87,14 @@ void finish()
 bool local_exists(const std::string& name) { return core::file_exists(local_path(name)); }
 
 // The files of one operation, those that exist locally, in the order they take their places.
-void send(const std::vector<std::string>& names, bool status_last = false)
+void send(Sesja& s, const std::vector<std::string>& names, bool status_last = false)
 {
     std::vector<std::string> present;
     for (const auto& n : names)
         if (local_exists(n)) present.push_back(n);
-    if (present.empty() || srv.bledy_ftp != 0) return;
-    wyslij_pliki(present, status_last);
+    if (present.empty() || !s.ok()) return;
     // What reached the server, for the hand-over row.
-    if (srv.bledy_ftp == 0)
+    if (wyslij_pliki(s, present, status_last))
         for (const auto& n : present) odnotuj_wyslany(n);
 }
 
@@ -112,47 +111,45 @@ bool loaded_register_current()
            ks.plik_produkty_fix == "produkty " + fk + ".fix" && ks.plik_menu_fix == "menu " + fk + ".fix";
 }
 
-bool refuse_other_register()
+bool refuse_other_register(Sesja& s)
 {
     if (loaded_register_current()) return false;
     zapisz_debug("Serwer: wczytane pliki nie należą do bieżącej kasy");
     strip("Nie jesteś zalogowany");
-    finish();
+    finish(s);
     return true;
 }
 
 // Opens the session in the register folder; false (message shown, session closed) below 5.
-bool logged_in()
+bool logged_in(Sesja& s)
 {
     int level = -1;
-    sprawdz_serwer(level);
+    sprawdz_serwer(s, level);
     if (level == 5) return true;
-    strip(!srv.blad_lokalny.empty()      ? srv.blad_lokalny
-          : !srv.powod_logowania.empty() ? srv.powod_logowania
-                                         : "Nie jesteś zalogowany");
-    finish();
+    strip(s.powod_odmowy("Nie jesteś zalogowany"));
+    finish(s);
     return false;
 }
 
 // Another computer's copy on the server stops the upload until the operator chose; false
 // (said, session closed) when nothing is to be sent.
-bool no_other_computer(HandoverRow& row)
+bool no_other_computer(Sesja& s, HandoverRow& row)
 {
-    KontrolaSerwera k = sprawdz_zmiany_na_serwerze();
+    KontrolaSerwera k = sprawdz_zmiany_na_serwerze(s);
     if (k.dalej) return true;
     row.pominieto = k.pominieto;
     row.tekst = k.powod;
     strip(k.komunikat.empty() ? k.powod : k.komunikat);
-    finish();
+    finish(s);
     return false;
 }
 
-bool save(WriteMode mode)
+bool save(Sesja& s, WriteMode mode)
 {
     if (zapisz_katalog(mode)) return true;
     zapisz_debug(std::string("Zapis katalogu (") + write_mode_word(mode) + ") nieudany");
     strip("Zapis nieudany");
-    finish();
+    finish(s);
     return false;
 }
 
@@ -163,10 +160,10 @@ bool sets_priced_wrong()
     return true;
 }
 
-void report_transfer(const char* ok, const char* failed)
+void report_transfer(const Sesja& s, const char* ok, const char* failed)
 {
-    if (srv.bledy_ftp != 0) {
-        komunikat_wynik(srv.powod.empty() ? "Brak pliku" : srv.powod);
+    if (const core::Result r = s.wynik(); !r) {
+        komunikat_wynik(r.reason.empty() ? "Brak pliku" : r.reason);
         strip(failed);
     } else {
         strip(ok);
@@ -237,7 +234,7 @@ void add_register()
     Kasa& entry = ks.kasy[i >= 0 && i <= kMaxKasy ? i : 0];
     entry = Kasa{};
     int level = 0;
-    synchronizuj(level);
+    (void)synchronizuj(level);
     okno_serwera_przelacz(0, level > 0 ? "green" : "red");
 }
 
@@ -250,12 +247,11 @@ void reload()
 
 // Renamed over the target in one step, so a failure never leaves the target deleted.
 // A failure counts like a failed transfer: nothing is sent after it.
-void replace_by(const std::string& from, const std::string& to)
+void replace_by(Sesja& s, const std::string& from, const std::string& to)
 {
     if (core::rename_file(local_path(from), local_path(to))) return;
     zapisz_debug("Nie można zastąpić pliku " + to);
-    ++srv.bledy_ftp;
-    if (srv.powod.empty()) srv.powod = "Nie można zastąpić pliku: " + to;
+    s.nieudane("Nie można zastąpić pliku: " + to);
 }
 
 // Why a fetched pair cannot stand as the register's catalogue; empty when it can.
@@ -311,40 +307,40 @@ bool przenies_date(std::string_view b, std::string& out)
 void zapisz_na_serwerze()
 {
     HandoverRow row(history::kZapisNaSerwerze);
-    if (refuse_other_register()) return;
-    if (!save(WriteMode::Edit)) return;
-    if (!logged_in()) return;
-    if (!no_other_computer(row)) return;
-    send({kat_ctx.plik_produkty, kat_ctx.plik_menu});
-    report_transfer("Dane zostały zapisane", "Zapis nieudany");
-    row.ok = srv.bledy_ftp == 0;
+    Sesja s;
+    if (refuse_other_register(s)) return;
+    if (!save(s, WriteMode::Edit)) return;
+    if (!logged_in(s)) return;
+    if (!no_other_computer(s, row)) return;
+    send(s, {kat_ctx.plik_produkty, kat_ctx.plik_menu});
+    report_transfer(s, "Dane zostały zapisane", "Zapis nieudany");
+    row.ok = s.ok();
     // What the server now holds is a version this folder sent.
     if (row.ok) row.wersja = zapisz_wersje_plikow(history::Rodzaj::zapis, false);
-    finish();
+    finish(s);
 }
 
 void pobierz_z_serwera()
 {
     HandoverRow row(history::kPobranie);
+    Sesja s;
     strip("Odczyt z serwer...");
     if (!loaded_register_current()) {
-        refuse_other_register();
+        refuse_other_register(s);
         return;
     }
     int level = -1;
-    sprawdz_serwer(level);
+    sprawdz_serwer(s, level);
     if (level != 5) {
-        strip(!srv.blad_lokalny.empty()      ? srv.blad_lokalny
-              : !srv.powod_logowania.empty() ? srv.powod_logowania
-                                             : "Nie jesteś zalogowany");
+        strip(s.powod_odmowy("Nie jesteś zalogowany"));
     } else {
         const std::string names[2] = {kat_ctx.plik_produkty, kat_ctx.plik_menu};
         for (const auto& n : names) {
             std::string tmp = local_path(fetched_name(n));
             if (core::file_exists(tmp)) core::remove_file(tmp);
-            if (srv.bledy_ftp == 0) doftp("rd", n, fetched_name(n));
+            if (s.ok()) doftp(s, "rd", n, fetched_name(n));
         }
-        bool both = srv.bledy_ftp == 0 && local_exists(fetched_name(names[0])) && local_exists(fetched_name(names[1]));
+        bool both = s.ok() && local_exists(fetched_name(names[0])) && local_exists(fetched_name(names[1]));
         std::string shown;  // merged or cancelled: what the strip says
         if (both) {
             auto products = core::read_file(local_path(fetched_name(names[0])));
@@ -354,11 +350,11 @@ void pobierz_z_serwera()
             std::string failed;
             int error = 0;
             PrzedPobraniem before;
-            if (damage.empty()) before = przed_pobraniem(*products, *menu);
+            if (damage.empty()) before = przed_pobraniem(s, *products, *menu);
             if (!damage.empty()) {
                 zapisz_debug("Serwer: " + damage);
-                srv.powod = damage;
-                ++srv.bledy_ftp;
+                s.powod = damage;
+                ++s.bledy;
                 both = false;
             } else if (before.wynik != PrzedPobraniem::Zastap) {
                 // Merged or cancelled: the working files are as the operator chose.
@@ -373,8 +369,8 @@ void pobierz_z_serwera()
                 // Both working files change together: a crash leaves both old or both new.
                 std::string name = failed.substr(failed.rfind('/') + 1);
                 powiedz_o_bledzie_zapisu(name, error);
-                srv.powod = core::write_error_text(error) + ": " + name;
-                ++srv.bledy_ftp;
+                s.powod = core::write_error_text(error) + ": " + name;
+                ++s.bledy;
             } else {
                 odnotuj_pobrane(*products, *menu);
             }
@@ -384,16 +380,16 @@ void pobierz_z_serwera()
         if (!shown.empty()) {
             strip(shown);
         } else {
-            if (!both && srv.bledy_ftp == 0) ++srv.bledy_ftp;
-            report_transfer("Odczyt udany", "Odczyt nieudany");
+            if (!both && s.ok()) ++s.bledy;
+            report_transfer(s, "Odczyt udany", "Odczyt nieudany");
             // The received files are a version of their own, even when equal to an earlier one.
-            if (srv.bledy_ftp == 0) {
+            if (s.ok()) {
                 row.ok = true;
                 row.wersja = zapisz_wersje_plikow(history::Rodzaj::pobranie, true);
             }
         }
     }
-    finish();
+    finish(s);
     reload();
 }
 
@@ -405,7 +401,7 @@ void eksportuj_ceny()
 
 namespace {
 
-void export_prices(HandoverRow& row)
+void export_prices(Sesja& s, HandoverRow& row)
 {
     if (sets_priced_wrong()) {
         row.tekst = "Błędna cena zestawu.";
@@ -418,30 +414,30 @@ void export_prices(HandoverRow& row)
         return;
     }
     strip("Export cen do kasy...");
-    if (refuse_other_register()) return;
-    if (!save(WriteMode::Edit) || !save(WriteMode::Fix)) return;
-    if (!logged_in()) return;
-    if (!no_other_computer(row)) return;
+    if (refuse_other_register(s)) return;
+    if (!save(s, WriteMode::Edit) || !save(s, WriteMode::Fix)) return;
+    if (!logged_in(s)) return;
+    if (!no_other_computer(s, row)) return;
 
     // The status names the files: it is sent with them and takes its place last; the old one
     // is withdrawn only once every file arrived, so a failure leaves the server as it was.
     std::string status = local_path(kPlikStatusu);
-    if (srv.bledy_ftp == 0 &&
+    if (s.ok() &&
         !zapisz_lub_powiedz(status, tresc_statusu(ks.plik_produkty_fix, ks.plik_menu_fix, kat_ctx.plik_produkty,
                                                   kat_ctx.plik_menu))) {
         // Never send a status left from an earlier export.
         core::remove_file(status);
         zapisz_debug("Zapis aktualizacja.baz nieudany");
-        ++srv.bledy_ftp;
+        ++s.bledy;
     }
-    send({ks.plik_produkty_fix, ks.plik_menu_fix, kat_ctx.plik_produkty, kat_ctx.plik_menu, kPlikStatusu}, true);
-    report_transfer("Rozi zostały wysłane.", "Zapis nieudany");
+    send(s, {ks.plik_produkty_fix, ks.plik_menu_fix, kat_ctx.plik_produkty, kat_ctx.plik_menu, kPlikStatusu}, true);
+    report_transfer(s, "Rozi zostały wysłane.", "Zapis nieudany");
     // What was sent is a version of its own: the version last sent to this register.
-    if (srv.bledy_ftp == 0) {
+    if (s.ok()) {
         row.ok = true;
         row.wersja = zapisz_wersje_plikow(history::Rodzaj::eksport, true);
     }
-    finish();
+    finish(s);
 }
 
 }  // namespace
@@ -449,29 +445,31 @@ void export_prices(HandoverRow& row)
 bool eksportuj_ceny_bez_przegladu(std::string* powod, bool* pominieto)
 {
     HandoverRow row(history::kEksport);
-    export_prices(row);
+    Sesja s;
+    export_prices(s, row);
     if (pominieto) *pominieto = !row.ok && row.pominieto;
-    if (powod && !row.ok) *powod = !row.tekst.empty() ? row.tekst : !srv.powod.empty() ? srv.powod : last_strip;
+    if (powod && !row.ok) *powod = !row.tekst.empty() ? row.tekst : !s.powod.empty() ? s.powod : last_strip;
     return row.ok;
 }
 
 void zatwierdz_nowe_ceny()
 {
     HandoverRow row(history::kZatwierdzenie);
+    Sesja s;
     if (sets_priced_wrong()) {
         row.tekst = "Błędna cena zestawu.";
         return;
     }
     komunikat("zatwierdzanie");
-    if (refuse_other_register()) return;
-    if (!save(WriteMode::Edit) || !save(WriteMode::Fix)) return;
-    if (!logged_in()) return;
-    if (!no_other_computer(row)) return;
+    if (refuse_other_register(s)) return;
+    if (!save(s, WriteMode::Edit) || !save(s, WriteMode::Fix)) return;
+    if (!logged_in(s)) return;
+    if (!no_other_computer(s, row)) return;
 
     const std::string& produkty = kat_ctx.plik_produkty;
     const std::string& menu = kat_ctx.plik_menu;
     if (local_exists(ks.plik_produkty_fix)) {
-        replace_by(ks.plik_produkty_fix, produkty);
+        replace_by(s, ks.plik_produkty_fix, produkty);
         auto bytes = core::read_file(local_path(produkty));
         std::string moved;
         if (bytes && przenies_date(*bytes, moved)) {
@@ -495,17 +493,17 @@ void zatwierdz_nowe_ceny()
             core::remove_file(local_path(ks.plik_menu_fix));
         } else {
             zapisz_debug("Nie można zastąpić pliku " + menu);
-            ++srv.bledy_ftp;
-            if (srv.powod.empty()) srv.powod = "Nie można zastąpić pliku: " + menu;
+            ++s.bledy;
+            if (s.powod.empty()) s.powod = "Nie można zastąpić pliku: " + menu;
         }
     }
-    send({produkty, menu});
-    report_transfer("Rozi zostały zatwierdzone", "Zapis nieudany");
+    send(s, {produkty, menu});
+    report_transfer(s, "Rozi zostały zatwierdzone", "Zapis nieudany");
     // The working files are now the approved ones.
     row.wersja = zapisz_wersje_plikow(history::Rodzaj::zatwierdzenie, false);
-    row.ok = srv.bledy_ftp == 0;
+    row.ok = s.ok();
     reload();
-    doftp("close", "", "");
+    doftp(s, "close", "", "");
 }
 
 void edata_Click(int index, int button)

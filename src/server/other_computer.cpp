@@ -186,7 +186,7 @@ void odnotuj_pobrane(std::string_view produkty, std::string_view menu)
         historia.inny_komputer = czas_plikow_na_serwerze();
 }
 
-KontrolaSerwera sprawdz_zmiany_na_serwerze()
+KontrolaSerwera sprawdz_zmiany_na_serwerze(Sesja& s)
 {
     KontrolaSerwera out;
     if (!historia.store.is_open()) return out;  // nothing known to compare with
@@ -195,23 +195,23 @@ KontrolaSerwera sprawdz_zmiany_na_serwerze()
     for (int i = 0; i < 2; ++i) ours[i] = core::read_file(local_path(names[i]));
     if (!ours[0] || !ours[1]) return out;  // the upload itself says what is missing
 
-    bool read_ok = srv.bledy_ftp == 0;
+    bool read_ok = s.ok();
     for (int i = 0; i < 2 && read_ok; ++i) {
         const std::string copy = local_path(copy_name(names[i]));
         core::remove_file(copy);
-        doftp("exist", names[i], "1");
-        if (srv.bledy_ftp != 0) {
+        doftp(s, "exist", names[i], "1");
+        if (!s.ok()) {
             read_ok = false;
-        } else if (srv.wynik_szukania == 1) {
-            doftp("rd", names[i], copy_name(names[i]));
+        } else if (s.znaleziono == 1) {
+            doftp(s, "rd", names[i], copy_name(names[i]));
             theirs[i] = core::read_file(copy);
-            read_ok = srv.bledy_ftp == 0 && theirs[i].has_value();
+            read_ok = s.ok() && theirs[i].has_value();
         }
         core::remove_file(copy);
     }
     if (!read_ok) {
         zapisz_debug("Kontrola serwera: kopia cennika na serwerze nieczytelna");
-        doftp("close", "", "");
+        doftp(s, "close", "", "");
         return {false, false, kNieOdczytano, kNieOdczytano};
     }
     for (int i = 0; i < 2; ++i)
@@ -228,7 +228,7 @@ KontrolaSerwera sprawdz_zmiany_na_serwerze()
     historia.inny_komputer = time;
     zapisz_debug("Kontrola serwera: " + std::string(kNowszaWersjaNaSerwerze) + ", plik z " +
                  (time.empty() ? "?" : time));
-    doftp("close", "", "");
+    doftp(s, "close", "", "");
     out.dalej = false;
 
     // The other side's changes: the server's copy against the version this folder last knew.
@@ -274,17 +274,17 @@ KontrolaSerwera sprawdz_zmiany_na_serwerze()
     }
     zapisz_debug("Kontrola serwera: wysłano mimo zmian z innego komputera");
     int level = -1;
-    sprawdz_serwer(level);
+    sprawdz_serwer(s, level);
     if (level != 5) {
-        out.powod = out.komunikat = srv.blad_lokalny.empty() ? "Nie jesteś zalogowany" : srv.blad_lokalny;
-        doftp("close", "", "");
+        out.powod = out.komunikat = s.blad_lokalny.empty() ? "Nie jesteś zalogowany" : s.blad_lokalny;
+        doftp(s, "close", "", "");
         return out;
     }
     out.dalej = true;
     return out;
 }
 
-PrzedPobraniem przed_pobraniem(const std::string& produkty, const std::string& menu)
+PrzedPobraniem przed_pobraniem(Sesja& s, const std::string& produkty, const std::string& menu)
 {
     PrzedPobraniem out;
     if (!historia.store.is_open()) return out;
@@ -297,7 +297,7 @@ PrzedPobraniem przed_pobraniem(const std::string& produkty, const std::string& m
 
     const bool other = !known(kat_ctx.plik_produkty, produkty, shared) || !known(kat_ctx.plik_menu, menu, shared);
     const std::string time = other ? czas_plikow_na_serwerze() : "";
-    doftp("close", "", "");
+    doftp(s, "close", "", "");
     // What the fetch would take away: this folder's files against the server's.
     auto mine = std::make_unique<Catalogue>();
     const std::string_view p(*ours_p), m(*ours_m);

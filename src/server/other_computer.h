@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+struct Sesja;
+
 // The texts the stops say.
 extern const char* const kNowszaWersjaNaSerwerze;
 extern const char* const kZmianyNieWyslane;
@@ -19,7 +21,7 @@ struct KontrolaSerwera {
 
 // Runs in the session of an upload, in the register folder, once the working files are
 // saved. When it stops, the session is closed.
-KontrolaSerwera sprawdz_zmiany_na_serwerze();
+KontrolaSerwera sprawdz_zmiany_na_serwerze(Sesja& s);
 
 // Before a fetched pair replaces working files that hold changes this folder never sent
 // (and that the pair lacks): the operator sees them and takes the pair in by the carry rule
@@ -31,7 +33,7 @@ struct PrzedPobraniem {
     std::string powod;     // Polaczono, Anuluj: for the hand-over row
     std::string komunikat; // ... and in short, for the message strip
 };
-PrzedPobraniem przed_pobraniem(const std::string& produkty, const std::string& menu);
+PrzedPobraniem przed_pobraniem(Sesja& s, const std::string& produkty, const std::string& menu);
 
 // A register file this hand-over wrote to the server (its local bytes), for its row.
 void odnotuj_wyslany(const std::string& nazwa);

@@ -93,10 +93,6 @@ std::vector<WysylkaKasy> wyslij_do_wszystkich_kas()
             out.push_back(row);
             continue;
         }
-        // Each register starts with a clean session record: one failure never colours the next.
-        srv.bledy_ftp = 0;
-        srv.powod.clear();
-        srv.blad_lokalny.clear();
         const ExportComparison c = comparison(never);
         const history::Review review = przeglad_eksportu(kat, c);
         const std::string title = "Przegląd zmian przed wysłaniem - " + k.firma + " " + k.kasa;

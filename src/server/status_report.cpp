@@ -103,25 +103,27 @@ StatusReport raport_z_pliku(std::string_view bytes, const std::string& date_capt
 void raport_statusu()
 {
     const std::string head = std::string(kTitle) + "\r\r";
-    srv.bledy_ftp = 0;
     show_text(head + "   Odczyt danych. Proszę czekać ...");
     ui::process_events();
 
+    Sesja s;
     int level = -1;
-    sprawdz_serwer(level);
+    sprawdz_serwer(s, level);
     if (level != 5) {
         show_text(head + "   Brak połączenia z serwerem");
         zapisz_przekazanie(history::kStatus, false, "Brak połączenia z serwerem");
         return;
     }
     const std::string local = local_path("aktualizacja.baz");
-    if (srv.bledy_ftp == 0) doftp("rd", "aktualizacja.baz", "aktualizacja.baz");
-    doftp("close", "", "");
+    if (s.ok()) doftp(s, "rd", "aktualizacja.baz", "aktualizacja.baz");
+    doftp(s, "close", "", "");
 
     auto bytes = core::read_file(local);
-    if (srv.bledy_ftp != 0 || !bytes) {
-        show_text(head + (srv.bledy_ftp == 1 ? "   Brak danych do odczytania" : ""));
-        zapisz_przekazanie(history::kStatus, false, srv.bledy_ftp == 1 ? "Brak danych do odczytania" : "");
+    if (!s.ok() || !bytes) {
+        // One failed step: the file was not there to read.
+        const std::string why = s.bledy == 1 ? "Brak danych do odczytania" : "";
+        show_text(head + (why.empty() ? "" : "   " + why));
+        zapisz_przekazanie(history::kStatus, false, why);
         return;
     }
     std::string caption = core::date_to_text(kat.new_prices_date);

@@ -22,12 +22,11 @@ void current_register(std::string& firma, std::string& kasa)
     kasa = valid ? ks.kasy[i].kasa : "";
 }
 
-// One lookup with its own result, cleared before it.
-int exist(const std::string& name, const char* kind)
+// One lookup: 0 not found (or failed), 1 file, 2 folder.
+int exist(Sesja& s, const std::string& name, const char* kind)
 {
-    srv.wynik_szukania = 0;
-    doftp("exist", name, kind);
-    return srv.wynik_szukania;
+    doftp(s, "exist", name, kind);
+    return s.znaleziono;
 }
 
 void drop_local(const std::string& name)
@@ -44,95 +43,96 @@ bool marker_valid(const std::string& name, int expected)
 }
 
 // In the company folder: look for "cs.s", fetch it and tell whether it is valid.
-bool company_marker()
+bool company_marker(Sesja& s)
 {
     int found = 0;
-    if (srv.bledy_ftp == 0) found = exist("cs.s", "1");
+    if (s.ok()) found = exist(s, "cs.s", "1");
     drop_local("cs.s");
-    if (found == 1) doftp("rd", "cs.s", "cs.s");
-    return srv.bledy_ftp == 0 && local_exists("cs.s") && marker_valid("cs.s", kZnacznikFirmy);
+    if (found == 1) doftp(s, "rd", "cs.s", "cs.s");
+    return s.ok() && local_exists("cs.s") && marker_valid("cs.s", kZnacznikFirmy);
 }
 
 }  // namespace
 
-void sprawdz_serwer(int& status)
+void sprawdz_serwer(Sesja& s, int& status)
 {
+    s = Sesja{};
     std::string firma, kasa;
     current_register(firma, kasa);
     if (firma.empty() || kasa.empty()) return;
     bool keep_open = status == -1;
     status = 0;
-    srv.bledy_ftp = 0;
 
-    doftp("open", "", "");
-    if (srv.bledy_ftp == 0) status = 1;
+    doftp(s, "open", "", "");
+    if (s.ok()) status = 1;
 
     // The register is looked for only inside its company's folder, never in the start folder.
     bool company_found = false;
-    if (srv.bledy_ftp == 0 && exist(firma, "2") == 2) {
+    if (s.ok() && exist(s, firma, "2") == 2) {
         company_found = true;
         status = 2;
-        doftp("dir", firma, "");
-        if (company_marker()) status = 3;
+        doftp(s, "dir", firma, "");
+        if (company_marker(s)) status = 3;
     }
 
     drop_local("ds.x");
-    if (srv.bledy_ftp == 0 && company_found && exist(kasa, "2") == 2) {
+    if (s.ok() && company_found && exist(s, kasa, "2") == 2) {
         status = 4;
-        doftp("dir", kasa, "");
+        doftp(s, "dir", kasa, "");
         int found = 0;
-        if (srv.bledy_ftp == 0) found = exist("ds.x", "1");
-        if (found == 1) doftp("rd", "ds.x", "ds.x");
+        if (s.ok()) found = exist(s, "ds.x", "1");
+        if (found == 1) doftp(s, "rd", "ds.x", "ds.x");
     }
 
-    if (srv.bledy_ftp == 0 && local_exists("ds.x") && marker_valid("ds.x", kZnacznikKasy)) {
+    if (s.ok() && local_exists("ds.x") && marker_valid("ds.x", kZnacznikKasy)) {
         srv.kasa_potwierdzona = 1;
         status = 5;
     }
 
-    if (!keep_open) doftp("close", "", "");
+    if (!keep_open) doftp(s, "close", "", "");
 }
 
-void synchronizuj(int& status)
+core::Result synchronizuj(int& status)
 {
     std::string firma, kasa;
     current_register(firma, kasa);
     status = 0;
     srv.kasa_potwierdzona = 0;
-    srv.bledy_ftp = 0;
+    Sesja s;
 
-    doftp("open", "", "");
-    if (srv.bledy_ftp == 0) status = 1;
+    doftp(s, "open", "", "");
+    if (s.ok()) status = 1;
 
-    if (srv.bledy_ftp == 0 && !firma.empty() && exist(firma, "2") == 2) {
+    if (s.ok() && !firma.empty() && exist(s, firma, "2") == 2) {
         status = 2;
-        doftp("dir", firma, "");
-        if (company_marker()) status = 3;
+        doftp(s, "dir", firma, "");
+        if (company_marker(s)) status = 3;
 
-        if (srv.bledy_ftp == 0 && !kasa.empty() && exist(kasa, "2") == 2) {
-            doftp("dir", kasa, "");
+        if (s.ok() && !kasa.empty() && exist(s, kasa, "2") == 2) {
+            doftp(s, "dir", kasa, "");
             int found = 0;
-            if (srv.bledy_ftp == 0) found = exist("ds.x", "1");
+            if (s.ok()) found = exist(s, "ds.x", "1");
             drop_local("ds.x");
             drop_local("aprodukty.baz");
             drop_local("amenu.baz");
-            if (found == 1) doftp("rd", "ds.x", "ds.x");
-            if (srv.bledy_ftp == 0) doftp("rd", "produkty.baz", "aprodukty.baz");
-            if (srv.bledy_ftp == 0) doftp("rd", "menu.baz", "amenu.baz");
-            if (srv.bledy_ftp == 0 && local_exists("ds.x") && marker_valid("ds.x", kZnacznikKasy)) {
+            if (found == 1) doftp(s, "rd", "ds.x", "ds.x");
+            if (s.ok()) doftp(s, "rd", "produkty.baz", "aprodukty.baz");
+            if (s.ok()) doftp(s, "rd", "menu.baz", "amenu.baz");
+            if (s.ok() && local_exists("ds.x") && marker_valid("ds.x", kZnacznikKasy)) {
                 status = 4;
                 srv.kasa_potwierdzona = 1;
                 if (local_exists("produkty.new") && local_exists("menu.new")) {
-                    if (srv.bledy_ftp == 0) wyslij_pliki({"produkty.new", "menu.new"});
+                    if (s.ok()) wyslij_pliki(s, {"produkty.new", "menu.new"});
                     // Level 5 only when both files really arrived.
-                    if (srv.bledy_ftp == 0) status = 5;
+                    if (s.ok()) status = 5;
                 }
             }
         }
     }
 
-    doftp("close", "", "");
+    doftp(s, "close", "", "");
     odswiez_okno_glowne();
+    return s.ok() ? core::Result::success() : core::Result::failure(s.powod_odmowy(""));
 }
 
 void odswiez_okno_glowne()

@@ -1,12 +1,17 @@
 #pragma once
+#include "core/result.h"
+
 // Probe of the server for the current register, and synchronisation of its catalogue.
 
 // Level reached: 0 no login, 1 logged in, 2 company folder, 3 company marker,
-// 4 register folder, 5 register marker. In: -1 leaves the session open.
-void sprawdz_serwer(int& status);
+// 4 register folder, 5 register marker. In: -1 leaves the session open. The session starts
+// anew in `s`, for the steps that follow on it.
+struct Sesja;
+void sprawdz_serwer(Sesja& s, int& status);
 
 // Level reached: 0..3 as above, 4 register marker, 5 "produkty.new" and "menu.new" sent.
-void synchronizuj(int& status);
+// Failed: why the server could not be used, when known.
+core::Result synchronizuj(int& status);
 
 // Repaints and activates the main window after a synchronisation; the window code
 // installs the routine that does it.

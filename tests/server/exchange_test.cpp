@@ -68,6 +68,7 @@ const std::string kDs = "~" + std::to_string(kZnacznikKasy) + "#\r\n";
 
 class Exchange : public ::testing::Test {
 protected:
+    Sesja s;  // the session of the steps a test runs itself
     static inline testftp::Server* server = nullptr;
     static inline int port = 0;
 
@@ -107,7 +108,7 @@ protected:
 
     void TearDown() override
     {
-        doftp("close", "", "");
+        doftp(s, "close", "", "");
         server->set_faults("");
     }
 
@@ -167,7 +168,7 @@ TEST_F(Exchange, ProbeLevels)
         write(prog / "ds.x", kDs);  // a stale local copy never counts
         srv.kasa_potwierdzona = 0;
         int status = 0;
-        sprawdz_serwer(status);
+        sprawdz_serwer(s, status);
         EXPECT_EQ(status, c.level);
         EXPECT_EQ(srv.kasa_potwierdzona, c.level == 5 ? 1 : 0);
         EXPECT_FALSE(ftp::has_session());
@@ -189,7 +190,7 @@ TEST_F(Exchange, DemoTreeReachesTheTopLevel)
     log.replace(at, 14, "\r\ndemo\r\ntajne-haslo\r\n");
     write(prog / "serwer.log", log);
     int status = 0;
-    sprawdz_serwer(status);
+    sprawdz_serwer(s, status);
     EXPECT_EQ(status, 5);
     synchronizuj(status);
     EXPECT_EQ(status, 4);
@@ -205,13 +206,13 @@ TEST_F(Exchange, ProbeKeepsOneSessionOpenInTheRegisterFolder)
     write(prog / "produkty Smakosz_Kasa1.fix", kProdukty);
     int before = ftp::control_connections();
     int status = -1;
-    sprawdz_serwer(status);
+    sprawdz_serwer(s, status);
     ASSERT_EQ(status, 5);
     ASSERT_TRUE(ftp::has_session());
-    doftp("wr", "produkty Smakosz_Kasa1.fix", "produkty Smakosz_Kasa1.fix");
-    doftp("rd", "menu.baz", "menu kopia.baz");
-    EXPECT_EQ(srv.bledy_ftp, 0);
-    doftp("close", "", "");
+    doftp(s, "wr", "produkty Smakosz_Kasa1.fix", "produkty Smakosz_Kasa1.fix");
+    doftp(s, "rd", "menu.baz", "menu kopia.baz");
+    EXPECT_EQ(s.bledy, 0);
+    doftp(s, "close", "", "");
     EXPECT_FALSE(ftp::has_session());
     EXPECT_EQ(read(root / "Smakosz" / "Kasa1" / "produkty Smakosz_Kasa1.fix"), kProdukty);
     EXPECT_EQ(read(prog / "menu kopia.baz"), kMenu);
@@ -224,7 +225,7 @@ TEST_F(Exchange, ProbeWithoutRegisterNameOpensNothing)
     ks.kasy[1].kasa = "";
     int before = ftp::control_connections();
     int status = -1;
-    sprawdz_serwer(status);
+    sprawdz_serwer(s, status);
     EXPECT_EQ(status, -1);
     EXPECT_FALSE(ftp::has_session());
     EXPECT_EQ(ftp::control_connections(), before);
@@ -323,7 +324,7 @@ TEST_F(Exchange, FailuresEndAtLevelZero)
         QElapsedTimer t;
         t.start();
         int status = 0;
-        sprawdz_serwer(status);
+        sprawdz_serwer(s, status);
         EXPECT_EQ(status, 0);
         synchronizuj(status);
         EXPECT_EQ(status, 0);
@@ -374,12 +375,12 @@ TEST_F(Exchange, UploadReplacesTheServersFileOnlyWhenWhole)
         write(target, kProdukty);
         server->set_faults(c.faults);
         int status = -1;
-        sprawdz_serwer(status);
+        sprawdz_serwer(s, status);
         ASSERT_EQ(status, 5);
-        doftp("wr", "produkty.baz", "produkty.baz");
-        EXPECT_EQ(srv.bledy_ftp, c.sent ? 0 : 1);
-        EXPECT_EQ(srv.powod, c.reason);
-        doftp("close", "", "");
+        doftp(s, "wr", "produkty.baz", "produkty.baz");
+        EXPECT_EQ(s.bledy, c.sent ? 0 : 1);
+        EXPECT_EQ(s.powod, c.reason);
+        doftp(s, "close", "", "");
         server->set_faults("");
         auto left = testfiles::temporaries(root);
         if (c.server_dies) {
@@ -426,12 +427,12 @@ TEST_F(Exchange, FetchTakesOnlyAWholeFile)
         write(root / "Smakosz" / "Kasa1" / "produkty.baz", file);
         server->set_faults(c.faults);
         int status = -1;
-        sprawdz_serwer(status);
+        sprawdz_serwer(s, status);
         ASSERT_EQ(status, 5);
-        doftp("rd", "produkty.baz", "cel.baz");
-        EXPECT_EQ(srv.bledy_ftp, c.fetched ? 0 : 1);
-        EXPECT_EQ(srv.powod, c.reason);
-        doftp("close", "", "");
+        doftp(s, "rd", "produkty.baz", "cel.baz");
+        EXPECT_EQ(s.bledy, c.fetched ? 0 : 1);
+        EXPECT_EQ(s.powod, c.reason);
+        doftp(s, "close", "", "");
         EXPECT_EQ(read(prog / "cel.baz"), c.fetched ? file : "old");
         EXPECT_FALSE(fs::exists(prog / "cel.baz.part"));
     }
@@ -451,14 +452,14 @@ TEST_F(Exchange, MissingOrBrokenSettingsFailWithoutNetwork)
         }
         int before = ftp::control_connections();
         int status = 0;
-        sprawdz_serwer(status);
+        sprawdz_serwer(s, status);
         EXPECT_EQ(status, 0) << host;
         EXPECT_EQ(ftp::control_connections(), before) << host;
     }
     // The same file with a good host line logs in.
     write(prog / "serwer.log", "x\r\nserwer\r\n0\r\n127.0.0.1:" + p + "\r\ndemo\r\ntajne-haslo\r\n1\r\n");
     int status = 0;
-    sprawdz_serwer(status);
+    sprawdz_serwer(s, status);
     EXPECT_EQ(status, 1);
 }
 
@@ -466,42 +467,42 @@ TEST_F(Exchange, Commands)
 {
     demo_tree();
     fs::create_directories(root / "Bar Żak" / "Kasa 2");
-    doftp("open", "", "");
-    ASSERT_EQ(srv.bledy_ftp, 0);
+    doftp(s, "open", "", "");
+    ASSERT_EQ(s.bledy, 0);
 
     // Folder lookups fold case; a file is not a folder.
-    srv.wynik_szukania = 0;
-    doftp("exist", "SMAKOSZ", "2");
-    EXPECT_EQ(srv.wynik_szukania, 2);
-    doftp("exist", "Smakosz", "1");
-    EXPECT_EQ(srv.wynik_szukania, 0);
+    s.znaleziono = 0;
+    doftp(s, "exist", "SMAKOSZ", "2");
+    EXPECT_EQ(s.znaleziono, 2);
+    doftp(s, "exist", "Smakosz", "1");
+    EXPECT_EQ(s.znaleziono, 0);
     EXPECT_EQ(trace_lines().back(), "======== Smakosz  1   ========");
 
     // A folder part lists that folder and stays where the session was.
-    doftp("exist", "Smakosz/Kasa1/ds.x", "1");
-    EXPECT_EQ(srv.wynik_szukania, 1);
+    doftp(s, "exist", "Smakosz/Kasa1/ds.x", "1");
+    EXPECT_EQ(s.znaleziono, 1);
     EXPECT_EQ(trace_lines().back(), "======== ds.x  1  Smakosz/Kasa1/ ========");
-    doftp("exist", "Smakosz", "2");
-    EXPECT_EQ(srv.wynik_szukania, 2);
-    EXPECT_EQ(srv.bledy_ftp, 0);
+    doftp(s, "exist", "Smakosz", "2");
+    EXPECT_EQ(s.znaleziono, 2);
+    EXPECT_EQ(s.bledy, 0);
 
-    doftp("exist", "Brak/cs.s", "1");
-    EXPECT_EQ(srv.bledy_ftp, 1);
+    doftp(s, "exist", "Brak/cs.s", "1");
+    EXPECT_EQ(s.bledy, 1);
     EXPECT_TRUE(shown("Brak folderu"));
 
     // An empty folder name counts an error; the session goes on.
-    srv.bledy_ftp = 0;
-    doftp("dir", "", "");
-    EXPECT_EQ(srv.bledy_ftp, 1);
+    s.bledy = 0;
+    doftp(s, "dir", "", "");
+    EXPECT_EQ(s.bledy, 1);
 
     // Names with blanks and Polish letters, two levels down.
-    srv.bledy_ftp = 0;
-    doftp("dir", "Bar Żak", "");
-    doftp("dir", "Kasa 2", "");
-    EXPECT_EQ(srv.bledy_ftp, 0);
+    s.bledy = 0;
+    doftp(s, "dir", "Bar Żak", "");
+    doftp(s, "dir", "Kasa 2", "");
+    EXPECT_EQ(s.bledy, 0);
     write(prog / "produkty Bar Żak_Kasa 2.fix", kProdukty);
-    doftp("wr", "produkty Bar Żak_Kasa 2.fix", "produkty Bar Żak_Kasa 2.fix");
-    EXPECT_EQ(srv.bledy_ftp, 0);
+    doftp(s, "wr", "produkty Bar Żak_Kasa 2.fix", "produkty Bar Żak_Kasa 2.fix");
+    EXPECT_EQ(s.bledy, 0);
     EXPECT_EQ(read(root / "Bar Żak" / "Kasa 2" / "produkty Bar Żak_Kasa 2.fix"), kProdukty);
 
     // A missing folder, a missing remote file, a missing local file: one error each,
@@ -509,9 +510,9 @@ TEST_F(Exchange, Commands)
     write(prog / "cel.baz", "old");
     for (auto [cmd, a, b] : {std::tuple{"dir", "Nie ma", ""}, std::tuple{"rd", "nie-ma.baz", "cel.baz"},
                              std::tuple{"wr", "nie-ma-lokalnie", "x"}}) {
-        srv.bledy_ftp = 0;
-        doftp(cmd, a, b);
-        EXPECT_EQ(srv.bledy_ftp, 1) << cmd;
+        s.bledy = 0;
+        doftp(s, cmd, a, b);
+        EXPECT_EQ(s.bledy, 1) << cmd;
     }
     EXPECT_EQ(read(prog / "cel.baz"), "old");
     EXPECT_FALSE(fs::exists(prog / "cel.baz.part"));
@@ -519,29 +520,29 @@ TEST_F(Exchange, Commands)
     // Names that would change the URL are refused before it is built; the login survives.
     int before = ftp::control_connections();
     for (const char* bad : {"a\r\nDELE x", "..", "a\nb"}) {
-        srv.bledy_ftp = 0;
-        doftp("rd", bad, "x");
-        doftp("dir", bad, "");
-        EXPECT_EQ(srv.bledy_ftp, 2) << bad;
+        s.bledy = 0;
+        doftp(s, "rd", bad, "x");
+        doftp(s, "dir", bad, "");
+        EXPECT_EQ(s.bledy, 2) << bad;
     }
-    srv.bledy_ftp = 0;
-    doftp("rd", "produkty Bar Żak_Kasa 2.fix", "back.fix");
-    EXPECT_EQ(srv.bledy_ftp, 0);
+    s.bledy = 0;
+    doftp(s, "rd", "produkty Bar Żak_Kasa 2.fix", "back.fix");
+    EXPECT_EQ(s.bledy, 0);
     EXPECT_EQ(read(prog / "back.fix"), kProdukty);
     EXPECT_EQ(ftp::control_connections(), before);
 
     // An unknown command does nothing; "open" again drops the old session quietly.
-    doftp("OPEN", "", "");
-    doftp("open", "", "");
-    EXPECT_EQ(srv.bledy_ftp, 0);
-    doftp("exist", "Smakosz", "2");
-    EXPECT_EQ(srv.wynik_szukania, 2);  // back in the start folder
-    doftp("close", "", "");
+    doftp(s, "OPEN", "", "");
+    doftp(s, "open", "", "");
+    EXPECT_EQ(s.bledy, 0);
+    doftp(s, "exist", "Smakosz", "2");
+    EXPECT_EQ(s.znaleziono, 2);  // back in the start folder
+    doftp(s, "close", "", "");
     EXPECT_FALSE(ftp::has_session());
 
     // "close" without a session does nothing.
     shown_messages().clear();
-    doftp("close", "", "");
-    EXPECT_EQ(srv.bledy_ftp, 0);
+    doftp(s, "close", "", "");
+    EXPECT_EQ(s.bledy, 0);
     EXPECT_TRUE(shown_messages().empty());
 }

@@ -996,7 +996,7 @@ TEST_F(Operations, ConfirmKeepsEverySetsPrice)
     ASSERT_EQ(before[101], std::make_pair(2, 3290));  // Lunch II
 
     zatwierdz_nowe_ceny();
-    ASSERT_EQ(srv.bledy_ftp, 0);
+    ASSERT_EQ(strips(), Strings{"Rozi zostały zatwierdzone"});
     EXPECT_FALSE(fs::exists(prog / kMenuFix));
     EXPECT_EQ(read(kasa_dir / kMenu), read(prog / kMenu));
     auto prices = [&](const char* when) {

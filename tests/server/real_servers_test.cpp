@@ -105,7 +105,7 @@ public:
     {
         // What the editor logged, to see why a case went wrong.
         if (HasFailure()) std::printf("debug.txt:\n%s\n", read(prog / "debug.txt").c_str());
-        doftp("close", "", "");
+        zamknij_sesje();
         core::set_today_for_tests(0);
         reset_program_state();
         QDir::setCurrent(old_dir);

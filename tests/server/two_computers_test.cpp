@@ -97,7 +97,7 @@ public:
 
     void TearDown() override
     {
-        doftp("close", "", "");
+        zamknij_sesje();
         zamknij_historie();
         ServerTest::TearDown();
     }
@@ -105,7 +105,7 @@ public:
     // This process acts as the computer of that data folder, its register open.
     void become(const fs::path& dir)
     {
-        doftp("close", "", "");
+        zamknij_sesje();
         zamknij_historie();
         reset_program_state();
         core::set_today_for_tests(core::make_day(2027, 2, 1));

@@ -59,7 +59,7 @@ public:
 
     void TearDown() override
     {
-        doftp("close", "", "");
+        zamknij_sesje();
         server->set_faults("");
         core::set_today_for_tests(0);
         reset_program_state();
