@@ -15,8 +15,10 @@
 #include "server/settings_window.h"
 #include "sets/details.h"
 #include "sets/link_window.h"
+#include "tags/documents.h"
 #include "ui/ui.h"
 #include "window/hooks.h"
+#include "window/panel.h"
 
 void podlacz_warstwy()
 {
@@ -40,6 +42,12 @@ void podlacz_warstwy()
     okno.bulk_undo = zmiana_cen_cofnij;
     okno.search = szukaj_otworz;
     okno.all_items = [] { wszystkie_pozycje(); };
+
+    // "start" places the tag panel just below the side panel's title line.
+    tags::tag_hooks().panel_anchor = [] {
+        const ui::Label* e0 = ui::find_label("eedit", panel::kTitle);
+        return e0 ? QPoint(e0->x, e0->y) : QPoint(0, 0);
+    };
 
     EditingHooks& edycja = editing_hooks();
     edycja.change_component = sklad_zmien;

@@ -68,7 +68,8 @@ void start_preview()
 {
     TagsState& st = state();
     if (st.panel) {
-        QPoint at = st.anchor ? st.anchor() : QPoint(0, 0);
+        const auto& anchor = tag_hooks().panel_anchor;
+        QPoint at = anchor ? anchor() : QPoint(0, 0);
         st.panel->setGeometry(at.x(), at.y() + 18, kPreviewWidth, kPanelHeight);
         // It lies over the side panel, which editing mode needs: printing mode shows it.
         if (kat_ctx.tryb_widoku == ViewMode::Printing) {
@@ -198,12 +199,17 @@ TagsState& state()
     return s;
 }
 
-void set_tag_panel(QWidget* efrm2, std::function<QPoint()> eedit0_top_left)
+void set_tag_panel(QWidget* efrm2)
 {
     TagsState& st = state();
     st.panel = efrm2;
-    st.anchor = std::move(eedit0_top_left);
     if (st.preview) show_preview_widget();
+}
+
+TagHooks& tag_hooks()
+{
+    static TagHooks hooks;
+    return hooks;
 }
 
 namespace {
@@ -306,7 +312,6 @@ void drop_tag_documents()
     st.preview.reset();
     st.print.reset();
     st.panel = nullptr;
-    st.anchor = nullptr;
 }
 
 int fitting_size(std::string_view text, int size, bool bold)

@@ -72,14 +72,19 @@ struct TagsState {
     std::unique_ptr<TagDocument> preview;  // aamini's content
     std::unique_ptr<TagDocument> print;    // aa
     QPointer<QWidget> panel;               // efrm2
-    std::function<QPoint()> anchor;        // top-left of eedit(0) in the panel's parent
     QPointer<TagPreview> aamini;
 };
 TagsState& state();
 
-// The panel the preview lives in, and where the top-left of eedit(0) is (in the panel's
-// parent); "start" on the preview places the panel 18 pixels below that point and shows it.
-void set_tag_panel(QWidget* efrm2, std::function<QPoint()> eedit0_top_left);
+// The panel the preview lives in; "start" on the preview places it 18 pixels below the
+// hook's anchor and shows it.
+void set_tag_panel(QWidget* efrm2);
+
+// What the tags ask of the window above them; app/wiring.cpp sets it.
+struct TagHooks {
+    std::function<QPoint()> panel_anchor;  // top-left of eedit(0) in the panel's parent
+};
+TagHooks& tag_hooks();
 
 // Draws the print document onto the default printer as one full A4 page, job "Text", no
 // dialog. Empty when printed; otherwise the reason, in the operator's words (also logged).

@@ -385,11 +385,7 @@ void buduj_reszte(ui::Surface* w)
     ui::Surface* efrm2 = ui::create_surface(w, "efrm2", 0, 0, 200, 200, 200, kTloOkna);
     efrm2->setWindowTitle(QStringLiteral("Rozi"));
     efrm2->hide();
-    // "start" places the tag panel just below the side panel's title line
-    tags::set_tag_panel(efrm2, [] {
-        const ui::Label* e0 = ui::find_label("eedit", panel::kTitle);
-        return e0 ? QPoint(e0->x, e0->y) : QPoint(0, 0);
-    });
+    tags::set_tag_panel(efrm2);
 }
 
 // A page is at least as tall as its rows reach, so scrolling can reach the last one.

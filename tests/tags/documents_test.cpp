@@ -22,6 +22,18 @@ using namespace tags;
 
 namespace {
 
+// The panel's anchor at a fixed point while it lives, the program's one afterwards.
+class AnchorAt {
+public:
+    explicit AnchorAt(QPoint p) { tag_hooks().panel_anchor = [p] { return p; }; }
+    ~AnchorAt() { tag_hooks() = keep_; }
+    AnchorAt(const AnchorAt&) = delete;
+    AnchorAt& operator=(const AnchorAt&) = delete;
+
+private:
+    TagHooks keep_ = tag_hooks();
+};
+
 struct Line {
     std::string text;
     double size;  // points of the first fragment, or of the block when empty
@@ -225,7 +237,8 @@ TEST_F(TagDocuments, PreviewInItsPanel)
     window.resize(1000, 700);
     QWidget* panel = new QWidget(&window);
     panel->hide();
-    set_tag_panel(panel, [] { return QPoint(630, 82); });
+    set_tag_panel(panel);
+    const AnchorAt anchor(QPoint(630, 82));
     window.show();
 
     kat_ctx.tryb_widoku = ViewMode::Printing;  // where the panel is shown
@@ -287,7 +300,8 @@ TEST_F(TagDocuments, PreviewShowsEveryWordOfALongName)
     QWidget window;
     window.resize(1000, 700);
     QWidget* panel = new QWidget(&window);
-    set_tag_panel(panel, [] { return QPoint(630, 82); });
+    set_tag_panel(panel);
+    const AnchorAt anchor(QPoint(630, 82));
     window.show();
     auto shot = [&](const std::string& name) {
         CatalogueItem& it = kat.items[5];
@@ -323,7 +337,8 @@ TEST_F(TagDocuments, LowestPriceLineFitsUnderThePrice)
     QWidget window;
     window.resize(1000, 700);
     QWidget* panel = new QWidget(&window);
-    set_tag_panel(panel, [] { return QPoint(630, 82); });
+    set_tag_panel(panel);
+    const AnchorAt anchor(QPoint(630, 82));
     window.show();
     const std::string line = "Najniższa cena z 30 dni przed obniżką: 21.50 zł.";
     for (const char* weight : {"", "300"}) {
