@@ -53,7 +53,7 @@ void after_failure(const std::string& reason)
     }
     auto o = historia.store.replace_damaged();
     if (!o.ok) {
-        unavailable(o.error);
+        unavailable(o.reason);
         return;
     }
     moved_aside(o.moved_to);
@@ -63,7 +63,7 @@ long long record(const std::string& firma, const std::string& kasa, history::Rod
                  std::string_view m, bool always)
 {
     auto r = historia.store.record_version(firma, kasa, rodzaj, p, m, always);
-    if (r.id == 0) after_failure(r.error);
+    if (!r) after_failure(r.reason);
     return r.id;
 }
 
@@ -101,7 +101,7 @@ void otworz_historie()
     historia.do_powiedzenia = std::move(to_tell);
     auto o = historia.store.open(history::kPlikHistorii);
     if (!o.ok) {
-        unavailable(o.error);
+        unavailable(o.reason);
         return;
     }
     if (!o.moved_to.empty()) moved_aside(o.moved_to);
@@ -179,11 +179,14 @@ void zapisz_przekazanie_wynik(const char* operacja, const char* wynik, const std
     bool ok = historia.store.transaction(
         [&] {
             auto r = historia.store.record_handover(kat_ctx.firma, kat_ctx.kasa, operacja, wynik, szczegoly, wersja);
-            if (r.id == 0) {
-                error = r.error;
+            if (!r) {
+                error = r.reason;
                 return false;
             }
-            return (pliki.empty() && !inny) || historia.store.set_handover_files(r.id, pliki, inny, &error);
+            if (pliki.empty() && !inny) return true;
+            const core::Result files = historia.store.set_handover_files(r.id, pliki, inny);
+            error = files.reason;
+            return files.ok;
         },
         &error);
     if (!ok) after_failure(error);
@@ -228,7 +231,7 @@ void przerzedz_historie()
             return t.stop.load();
         };
         const int removed = o.ok ? store.thin(today, &error, give_way) : -1;
-        if (!o.ok) error = o.error;
+        if (!o.ok) error = o.reason;
         store.close();
         if (removed < 0)
             if (QCoreApplication* app = QCoreApplication::instance())

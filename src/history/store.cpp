@@ -237,6 +237,13 @@ int wait_a_little(void*, int tries)
 }
 }  // namespace
 
+// A result that failed, for the reason given.
+static void refuse(core::Result& r, std::string reason)
+{
+    r.ok = false;
+    r.reason = std::move(reason);
+}
+
 Store::Opened Store::open(const std::string& path)
 {
     close();
@@ -260,7 +267,7 @@ Store::Opened Store::open_file(int flags)
     Opened o;
     int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
-        o.error = fail(rc);
+        refuse(o, fail(rc));
         close();
         return o;
     }
@@ -268,11 +275,10 @@ Store::Opened Store::open_file(int flags)
     sqlite3_busy_handler(db_, wait_a_little, nullptr);
     std::string error;
     if (!prepare_schema(&error)) {
-        o.error = error;
+        refuse(o, error);
         close();
         return o;
     }
-    o.ok = true;
     return o;
 }
 
@@ -347,7 +353,7 @@ Store::Opened Store::replace_damaged()
         target = path_ + ".uszkodzona-" + stamp_text(now()) + "-" + std::to_string(n);
     // The journal goes with its file, under the name a reader of the moved file looks for.
     if (core::file_exists(path_) && !core::rename_file(path_, target)) {
-        o.error = "plik uszkodzony i nie można go przenieść";
+        refuse(o, "plik uszkodzony i nie można go przenieść");
         return o;
     }
     if (core::file_exists(path_ + "-wal")) core::rename_file(path_ + "-wal", target + "-wal");
@@ -428,18 +434,18 @@ Store::Recorded Store::insert_compressed(const std::string& firma, const std::st
 {
     Recorded r;
     if (!db_) {
-        r.error = "baza nie jest otwarta";
+        refuse(r, "baza nie jest otwarta");
         return r;
     }
     Stmt s(db_, "INSERT INTO wersje(firma, kasa, czas, rodzaj, skrot, produkty, menu) VALUES(?1,?2,?3,?4,?5,?6,?7)");
     if (!s.ok()) {
-        r.error = fail(s.rc());
+        refuse(r, fail(s.rc()));
         return r;
     }
     s.text(1, firma).text(2, kasa).text(3, czas).text(4, rodzaj).text(5, skrot).blob(6, produkty_z).blob(7, menu_z);
     int rc = s.step();
     if (rc != SQLITE_DONE) {
-        r.error = fail(rc);
+        refuse(r, fail(rc));
         return r;
     }
     r.id = sqlite3_last_insert_rowid(db_);
@@ -453,7 +459,7 @@ Store::Recorded Store::record_version(const std::string& firma, const std::strin
 {
     Recorded r;
     if (!db_) {
-        r.error = "baza nie jest otwarta";
+        refuse(r, "baza nie jest otwarta");
         return r;
     }
     const bool konwersja = rodzaj == Rodzaj::konwersja;
@@ -467,7 +473,7 @@ Store::Recorded Store::record_version(const std::string& firma, const std::strin
     };
     if (always || !same_as_last(firma, kasa, produkty, menu) || konwersja) {
         if (!ensure_compressed()) {
-            r.error = "błąd kompresji";
+            refuse(r, "błąd kompresji");
             return r;
         }
     }
@@ -488,7 +494,7 @@ Store::Recorded Store::record_version(const std::string& firma, const std::strin
             Recorded in = insert_compressed(firma, kasa, czas.empty() ? now_text() : czas, rodzaj_text(rodzaj), skrot,
                                             *pz, *mz);
             if (in.id == 0) {
-                error = in.error;
+                error = in.reason;
                 return false;
             }
             r = in;
@@ -497,7 +503,7 @@ Store::Recorded Store::record_version(const std::string& firma, const std::strin
         &error);
     if (!ok) {
         r = Recorded{};
-        r.error = error;
+        refuse(r, error);
         return r;
     }
     if (!konwersja) remember(firma, kasa, produkty, menu);
@@ -521,13 +527,13 @@ Store::Recorded Store::record_handover(const std::string& firma, const std::stri
 {
     Recorded r;
     if (!db_) {
-        r.error = "baza nie jest otwarta";
+        refuse(r, "baza nie jest otwarta");
         return r;
     }
     Stmt s(db_, "INSERT INTO przekazania(firma, kasa, czas, operacja, wynik, szczegoly, wersja)"
                 " VALUES(?1,?2,?3,?4,?5,?6,?7)");
     if (!s.ok()) {
-        r.error = fail(s.rc());
+        refuse(r, fail(s.rc()));
         return r;
     }
     s.text(1, firma).text(2, kasa).text(3, czas.empty() ? now_text() : czas).text(4, operacja).text(5, wynik);
@@ -536,7 +542,7 @@ Store::Recorded Store::record_handover(const std::string& firma, const std::stri
     else s.null(7);
     int rc = s.step();
     if (rc != SQLITE_DONE) {
-        r.error = fail(rc);
+        refuse(r, fail(rc));
         return r;
     }
     r.id = sqlite3_last_insert_rowid(db_);
@@ -545,24 +551,19 @@ Store::Recorded Store::record_handover(const std::string& firma, const std::stri
     return r;
 }
 
-bool Store::set_handover_files(long long id, const std::vector<PlikSerwera>& pliki,
-                               const std::optional<std::string>& inny_komputer, std::string* error)
+core::Result Store::set_handover_files(long long id, const std::vector<PlikSerwera>& pliki,
+                                       const std::optional<std::string>& inny_komputer)
 {
-    if (!db_) return false;
+    if (!db_) return core::Result::failure("baza nie jest otwarta");
     Stmt s(db_, "UPDATE przekazania SET pliki=?2, inny_komputer=?3 WHERE id=?1");
-    if (!s.ok()) {
-        if (error) *error = fail(s.rc());
-        return false;
-    }
+    if (!s.ok()) return core::Result::failure(fail(s.rc()));
     s.integer(1, id);
     if (pliki.empty()) s.null(2);
     else s.text(2, pliki_text(pliki));
     if (inny_komputer) s.text(3, *inny_komputer);
     else s.null(3);
     int rc = s.step();
-    if (rc == SQLITE_DONE) return true;
-    if (error) *error = fail(rc);
-    return false;
+    return rc == SQLITE_DONE ? core::Result::success() : core::Result::failure(fail(rc));
 }
 
 std::optional<std::string> Store::known_server_file(const std::string& firma, const std::string& kasa,
@@ -763,21 +764,16 @@ std::optional<std::string> Store::setting(const std::string& firma, const std::s
     return std::nullopt;
 }
 
-bool Store::set_setting(const std::string& firma, const std::string& kasa, const std::string& klucz,
-                        const std::string& wartosc, std::string* error)
+core::Result Store::set_setting(const std::string& firma, const std::string& kasa, const std::string& klucz,
+                                const std::string& wartosc)
 {
-    if (!db_) return false;
+    if (!db_) return core::Result::failure("baza nie jest otwarta");
     Stmt s(db_, "INSERT INTO ustawienia(firma, kasa, klucz, wartosc) VALUES(?1, ?2, ?3, ?4)"
                 " ON CONFLICT(firma, kasa, klucz) DO UPDATE SET wartosc=excluded.wartosc");
-    if (!s.ok()) {
-        if (error) *error = fail(s.rc());
-        return false;
-    }
+    if (!s.ok()) return core::Result::failure(fail(s.rc()));
     s.text(1, firma).text(2, kasa).text(3, klucz).text(4, wartosc);
     int rc = s.step();
-    if (rc == SQLITE_DONE) return true;
-    if (error) *error = fail(rc);
-    return false;
+    return rc == SQLITE_DONE ? core::Result::success() : core::Result::failure(fail(rc));
 }
 
 int Store::thin(core::Day today, std::string* error, const std::function<bool()>& stop)

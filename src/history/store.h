@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/dates.h"
+#include "core/result.h"
 
 struct sqlite3;
 
@@ -96,9 +97,8 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    struct Opened {
-        bool ok = false;
-        std::string error;     // why it is unavailable
+    // Failed: the reason why the history is unavailable.
+    struct Opened : core::Result {
         std::string moved_to;  // a damaged file was moved here and a new one started
     };
     // Opens the database, creating it when missing. A file that is not a readable database
@@ -116,10 +116,9 @@ public:
     // Moves the open (damaged) file aside and starts a new one.
     Opened replace_damaged();
 
-    struct Recorded {
+    struct Recorded : core::Result {
         long long id = 0;    // the version recorded, or the equal latest one; 0 on failure
         bool added = false;  // a new row was written
-        std::string error;
     };
     // Records the files as a version of the register unless they equal its latest version
     // (`konwersja` ones are compared with the latest `konwersja`, the rest with the latest
@@ -147,8 +146,8 @@ public:
                              const std::string& czas = {});
     // The server files of a recorded hand-over, and the other computer's time when the
     // files read were not this folder's.
-    bool set_handover_files(long long id, const std::vector<PlikSerwera>& pliki,
-                            const std::optional<std::string>& inny_komputer, std::string* error = nullptr);
+    core::Result set_handover_files(long long id, const std::vector<PlikSerwera>& pliki,
+                                    const std::optional<std::string>& inny_komputer);
     // What this folder last knew of a server file of the register: the SHA-256 of the newest
     // hand-over that wrote it there or took it from there; nullopt when none did.
     std::optional<std::string> known_server_file(const std::string& firma, const std::string& kasa,
@@ -182,8 +181,8 @@ public:
     // A register's setting; nullopt when it was never set (or the store is unavailable).
     std::optional<std::string> setting(const std::string& firma, const std::string& kasa, const std::string& klucz,
                                        std::string* error = nullptr);
-    bool set_setting(const std::string& firma, const std::string& kasa, const std::string& klucz,
-                     const std::string& wartosc, std::string* error = nullptr);
+    core::Result set_setting(const std::string& firma, const std::string& kasa, const std::string& klucz,
+                             const std::string& wartosc);
 
     // Older `zapis` versions thinned to the last one of each day: those recorded before the
     // last kDaysKeptWhole days (today counted) and pointed at by no hand-over. Freed pages

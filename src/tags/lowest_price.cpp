@@ -89,7 +89,7 @@ bool najnizsza_cena_wlaczona()
 void ustaw_najnizsza_cena(bool on)
 {
     if (kat_ctx.biezaca_kasa == 0) return;
-    historia.store.set_setting(kat_ctx.firma, kat_ctx.kasa, kKey, on ? "1" : "0");
+    (void)historia.store.set_setting(kat_ctx.firma, kat_ctx.kasa, kKey, on ? "1" : "0");
     pokaz_pole_najnizszej();
 }
 

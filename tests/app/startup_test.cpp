@@ -441,7 +441,7 @@ TEST_F(Startup, TheRunningEditorThinsItsHistory)
                 std::string czas = core::date_to_text(today - days_ago) + " 1" + std::to_string(k) + ":00:00";
                 auto v = s.record_version("Smakosz", "Kasa1", history::Rodzaj::zapis, "p" + std::to_string(n++), "m",
                                           false, czas);
-                ASSERT_TRUE(v.added) << v.error;
+                ASSERT_TRUE(v.added) << v.reason;
                 if (days_ago == 0 || k == 4) kept.push_back(v.id);
             }
     }

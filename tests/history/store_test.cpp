@@ -48,7 +48,7 @@ TEST_F(Store_, NewFileHasTheFixedSchemaInWalWithAVersionNumber)
 {
     Store s;
     auto o = s.open(db());
-    ASSERT_TRUE(o.ok) << o.error;
+    ASSERT_TRUE(o.ok) << o.reason;
     EXPECT_TRUE(o.moved_to.empty());
     s.close();
     EXPECT_EQ(query("PRAGMA journal_mode")[0][0], "wal");
@@ -77,7 +77,7 @@ TEST_F(Store_, AVersionPerChangedSaveAndNoneForAnUnchangedOne)
     const std::string p1 = bytes_of("p1"), m1 = bytes_of("m1", 50), p2 = bytes_of("p2");
     EXPECT_FALSE(s.same_as_last(kF, kK, p1, m1));
     auto a = s.record_version(kF, kK, Rodzaj::zapis, p1, m1);
-    ASSERT_TRUE(a.added) << a.error;
+    ASSERT_TRUE(a.added) << a.reason;
     EXPECT_TRUE(s.same_as_last(kF, kK, p1, m1));
     auto same = s.record_version(kF, kK, Rodzaj::zapis, p1, m1);
     EXPECT_FALSE(same.added);
@@ -125,7 +125,7 @@ TEST_F(Store_, ALostLogLosesNoRecordedVersion)
     long long last = 0;
     for (int i = 0; i < 8; ++i) {
         auto r = s.record_version(kF, kK, Rodzaj::zapis, bytes_of("p" + std::to_string(i)), bytes_of("m", 50));
-        ASSERT_TRUE(r.added) << r.error;
+        ASSERT_TRUE(r.added) << r.reason;
         last = r.id;
     }
     ASSERT_TRUE(s.record_handover(kF, kK, kEksport, kOk, "Rozi zostały wysłane.", last).added);
@@ -223,7 +223,7 @@ TEST_F(Store_, ThinningKeepsWhatMatters)
         std::string czas = core::date_to_text(today - r.days_ago) + " " + r.time;
         auto v = s.record_version(kF, r.kasa, r.kind, "p" + std::to_string(n), "m", false, czas);
         ++n;
-        ASSERT_TRUE(v.added) << v.error;
+        ASSERT_TRUE(v.added) << v.reason;
         if (r.handed) r.kept = s.record_handover(kF, r.kasa, kEksport, kOk, "", v.id).added;
         if (r.kept) kept.push_back(v.id);
     }
@@ -242,7 +242,7 @@ TEST_F(Store_, ADamagedFileIsMovedAsideAndANewOneStarted)
     Store s;
     s.set_clock_for_tests([] { return noon(2026, 3, 10); });
     auto o = s.open(db());
-    ASSERT_TRUE(o.ok) << o.error;
+    ASSERT_TRUE(o.ok) << o.reason;
     EXPECT_EQ(o.moved_to, db() + ".uszkodzona-20260310-120000");
     EXPECT_EQ(core::read_file(o.moved_to).value_or(""), garbage);
     EXPECT_TRUE(s.record_version(kF, kK, Rodzaj::zapis, "p", "m").added);
@@ -268,14 +268,14 @@ TEST_F(Store_, DamageInsideTheFileIsFoundByTheCheck)
     Store s;
     auto o = s.open(db());
     std::string error;
-    ASSERT_TRUE(o.ok) << o.error;
+    ASSERT_TRUE(o.ok) << o.reason;
     // Found at opening when the damage lies on the way to the newest row, else by the check.
     if (o.moved_to.empty()) {
         EXPECT_FALSE(s.check(&error));
         EXPECT_TRUE(s.damaged());
         EXPECT_EQ(error, "plik uszkodzony");
         o = s.replace_damaged();
-        ASSERT_TRUE(o.ok) << o.error;
+        ASSERT_TRUE(o.ok) << o.reason;
         EXPECT_FALSE(o.moved_to.empty());
     }
     EXPECT_TRUE(core::file_exists(o.moved_to));
@@ -290,11 +290,11 @@ TEST_F(Store_, AnUnwritablePlaceGivesReasonsNotFailures)
     Store s;
     auto o = s.open(dir() + "/plik/historia.db");  // a file where the folder should be
     EXPECT_FALSE(o.ok);
-    EXPECT_EQ(o.error, "nie można otworzyć pliku");
+    EXPECT_EQ(o.reason, "nie można otworzyć pliku");
     auto r = s.record_version(kF, kK, Rodzaj::zapis, "p", "m");
     EXPECT_FALSE(r.added);
     EXPECT_EQ(r.id, 0);
-    EXPECT_FALSE(r.error.empty());
+    EXPECT_FALSE(r.reason.empty());
     EXPECT_FALSE(s.record_handover(kF, kK, kStatus, kOk, "").added);
     EXPECT_TRUE(s.versions(kF, kK).empty());
     EXPECT_EQ(s.last_sent(kF, kK), 0);
@@ -313,7 +313,7 @@ TEST_F(Store_, ANewerFileIsNotTouched)
     Store s;
     auto o = s.open(db());
     EXPECT_FALSE(o.ok);
-    EXPECT_EQ(o.error, "plik zapisany przez nowszą wersję programu");
+    EXPECT_EQ(o.reason, "plik zapisany przez nowszą wersję programu");
     EXPECT_TRUE(o.moved_to.empty());
     EXPECT_EQ(query("PRAGMA user_version")[0][0], "99");
 }
@@ -382,7 +382,7 @@ TEST_F(Store_, AWriterWaitsForAnotherOne)
     auto r = editor.record_version(kF, kK, Rodzaj::zapis, "ep", "em");
     other.join();
     EXPECT_GT(SleepsCounted::sleeps, 0);
-    EXPECT_TRUE(r.added) << r.error;
+    EXPECT_TRUE(r.added) << r.reason;
     EXPECT_EQ(query("select group_concat(rodzaj) from (select rodzaj from wersje order by rodzaj)")[0][0],
               "konwersja,zapis");
     EXPECT_EQ(query("select count(*) from wersje")[0][0], "2");
@@ -446,9 +446,9 @@ TEST_F(Store_, SettingsTableAddedToAnOlderFile)
     EXPECT_EQ(query("PRAGMA user_version")[0][0], std::to_string(kSchemaVersion));
     EXPECT_EQ(s.handovers("F", "K").size(), 1u);
     EXPECT_FALSE(s.setting("F", "K", "a"));
-    EXPECT_TRUE(s.set_setting("F", "K", "a", "1"));
-    EXPECT_TRUE(s.set_setting("F", "K", "a", "0"));
-    EXPECT_TRUE(s.set_setting("F", "K2", "a", "1"));
+    EXPECT_TRUE(s.set_setting("F", "K", "a", "1").ok);
+    EXPECT_TRUE(s.set_setting("F", "K", "a", "0").ok);
+    EXPECT_TRUE(s.set_setting("F", "K2", "a", "1").ok);
     EXPECT_EQ(s.setting("F", "K", "a"), "0");
     EXPECT_EQ(query("SELECT firma, kasa, klucz, wartosc FROM ustawienia ORDER BY kasa"),
               (std::vector<std::vector<std::string>>{{"F", "K", "a", "0"}, {"F", "K2", "a", "1"}}));
@@ -488,7 +488,7 @@ TEST_F(Store_, ServerFilesOfHandoversAndWhatTheFolderKnows)
     auto row = [&](std::vector<PlikSerwera> files, std::optional<std::string> other) {
         auto r = s.record_handover(kF, kK, kEksport, kOk, "");
         ASSERT_TRUE(r.added);
-        ASSERT_TRUE(s.set_handover_files(r.id, files, other));
+        ASSERT_TRUE(s.set_handover_files(r.id, files, other).ok);
     };
     EXPECT_FALSE(s.known_server_file(kF, kK, "p.baz"));
     row({{'w', h1, "p.baz"}, {'w', h1, "nazwa z odstępem.baz"}}, std::nullopt);
