@@ -230,7 +230,10 @@ void przerzedz_historie()
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             return t.stop.load();
         };
-        const int removed = o.ok ? store.thin(today, &error, give_way) : -1;
+        // The changed prices of versions recorded before they were kept come first: a version
+        // thinned before that would leave the next one's story short.
+        const int filled = o.ok ? store.fill_prices(&error, give_way) : -1;
+        const int removed = filled >= 0 ? store.thin(today, &error, give_way) : -1;
         if (!o.ok) error = o.reason;
         store.close();
         if (removed < 0)

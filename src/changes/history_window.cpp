@@ -47,6 +47,8 @@ int ceny_zmienione(int index)
     const history::Wersja& w = st.wersje[index];
     if (konwersja(w)) return -1;
     if (auto it = st.zmienione.find(w.id); it != st.zmienione.end()) return it->second;
+    // Recorded with the version: a few rows; else the two versions are compared.
+    if (int n = historia.store.prices_changed(w.id); n >= -1) return st.zmienione[w.id] = n;
     int result = -1;
     for (int j = index + 1; j < int(st.wersje.size()); ++j) {
         const history::Wersja& before = st.wersje[j];

@@ -188,6 +188,33 @@ void WykresCeny::paintEvent(QPaintEvent*)
 std::vector<PunktCeny> zmiany_ceny(history::Store& store, const std::string& firma, const std::string& kasa,
                                    bool set, int number, const std::string& name, std::string* error)
 {
+    // The prices each version changed, when recorded for all of them, tell the same story
+    // at a few rows' cost; else every version is read.
+    if (store.prices_complete(firma, kasa)) {
+        std::string why;
+        auto rows = store.price_rows(firma, kasa, set, number, &why);
+        if (why.empty()) {
+            // Newest first: the line goes back while the item is there under its name; a row
+            // that repeats the state after it (a thinned version's) is no change.
+            std::vector<PunktCeny> line;
+            for (const history::CenaWersji& r : rows) {
+                if (!r.nazwa || *r.nazwa != name) break;
+                line.push_back({r.czas, r.cena, r.nowa_cena});
+            }
+            std::vector<PunktCeny> out;
+            for (auto it = line.rbegin(); it != line.rend(); ++it)
+                if (out.empty() || out.back().cena != it->cena || out.back().nowa_cena != it->nowa_cena)
+                    out.push_back(*it);
+            return out;
+        }
+        zapisz_debug("Historia ceny: " + why);
+    }
+    return zmiany_ceny_z_wersji(store, firma, kasa, set, number, name, error);
+}
+
+std::vector<PunktCeny> zmiany_ceny_z_wersji(history::Store& store, const std::string& firma, const std::string& kasa,
+                                            bool set, int number, const std::string& name, std::string* error)
+{
     auto versions = store.versions(firma, kasa, error);
     if (error && !error->empty()) return {};
     LiniaCeny line(set, number, name);
@@ -247,7 +274,8 @@ void historia_ceny(bool set, int number)
     st.name = e->name;
 
     std::string error;
-    // A long history takes a moment to read (about a second for a year of the full catalogue).
+    // A history whose prices are not yet all recorded is read version by version (about a
+    // second for a year of the full catalogue).
     komunikat_staly("Odczyt historii ceny...");
     st.zmiany = zmiany_ceny(historia.store, kat_ctx.firma, kat_ctx.kasa, set, number, st.name, &error);
     komunikat_staly("end");

@@ -182,6 +182,20 @@ Snapshot snapshot_of_files(std::string_view produkty, std::string_view menu)
     return s;
 }
 
+std::vector<Entry> price_entries_of_files(std::string_view produkty, std::string_view menu)
+{
+    thread_local std::unique_ptr<Catalogue> k;
+    if (!k) k = std::make_unique<Catalogue>();
+    ReadEnv env;
+    read_catalogue(&produkty, &menu, *k, env);
+    std::vector<Entry> out;
+    for (int i = 1; i <= kMaxItem; ++i)
+        if (auto e = price_entry_of(*k, false, i)) out.push_back(std::move(*e));
+    for (int code = 0; code < int(k->slots.size()); ++code)
+        if (auto e = price_entry_of(*k, true, code)) out.push_back(std::move(*e));
+    return out;
+}
+
 std::vector<Change> diff(const Snapshot& a, const Snapshot& b)
 {
     std::vector<Change> out;

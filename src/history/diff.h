@@ -56,6 +56,8 @@ Snapshot snapshot_of(const Catalogue& k);
 std::optional<Entry> price_entry_of(const Catalogue& k, bool set, int number);
 // The two files' bytes read as the editor reads them, without group reconciliation.
 Snapshot snapshot_of_files(std::string_view produkty, std::string_view menu);
+// Only every item's name, price and pending price of the files, products by number, then sets.
+std::vector<Entry> price_entries_of_files(std::string_view produkty, std::string_view menu);
 
 struct Change {
     Field field = Field::Cena;

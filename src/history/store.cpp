@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <set>
 #include <filesystem>
 
 #include "core/files.h"
@@ -37,6 +38,28 @@ constexpr const char* kSchemaSettings =
 constexpr const char* kSchemaServerFiles =
     "ALTER TABLE przekazania ADD COLUMN pliki TEXT;"
     "ALTER TABLE przekazania ADD COLUMN inny_komputer TEXT;";
+
+// Version 4: the prices each version changed, so that one item's history is read without
+// expanding every version. A deleted version's rows go to the register's next version unless
+// it has its own for the item; a next version recorded against a version never filled is
+// filled again.
+constexpr const char* kSchemaPrices =
+    "CREATE TABLE IF NOT EXISTS ceny_wersji(wersja INTEGER NOT NULL, zestaw INTEGER NOT NULL,"
+    " numer INTEGER NOT NULL, nazwa TEXT, cena INTEGER NOT NULL, nowa_cena INTEGER NOT NULL,"
+    " PRIMARY KEY(wersja, zestaw, numer));"
+    "CREATE INDEX IF NOT EXISTS ceny_pozycji ON ceny_wersji(zestaw, numer, wersja);"
+    "CREATE TABLE IF NOT EXISTS ceny_gotowe(wersja INTEGER PRIMARY KEY);"
+    "CREATE TRIGGER IF NOT EXISTS ceny_usunietej_wersji BEFORE DELETE ON wersje"
+    " WHEN OLD.rodzaj<>'konwersja' BEGIN"
+    " DELETE FROM ceny_gotowe WHERE wersja=(SELECT min(id) FROM wersje WHERE firma=OLD.firma AND kasa=OLD.kasa"
+    "  AND id>OLD.id AND rodzaj<>'konwersja') AND NOT EXISTS(SELECT 1 FROM ceny_gotowe WHERE wersja=OLD.id);"
+    " INSERT OR IGNORE INTO ceny_wersji(wersja, zestaw, numer, nazwa, cena, nowa_cena)"
+    "  SELECT n.id, c.zestaw, c.numer, c.nazwa, c.cena, c.nowa_cena FROM ceny_wersji c,"
+    "  (SELECT min(id) AS id FROM wersje WHERE firma=OLD.firma AND kasa=OLD.kasa AND id>OLD.id"
+    "   AND rodzaj<>'konwersja') n WHERE c.wersja=OLD.id AND n.id IN (SELECT wersja FROM ceny_gotowe);"
+    " DELETE FROM ceny_wersji WHERE wersja=OLD.id;"
+    " DELETE FROM ceny_gotowe WHERE wersja=OLD.id;"
+    " END;";
 
 // A prepared statement that finalizes itself.
 class Stmt {
@@ -81,6 +104,7 @@ public:
     }
     long long col_int(int i) { return sqlite3_column_int64(s_, i); }
     bool col_null(int i) { return sqlite3_column_type(s_, i) == SQLITE_NULL; }
+    sqlite3_stmt* get() { return s_; }
 
 private:
     sqlite3_stmt* s_ = nullptr;
@@ -314,7 +338,7 @@ bool Store::prepare_schema(std::string* error)
         return false;
     }
     // Each step brings the file from version i to i + 1.
-    static const char* const kSteps[] = {kSchema, kSchemaSettings, kSchemaServerFiles};
+    static const char* const kSteps[] = {kSchema, kSchemaSettings, kSchemaServerFiles, kSchemaPrices};
     static_assert(std::size(kSteps) == kSchemaVersion);
     for (long long i = version; i < kSchemaVersion; ++i) {
         std::string sql = std::string("BEGIN IMMEDIATE;") + kSteps[i] + "PRAGMA user_version=" +
@@ -464,6 +488,7 @@ Store::Recorded Store::record_version(const std::string& firma, const std::strin
     }
     const bool konwersja = rodzaj == Rodzaj::konwersja;
     const std::string skrot = sha256_hex(produkty, menu);
+    std::optional<std::vector<Entry>> new_prices;
     // The work that needs no lock comes first.
     std::optional<std::string> pz, mz;
     auto ensure_compressed = [&] {
@@ -498,6 +523,20 @@ Store::Recorded Store::record_version(const std::string& firma, const std::strin
                 return false;
             }
             r = in;
+            if (!konwersja) {
+                // The prices it changed; a version before that cannot be read leaves them to
+                // fill_prices (which will not manage either: the item's history ends there).
+                auto& known = prices_[{firma, kasa}];
+                std::vector<Entry> loaded, after = price_entries_of_files(produkty, menu);
+                const std::vector<Entry>* before = &loaded;
+                bool have = latest_id == 0 || known.first == latest_id;
+                if (have && latest_id != 0) before = &known.second;
+                else if (!have) have = load_prices(latest_id, loaded, nullptr);
+                if (have) {
+                    if (!insert_price_rows(r.id, *before, after, &error)) return false;
+                    new_prices = std::move(after);
+                }
+            }
             return true;
         },
         &error);
@@ -507,8 +546,241 @@ Store::Recorded Store::record_version(const std::string& firma, const std::strin
         return r;
     }
     if (!konwersja) remember(firma, kasa, produkty, menu);
+    if (new_prices) prices_[{firma, kasa}] = {r.id, std::move(*new_prices)};
+    else if (r.added && !konwersja) prices_.erase({firma, kasa});
     if (r.added) checkpoint();
     return r;
+}
+
+bool Store::load_prices(long long id, std::vector<Entry>& out, std::string* error)
+{
+    auto f = files(id, error);
+    if (!f) return false;
+    out = price_entries_of_files(f->produkty, f->menu);
+    return true;
+}
+
+bool Store::insert_price_rows(long long id, const std::vector<Entry>& before, const std::vector<Entry>& after,
+                              std::string* error)
+{
+    Stmt clear(db_, "DELETE FROM ceny_wersji WHERE wersja=?1");
+    Stmt ins(db_, "INSERT OR REPLACE INTO ceny_wersji(wersja, zestaw, numer, nazwa, cena, nowa_cena)"
+                  " VALUES(?1,?2,?3,?4,?5,?6)");
+    Stmt done(db_, "INSERT OR REPLACE INTO ceny_gotowe(wersja) VALUES(?1)");
+    if (!clear.ok() || !ins.ok() || !done.ok()) {
+        if (error) *error = fail(!clear.ok() ? clear.rc() : !ins.ok() ? ins.rc() : done.rc());
+        return false;
+    }
+    clear.integer(1, id);
+    if (clear.step() != SQLITE_DONE) {
+        if (error) *error = fail(clear.rc());
+        return false;
+    }
+    auto put = [&](const Entry& e, bool gone) {
+        sqlite3_reset(ins.get());
+        ins.integer(1, id).integer(2, e.set ? 1 : 0).integer(3, e.number);
+        if (gone) ins.null(4);
+        else ins.text(4, e.name);
+        ins.integer(5, gone ? 0 : e.price).integer(6, gone ? 0 : e.new_price);
+        if (ins.step() == SQLITE_DONE) return true;
+        if (error) *error = fail(ins.rc());
+        return false;
+    };
+    // Both lists are sorted by (set, number).
+    auto key = [](const Entry& e) { return std::make_pair(e.set, e.number); };
+    std::size_t i = 0, j = 0;
+    while (i < before.size() || j < after.size()) {
+        if (j == after.size() || (i < before.size() && key(before[i]) < key(after[j]))) {
+            if (!put(before[i++], true)) return false;
+        } else if (i == before.size() || key(after[j]) < key(before[i])) {
+            if (!put(after[j++], false)) return false;
+        } else {
+            const Entry &a = before[i++], &b = after[j++];
+            if ((a.name != b.name || a.price != b.price || a.new_price != b.new_price) && !put(b, false)) return false;
+        }
+    }
+    done.integer(1, id);
+    if (done.step() != SQLITE_DONE) {
+        if (error) *error = fail(done.rc());
+        return false;
+    }
+    return true;
+}
+
+bool Store::prices_complete(const std::string& firma, const std::string& kasa, std::string* error)
+{
+    if (!db_) return false;
+    Stmt s(db_, "SELECT EXISTS(SELECT 1 FROM wersje w WHERE firma=?1 AND kasa=?2 AND rodzaj<>'konwersja'"
+                " AND NOT EXISTS(SELECT 1 FROM ceny_gotowe g WHERE g.wersja=w.id))");
+    if (!s.ok()) {
+        if (error) *error = fail(s.rc());
+        return false;
+    }
+    s.text(1, firma).text(2, kasa);
+    if (s.step() != SQLITE_ROW) {
+        if (error) *error = fail(s.rc());
+        return false;
+    }
+    return s.col_int(0) == 0;
+}
+
+std::vector<CenaWersji> Store::price_rows(const std::string& firma, const std::string& kasa, bool set, int number,
+                                          std::string* error)
+{
+    std::vector<CenaWersji> out;
+    if (!db_) return out;
+    Stmt s(db_, "SELECT c.wersja, w.czas, c.nazwa, c.cena, c.nowa_cena FROM ceny_wersji c JOIN wersje w ON w.id=c.wersja"
+                " WHERE c.zestaw=?1 AND c.numer=?2 AND w.firma=?3 AND w.kasa=?4 ORDER BY c.wersja DESC");
+    if (!s.ok()) {
+        if (error) *error = fail(s.rc());
+        return out;
+    }
+    s.integer(1, set ? 1 : 0).integer(2, number).text(3, firma).text(4, kasa);
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW) {
+        CenaWersji c;
+        c.wersja = s.col_int(0);
+        c.czas = s.col_text(1);
+        if (!s.col_null(2)) c.nazwa = s.col_text(2);
+        c.cena = s.col_int(3);
+        c.nowa_cena = s.col_int(4);
+        out.push_back(std::move(c));
+    }
+    if (rc != SQLITE_DONE && error) *error = fail(rc);
+    return out;
+}
+
+int Store::prices_changed(long long id, std::string* error)
+{
+    if (!db_) return -2;
+    Stmt v(db_, "SELECT w.firma, w.kasa, EXISTS(SELECT 1 FROM ceny_gotowe WHERE wersja=w.id),"
+                " EXISTS(SELECT 1 FROM wersje b WHERE b.firma=w.firma AND b.kasa=w.kasa AND b.id<w.id"
+                "  AND b.rodzaj<>'konwersja') FROM wersje w WHERE w.id=?1 AND w.rodzaj<>'konwersja'");
+    if (!v.ok()) {
+        if (error) *error = fail(v.rc());
+        return -2;
+    }
+    v.integer(1, id);
+    if (v.step() != SQLITE_ROW || v.col_int(2) == 0) return -2;
+    if (v.col_int(3) == 0) return -1;
+    const std::string firma = v.col_text(0), kasa = v.col_text(1);
+    // Each row against the item's row before it: a row may repeat what was (a thinned version's).
+    Stmt s(db_, "SELECT c.nazwa IS NULL, c.cena, c.nowa_cena, p.nazwa IS NULL, p.cena, p.nowa_cena, p.wersja IS NULL"
+                " FROM ceny_wersji c LEFT JOIN ceny_wersji p ON p.zestaw=c.zestaw AND p.numer=c.numer"
+                "  AND p.wersja=(SELECT max(q.wersja) FROM ceny_wersji q JOIN wersje w ON w.id=q.wersja"
+                "   WHERE q.zestaw=c.zestaw AND q.numer=c.numer AND q.wersja<c.wersja AND w.firma=?2 AND w.kasa=?3)"
+                " WHERE c.wersja=?1");
+    if (!s.ok()) {
+        if (error) *error = fail(s.rc());
+        return -2;
+    }
+    s.integer(1, id).text(2, firma).text(3, kasa);
+    int n = 0, rc;
+    while ((rc = s.step()) == SQLITE_ROW) {
+        const bool gone = s.col_int(0) != 0, was_gone = s.col_int(6) != 0 || s.col_int(3) != 0;
+        if (gone && was_gone) continue;
+        if (gone != was_gone || s.col_int(1) != s.col_int(4) || s.col_int(2) != s.col_int(5)) ++n;
+    }
+    if (rc != SQLITE_DONE) {
+        if (error) *error = fail(rc);
+        return -2;
+    }
+    return n;
+}
+
+int Store::fill_prices(std::string* error, const std::function<bool()>& stop)
+{
+    if (!db_) return -1;
+    constexpr int kBatch = 20;  // versions per transaction
+    int filled = 0;
+    std::set<long long> unreadable;  // left as they are: their items' history ends there
+    struct Known {
+        long long id = 0;
+        std::vector<Entry> prices;
+    };
+    std::map<std::pair<std::string, std::string>, Known> known;
+    for (;;) {
+        if (stop && stop()) break;
+        struct Todo {
+            long long id, before;
+            std::string firma, kasa;
+            std::vector<Entry> before_prices, prices;
+        };
+        std::vector<Todo> todo;
+        {
+            Stmt s(db_, "SELECT w.id, w.firma, w.kasa, (SELECT max(b.id) FROM wersje b WHERE b.firma=w.firma"
+                        " AND b.kasa=w.kasa AND b.id<w.id AND b.rodzaj<>'konwersja') FROM wersje w"
+                        " WHERE w.rodzaj<>'konwersja' AND w.id>?1 AND NOT EXISTS(SELECT 1 FROM ceny_gotowe g"
+                        " WHERE g.wersja=w.id) ORDER BY w.id LIMIT ?2");
+            if (!s.ok()) {
+                if (error) *error = fail(s.rc());
+                return -1;
+            }
+            s.integer(1, unreadable.empty() ? 0 : *unreadable.rbegin()).integer(2, kBatch);
+            int rc;
+            while ((rc = s.step()) == SQLITE_ROW)
+                todo.push_back({s.col_int(0), s.col_null(3) ? 0 : s.col_int(3), s.col_text(1), s.col_text(2), {}, {}});
+            if (rc != SQLITE_DONE) {
+                if (error) *error = fail(rc);
+                return -1;
+            }
+        }
+        if (todo.empty()) break;
+        // The reading and parsing outside the write lock.
+        std::vector<Todo> ready;
+        for (Todo& t : todo) {
+            Known& k = known[{t.firma, t.kasa}];
+            if (t.before != 0 && k.id != t.before && !load_prices(t.before, k.prices, nullptr)) {
+                unreadable.insert(t.id);
+                k.id = 0;
+                continue;
+            }
+            if (t.before == 0) k.prices.clear();
+            auto f = files(t.id, nullptr);
+            if (!f) {
+                unreadable.insert(t.id);
+                k.id = 0;
+                continue;
+            }
+            t.before_prices = std::move(k.prices);
+            t.prices = price_entries_of_files(f->produkty, f->menu);
+            k.id = t.id;
+            k.prices = t.prices;
+            ready.push_back(std::move(t));
+        }
+        std::string e;
+        bool ok = transaction(
+            [&] {
+                Stmt again(db_, "SELECT (SELECT max(b.id) FROM wersje b WHERE b.firma=w.firma AND b.kasa=w.kasa"
+                                " AND b.id<w.id AND b.rodzaj<>'konwersja'), EXISTS(SELECT 1 FROM ceny_gotowe g"
+                                " WHERE g.wersja=w.id) FROM wersje w WHERE w.id=?1");
+                if (!again.ok()) {
+                    e = fail(again.rc());
+                    return false;
+                }
+                for (const Todo& t : ready) {
+                    // Thinned or recorded meanwhile: the next round looks again.
+                    sqlite3_reset(again.get());
+                    again.integer(1, t.id);
+                    if (again.step() != SQLITE_ROW) continue;
+                    const long long before = again.col_null(0) ? 0 : again.col_int(0);
+                    if (before != t.before || again.col_int(1) != 0) {
+                        known[{t.firma, t.kasa}].id = 0;
+                        continue;
+                    }
+                    if (!insert_price_rows(t.id, t.before_prices, t.prices, &e)) return false;
+                    ++filled;
+                }
+                return true;
+            },
+            &e);
+        if (!ok) {
+            if (error) *error = e;
+            return -1;
+        }
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+    return filled;
 }
 
 void Store::checkpoint()

@@ -13,6 +13,12 @@
 //     inny_komputer  the server's time of the files read when another computer wrote them
 //                    ("YYYY-MM-DD HH:MM:SS", "" when the server gives none); NULL: this one
 //   ustawienia(firma, kasa, klucz, wartosc)   small settings of a register (version 2)
+//   ceny_wersji(wersja, zestaw, numer, nazwa, cena, nowa_cena)   (version 4)
+//                  the items whose name, price or pending price a version changed from the
+//                  register's version before it (conversions left out), as they are in it;
+//                  nazwa NULL: the item is gone. A version's first ones: all its items.
+//   ceny_gotowe(wersja)   the versions whose changed prices are all in ceny_wersji
+//   A trigger keeps both true when a version is deleted (its rows go to the next version).
 //
 // Nothing here ever stops the caller: every failure is a Polish reason in the result.
 #include <ctime>
@@ -26,6 +32,7 @@
 
 #include "core/dates.h"
 #include "core/result.h"
+#include "history/diff.h"
 
 struct sqlite3;
 
@@ -47,7 +54,7 @@ inline constexpr const char* kBlad = "blad";
 inline constexpr const char* kPominieto = "pominieto";
 
 inline constexpr const char* kPlikHistorii = "historia.db";
-inline constexpr int kSchemaVersion = 3;   // PRAGMA user_version of the layout above
+inline constexpr int kSchemaVersion = 4;   // PRAGMA user_version of the layout above
 inline constexpr int kDaysKeptWhole = 7;   // every version of the last 7 days is kept
 inline constexpr int kCompressionLevel = 6;
 inline constexpr int kBusyTimeoutMs = 5000;
@@ -55,6 +62,14 @@ inline constexpr int kBusyTimeoutMs = 5000;
 struct Wersja {
     long long id = 0;
     std::string firma, kasa, czas, rodzaj, skrot;
+};
+
+// One row of ceny_wersji with its version's time.
+struct CenaWersji {
+    long long wersja = 0;
+    std::string czas;
+    std::optional<std::string> nazwa;  // nullopt: the item is gone in this version
+    long long cena = 0, nowa_cena = 0;
 };
 
 struct Pliki {
@@ -178,6 +193,19 @@ public:
     std::vector<std::pair<std::string, long long>> sent(const std::string& firma, const std::string& kasa,
                                                         std::string* error = nullptr);
 
+    // True when every version of the register (conversions aside) has its changed prices
+    // recorded; only then do the two below tell the whole story.
+    bool prices_complete(const std::string& firma, const std::string& kasa, std::string* error = nullptr);
+    // The item's rows of ceny_wersji in the register's versions, newest first.
+    std::vector<CenaWersji> price_rows(const std::string& firma, const std::string& kasa, bool set, int number,
+                                       std::string* error = nullptr);
+    // How many items' price or pending price the version changed from the one before it (added
+    // and removed ones included); -1 when no version is before it, -2 when not recorded.
+    int prices_changed(long long id, std::string* error = nullptr);
+    // Records the changed prices of the versions that lack them, oldest first, in short steps
+    // like thin(). Returns the number of versions done, -1 on failure.
+    int fill_prices(std::string* error = nullptr, const std::function<bool()>& stop = {});
+
     // A register's setting; nullopt when it was never set (or the store is unavailable).
     std::optional<std::string> setting(const std::string& firma, const std::string& kasa, const std::string& klucz,
                                        std::string* error = nullptr);
@@ -215,6 +243,11 @@ private:
     std::function<std::time_t()> clock_;
     // The last bytes recorded or met as latest, per register (not `konwersja`).
     std::map<std::pair<std::string, std::string>, Pliki> last_;
+    // The prices of the register's latest version this store recorded: its id and entries.
+    std::map<std::pair<std::string, std::string>, std::pair<long long, std::vector<Entry>>> prices_;
+    bool load_prices(long long id, std::vector<Entry>& out, std::string* error);
+    bool insert_price_rows(long long id, const std::vector<Entry>& before, const std::vector<Entry>& after,
+                           std::string* error);
 };
 
 }  // namespace history

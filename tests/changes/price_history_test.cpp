@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "catalogue/writer.h"
+#include "history/sha256.h"
 #include "changes/history_window.h"
 #include "editing/context_menu.h"
 #include "base/history_service.h"
@@ -176,4 +177,111 @@ TEST_F(PriceHistoryWindow, SetRowOffersThePriceHistoryOfTheSet)
     EXPECT_TRUE(historia_ceny_okno.set);
     EXPECT_EQ(historia_ceny_okno.number, control_slot(c));
     EXPECT_EQ(historia_ceny_okno.zmiany.size(), 1u);
+}
+
+// The prices recorded per version tell each item's story as the versions' files do, through
+// renames, removals, conversions, versions recorded before the table (filled afterwards) and
+// thinning; the count of changed prices per version agrees with the diff of the two files.
+TEST_F(PriceHistoryWindow, RecordedPricesTellWhatTheVersionsFilesTell)
+{
+    // The files of a run of edits, without recording them.
+    auto hook = writer_hooks().written;
+    writer_hooks().written = nullptr;
+    std::vector<CatalogueBytes> files;
+    auto take = [&] {
+        CatalogueBytes b;
+        ASSERT_TRUE(zapisz_katalog(WriteMode::Edit, &b));
+        files.push_back(b);
+    };
+    std::vector<int> used;
+    for (int i = 1; i <= kMaxItem && used.size() < 4; ++i)
+        if (!kat.items[i].name.empty()) used.push_back(i);
+    ASSERT_EQ(used.size(), 4u);
+    int set_code = -1;
+    for (const history::Entry& e : history::snapshot_of(kat).entries)
+        if (e.set && set_code < 0) set_code = e.number;
+    ASSERT_GE(set_code, 0);
+    const int a = used[0], b = used[1], c = used[2], d = used[3];
+    take();
+    kat.items[a].price += 1;
+    take();
+    kat.items[a].new_price = 777;
+    kat.slots[set_code].new_price += 50;
+    take();
+    take();                                // unchanged
+    kat.items[b].name = "Nowa nazwa";
+    kat.items[a].price -= 1;               // back to the first price
+    take();
+    const std::string c_name = kat.items[c].name;
+    kat.items[c].name.clear();             // gone
+    take();
+    kat.items[c].name = c_name;            // back under its old name
+    kat.items[c].price += 2;
+    kat.items[d].price += 3;
+    take();
+    kat.items[a].new_price = 0;
+    kat.items[d].price -= 3;
+    take();
+    writer_hooks().written = hook;
+
+    history::Store s;
+    ASSERT_TRUE(s.open(path() + "/ceny.db").ok);
+    const core::Day today = core::today();
+    // Two saves a day ten days back and on, one of them a conversion; the first three
+    // versions as a file of the older layout would hold them, without their prices.
+    int n = 0;
+    for (const CatalogueBytes& f : files) {
+        const std::string day = core::date_to_text(today - 10 + n);
+        for (const char* t : {" 08:00:00", " 12:00:00"}) {
+            const std::string czas = day + t;
+            if (n < 3) {
+                ASSERT_TRUE(s.insert_compressed("F", "K", czas, "zapis", history::sha256_hex(f.products, f.menu),
+                                                *history::compress(f.products), *history::compress(f.menu))
+                                .added);
+            } else {
+                ASSERT_TRUE(s.record_version("F", "K", history::Rodzaj::zapis, f.products, f.menu, true, czas).added);
+            }
+        }
+        if (n == 4) {
+            ASSERT_TRUE(s.record_version("F", "K", history::Rodzaj::konwersja, files[0].products, files[0].menu, true,
+                                         day + " 13:00:00")
+                            .added);
+        }
+        ++n;
+    }
+    EXPECT_FALSE(s.prices_complete("F", "K"));
+    EXPECT_GT(s.fill_prices(), 0);
+    EXPECT_TRUE(s.prices_complete("F", "K"));
+
+    auto same_story = [&](const char* when) {
+        const auto last = history::price_entries_of_files(files.back().products, files.back().menu);
+        for (const history::Entry& e : last) {
+            auto walked = zmiany_ceny_z_wersji(s, "F", "K", e.set, e.number, e.name);
+            EXPECT_EQ(zmiany_ceny(s, "F", "K", e.set, e.number, e.name), walked) << when << " " << e.name;
+        }
+        EXPECT_EQ(zmiany_ceny(s, "F", "K", false, a, kat.items[a].name).size(), 5u) << when;
+        EXPECT_EQ(zmiany_ceny(s, "F", "K", false, b, "Nowa nazwa").size(), 1u) << when;
+        EXPECT_EQ(zmiany_ceny(s, "F", "K", false, c, c_name).size(), 1u) << when;
+        // Each version's count against the version before it, conversions aside.
+        const history::Wersja* before = nullptr;
+        auto versions = s.versions("F", "K");
+        for (auto it = versions.rbegin(); it != versions.rend(); ++it) {
+            if (it->rodzaj == "konwersja") {
+                EXPECT_EQ(s.prices_changed(it->id), -2);
+                continue;
+            }
+            int expected = -1;
+            if (before) {
+                auto x = s.files(before->id), y = s.files(it->id);
+                expected = history::changed_prices(history::diff(history::snapshot_of_files(x->produkty, x->menu),
+                                                                 history::snapshot_of_files(y->produkty, y->menu)));
+            }
+            EXPECT_EQ(s.prices_changed(it->id), expected) << when << " " << it->czas;
+            before = &*it;
+        }
+    };
+    same_story("whole");
+    EXPECT_GT(s.thin(today), 0);
+    EXPECT_TRUE(s.prices_complete("F", "K"));
+    same_story("thinned");
 }

@@ -478,7 +478,7 @@ TEST_F(Store_, ServerFilesOfHandoversAndWhatTheFolderKnows)
     }
     Store s;
     ASSERT_TRUE(s.open(db()).ok);
-    EXPECT_EQ(query("PRAGMA user_version")[0][0], "3");
+    EXPECT_EQ(query("PRAGMA user_version")[0][0], std::to_string(kSchemaVersion));
     auto old = s.handovers(kF, kK);
     ASSERT_EQ(old.size(), 1u);
     EXPECT_EQ(old[0].pliki, "");
