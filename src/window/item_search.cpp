@@ -189,7 +189,7 @@ std::string bez_wiersza(int i)
         if (kat_ctx.tryb_grup && it.group > 0 && it.group <= kMaxGroup) return "";
         return "ukryta przez filtr menu";
     }
-    if (s == -1) return "pozycja złożona (składa się z innych)";
+    if (s == -1) return "pozycja złożona";
     if (s == -2 || (s == 0 && key_of(kat, i) < 0)) return "nie ma jej na żadnym klawiszu menu";
     if (s == 0) return "brak nazwy na paragonie";
     return "ukryta przez filtr menu";
