@@ -24,6 +24,7 @@
 #include "server/other_computer.h"
 #include "server/send_all.h"
 #include "server/settings_window.h"
+#include "server/register_state.h"
 #include "server/status_report.h"
 #include "server/sync.h"
 #include "base/debug_log.h"
@@ -516,7 +517,7 @@ void edata_Click(int index, int button)
         if (current) zapisz_katalog(WriteMode::Edit);
         czytaj_kasy();
         if (!ks.lista_kas.empty()) {
-            int k = ui::popup(pozycje_listy_kas());
+            int k = ui::popup(pozycje_kas_ze_stanem());
             if (k < 0 || k >= kMaxKasy) return;
             kat_ctx.biezaca_kasa = k + 1;
             shell.kasa_do_otwarcia = k + 1;
@@ -604,6 +605,7 @@ void eczas_DateClick(core::Day day)
 void rejestruj_przyciski_naglowka()
 {
     ui::on_click("edata", [](int index, int button) { edata_Click(index, button); });
+    ui::on_tooltip("edata", [](int index) { return index == header::kRegister ? podpowiedz_kas() : std::string(); });
     ui::on_date_click("eczas", [](int, core::Day day) { eczas_DateClick(day); });
     ui::on_click("estatus", [](int index, int) { estatus_Click(index); });
     ui::on_click("edrukzm", [](int, int button) {

@@ -30,6 +30,7 @@ struct NameEntry {
     std::vector<std::unique_ptr<LabelBlock>> dense;
     std::unordered_map<int, std::unique_ptr<Label>> sparse;
     std::map<Ev, Handler> handlers;
+    std::function<std::string(int)> tooltip;
 };
 
 struct TextHash {
@@ -531,6 +532,19 @@ const Handler* handler_of(std::string_view name, Ev kind)
 
 bool has_handler(const std::string& name, Ev kind) { return handler_of(name, kind) != nullptr; }
 
+void on_tooltip(const std::string& name, std::function<std::string(int index)> f)
+{
+    reg().names[size_t(intern(name))].tooltip = std::move(f);
+}
+
+std::string tooltip_of(std::string_view name, int index)
+{
+    const int id = id_of(name);
+    if (id < 0) return {};
+    const auto& f = reg().names[size_t(id)].tooltip;
+    return f ? f(index) : std::string();
+}
+
 bool fire(Ev kind, Event& e)
 {
     const Handler* h = handler_of(e.name, kind);
@@ -586,6 +600,7 @@ void reset_for_tests()
         e.dense.shrink_to_fit();
         e.sparse.clear();
         e.handlers.clear();
+        e.tooltip = nullptr;
     }
     for (auto& w : tops)
         delete w.data();

@@ -1,11 +1,13 @@
 // Surfaces: paint their labels and turn mouse and key events into label events.
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QRegularExpression>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <cstdint>
 #include <vector>
@@ -708,6 +710,21 @@ void Surface::keyPressEvent(QKeyEvent* e)
 {
     if (!detail::fire_key(name_, index_, e, false).any)
         e->ignore();
+}
+
+bool Surface::event(QEvent* e)
+{
+    if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+    auto* help = static_cast<QHelpEvent*>(e);
+    const Label* l = label_at(help->pos());
+    const std::string text = l ? tooltip_of(l->name, l->index) : std::string();
+    if (text.empty()) {
+        QToolTip::hideText();
+        e->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), QString::fromStdString(text), this, l->rect());
+    }
+    return true;
 }
 
 void Surface::closeEvent(QCloseEvent* e)

@@ -147,6 +147,7 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     std::string name_;
@@ -309,6 +310,10 @@ void on_up_click(const std::string& name, std::function<void(int index)> f);
 void on_down_click(const std::string& name, std::function<void(int index)> f);
 void on_date_click(const std::string& name, std::function<void(int index, core::Day day)> f);
 bool has_handler(const std::string& name, Ev kind);
+// The tooltip of the labels of a name, asked for when the pointer rests on one; an empty
+// text shows none. tooltip_of answers what it would show.
+void on_tooltip(const std::string& name, std::function<std::string(int index)> f);
+std::string tooltip_of(std::string_view name, int index);
 
 // Runs the handler of e.name for the event (if any). Returns true when one ran.
 bool fire(Ev kind, Event& e);

@@ -300,7 +300,10 @@ TEST_F(Operations, RegisterChoiceAndAddition)
     kat.items[2].new_price = 2390;  // saved before the popup
     ui::script().popup_answers.push_back(1);
     edata_Click(header::kRegister, 1);
-    EXPECT_EQ(ui::script().popups_shown.back(), (Strings{"Smakosz/Kasa1", "Smakosz/Kasa2", "Bar/Kasa1"}));
+    const Strings shown = ui::script().popups_shown.back();
+    ASSERT_EQ(shown.size(), 3u);
+    for (size_t i = 0; i < shown.size(); ++i)  // each with where it stands
+        EXPECT_EQ(shown[i].rfind(Strings{"Smakosz/Kasa1", "Smakosz/Kasa2", "Bar/Kasa1"}[i] + "   -   ", 0), 0u);
     EXPECT_EQ(shell.kasa_do_otwarcia, 2);
     EXPECT_EQ(kat_ctx.biezaca_kasa, 2);
     EXPECT_NE(read(prog / kProdukty).find("* 2390="), std::string::npos);
