@@ -39,6 +39,14 @@ void captions(QTreeWidgetItem* parent, const std::vector<std::string>& cells)
 
 std::string price_or_none(long long g) { return g > 0 ? history::price_text(g) : "brak"; }
 
+// A product with its number, so that a mirror is told from its source; sets and the
+// register's own lines as they are.
+std::string position(bool set, int number, const std::string& name)
+{
+    if (set || number <= 0) return name;
+    return name + " (nr " + std::to_string(number) + ")";
+}
+
 // Under a new date, each pending price it brings in: the price until then and from then.
 void changes_group(QTreeWidget* t, const char* title, const std::vector<history::Change>& list, bool values,
                    const std::vector<history::PriceRow>& on_new_date = {})
@@ -50,18 +58,17 @@ void changes_group(QTreeWidget* t, const char* title, const std::vector<history:
     for (const history::Change& c : list) {
         const std::string& price = c.field == history::Field::Usunieta ? c.before : c.after;
         if (values) {
-            tree_line(g, {c.name, history::field_text(c.field), c.before, c.after});
+            tree_line(g, {position(c.set, c.number, c.name), history::field_text(c.field), c.before, c.after});
             if (c.field == history::Field::CenyOd && c.number == 0 && !c.set)
                 for (const history::PriceRow& p : on_new_date)
-                    tree_line(g, {"    " + p.name, "cena od " + core::date_to_text(p.takes_effect),
+                    tree_line(g, {"    " + position(p.set, p.number, p.name), "cena od " + core::date_to_text(p.takes_effect),
                                   history::price_text(p.price_after), history::price_text(p.new_after)});
         } else
-            tree_line(g, {c.name, price});
+            tree_line(g, {position(c.set, c.number, c.name), price});
     }
 }
 
-// Without a comparison the first group is headed by what the window says of it.
-void fill(QTreeWidget* t, const history::Review& r, const std::string& opis)
+void fill(QTreeWidget* t, const history::Review& r)
 {
     t->clear();
     if (!r.refusals.empty()) {
@@ -72,10 +79,9 @@ void fill(QTreeWidget* t, const history::Review& r, const std::string& opis)
         QTreeWidgetItem* g = tree_group(t, "Sprawdź:", kOrange);
         for (const std::string& s : r.warnings) tree_line(g, {s}, kOrange)->setFirstColumnSpanned(true);
     }
+    // The window's note says already that there is nothing to compare with.
     if (r.first) {
-        QTreeWidgetItem* g = tree_group(t, opis);
-        tree_line(g, {"Produkty: " + std::to_string(r.products) + ", zestawy: " + std::to_string(r.sets)})
-            ->setFirstColumnSpanned(true);
+        tree_group(t, "Produkty: " + std::to_string(r.products) + ", zestawy: " + std::to_string(r.sets));
         return;
     }
     if (r.no_changes()) {
@@ -86,7 +92,7 @@ void fill(QTreeWidget* t, const history::Review& r, const std::string& opis)
         QTreeWidgetItem* g = tree_group(t, with_count("Zmiany cen", r.prices.size()));
         captions(g, {"Pozycja", "Cena: było", "Cena: jest", "Nowa cena: było", "Nowa cena: jest", "Od"});
         for (const history::PriceRow& p : r.prices)
-            tree_line(g, {p.name, history::price_text(p.price_before), history::price_text(p.price_after),
+            tree_line(g, {position(p.set, p.number, p.name), history::price_text(p.price_before), history::price_text(p.price_after),
                           price_or_none(p.new_before), price_or_none(p.new_after), core::date_to_text(p.takes_effect)});
     }
     changes_group(t, "Nowe pozycje", r.added, false);
@@ -129,7 +135,7 @@ ui::Surface* build(const std::string& tytul, const std::string& opis, const hist
     widths[0] = 300;
     QTreeWidget* t =
         line_tree(s, kWindow, kGap, 50, kWidth - 2 * kGap, kHeight - 50 - kKeyH - 2 * kGap, kColumns, widths);
-    fill(t, r, opis);
+    fill(t, r);
     fit_columns(t, widths);
     g_list = t;
 

@@ -131,7 +131,10 @@ std::vector<WysylkaKasy> wyslij_do_wszystkich_kas()
                            : w.wynik == history::kBlad      ? "błąd"
                            : w.wynik == history::kPominieto ? "pominięto"
                                                             : "bez zmian";
-        lines.push_back({w.firma + " " + w.kasa, word, w.opis});
+        // The description only where it says more than the word.
+        const bool same = !w.opis.empty() && w.opis.substr(1) == std::string(word).substr(1) &&
+                          std::tolower(static_cast<unsigned char>(w.opis[0])) == word[0];
+        lines.push_back({w.firma + " " + w.kasa, word, same ? std::string() : w.opis});
     }
     changes::pokaz_podsumowanie("Wyślij do wszystkich kas - podsumowanie", "Wynik wysyłania do kas:", lines);
     return out;

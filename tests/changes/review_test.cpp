@@ -38,8 +38,8 @@ TEST(ReviewWindow, NewDateListsEveryPendingPriceItMoves)
     auto at = std::find(lines.begin(), lines.end(), "   | Ceny od | 2027-03-01 | 2027-02-15");
     ASSERT_NE(at, lines.end()) << ::testing::PrintToString(lines);
     ASSERT_GE(lines.end() - at, 3);
-    EXPECT_EQ(at[1], "      Kawa | cena od 2027-02-15 | 10.00 zł | 11.00 zł");
-    EXPECT_EQ(at[2], "      Herbata | cena od 2027-02-15 | 6.00 zł | 7.00 zł");
+    EXPECT_EQ(at[1], "      Kawa (nr 1) | cena od 2027-02-15 | 10.00 zł | 11.00 zł");
+    EXPECT_EQ(at[2], "      Herbata (nr 2) | cena od 2027-02-15 | 6.00 zł | 7.00 zł");
 
     // The same pending prices without a new date: no such lines.
     k->new_prices_date = day(2027, 3, 1);
@@ -90,6 +90,30 @@ TEST(ReviewWindow, ValuesAreNotCutWhileTheTableHasRoom)
     t->window()->hide();
 }
 
+// Two products of one name (a mirror and its source) are told apart by their numbers; the
+// first sending's note is said once, above the list.
+TEST(ReviewWindow, MirrorsByNumberAndTheFirstSendingSaidOnce)
+{
+    auto k = small();
+    k->items[6] = k->items[1];  // Kawa's mirror
+    const history::Snapshot before = history::snapshot_of(*k);
+    k->items[1].price = k->items[6].price = 11.0;
+    history::Review r = history::review_of(*k, history::snapshot_of(*k), &before, day(2027, 2, 10));
+    ui::script().window_answers.push_back(-1);
+    changes::pokaz_przeglad("Przegląd", "opis", r, changes::przyciski_wysylki());
+    const Strings lines = changes::wiersze_przegladu();
+    for (const char* line : {"  Kawa (nr 1) | 10.00 zł | 11.00 zł | brak | brak",
+                             "  Kawa (nr 6) | 10.00 zł | 11.00 zł | brak | brak"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+
+    const std::string first = "Pierwsze wysłanie - brak wcześniejszej wersji";
+    r = history::review_of(*k, history::snapshot_of(*k), nullptr, day(2027, 2, 10));
+    ui::script().window_answers.push_back(-1);
+    changes::pokaz_przeglad("Przegląd", first, r, changes::przyciski_wysylki());
+    EXPECT_EQ(ui::label("eprzeglad_opis").caption, first);
+    EXPECT_EQ(changes::wiersze_przegladu(), Strings{"Produkty: 5, zestawy: 1"});
+}
+
 // The window: the caller's buttons, a refusal holding back the one that sends, Escape.
 TEST(ReviewWindow, ButtonsAndAnswers)
 {
@@ -116,8 +140,8 @@ TEST(ReviewWindow, ButtonsAndAnswers)
     EXPECT_EQ(changes::wiersze_przegladu(),
               (Strings{"Sprawdź:", "  Kawa: cena 10.00 zł → 16.00 zł (+60 %)", "Zmiany cen (1)",
                        "  Pozycja | Cena: było | Cena: jest | Nowa cena: było | Nowa cena: jest | Od",
-                       "  Kawa | 10.00 zł | 16.00 zł | brak | brak", "Nowe pozycje (1)", "  Pozycja | Cena",
-                       "  Sok | 7.00 zł"}));
+                       "  Kawa (nr 1) | 10.00 zł | 16.00 zł | brak | brak", "Nowe pozycje (1)", "  Pozycja | Cena",
+                       "  Sok (nr 4) | 7.00 zł"}));
 
     // A refusal: the sending button is disabled, a click on it does nothing, Escape cancels.
     k->new_prices_date = 0;

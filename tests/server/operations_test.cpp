@@ -492,7 +492,7 @@ TEST_F(Operations, ReviewComparesWithTheServersCopyAndCancelSendsNothing)
     EXPECT_TRUE(has_line("Sprawdź:"));
     EXPECT_TRUE(has_line("  " + name + ": cena " + history::price_text(old_price) + " → " +
                          history::price_text(old_price * 16 / 10) + " (+60 %)"));
-    EXPECT_TRUE(has_line("  " + name + " | " + history::price_text(old_price) + " | " +
+    EXPECT_TRUE(has_line("  " + name + " (nr " + std::to_string(i) + ") | " + history::price_text(old_price) + " | " +
                          history::price_text(old_price) + " | brak | " + history::price_text(old_price * 16 / 10) +
                          " | 2027-02-01"));
     EXPECT_EQ(strips(), (Strings{kReading, "end"}));  // only the review's look at the server
@@ -521,10 +521,10 @@ TEST_F(Operations, ReviewOfAFirstExport)
     ui::script().popup_answers.push_back(2);
     edata_Click(header::kServer);
     EXPECT_EQ(ui::label("eprzeglad_opis").caption, "Pierwsze wysłanie - brak wcześniejszej wersji");
+    // Said once, above the list.
     auto lines = changes::wiersze_przegladu();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[lines.size() - 2], "Pierwsze wysłanie - brak wcześniejszej wersji");
-    EXPECT_EQ(lines.back().rfind("  Produkty: ", 0), 0u);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("Produkty: ", 0), 0u) << lines[0];
     EXPECT_FALSE(fs::exists(prog / ("porownanie " + kMenu)));
 }
 
@@ -538,9 +538,10 @@ TEST_F(Operations, ReviewSaysWhenTheServersCopyCannotBeRead)
     edata_Click(header::kServer);
     const std::string opis = "Nie udało się odczytać kopii cennika z serwera - brak porównania";
     EXPECT_EQ(ui::label("eprzeglad_opis").caption, opis);
+    // Said once, above the list, which holds only the counts.
     auto lines = changes::wiersze_przegladu();
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], opis);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("Produkty: ", 0), 0u) << lines[0];
     EXPECT_FALSE(fs::exists(prog / ("porownanie " + kProdukty)));
 }
 

@@ -91,9 +91,9 @@ TEST_F(SendAll, OneRegisterFailsTheOthersAreSent)
     EXPECT_EQ(out[2].wynik, "ok");
     const Strings summary = changes::wiersze_podsumowania();
     ASSERT_EQ(summary.size(), 3u);
-    EXPECT_EQ(summary[0], "Smakosz Kasa1 | wysłano | Wysłano");
+    EXPECT_EQ(summary[0], "Smakosz Kasa1 | wysłano");
     EXPECT_EQ(summary[1], "Smakosz Kasa2 | błąd | " + out[1].opis);
-    EXPECT_EQ(summary[2], "Smakosz Kasa3 | wysłano | Wysłano");
+    EXPECT_EQ(summary[2], "Smakosz Kasa3 | wysłano");
 
     for (const char* k : {"Kasa1", "Kasa3"}) {
         const fs::path dir = root / "Smakosz" / k;
