@@ -135,9 +135,48 @@ std::string host_line()
     return line;
 }
 
+// "Jan  4 22:55:38 2027 GMT" as "2027-01-04 22:55"; other texts as they are.
+std::string certificate_date(const std::string& text)
+{
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char month[4] = {};
+    int day = 0, h = 0, m = 0, sec = 0, year = 0;
+    if (std::sscanf(text.c_str(), "%3s %d %d:%d:%d %d", month, &day, &h, &m, &sec, &year) != 6) return text;
+    for (int i = 0; i < 12; ++i)
+        if (std::string(month) == months[i]) {
+            char out[32];
+            std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d", year, i + 1, day, h, m);
+            return out;
+        }
+    return text;
+}
+
+// A fingerprint in two halves, so that it breaks into two lines.
+std::string fingerprint_text(const std::string& f)
+{
+    return f.size() == 95 ? f.substr(0, 47) + " " + f.substr(48) : f;
+}
+
+ftp::Tls tls_mode(const std::string& tryb)
+{
+    return tryb == "tls" ? ftp::Tls::Explicit : tryb == "tls-implicit" ? ftp::Tls::Implicit : ftp::Tls::None;
+}
+
 core::Result login_failed(Sesja& s, int rc)
 {
     core::Result r = failed(s, "logowanie do " + srv.host + " jako " + srv.user, rc);
+    if (rc == ftp::kNoTls) s.powod_logowania = "Serwer nie obsługuje szyfrowania (TLS)";
+    if (rc == ftp::kUntrusted) s.powod_logowania = "Certyfikat serwera nie jest zaufany, połączenie przerwane";
+    if (rc == ftp::kKeyChanged) {
+        srv.klucz_zmieniony = true;
+        s.powod_logowania = "Klucz serwera jest inny niż zaufany, połączenie odrzucone.\r\nZaufany odcisk SHA-256: " +
+                            fingerprint_text(odcisk_serwera(srv.host)) + "\r\nNowy odcisk SHA-256: " +
+                            fingerprint_text(ftp::certificate().fingerprint) +
+                            "\r\nNowemu kluczowi można zaufać tylko w oknie serwera.";
+        zapisz_debug("Serwer: klucz " + srv.host + " zmieniony, zaufany " + odcisk_serwera(srv.host) + ", nowy " +
+                     ftp::certificate().fingerprint);
+    }
     if (rc == ftp::kBadAddress && !srv.host.empty())
         s.powod_logowania = "Wiersz 4 pliku serwer.log nie jest poprawnym adresem serwera: \"" +
                             core::cp1250_to_utf8(host_line()) + "\"";
@@ -166,8 +205,27 @@ core::Result open_session(Sesja& s)
     } else {
         ++s.bledy;
     }
+    const std::string tryb = szyfrowanie();
+    const ftp::Tls mode = tls_mode(tryb);
+    ftp::set_tls(mode, klucz_serwera(srv.host));
+    srv.klucz_zmieniony = false;
     rc = ftp::login(srv.host, srv.user, srv.password);
-    if (!ok(rc)) r = login_failed(s, rc);
+    // An unknown certificate is shown before the password goes; TAK keeps its key.
+    if (rc == ftp::kUntrusted && zapytaj(opis_certyfikatu(ftp::certificate()) + "\r\nZaufać temu serwerowi?")) {
+        const ftp::Certificate c = ftp::certificate();
+        zapamietaj_klucz_serwera(srv.host, c.pin, c.fingerprint);
+        zapisz_debug("Serwer: zaufany klucz " + srv.host + ", odcisk " + c.fingerprint);
+        ftp::set_tls(mode, c.pin);
+        rc = ftp::login(srv.host, srv.user, srv.password);
+    }
+    if (!ok(rc)) return login_failed(s, rc);
+    if (tryb.empty() && !srv.tls_sprawdzony) {
+        srv.tls_sprawdzony = true;
+        srv.oferuje_tls = ftp::offers_tls();
+        if (srv.oferuje_tls)
+            zapisz_debug("Serwer: " + srv.host +
+                         " obsługuje szyfrowanie (TLS), połączenie bez szyfrowania; można je włączyć w oknie serwera");
+    }
     return r;
 }
 
@@ -217,6 +275,13 @@ core::Result exist(Sesja& s, const std::string& a, const std::string& b)
 }
 
 }  // namespace
+
+std::string opis_certyfikatu(const ftp::Certificate& c)
+{
+    return "Nieznany certyfikat serwera " + srv.host + "\r\nDla: " + c.subject + "\r\nWystawca: " + c.issuer +
+           "\r\nWażny od " + certificate_date(c.start) + " do " + certificate_date(c.expire) +
+           "\r\nOdcisk SHA-256: " + fingerprint_text(c.fingerprint);
+}
 
 core::Result doftp(Sesja& s, const std::string& command, const std::string& a, const std::string& b)
 {

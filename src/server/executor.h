@@ -19,6 +19,11 @@ struct ServerState {
     // Level of the last status report: 1 status 0, 2 status 1, 3 status 2; 0 after every
     // window build.
     int zadanie_raportu = 0;
+    // With no encryption set: whether this run looked for TLS on the server, and found it.
+    bool tls_sprawdzony = false;
+    bool oferuje_tls = false;
+    // The last login met a key other than the one trusted for the host.
+    bool klucz_zmieniony = false;
 };
 
 // One operation's steps against the server: the operation makes it at its top and hands it
@@ -64,6 +69,9 @@ core::Result wyslij_pliki(Sesja& s, const std::vector<std::string>& names, bool 
 // Developer trace output: Qt's "taryfik.server" debug category; the last lines are kept
 // for tests.
 void slad(const std::string& line);
+
+// The certificate as the trust question shows it (dates as "YYYY-MM-DD HH:MM", UTC).
+std::string opis_certyfikatu(const ftp::Certificate& c);
 
 // The operator's words for a failed transfer of a file; empty where "Brak pliku" says it.
 std::string powod_transferu(int rc, const std::string& name);

@@ -1,8 +1,11 @@
 #include "server/ftp.h"
 
+#include <QByteArray>
+
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -90,9 +93,14 @@ struct Session {
     std::vector<std::string> cur;      // the current folder
     int greetings = 0;
     std::string reply;                 // the last answer line of the last request
+    Tls tls = Tls::None;
+    std::string pin;                   // the trusted key; empty: the system's authorities
+    bool auth_tls = false;             // an answer line named AUTH TLS
 };
 
 Session s;
+Certificate g_certificate;
+std::string g_authorities;
 
 // The system's error of the last local file that could not be written.
 int g_local_error = 0;
@@ -187,6 +195,12 @@ size_t on_answer(char* data, size_t size, size_t n, void*)
 {
     std::string_view line(data, size * n);
     if (line.substr(0, 4) == "220 ") ++s.greetings;
+    // A feature line of FEAT: " AUTH TLS" (servers write it in either case).
+    if (line.size() >= 9 && line[0] == ' ') {
+        std::string word(line.substr(1, 8));
+        for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (word == "AUTH TLS") s.auth_tls = true;
+    }
     if (line.size() >= 4 && line[0] >= '1' && line[0] <= '5' && line[3] == ' ') {
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
         s.reply.assign(line.substr(0, 200));
@@ -444,7 +458,128 @@ bool host_and_port(const std::string& text, std::string& host, long& port)
     return true;
 }
 
+// One DER element at `at`: where its contents start and where it ends; false when it runs
+// past the bytes.
+bool der_element(const std::string& d, size_t at, size_t& contents, size_t& end)
+{
+    if (at + 2 > d.size()) return false;
+    size_t len = static_cast<unsigned char>(d[at + 1]);
+    size_t head = 2;
+    if (len & 0x80) {
+        size_t n = len & 0x7f;
+        if (n == 0 || n > 4 || at + 2 + n > d.size()) return false;
+        len = 0;
+        for (size_t i = 0; i < n; ++i) len = (len << 8) | static_cast<unsigned char>(d[at + 2 + i]);
+        head += n;
+    }
+    if (len > d.size() - at - head) return false;
+    contents = at + head;
+    end = contents + len;
+    return true;
+}
+
+std::string digest(std::string_view bytes)
+{
+    history::Sha256 h;
+    h.update(bytes);
+    auto d = h.finish();
+    return std::string(reinterpret_cast<const char*>(d.data()), d.size());
+}
+
+// The certificate the last handshake met, from libcurl's certificate information.
+void read_certificate()
+{
+    g_certificate = Certificate{};
+    curl_certinfo* info = nullptr;
+    if (lib().easy_getinfo(s.h, CURLINFO_CERTINFO, &info) != CURLE_OK || !info || info->num_of_certs < 1) return;
+    std::string pem;
+    for (curl_slist* f = info->certinfo[0]; f; f = f->next) {
+        std::string_view field(f->data);
+        size_t colon = field.find(':');
+        if (colon == std::string_view::npos) continue;
+        std::string_view name = field.substr(0, colon), value = field.substr(colon + 1);
+        if (name == "Subject") g_certificate.subject = value;
+        else if (name == "Issuer") g_certificate.issuer = value;
+        else if (name == "Start date") g_certificate.start = value;
+        else if (name == "Expire date") g_certificate.expire = value;
+        else if (name == "Cert") pem = value;
+    }
+    std::string body;
+    for (size_t at = 0; at < pem.size();) {
+        size_t lf = pem.find('\n', at);
+        std::string line = pem.substr(at, lf == std::string::npos ? std::string::npos : lf - at);
+        if (line.rfind("-----", 0) != 0) body += line;
+        at = lf == std::string::npos ? pem.size() : lf + 1;
+    }
+    QByteArray der = QByteArray::fromBase64(QByteArray::fromStdString(body));
+    certificate_pin(der.toStdString(), g_certificate.pin, g_certificate.fingerprint);
+}
+
+// A pin no key has: the handshake completes, the certificate is read, and the connection ends
+// there, before the user name.
+constexpr const char* kNoKey = "sha256//AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+
+// The trust of the next connection: the kept pin, or the system's authorities (pin null), or
+// nothing but reading the certificate (kNoKey).
+void trust(const char* pin)
+{
+    bool pinned = pin != nullptr;
+    lib().easy_setopt(s.h, CURLOPT_SSL_VERIFYPEER, pinned ? 0L : 1L);
+    lib().easy_setopt(s.h, CURLOPT_SSL_VERIFYHOST, pinned ? 0L : 2L);
+    lib().easy_setopt(s.h, CURLOPT_PINNEDPUBLICKEY, pin);
+    lib().easy_setopt(s.h, CURLOPT_CERTINFO, pinned ? 1L : 0L);
+    if (!g_authorities.empty()) lib().easy_setopt(s.h, CURLOPT_CAINFO, g_authorities.c_str());
+}
+
 }  // namespace
+
+bool certificate_pin(const std::string& der, std::string& pin, std::string& fingerprint)
+{
+    pin.clear();
+    fingerprint.clear();
+    // Certificate ::= SEQUENCE { tbsCertificate SEQUENCE { [0] version OPTIONAL, serial,
+    // signature, issuer, validity, subject, subjectPublicKeyInfo, ... }, ... }
+    size_t c = 0, end = 0, t = 0, tend = 0;
+    if (der.empty() || der[0] != 0x30 || !der_element(der, 0, c, end)) return false;
+    if (c >= der.size() || der[c] != 0x30 || !der_element(der, c, t, tend)) return false;
+    size_t at = t;
+    if (at < tend && static_cast<unsigned char>(der[at]) == 0xa0) {
+        if (!der_element(der, at, c, at)) return false;
+    }
+    for (int skip = 0; skip < 5; ++skip)
+        if (at >= tend || !der_element(der, at, c, at)) return false;
+    size_t key_end = 0;
+    if (at >= tend || der[at] != 0x30 || !der_element(der, at, c, key_end) || key_end > tend) return false;
+    const std::string key = digest(std::string_view(der).substr(at, key_end - at));
+    pin = "sha256//" + QByteArray::fromStdString(key).toBase64().toStdString();
+    const char* hex = "0123456789ABCDEF";
+    for (unsigned char b : digest(der)) {
+        if (!fingerprint.empty()) fingerprint += ':';
+        fingerprint += hex[b >> 4];
+        fingerprint += hex[b & 15];
+    }
+    return true;
+}
+
+const Certificate& certificate() { return g_certificate; }
+
+void set_authorities_for_tests(const std::string& file) { g_authorities = file; }
+
+void set_tls(Tls mode, const std::string& pin)
+{
+    s.tls = mode;
+    s.pin = pin;
+}
+
+bool offers_tls()
+{
+    if (!ready()) return false;
+    s.auth_tls = false;
+    std::string reply = s.reply;
+    commands_here({"*FEAT"});
+    s.reply = reply;
+    return s.auth_tls;
+}
 
 Limits& limits()
 {
@@ -476,7 +611,7 @@ int init()
     lib().easy_setopt(s.h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     lib().easy_setopt(s.h, CURLOPT_LOW_SPEED_TIME, limits().low_speed_time_s);
     lib().easy_setopt(s.h, CURLOPT_HEADERFUNCTION, on_answer);
-    lib().easy_setopt(s.h, CURLOPT_PROTOCOLS_STR, "ftp");
+    lib().easy_setopt(s.h, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
     return 0;
 }
 
@@ -501,13 +636,35 @@ int login(const std::string& host_text, const std::string& user, const std::stri
     for (const std::string* t : {&user, &password})
         for (char c : *t)
             if (c == '\r' || c == '\n' || c == '\0') return CURLE_LOGIN_DENIED;
-    s.base = "ftp://" + host + ":" + std::to_string(port);
+    s.base = (s.tls == Tls::Implicit ? "ftps://" : "ftp://") + host + ":" + std::to_string(port);
+    lib().easy_setopt(s.h, CURLOPT_USE_SSL, static_cast<long>(s.tls == Tls::None ? CURLUSESSL_NONE : CURLUSESSL_ALL));
+    lib().easy_setopt(s.h, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
     lib().easy_setopt(s.h, CURLOPT_USERNAME, user.c_str());
     lib().easy_setopt(s.h, CURLOPT_PASSWORD, password.c_str());
     // A request without a body on the login folder logs in and keeps the connection.
-    plain_request(s.base + "/");
-    lib().easy_setopt(s.h, CURLOPT_NOBODY, 1L);
-    int rc = perform();
+    auto attempt = [&](const char* pin) {
+        if (s.tls != Tls::None) trust(pin);
+        plain_request(s.base + "/");
+        lib().easy_setopt(s.h, CURLOPT_NOBODY, 1L);
+        return perform();
+    };
+    int rc = attempt(s.pin.empty() ? nullptr : s.pin.c_str());
+    if (s.tls != Tls::None) {
+        if (rc == CURLE_SSL_PINNEDPUBKEYNOTMATCH) {
+            read_certificate();
+            return kKeyChanged;
+        }
+        if (rc == CURLE_PEER_FAILED_VERIFICATION && s.pin.empty()) {
+            rc = attempt(kNoKey);
+            if (rc == CURLE_SSL_PINNEDPUBKEYNOTMATCH) {
+                read_certificate();
+                rc = kUntrusted;
+            }
+            trust(nullptr);
+        }
+        // A server in clear answers an implicit handshake with its greeting.
+        if (rc == CURLE_USE_SSL_FAILED || (s.tls == Tls::Implicit && rc == CURLE_SSL_CONNECT_ERROR)) rc = kNoTls;
+    }
     if (rc != 0) return rc;
     char* entry = nullptr;
     s.entry.clear();
@@ -768,6 +925,9 @@ std::string describe(int code)
     case kRefused: return "serwer odmówił przyjęcia pliku";
     case kHugeListing: return "lista folderu ponad 16 MB";
     case kTooLarge: return "plik większy niż cennik może być";
+    case kNoTls: return "serwer bez szyfrowania (TLS)";
+    case kUntrusted: return "certyfikat serwera niezaufany";
+    case kKeyChanged: return "klucz serwera inny niż zapamiętany";
     default: return load_curl() ? lib().easy_strerror(static_cast<CURLcode>(code)) : "libcurl " + std::to_string(code);
     }
 }

@@ -26,12 +26,37 @@ constexpr int kBadAddress = 1008;   // the host text is not an address
 constexpr int kRefused = 1009;      // the server refused a transfer; its answer is in last_reply()
 constexpr int kHugeListing = 1010;  // a folder listing over the limit: not a folder of ours
 constexpr int kTooLarge = 1011;     // a download larger than kMaxDownload
+constexpr int kNoTls = 1012;        // TLS is asked for and the server does not offer it
+constexpr int kUntrusted = 1013;    // a certificate neither the system nor a kept pin vouches for
+constexpr int kKeyChanged = 1014;   // the server's key is not the one kept for it
 
 // No file the editor fetches is larger than this: the largest menu a catalogue can hold is
 // under 7 MB, the markers and the status file are a few lines.
 constexpr long long kMaxDownload = 8LL << 20;
 
 int init();                          // a fresh handle; drops a session left open
+
+// Encryption of the session: none, explicit (AUTH TLS on the usual port, both channels
+// protected) or implicit (TLS from the first byte, on a port of its own). Never a fall back
+// to clear text.
+enum class Tls { None, Explicit, Implicit };
+// Set after init, before login. pin: the public key the operator trusted, in libcurl's pinned
+// public key form ("sha256//" + base64); empty: the system's authorities must vouch for it.
+void set_tls(Tls mode, const std::string& pin = "");
+// The server's certificate as a login that answered kUntrusted or kKeyChanged met it (the
+// password was not sent then).
+struct Certificate {
+    std::string subject, issuer, start, expire;
+    std::string fingerprint;  // SHA-256 of the certificate, "AB:CD:..."
+    std::string pin;          // its public key's pin
+};
+const Certificate& certificate();
+// The authorities' certificates in place of the system's (tests); empty: the system's.
+void set_authorities_for_tests(const std::string& file);
+// Whether the server of the session names AUTH TLS among its features (one FEAT).
+bool offers_tls();
+// The pin and fingerprint of a certificate in DER form; false when it cannot be read.
+bool certificate_pin(const std::string& der, std::string& pin, std::string& fingerprint);
 void set_passive(int on);
 void set_type(char type);
 // host may carry ":port" (default 21). The password goes only to libcurl's option.

@@ -1,11 +1,13 @@
 #include "server/settings.h"
 
+#include <cctype>
 #include <vector>
 
 #include "core/files.h"
 #include "core/numbers.h"
 #include "core/text.h"
 #include "server/executor.h"
+#include "base/history_service.h"
 
 std::string czysc_pole(std::string_view line)
 {
@@ -41,6 +43,11 @@ ServerSettings parse_serwer_log(std::string_view bytes)
     out.host = core::cp1250_to_utf8(field[3]);
     out.user = core::cp1250_to_utf8(field[4]);
     out.password = core::cp1250_to_utf8(field[5]);
+    if (lines.size() > 7) {
+        std::string word = core::trim(czysc_pole(lines[7]));
+        for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (word == "tls" || word == "tls-implicit") out.szyfrowanie = word;
+    }
     return out;
 }
 
@@ -56,4 +63,33 @@ void czytaj_serwer_log(std::string& host, std::string& user, std::string& passwo
     host = s.host;
     user = s.user;
     password = s.password;
+}
+
+namespace {
+
+// Settings of the data folder as a whole, not of one register.
+std::string folder_setting(const std::string& key)
+{
+    return historia.store.setting("", "", key).value_or("");
+}
+
+}  // namespace
+
+std::string szyfrowanie()
+{
+    std::string own = folder_setting("szyfrowanie");
+    if (own == "brak" || own == "tls" || own == "tls-implicit") return own;
+    return parse_serwer_log(plik_surowy(local_path("serwer.log"))).szyfrowanie;
+}
+
+void ustaw_szyfrowanie(const std::string& tryb) { historia.store.set_setting("", "", "szyfrowanie", tryb); }
+
+std::string klucz_serwera(const std::string& host) { return folder_setting("klucz serwera " + host); }
+
+std::string odcisk_serwera(const std::string& host) { return folder_setting("odcisk serwera " + host); }
+
+void zapamietaj_klucz_serwera(const std::string& host, const std::string& pin, const std::string& odcisk)
+{
+    historia.store.set_setting("", "", "klucz serwera " + host, pin);
+    historia.store.set_setting("", "", "odcisk serwera " + host, odcisk);
 }

@@ -40,6 +40,21 @@ TEST(SerwerLog, Rules)
     }
 }
 
+// Line 7 names the encryption; anything else there is ignored, as it always was.
+TEST(SerwerLog, Encryption)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"x\r\nserwer\r\n0\r\nh\r\nu\r\np\r\n1\r\ntls\r\n", "tls"},
+        {"x\nserwer\n0\nh\nu\np\n1\n TLS-Implicit \n", "tls-implicit"},
+        {"x\nserwer\n0\nh\nu\np\n1\n~tls#", "tls"},
+        {"x\nserwer\n0\nh\nu\np\n1\n", ""},
+        {"x\nserwer\n0\nh\nu\np\n1\nssl\n", ""},
+        {"x\nserwer\n0\nh\nu\np\n1\n\ntls\n", ""},  // line 8 is not line 7
+        {"x\nserwer\n0\nh\nu\np\n2\ntls\n", ""},      // not a valid file
+    };
+    for (const auto& [bytes, mode] : cases) EXPECT_EQ(parse_serwer_log(bytes).szyfrowanie, mode) << bytes;
+}
+
 TEST(Listing, Words)
 {
     std::string line = "drwxr-xr-x    2 a  b";

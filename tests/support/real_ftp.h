@@ -68,6 +68,7 @@ struct Server {
     int port = 0;
     std::string user, password;
     std::string failure;  // why start() failed
+    int certificates = 0;
 
     std::filesystem::path root() const { return dir.path().toStdString() + "/root"; }
 
@@ -91,6 +92,36 @@ struct Server {
         QStringList args{"/usr/sbin/vsftpd", QString::fromStdString(conf)};
         if (is_root()) args = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + args;
         return launch(is_root() ? "setpriv" : "/usr/sbin/vsftpd", is_root() ? args : args.mid(1));
+    }
+
+    // vsftpd's lines for TLS with a self-signed certificate that openssl makes here for
+    // `subject` (a new key each time): explicit (AUTH TLS required of every login and
+    // transfer) or implicit (TLS from the first byte). Empty, with failure set, when openssl fails.
+    std::string tls_conf(bool implicit, const std::string& subject = "/CN=127.0.0.1/O=Serwer testowy")
+    {
+        const std::string d = dir.path().toStdString();
+        const std::string cert = d + "/cert-" + std::to_string(++certificates) + ".pem";
+        ::chmod(d.c_str(), 0755);
+        QProcess openssl;
+        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                                  QString::fromStdString(subject), "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", QString::fromStdString(cert), "-out",
+                                  QString::fromStdString(cert)});
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
+            failure = "openssl did not make a certificate";
+            return "";
+        }
+        ::chmod(cert.c_str(), 0644);
+        if (is_root()) ::chown(cert.c_str(), kNobody, kNobody);
+        return "ssl_enable=YES\nallow_anon_ssl=YES\nforce_anon_logins_ssl=YES\nforce_anon_data_ssl=YES\n"
+               "require_ssl_reuse=NO\nrsa_cert_file=" + cert + "\nrsa_private_key_file=" + cert + "\n" +
+               (implicit ? "implicit_ssl=YES\n" : "");
+    }
+
+    // Ends the server; the next start may take its port again (listen_port=<port>).
+    void stop()
+    {
+        process.kill();
+        process.waitForFinished(5000);
     }
 
     // pure-ftpd with extra options (e.g. "-r" renames an upload onto an existing name, "-G"
