@@ -4,11 +4,66 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <QKeyEvent>
+#include <QPointer>
+
 #include <algorithm>
 
 namespace changes {
 
 namespace {
+
+// Escape closes a change window as its close box does, Enter presses its main key. A window
+// that handles its own keys keeps its Escape.
+class WindowKeys : public QObject {
+public:
+    explicit WindowKeys(ui::Surface* s) : QObject(s), window_(s) {}
+    std::string key_name;
+    int key_index = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != window_ || e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        if (k->key() == Qt::Key_Escape) {
+            if (ui::has_handler(window_->control_name(), ui::Ev::KeyDown)) return false;
+            ui::Event ev;
+            ev.name = window_->control_name();
+            ev.index = window_->control_index();
+            ui::fire(ui::Ev::Close, ev);
+            if (!ev.cancel) window_->hide();
+            return true;
+        }
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            ui::Label* key = ui::try_label(key_name, key_index);
+            if (!key || key->surface != window_ || !key->visible || !key->enabled) return false;
+            ui::click(key_name, key_index);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    ui::Surface* window_;
+};
+
+// The keys of the window that `main_key` lies on, put there once.
+void watch_keys(const ui::Label& main_key)
+{
+    ui::Surface* s = main_key.surface;
+    if (!s || !s->isWindow()) return;
+    WindowKeys* keys = nullptr;
+    for (QObject* o : s->children())
+        if (auto* k = dynamic_cast<WindowKeys*>(o)) keys = k;
+    if (!keys) {
+        keys = new WindowKeys(s);
+        s->installEventFilter(keys);
+    }
+    keys->key_name = main_key.name;
+    keys->key_index = main_key.index;
+}
 
 // The frame around a window's contents: its own once shown, else the main window's, as the
 // same window manager draws both.
@@ -47,6 +102,7 @@ void key_look(ui::Label& l, bool enabled, bool main)
     l.enabled = enabled;
     l.back = !enabled ? ui::rgb(200, 200, 200) : main ? ui::rgb(100, 255, 100) : ui::rgb(240, 240, 240);
     l.fore = enabled ? ui::rgb(0, 0, 0) : ui::rgb(140, 140, 140);
+    if (main) watch_keys(l);
 }
 
 void centre_on_main(QWidget* w)

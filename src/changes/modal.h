@@ -10,7 +10,9 @@ class QWidget;
 namespace changes {
 
 // A key of a change window: centred bold text with a frame; the main key green, a disabled
-// one grey. The caller repaints it when it changes a label already shown.
+// one grey. The caller repaints it when it changes a label already shown. The window of a
+// main key closes with Escape (unless it handles Escape itself) and presses that key with
+// Enter while it is enabled.
 void key_look(ui::Label& l, bool enabled, bool main);
 
 // Puts the window over the middle of the main window when that one is shown, frame included

@@ -10,11 +10,15 @@
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
 #include "changes/modal.h"
+#include "core/numbers.h"
+#include "editing/row_clicks.h"
+#include "editing/undo.h"
 #include "core/files.h"
 #include "base/debug_log.h"
 #include "base/history_service.h"
 #include "base/messages.h"
 #include "ui/ui.h"
+#include "window/rows.h"
 
 PriceHistoryState historia_ceny_okno;
 
@@ -32,6 +36,15 @@ std::vector<std::string> change_row(int index)
     const auto& z = historia_ceny_okno.zmiany;
     const PunktCeny& p = z[z.size() - 1 - index];  // newest first
     return {p.czas, history::price_text(p.cena), cena_lub_brak(p.nowa_cena)};
+}
+
+void restore_key_look()
+{
+    const auto& st = historia_ceny_okno;
+    ui::Label* b = ui::try_label("hcprzywroc");
+    if (!b) return;
+    changes::key_look(*b, st.tabela.wybrany() >= 0 && kat_ctx.tryb_widoku == ViewMode::Editing, false);
+    b->touch();
 }
 
 }  // namespace
@@ -299,6 +312,9 @@ void historia_ceny(bool set, int number)
                      Kolumna{"Nowa cena", 95, ui::Align::Right}},
                     14);
     st.tabela.ustaw(int(st.zmiany.size()), change_row);
+    st.tabela.po_wyborze = [](int) { restore_key_look(); };
+    st.firma = kat_ctx.firma;
+    st.kasa = kat_ctx.kasa;
 
     st.wykres = new WykresCeny(s);
     st.wykres->setGeometry(370, 50, 420, 360);
@@ -309,8 +325,51 @@ void historia_ceny(bool set, int number)
     ui::on_click("hczamknij", [](int, int b) {
         if (b == 1) historia_ceny_zamknij();
     });
+    ui::create_label(s, "hcprzywroc", 0, 440, 418, 230, 34, "Przywróć tę cenę");
+    restore_key_look();
+    ui::on_click("hcprzywroc", [](int, int b) {
+        if (b == 1) historia_ceny_przywroc();
+    });
     s->show();
     ui::bring_to_front(s);
+}
+
+void historia_ceny_przywroc()
+{
+    auto& st = historia_ceny_okno;
+    const int row = st.tabela.wybrany();
+    if (row < 0 || row >= int(st.zmiany.size()) || kat_ctx.tryb_widoku != ViewMode::Editing) return;
+    const PunktCeny p = st.zmiany[st.zmiany.size() - 1 - size_t(row)];
+    const std::string line =
+        st.set ? "cenę " + history::price_text(p.cena)
+               : "cenę " + history::price_text(p.cena) + " i nową cenę " + cena_lub_brak(p.nowa_cena);
+    if (!zapytaj("Przywrócić " + st.name + " " + line + " z " + p.czas + "?")) return;
+    // The window was opened for this register and item; either may be gone by now.
+    const bool there = kat_ctx.firma == st.firma && kat_ctx.kasa == st.kasa &&
+                       (st.set ? st.number >= 0 && st.number < kSlots : item_exists(st.number));
+    if (!there) {
+        historia_ceny_zamknij();
+        return;
+    }
+    int n = 0;
+    if (st.set) {
+        undo::przed_zmiana_zestawu(st.number);
+        kat.slots[size_t(st.number)].new_price = int(p.cena);
+        undo::po_zmianie();
+        n = slot_position(st.number);
+    } else {
+        undo::przed_zmiana_pozycji(st.number);
+        CatalogueItem& it = kat.items[st.number];
+        it.price = p.cena / 100.0;
+        it.price_text = core::money_text(it.price);
+        it.new_price = int(p.nowa_cena);
+        undo::po_zmianie();
+        n = item_position(st.number);
+    }
+    historia_ceny_zamknij();
+    zapisz_katalog(WriteMode::Edit);
+    if (n > 0) pokaz_wiersz(n);
+    odswiez_cenowke();
 }
 
 void historia_ceny_zamknij()

@@ -84,9 +84,13 @@ struct PriceHistoryState {
     std::vector<PunktCeny> zmiany;  // oldest first
     changes::Tabela tabela;
     WykresCeny* wykres = nullptr;
+    std::string firma, kasa;  // the register it was opened for
 };
 extern PriceHistoryState historia_ceny_okno;
 
 // Opens the window for a product (item number) or a set (its slot code) of the current register.
 void historia_ceny(bool set, int number);
 void historia_ceny_zamknij();
+// "Przywróć tę cenę": after a question, the chosen line's price and pending price (a set's
+// price) become the item's again, as an edit Ctrl+Z takes back; saved, its row redrawn.
+void historia_ceny_przywroc();

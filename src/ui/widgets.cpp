@@ -56,8 +56,14 @@ void TextBox::keyPressEvent(QKeyEvent* e)
 {
     // A swallowed key and Enter never reach the box itself.
     const detail::KeyFired k = detail::fire_key(name_, index_, e, true);
-    if (k.swallowed || k.ch == 13)
+    if (k.swallowed)
         return;
+    if (k.ch == 13) {
+        // An Enter no handler of the box took is the window's (its main key).
+        if (!k.any)
+            e->ignore();
+        return;
+    }
     QLineEdit::keyPressEvent(e);
 }
 

@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 
+#include "catalogue/reader.h"
 #include "catalogue/writer.h"
 #include "history/sha256.h"
+#include "core/numbers.h"
+#include "editing/undo.h"
 #include "changes/history_window.h"
 #include "editing/context_menu.h"
 #include "base/history_service.h"
@@ -284,4 +287,50 @@ TEST_F(PriceHistoryWindow, RecordedPricesTellWhatTheVersionsFilesTell)
     EXPECT_GT(s.thin(today), 0);
     EXPECT_TRUE(s.prices_complete("F", "K"));
     same_story("thinned");
+// "Przywróć tę cenę" on a chosen line: asked first, NIE keeps the prices; TAK sets that line's
+// price and pending price, saves and redraws the row, and Ctrl+Z takes it back.
+TEST_F(PriceHistoryWindow, RestoreThisPriceAsksThenSetsBothPricesOfTheLine)
+{
+    int i = 1;
+    while (i <= kMaxItem && (kat.items[i].name.empty() || item_position(i) < 1)) ++i;
+    ASSERT_LE(i, kMaxItem);
+    const long long first = std::llround(kat.items[i].price * 100);
+    kat.items[i].new_price = int(first + 150);
+    save();
+    kat.items[i].price = double(first + 300) / 100;
+    kat.items[i].price_text = core::money_text(kat.items[i].price);
+    kat.items[i].new_price = 0;
+    save();
+    emeni_Click(kat.items[i].category + 2);
+
+    historia_ceny(false, i);
+    auto& st = historia_ceny_okno;
+    ASSERT_GE(st.zmiany.size(), 2u);
+    ASSERT_TRUE(ui::exists("hcprzywroc"));
+    EXPECT_FALSE(ui::label("hcprzywroc").enabled);  // no line chosen yet
+    ui::click("hceny", 1 * 16);                      // the older line: first, first + 150
+    ASSERT_EQ(st.tabela.wybrany(), 1);
+    EXPECT_TRUE(ui::label("hcprzywroc").enabled);
+
+    ui::script().question_answers = {false};
+    ui::click("hcprzywroc");
+    EXPECT_EQ(core::to_grosze(kat.items[i].price), first + 300);
+    EXPECT_EQ(kat.items[i].new_price, 0);
+
+    ui::script().question_answers = {true};
+    ui::click("hcprzywroc");
+    EXPECT_EQ(core::to_grosze(kat.items[i].price), first);
+    EXPECT_EQ(kat.items[i].new_price, first + 150);
+    EXPECT_FALSE(ui::try_surface("ehistceny")->isVisible());
+    EXPECT_EQ(ui::label("enowacena", row_control(item_position(i))).caption,
+              core::money_text((first + 150) / 100.0) + " zł.");
+    Catalogue keep = kat;
+    wczytaj_katalog();
+    EXPECT_EQ(core::to_grosze(kat.items[i].price), first);
+    EXPECT_EQ(kat.items[i].new_price, first + 150);
+    kat = keep;
+
+    ASSERT_TRUE(undo::cofnij());
+    EXPECT_EQ(core::to_grosze(kat.items[i].price), first + 300);
+    EXPECT_EQ(kat.items[i].new_price, 0);
 }

@@ -1,0 +1,113 @@
+// The change windows from the keyboard: Escape closes, Enter takes the main key, Tab moves
+// between the fields; a bulk change is taken back with Ctrl+Z like any price edit.
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "catalogue/writer.h"
+#include "changes/bulk_window.h"
+#include "changes/price_history.h"
+#include "core/numbers.h"
+#include "editing/context_menu.h"
+#include "base/history_service.h"
+#include "support/workdir.h"
+#include "window/category.h"
+
+namespace {
+
+constexpr int kZupy = 6;
+
+void key(QWidget* w, int qt_key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, qt_key, mods, text);
+    QApplication::sendEvent(w, &press);
+}
+void type(QWidget* w, const std::string& text)
+{
+    for (QChar ch : QString::fromStdString(text)) key(w, ch.toUpper().unicode(), Qt::NoModifier, ch);
+}
+
+class WindowKeys : public WorkDir {
+protected:
+    void SetUp() override
+    {
+        WorkDir::SetUp();
+        copy_demo_catalogue();
+        put("einit.inf", "~Smakosz=Kasa1#\r\n");
+        ASSERT_TRUE(start_programu("", "/x/taryfik"));
+        shell.kasa_do_otwarcia = 1;
+        punkt_restartu();
+        ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
+        emeni_Click(kZupy);
+        okno_glowne()->show();
+        QApplication::setActiveWindow(okno_glowne());
+    }
+    static int soup(int r) { return control_item(lista.page_row_control[kZupy][r]); }
+    static int grosze(int i) { return core::to_grosze(kat.items[i].price); }
+    // "Zmiana cen..." from the row menu of the first soup.
+    static ui::Surface* open_bulk()
+    {
+        ui::script().popup_answers.push_back(-1);
+        menu_wiersza(lista.page_row_control[kZupy][0]);
+        const auto& entries = ui::script().popups_shown.back();
+        const int k = int(std::find(entries.begin(), entries.end(), "Zmiana cen...") - entries.begin());
+        ui::script().popup_answers.push_back(k);
+        menu_wiersza(lista.page_row_control[kZupy][0]);
+        return ui::find_surface("ezmiana");
+    }
+};
+
+}  // namespace
+
+TEST_F(WindowKeys, BulkWindowEscapeEnterTabAndCtrlZ)
+{
+    const int i = soup(0);
+    const int before = grosze(i);
+    const std::string products = get(kDemoProdukty);
+
+    // Escape in the amount field closes the window and changes nothing.
+    ui::Surface* w = open_bulk();
+    ASSERT_TRUE(w && w->isVisible());
+    ui::TextBox& amount = ui::text_box("zwartosc");
+    amount.setFocus();
+    type(&amount, "10");
+    key(&amount, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(okno_zmiany_cen.plan.empty());
+    EXPECT_EQ(grosze(i), before);
+
+    // Enter with nothing to apply does nothing; typed, Enter applies.
+    w = open_bulk();
+    key(&ui::text_box("zwartosc"), Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_TRUE(w->isVisible());
+    ui::click("zrodzaj", 1);
+    ui::click("zzaokr", 0);
+    ui::text_box("zwartosc").setText("1,00");
+    ASSERT_FALSE(okno_zmiany_cen.plan.empty());
+    // Tab leaves the amount for another field of the window.
+    ui::text_box("zwartosc").setFocus();
+    key(&ui::text_box("zwartosc"), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), &ui::text_box("zwartosc"));
+    key(&ui::text_box("zwartosc"), Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(grosze(i), before + 100);
+
+    // Ctrl+Z on the main window takes the whole change back, to the byte; Ctrl+Y again.
+    key(okno_glowne(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(grosze(i), before);
+    EXPECT_EQ(get(kDemoProdukty), products);
+    key(okno_glowne(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(grosze(i), before + 100);
+}
+
+TEST_F(WindowKeys, PriceHistoryClosesWithEscapeAndWithEnter)
+{
+    ASSERT_TRUE(historia.store.is_open());
+    QCoreApplication::processEvents();
+    for (int k : {Qt::Key_Escape, Qt::Key_Return}) {
+        historia_ceny(false, soup(0));
+        ui::Surface* w = ui::try_surface("ehistceny");
+        ASSERT_TRUE(w && w->isVisible());
+        key(w, k, Qt::NoModifier, k == Qt::Key_Return ? "\r" : "");
+        EXPECT_FALSE(w->isVisible()) << k;
+    }
+}
