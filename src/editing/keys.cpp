@@ -11,6 +11,7 @@
 #include "window/build.h"
 #include "window/filters.h"
 #include "window/grid.h"
+#include "window/hooks.h"
 #include "window/rows.h"
 #include "window/scrolling.h"
 
@@ -89,6 +90,9 @@ bool klawisz_okna(int key, int shift)
             if (!editing()) ui::click("edata", header::kPrint);
             return true;
         case 'K': ui::click("edata", header::kRegister); return true;
+        case 'F':
+            if (window_hooks().search) window_hooks().search();
+            return true;
         case 'Z': undo::cofnij(); return true;
         case 'Y': undo::ponow(); return true;
         default: return false;

@@ -2,7 +2,7 @@
 // The main window's keys. Up/Down move the current row and Page Up/Down a page of rows,
 // scrolled into view; Enter types the current row's price; Escape cancels what is open;
 // Alt+1..Alt+7 choose the category pages from the top, Alt+0 the sets; Ctrl+E and Ctrl+D
-// the editing and printing modes; Ctrl+P prints the current tag; Alt+S opens the server
+// the editing and printing modes; Ctrl+F opens the search; Ctrl+P prints the current tag; Alt+S opens the server
 // operations; Ctrl+K the register list; Ctrl+Z takes back the last price edit and Ctrl+Y
 // (or Ctrl+Shift+Z) makes it again.
 

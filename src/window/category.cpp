@@ -113,10 +113,6 @@ void podlacz_zdarzenia_okna()
         auto& f = k == 0 ? window_hooks().search : window_hooks().all_items;
         if (f) f();
     });
-    // Ctrl+F wherever the main window has the focus.
-    for (const char* name : {"efrm1", "efrm3", "ww"})
-        ui::on_key_down(name, [](int, int key, int shift) {
-            if (key == 'F' && (shift & 2) && window_hooks().search) window_hooks().search();
-        });
+    // The window's keys (Ctrl+F among them) are the editing layer's: podlacz_klawisze.
     podlacz_filtry();
 }

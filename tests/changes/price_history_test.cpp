@@ -287,6 +287,8 @@ TEST_F(PriceHistoryWindow, RecordedPricesTellWhatTheVersionsFilesTell)
     EXPECT_GT(s.thin(today), 0);
     EXPECT_TRUE(s.prices_complete("F", "K"));
     same_story("thinned");
+}
+
 // "Przywróć tę cenę" on a chosen line: asked first, NIE keeps the prices; TAK sets that line's
 // price and pending price, saves and redraws the row, and Ctrl+Z takes it back.
 TEST_F(PriceHistoryWindow, RestoreThisPriceAsksThenSetsBothPricesOfTheLine)
