@@ -425,7 +425,7 @@ void petla_glowna()
 bool efrm1_Close()
 {
     // A failed save has been told; the operator decides whether the changes go.
-    if (!zapisz_katalog(WriteMode::Edit) && ostatni_blad_zapisu() && !zapytaj(kPytanieZamknac)) return false;
+    if (nie_zapisano(zapisz_katalog(WriteMode::Edit)) && !zapytaj(kPytanieZamknac)) return false;
     zamknij_okno_druku();
     return true;
 }

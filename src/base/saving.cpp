@@ -1,5 +1,7 @@
 #include "base/saving.h"
 
+#include <optional>
+
 #include "catalogue/catalogue.h"
 #include "catalogue/damage.h"
 #include "catalogue/reader.h"
@@ -38,10 +40,8 @@ std::string nazwa_kopii_uszkodzonego(const std::string& file, std::time_t when)
 bool przyjmij_uszkodzony(const CatalogueDamage& damage)
 {
     const std::string& file = damage.file == CatalogueFile::Products ? kat_ctx.plik_produkty : kat_ctx.plik_menu;
-    // The writer refuses while no register is current: nothing can overwrite the damaged
-    // files while the question waits.
-    const int kasa = kat_ctx.biezaca_kasa;
-    kat_ctx.biezaca_kasa = 0;
+    // Nothing overwrites the damaged files while the question waits.
+    std::optional<WstrzymanieZapisu> hold(std::in_place);
 
     std::string copy = nazwa_kopii_uszkodzonego(file, std::time(nullptr));
     int error = 0;
@@ -55,15 +55,14 @@ bool przyjmij_uszkodzony(const CatalogueDamage& damage)
     text += kept ? " Kopia: " + copy + "." : " Nie udało się zapisać jego kopii.";
     // The history's newest version is offered first.
     if (zaproponuj_ostatnia_wersje()) {
-        kat_ctx.biezaca_kasa = kasa;
+        hold.reset();
         auto again = wczytaj_katalog();  // the restored files, read as the register opens
         if (again) zapisz_debug("Przywrócona wersja: " + again->problem);
         return true;
     }
-    if (zapytaj(text + "\r\nOtworzyć mimo to?")) {
-        kat_ctx.biezaca_kasa = kasa;
-        return true;
-    }
+    if (zapytaj(text + "\r\nOtworzyć mimo to?")) return true;
+    // The register closed, its catalogue emptied.
+    kat_ctx.biezaca_kasa = 0;
     kat = Catalogue{};
     return false;
 }

@@ -315,11 +315,6 @@ std::string menu_bytes(const Catalogue& k, WriteMode mode)
 
 namespace {
 
-std::optional<SaveFailure>& last_failure()
-{
-    static std::optional<SaveFailure> failure;
-    return failure;
-}
 
 }  // namespace
 
@@ -342,12 +337,24 @@ const char* write_mode_word(WriteMode mode)
     return "";
 }
 
-bool zapisz_katalog(WriteMode m, CatalogueBytes* written)
+namespace {
+
+int& holds()
 {
-    auto& failure = last_failure();
-    failure.reset();
-    if (kat_ctx.biezaca_kasa == 0 || kat_ctx.tryb_widoku == ViewMode::Printing || core::char_count(kat_ctx.plik_produkty) < 16)
-        return false;
+    static int n = 0;
+    return n;
+}
+
+}  // namespace
+
+WstrzymanieZapisu::WstrzymanieZapisu() { ++holds(); }
+WstrzymanieZapisu::~WstrzymanieZapisu() { --holds(); }
+
+core::Result zapisz_katalog(WriteMode m, CatalogueBytes* written)
+{
+    const core::Result refused = core::Result::failure("");
+    if (holds() > 0 || kat_ctx.biezaca_kasa == 0 || kat_ctx.tryb_widoku == ViewMode::Printing || core::char_count(kat_ctx.plik_produkty) < 16)
+        return refused;
     std::string products, menu;
     const std::string fk = kat_ctx.firma + "_" + kat_ctx.kasa;
     switch (m) {
@@ -370,7 +377,7 @@ bool zapisz_katalog(WriteMode m, CatalogueBytes* written)
     // empty files that later read as a valid, empty price list.
     if (m == WriteMode::Edit && kat.files_read == 0 && !core::file_exists(products) && !core::file_exists(menu) &&
         katalog_pusty(kat))
-        return false;
+        return refused;
     // The editor's saves carry each set's worked-out price; the unattended conversion writes
     // the catalogue as it was read.
     if (m != WriteMode::FixEx) normalise_sets(kat);
@@ -380,21 +387,19 @@ bool zapisz_katalog(WriteMode m, CatalogueBytes* written)
         std::string& b = bytes[file == &products ? 0 : 1];
         b = file == &products ? products_bytes(kat, m) : menu_bytes(kat, m);
         if (core::write_file_atomic(*file, b, &error)) continue;
-        failure = SaveFailure{*file, error};
-        if (writer_hooks().failed) writer_hooks().failed(*failure);
-        return false;
+        if (writer_hooks().failed) writer_hooks().failed(SaveFailure{*file, error});
+        const std::string why = core::write_error_text(error) + ": " + *file;
+        return core::Result::failure(why, why);
     }
     if (writer_hooks().written) writer_hooks().written(m, bytes[0], bytes[1]);
     if (written) *written = CatalogueBytes{std::move(bytes[0]), std::move(bytes[1])};
-    return true;
+    return core::Result::success();
 }
-
-const std::optional<SaveFailure>& ostatni_blad_zapisu() { return last_failure(); }
 
 bool zapisz_i_wczytaj(ReadBack* read)
 {
     if (read) read->bytes = {};
-    if (!zapisz_katalog(WriteMode::Edit, read ? &read->bytes : nullptr) && ostatni_blad_zapisu()) return false;
+    if (nie_zapisano(zapisz_katalog(WriteMode::Edit, read ? &read->bytes : nullptr))) return false;
     wczytaj_katalog();
     if (read) read->tables = kat;
     return true;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "catalogue/catalogue.h"
+#include "core/result.h"
 
 // How the catalogue is written: Edit the working files; Fix the export copies beside them
 // and FixEx the unattended conversion's files in the company/register folder, both with the
@@ -20,12 +21,24 @@ struct CatalogueBytes {
 };
 
 // Writes both catalogue files in the given mode; with `written`, hands back their bytes.
-// False when the writer refuses or a file cannot be written; nothing half-written is left.
-// A file that cannot be written is told through writer_hooks().failed and the writer stops
-// there, so the menu file is never written after a failed products file.
+// Nothing half-written is left. Failed without a reason: the writer refused and wrote
+// nothing. Failed with one ("<why>: <file>"): a file could not be written, which is also
+// told through writer_hooks().failed, and the writer stopped there, so the menu file is
+// never written after a failed products file.
 // An Edit write of a register whose files were missing at reading and whose catalogue is
 // still empty is refused: it would create empty files that read as a valid price list.
-bool zapisz_katalog(WriteMode mode, CatalogueBytes* written = nullptr);
+core::Result zapisz_katalog(WriteMode mode, CatalogueBytes* written = nullptr);
+// While one lives, zapisz_katalog refuses: nothing overwrites the files the operator is
+// being asked about.
+class WstrzymanieZapisu {
+public:
+    WstrzymanieZapisu();
+    ~WstrzymanieZapisu();
+    WstrzymanieZapisu(const WstrzymanieZapisu&) = delete;
+    WstrzymanieZapisu& operator=(const WstrzymanieZapisu&) = delete;
+};
+// A write that failed on a file, not one the writer refused.
+inline bool nie_zapisano(const core::Result& r) { return !r.ok && !r.reason.empty(); }
 // No item and no menu slot in use.
 bool katalog_pusty(const Catalogue& k);
 
@@ -34,8 +47,6 @@ struct SaveFailure {
     std::string file;
     int error = 0;
 };
-// The failure of the last call that wrote; none after a call that wrote both files.
-const std::optional<SaveFailure>& ostatni_blad_zapisu();
 
 // Saves the working catalogue and reads it back, as edits that are applied through the files
 // do. A failed save reads nothing back, so the edit stays in memory; false then. With `read`,

@@ -78,7 +78,7 @@ bool load_source()
     st.source_ok = false;
     st.source = {};
     const std::string name = kat_ctx.firma + " " + kat_ctx.kasa;
-    if (!zapisz_katalog(WriteMode::Edit) && ostatni_blad_zapisu()) {
+    if (nie_zapisano(zapisz_katalog(WriteMode::Edit))) {
         st.opis = "Nie udało się zapisać cennika kasy " + name + ".";
         return false;
     }

@@ -133,7 +133,7 @@ bool write_full_register(const std::string& firma, const std::string& kasa)
     kat_ctx.kasa = kasa;
     kat_ctx.plik_produkty = "produkty " + firma + "_" + kasa + ".baz";
     kat_ctx.plik_menu = "menu " + firma + "_" + kasa + ".baz";
-    return zapisz_katalog(WriteMode::Edit);
+    return zapisz_katalog(WriteMode::Edit).ok;
 }
 
 bool write_full_files(const std::string& products, const std::string& menu)
