@@ -512,6 +512,18 @@ TEST_F(Operations, ReviewComparesWithTheServersCopyAndCancelSendsNothing)
     EXPECT_EQ(read(kasa_dir / kProdukty), read(prog / kProdukty));
 }
 
+// The demo's server copy is what the demo register holds: with nothing edited the review
+// lists no change.
+TEST_F(Operations, DemoReviewedUneditedShowsNoChange)
+{
+    core::set_today_for_tests(day(2027, 2, 1));
+    ui::script().window_answers.push_back(1);
+    ui::script().popup_answers.push_back(2);
+    edata_Click(header::kServer);
+    EXPECT_EQ(ui::label("eprzeglad_opis").caption, "Porównanie z kopią cennika na serwerze");
+    EXPECT_EQ(changes::wiersze_przegladu(), Strings{"Brak zmian od poprzedniej wersji"});
+}
+
 // Neither a history nor a server copy: the first sending shows the counts only.
 TEST_F(Operations, ReviewOfAFirstExport)
 {
