@@ -257,19 +257,30 @@ TEST(Writer, ZapiszKatalogFilesRefusalsAndFailures)
         {"no register", [] { kat_ctx.biezaca_kasa = 0; }},
         {"printing mode", [] { kat_ctx.tryb_widoku = ViewMode::Printing; }},
         {"short file name", [] { kat_ctx.plik_produkty = "produkty _.baz"; }},
+        {"writes held", nullptr},
     };
     for (const auto& r : refusals) {
         CatalogueContext saved = kat_ctx;
-        r.set();
-        EXPECT_FALSE(zapisz_katalog(WriteMode::Edit)) << r.what;
-        EXPECT_FALSE(zapisz_katalog(WriteMode::Fix)) << r.what;
+        std::optional<WstrzymanieZapisu> hold;
+        if (r.set) r.set();
+        else hold.emplace();
+        for (WriteMode m : {WriteMode::Edit, WriteMode::Fix}) {
+            const core::Result w = zapisz_katalog(m);
+            EXPECT_FALSE(w.ok) << r.what;
+            EXPECT_FALSE(nie_zapisano(w)) << r.what;  // refused, not failed
+        }
         kat_ctx = saved;
     }
     for (const auto& f : files) EXPECT_FALSE(core::file_exists(f)) << f;
+    EXPECT_TRUE(zapisz_katalog(WriteMode::Edit));  // the hold gone, writes go again
+    core::remove_file(files[0]);
+    core::remove_file(files[1]);
 
-    // The writer creates no folders: a missing one is a failure the caller sees.
+    // The writer creates no folders: a missing one is a failure the caller sees, with the file.
     kat_ctx.firma = "Brak";
-    EXPECT_FALSE(zapisz_katalog(WriteMode::FixEx));
+    const core::Result missing = zapisz_katalog(WriteMode::FixEx);
+    EXPECT_TRUE(nie_zapisano(missing));
+    EXPECT_NE(missing.reason.find("Brak/Kasa1/produkty Brak_Kasa1.baz"), std::string::npos) << missing.reason;
     EXPECT_FALSE(core::file_exists("Brak"));
 
     ASSERT_EQ(chdir(BINARY_DIR), 0);
