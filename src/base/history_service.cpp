@@ -305,3 +305,43 @@ bool zaproponuj_ostatnia_wersje()
     if (!zapytaj("Przywrócić wersję z " + v->czas + "?")) return false;
     return przywroc_wersje(v->id);
 }
+
+namespace {
+
+std::vector<std::string> item_names()
+{
+    std::vector<std::string> names(kMaxItem + 1);
+    for (int i = 1; i <= kMaxItem; ++i) names[size_t(i)] = kat.items[size_t(i)].name;
+    return names;
+}
+
+}  // namespace
+
+OpisyPozycji opisy_kasy()
+{
+    if (!historia.store.is_open() || kat_ctx.firma.empty() || kat_ctx.kasa.empty()) return {};
+    const std::vector<std::string> names = item_names();
+    std::string error;
+    OpisyPozycji out = historia.store.descriptions(kat_ctx.firma, kat_ctx.kasa, &names, &error);
+    if (!error.empty()) zapisz_debug("Historia: opisy pozycji nieczytelne: " + error);
+    return out;
+}
+
+OpisPozycji opis_pozycji(int nr)
+{
+    if (!item_exists(nr)) return {};
+    OpisyPozycji all = opisy_kasy();
+    auto it = all.find(nr);
+    return it == all.end() ? OpisPozycji{} : it->second;
+}
+
+bool zapisz_opis_pozycji(int nr, const OpisPozycji& opis)
+{
+    if (!item_exists(nr) || kat_ctx.firma.empty() || kat_ctx.kasa.empty()) return false;
+    std::string error = "historia niedostępna";
+    if (historia.store.is_open() &&
+        historia.store.set_description(kat_ctx.firma, kat_ctx.kasa, nr, kat.items[size_t(nr)].name, opis, &error))
+        return true;
+    zapisz_debug("Historia: opis pozycji " + std::to_string(nr) + " nie zapisany: " + error);
+    return false;
+}

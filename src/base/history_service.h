@@ -77,3 +77,11 @@ bool przywroc_wersje(long long id);
 // A working file was found damaged at opening: offers the newest version whose files are
 // whole ("Przywrócić wersję z ...?"). True when it was restored.
 bool zaproponuj_ostatnia_wersje();
+
+// The current register's item descriptions, each only while its item keeps the number and
+// name it was given under; empty when the history is unavailable.
+OpisyPozycji opisy_kasy();
+OpisPozycji opis_pozycji(int nr);
+// Keeps an item's description of the current register; false, with a debug line, when the
+// history cannot take it.
+bool zapisz_opis_pozycji(int nr, const OpisPozycji& opis);

@@ -9,6 +9,7 @@
 #include <set>
 #include <filesystem>
 
+#include "catalogue/catalogue.h"
 #include "core/files.h"
 #include "history/sha256.h"
 
@@ -60,6 +61,11 @@ constexpr const char* kSchemaPrices =
     " DELETE FROM ceny_wersji WHERE wersja=OLD.id;"
     " DELETE FROM ceny_gotowe WHERE wersja=OLD.id;"
     " END;";
+// Version 5: what each item is, beside the register's files.
+constexpr const char* kSchemaDescriptions =
+    "CREATE TABLE IF NOT EXISTS opisy(firma TEXT NOT NULL, kasa TEXT NOT NULL, nr INTEGER NOT NULL,"
+    " nazwa TEXT NOT NULL, porcja TEXT NOT NULL DEFAULT '', alergeny TEXT NOT NULL DEFAULT '',"
+    " sklad TEXT NOT NULL DEFAULT '', PRIMARY KEY(firma, kasa, nr, nazwa));";
 
 // A prepared statement that finalizes itself.
 class Stmt {
@@ -338,7 +344,7 @@ bool Store::prepare_schema(std::string* error)
         return false;
     }
     // Each step brings the file from version i to i + 1.
-    static const char* const kSteps[] = {kSchema, kSchemaSettings, kSchemaServerFiles, kSchemaPrices};
+    static const char* const kSteps[] = {kSchema, kSchemaSettings, kSchemaServerFiles, kSchemaPrices, kSchemaDescriptions};
     static_assert(std::size(kSteps) == kSchemaVersion);
     for (long long i = version; i < kSchemaVersion; ++i) {
         std::string sql = std::string("BEGIN IMMEDIATE;") + kSteps[i] + "PRAGMA user_version=" +
@@ -1046,6 +1052,55 @@ core::Result Store::set_setting(const std::string& firma, const std::string& kas
     s.text(1, firma).text(2, kasa).text(3, klucz).text(4, wartosc);
     int rc = s.step();
     return rc == SQLITE_DONE ? core::Result::success() : core::Result::failure(fail(rc));
+}
+
+OpisyPozycji Store::descriptions(const std::string& firma, const std::string& kasa,
+                                const std::vector<std::string>* nazwy, std::string* error)
+{
+    OpisyPozycji out;
+    if (!db_) return out;
+    Stmt s(db_, "SELECT nr, nazwa, porcja, alergeny, sklad FROM opisy WHERE firma=?1 AND kasa=?2");
+    if (!s.ok()) {
+        if (error) *error = fail(s.rc());
+        return out;
+    }
+    s.text(1, firma).text(2, kasa);
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW) {
+        long long nr = s.col_int(0);
+        if (nr < 1 || nr > kMaxItem) continue;
+        if (nazwy && (size_t(nr) >= nazwy->size() || (*nazwy)[size_t(nr)] != s.col_text(1))) continue;
+        OpisPozycji o;
+        o.porcja = s.col_text(2);
+        o.alergeny = alergeny_z_tekstu(s.col_text(3)).value_or(0);
+        o.sklad = s.col_text(4);
+        if (!o.empty()) out[int(nr)] = std::move(o);
+    }
+    if (rc != SQLITE_DONE && error) *error = fail(rc);
+    return out;
+}
+
+bool Store::set_description(const std::string& firma, const std::string& kasa, int nr, const std::string& nazwa,
+                            const OpisPozycji& opis, std::string* error)
+{
+    if (!db_) return false;
+    return transaction(
+        [&] {
+            Stmt d(db_, "DELETE FROM opisy WHERE firma=?1 AND kasa=?2 AND nr=?3");
+            if (!d.ok()) return false;
+            d.text(1, firma).text(2, kasa).integer(3, nr);
+            if (d.step() != SQLITE_DONE) return false;
+            if (opis.empty()) return true;
+            Stmt s(db_, "INSERT INTO opisy(firma, kasa, nr, nazwa, porcja, alergeny, sklad)"
+                        " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+            if (!s.ok()) return false;
+            std::string numbers = alergeny_numery(opis.alergeny);
+            numbers.erase(std::remove(numbers.begin(), numbers.end(), ' '), numbers.end());
+            s.text(1, firma).text(2, kasa).integer(3, nr).text(4, nazwa).text(5, opis.porcja).text(6, numbers)
+                .text(7, opis.sklad);
+            return s.step() == SQLITE_DONE;
+        },
+        error);
 }
 
 int Store::thin(core::Day today, std::string* error, const std::function<bool()>& stop)

@@ -19,6 +19,9 @@
 //                  nazwa NULL: the item is gone. A version's first ones: all its items.
 //   ceny_gotowe(wersja)   the versions whose changed prices are all in ceny_wersji
 //   A trigger keeps both true when a version is deleted (its rows go to the next version).
+//   opisy(firma, kasa, nr, nazwa, porcja, alergeny, sklad)   what each item is (version 5):
+//                  keyed by the item's number and name, so a renumbered or renamed item
+//                  loses it; alergeny the numbers "1,7", porcja "" for none
 //
 // Nothing here ever stops the caller: every failure is a Polish reason in the result.
 #include <ctime>
@@ -30,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/descriptions.h"
 #include "core/dates.h"
 #include "core/result.h"
 #include "history/diff.h"
@@ -54,7 +58,7 @@ inline constexpr const char* kBlad = "blad";
 inline constexpr const char* kPominieto = "pominieto";
 
 inline constexpr const char* kPlikHistorii = "historia.db";
-inline constexpr int kSchemaVersion = 4;   // PRAGMA user_version of the layout above
+inline constexpr int kSchemaVersion = 5;   // PRAGMA user_version of the layout above
 inline constexpr int kDaysKeptWhole = 7;   // every version of the last 7 days is kept
 inline constexpr int kCompressionLevel = 6;
 inline constexpr int kBusyTimeoutMs = 5000;
@@ -211,6 +215,15 @@ public:
                                        std::string* error = nullptr);
     core::Result set_setting(const std::string& firma, const std::string& kasa, const std::string& klucz,
                              const std::string& wartosc);
+
+    // The register's item descriptions by number, each only where its stored name is the
+    // item's name in `nazwy` (indexed by item number; nullptr: every one as stored).
+    OpisyPozycji descriptions(const std::string& firma, const std::string& kasa,
+                              const std::vector<std::string>* nazwy = nullptr, std::string* error = nullptr);
+    // Sets one item's description; an empty one is removed. Another name's row of the same
+    // number is dropped: it belonged to an item that is gone.
+    bool set_description(const std::string& firma, const std::string& kasa, int nr, const std::string& nazwa,
+                         const OpisPozycji& opis, std::string* error = nullptr);
 
     // Older `zapis` versions thinned to the last one of each day: those recorded before the
     // last kDaysKeptWhole days (today counted) and pointed at by no hand-over. Freed pages

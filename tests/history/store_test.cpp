@@ -9,6 +9,7 @@
 #include <regex>
 #include <thread>
 
+#include "catalogue/catalogue.h"
 #include "core/dates.h"
 #include "core/files.h"
 #include "history/sha256.h"
@@ -506,4 +507,42 @@ TEST_F(Store_, ServerFilesOfHandoversAndWhatTheFolderKnows)
     EXPECT_FALSE(rows[2].inny_komputer);
     EXPECT_EQ(pliki_from_text(rows[2].pliki),
               (std::vector<PlikSerwera>{{'w', h1, "p.baz"}, {'w', h1, "nazwa z odstępem.baz"}}));
+}
+
+// Item descriptions: a file of the fourth layout gains their table; a row belongs to the
+// item's number and name, so a renamed item reads none and a new one under the number
+// replaces the old row; an empty description removes it; registers keep their own.
+TEST_F(Store_, ItemDescriptionsKeyedByNumberAndName)
+{
+    {
+        Store old;
+        ASSERT_TRUE(old.open(db()).ok);
+        old.close();
+        sqlite3* c = nullptr;
+        ASSERT_EQ(sqlite3_open(db().c_str(), &c), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(c, "DROP TABLE opisy; PRAGMA user_version=4;", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(c);
+    }
+    Store s;
+    ASSERT_TRUE(s.open(db()).ok);
+    EXPECT_EQ(query("PRAGMA user_version")[0][0], std::to_string(kSchemaVersion));
+    const OpisPozycji zupa{"300 ml", (1u << 0) | (1u << 8), "Pomidory, śmietana"};
+    const OpisPozycji frytki{"150 g", 0, ""};
+    ASSERT_TRUE(s.set_description(kF, kK, 1, "Zupa", zupa));
+    ASSERT_TRUE(s.set_description(kF, kK, 2, "Frytki", frytki));
+    ASSERT_TRUE(s.set_description(kF, "Kasa2", 1, "Zupa", frytki));
+    EXPECT_EQ(query("SELECT nr, nazwa, porcja, alergeny, sklad FROM opisy WHERE kasa='Kasa1' ORDER BY nr"),
+              (std::vector<std::vector<std::string>>{{"1", "Zupa", "300 ml", "1,9", "Pomidory, śmietana"},
+                                                     {"2", "Frytki", "150 g", "", ""}}));
+
+    std::vector<std::string> names(kMaxItem + 1);
+    names[1] = "Zupa";
+    names[2] = "Frytki duże";  // renamed: its row is not its own any more
+    EXPECT_EQ(s.descriptions(kF, kK, &names), (OpisyPozycji{{1, zupa}}));
+    EXPECT_EQ(s.descriptions(kF, kK), (OpisyPozycji{{1, zupa}, {2, frytki}}));
+    EXPECT_EQ(s.descriptions(kF, "Kasa2"), (OpisyPozycji{{1, frytki}}));
+
+    ASSERT_TRUE(s.set_description(kF, kK, 2, "Frytki duże", zupa));
+    ASSERT_TRUE(s.set_description(kF, kK, 1, "Zupa", OpisPozycji{}));
+    EXPECT_EQ(s.descriptions(kF, kK), (OpisyPozycji{{2, zupa}}));
 }
