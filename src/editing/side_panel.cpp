@@ -164,6 +164,7 @@ void ustaw_tryb(ViewMode mode)
         ui::try_show("edata", header::kServer, true);
         ui::try_show("edata", header::kPrint, false);
         ui::try_show("edrukzm", 0, false);
+        ui::try_show("edrukcennik", 0, false);
         ui::try_show("enajnizsza", 0, false);
         if (tag_panel) tag_panel->hide();
     } else if (mode == ViewMode::Printing) {
@@ -174,6 +175,7 @@ void ustaw_tryb(ViewMode mode)
         ui::try_show("edata", header::kServer, false);
         ui::try_show("edata", header::kPrint, true);
         ui::try_show("edrukzm", 0, true);
+        ui::try_show("edrukcennik", 0, true);
         ui::try_show("enajnizsza", 0, true);
         tags::pokaz_pole_najnizszej();
         // Edits in editing mode compose no tag: the current row's is composed as it is now.

@@ -12,6 +12,7 @@
 #include "catalogue/writer.h"
 #include "changes/carry_window.h"
 #include "changes/history_window.h"
+#include "changes/price_list_window.h"
 #include "changes/price_sheet.h"
 #include "changes/tags_window.h"
 #include "core/files.h"
@@ -43,7 +44,7 @@
 const char* const kMenuOperacji =
     "Zapisz na serwerze|Pobierz z serwera|Zapisz i eksportuj ceny do kasy|------------------|"
     "Zatwierdź nowe ceny|Status operacji|Historia zmian|Eksportuj do arkusza|Importuj z arkusza|"
-    "Przenieś zmiany do innych kas...|Wyślij do wszystkich kas";
+    "Przenieś zmiany do innych kas...|Wyślij do wszystkich kas|Drukuj cennik";
 
 namespace {
 
@@ -223,6 +224,7 @@ void operations_menu()
     case 8: importuj_z_arkusza(); break;
     case 9: changes::przenies_zmiany(); break;
     case 10: wyslij_do_wszystkich_kas(); break;
+    case 11: drukuj_cennik_kasy(); break;
     default: break;  // the line entry and a dismissed menu do nothing
     }
 }
@@ -610,6 +612,9 @@ void rejestruj_przyciski_naglowka()
     ui::on_click("estatus", [](int index, int) { estatus_Click(index); });
     ui::on_click("edrukzm", [](int, int button) {
         if (button == 1 && kat_ctx.tryb_widoku == ViewMode::Printing) drukuj_zmienione();
+    });
+    ui::on_click("edrukcennik", [](int, int button) {
+        if (button == 1 && kat_ctx.tryb_widoku == ViewMode::Printing) drukuj_cennik_kasy();
     });
     ui::on_click("enajnizsza", [](int, int button) {
         if (button != 1 || kat_ctx.tryb_widoku != ViewMode::Printing) return;

@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 #include "base/debug_log.h"
 #include "catalogue/catalogue.h"
@@ -50,14 +51,12 @@ std::vector<int> components(const Catalogue& cat, const MenuSlot& s)
     return out;
 }
 
-// Products on a key of their own, by number.
+// The items a key sells, alone or in a set, by number.
 std::vector<bool> products_on_keys(const Catalogue& cat)
 {
     std::vector<bool> on(kMaxItem + 1, false);
     each_slot(cat, [&](int, const MenuSlot& s) {
-        if (is_set(s)) return;
-        int v = s.items.empty() ? 0 : s.items[0];
-        if (v >= 1 && v <= kMaxItem && !cat.items[size_t(v)].name.empty()) on[size_t(v)] = true;
+        for (int v : components(cat, s)) on[size_t(v)] = true;
     });
     return on;
 }
@@ -115,6 +114,13 @@ Cennik sklad_cennika(const Catalogue& cat, const std::array<std::string, 7>& kat
         other.nazwa = "Inne";
         c.grupy.push_back(std::move(other));
     }
+    // A set priced by its components follows their prices of the day printed.
+    std::unique_ptr<Catalogue> today;
+    if (!nowe_ceny) {
+        today = std::make_unique<Catalogue>(cat);
+        for (CatalogueItem& it : today->items) it.new_price = 0;
+    }
+    const Catalogue& priced = today ? *today : cat;
     GrupaCennika sets;
     sets.nazwa = "Zestawy";
     each_slot(cat, [&](int code, const MenuSlot& s) {
@@ -125,7 +131,7 @@ Cennik sklad_cennika(const Catalogue& cat, const std::array<std::string, 7>& kat
         l.nr = code;
         l.zestaw = true;
         l.nazwa = set_name(cat, s, parts);
-        l.cena = zl(set_pricing(cat, code).price);
+        l.cena = zl(set_pricing(priced, code).price);
         unsigned all = 0;
         for (int v : parts)
             if (const OpisPozycji* o = opis_of(opisy, v)) all |= o->alergeny;
@@ -154,13 +160,18 @@ std::vector<BrakPorcji> braki_porcji(const Catalogue& cat, const OpisyPozycji& o
     for (int nr = 1; nr <= kMaxItem; ++nr)
         if (on[size_t(nr)] && lacks(nr))
             out.push_back({nr, -1, std::to_string(nr) + " " + core::trim(cat.items[size_t(nr)].name)});
+    // A set names its components without one; "Uzupełnij" there leads to the first of them.
     each_slot(cat, [&](int code, const MenuSlot& s) {
         if (!is_set(s)) return;
         std::vector<int> parts = components(cat, s);
+        std::string missing;
+        int first = 0;
         for (int v : parts)
-            if (lacks(v))
-                out.push_back({v, code, set_name(cat, s, parts) + ": " + std::to_string(v) + " " +
-                                            core::trim(cat.items[size_t(v)].name)});
+            if (lacks(v)) {
+                missing += (missing.empty() ? "" : ", ") + std::to_string(v);
+                if (!first) first = v;
+            }
+        if (first) out.push_back({first, code, set_name(cat, s, parts) + ": bez porcji " + missing});
     });
     return out;
 }

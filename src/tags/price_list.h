@@ -35,18 +35,19 @@ struct Cennik {
     std::vector<GrupaCennika> grupy;
 };
 
-// The price list of `cat`: products on a key (a slot listing one item) grouped by their
+// The price list of `cat`: the items its keys sell (alone or in a set) grouped by their
 // category (names 0..6 in `kategorie`, empty groups left out), by item number; then the sets
 // ("Zestawy"), each followed by its components. With `nowe_ceny` the pending prices where
 // an item has one, and `od` the catalogue's new-prices date.
 Cennik sklad_cennika(const Catalogue& cat, const std::array<std::string, 7>& kategorie, const OpisyPozycji& opisy,
                      const std::string& firma, core::Day wydany, bool nowe_ceny);
 
-// What lacks a portion: products on a key, and components of sets (`zestaw` the set's slot).
+// What lacks a portion: each item a key sells, then each set with such components (`nr` the
+// first of them, `zestaw` the set's slot).
 struct BrakPorcji {
     int nr = 0;
-    int zestaw = -1;  // -1: a product of its own
-    std::string tekst;  // "12 Frytki" or "Zestaw Obiad: 12 Frytki"
+    int zestaw = -1;  // -1: an item
+    std::string tekst;  // "12 Frytki" or "Zestaw Obiad: bez porcji 3, 12"
 };
 std::vector<BrakPorcji> braki_porcji(const Catalogue& cat, const OpisyPozycji& opisy);
 

@@ -106,6 +106,12 @@ void buduj_naglowek(ui::Surface* w)
     zm.font_size = 12;
     frame(zm, 1, 2);
     zm.visible = kat_ctx.tryb_widoku == ViewMode::Printing;
+    // The guests' price list of the whole register, beside them.
+    ui::Label& cennik = napis(w, "edrukcennik", 0, 402, 650, 145, 44, "Drukuj cennik", rgb(225, 100, 210),
+                              rgb(255, 255, 255));
+    cennik.font_size = 12;
+    frame(cennik, 1, 2);
+    cennik.visible = kat_ctx.tryb_widoku == ViewMode::Printing;
     ui::Label& low = napis(w, "enajnizsza", 0, 552, 650, 225, 44, "☐ Najniższa cena z 30 dni", rgb(230, 230, 230),
                            rgb(0, 0, 0));
     low.font_size = 11;

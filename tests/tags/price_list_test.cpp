@@ -29,8 +29,8 @@ void item(Catalogue& c, int n, const std::string& name, double price, int catego
     c.items[size_t(n)].new_price = new_price;
 }
 
-// Two soups and a drink on keys of their own, a dessert on no key, and a set of the soup and
-// the drink.
+// A soup and a drink on keys of their own, a soup only in a set of the first soup and the
+// drink, and a dessert on no key.
 std::unique_ptr<Catalogue> small_catalogue()
 {
     auto c = std::make_unique<Catalogue>();
@@ -40,7 +40,10 @@ std::unique_ptr<Catalogue> small_catalogue()
     item(*c, 4, "Sernik", 9, 3);
     c->slots[1].items[0] = 3;
     c->slots[2].items[0] = 1;
-    c->slots[3].items[0] = 2;
+    c->slots[3].items[0] = 0;
+    c->slots[12].name = "Dwie zupy";
+    c->slots[12].items[0] = 2;
+    c->slots[12].items[1] = 1;
     c->slots[11].name = "Obiad";
     c->slots[11].items[0] = 1;
     c->slots[11].items[1] = 3;
@@ -73,12 +76,14 @@ TEST(PriceList, ProductsOnKeysByCategoryThenSetsWithTheirComponents)
     EXPECT_EQ(today.grupy[1].nazwa, "Napoje");  // no dessert: Sernik is on no key
     EXPECT_EQ(names(today.grupy[1]), "Kompot||6.00 zł|;");
     EXPECT_EQ(today.grupy[2].nazwa, "Zestawy");
-    EXPECT_EQ(names(today.grupy[2]), "Zestaw Obiad||20.50 zł|1, 7;  Żurek|300 ml||1, 7;  Kompot|||;");
+    EXPECT_EQ(names(today.grupy[2]), "Zestaw Obiad||20.50 zł|1, 7;  Żurek|300 ml||1, 7;  Kompot|||;"
+                                     "Zestaw Dwie zupy||26.50 zł|1, 7, 9;  Rosół|||9;  Żurek|300 ml||1, 7;");
     EXPECT_EQ(today.od, 0);
 
     Cennik pending = sklad_cennika(*c, kKategorie, kOpisy, "Smakosz", core::make_day(2027, 1, 4), true);
     EXPECT_EQ(pending.od, core::make_day(2027, 2, 1));
     EXPECT_EQ(pending.grupy[0].linie[1].cena, "13.00 zł");
+    EXPECT_EQ(pending.grupy[2].linie[3].cena, "27.50 zł");  // the set follows the pending price
 }
 
 TEST(PriceList, TheCheckNamesExactlyWhatLacksAPortion)
@@ -86,7 +91,8 @@ TEST(PriceList, TheCheckNamesExactlyWhatLacksAPortion)
     auto c = small_catalogue();
     std::vector<std::string> texts;
     for (const BrakPorcji& b : braki_porcji(*c, kOpisy)) texts.push_back(b.tekst);
-    EXPECT_EQ(texts, (std::vector<std::string>{"2 Rosół", "3 Kompot", "Zestaw Obiad: 3 Kompot"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"2 Rosół", "3 Kompot", "Zestaw Obiad: bez porcji 3",
+                                                "Zestaw Dwie zupy: bez porcji 2"}));
     OpisyPozycji all = kOpisy;
     all[2].porcja = "250 ml";
     all[3].porcja = "200 ml";
