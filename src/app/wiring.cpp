@@ -8,6 +8,7 @@
 #include "catalogue/writer.h"
 #include "changes/all_items_window.h"
 #include "changes/bulk_window.h"
+#include "changes/new_set_window.h"
 #include "changes/search_window.h"
 #include "changes/price_history.h"
 #include "editing/editing.h"
@@ -53,6 +54,7 @@ void podlacz_warstwy()
     edycja.change_component = sklad_zmien;
     edycja.field_event = etb_MouseDown;
     edycja.price_history = historia_ceny;
+    edycja.new_set = nowy_zestaw;
 }
 
 void podlacz_obsluge()

@@ -229,7 +229,7 @@ void wszystkie_wpisz(int r)
     ui::Label* cell = ui::try_label(kList, shown * kCols + wszystkie_kolumna::kNowa);
     ui::Surface* s = ui::try_surface(kWindow);
     if (!cell || !s) return;
-    const int grosze = p.zestaw ? kat.slots[size_t(p.numer)].price : kat.items[size_t(p.numer)].new_price;
+    const int grosze = szukanie::nowa_grosze(kat, p);
     wpis_ceny(s, cell->rect(), grosze, [p](int typed) {
         if (p.zestaw)
             wpisz_cene_zestawu(p.numer, typed);

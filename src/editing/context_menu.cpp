@@ -85,6 +85,7 @@ void delete_row_item(int i)
 
 void menu_wiersza(int c)
 {
+    const char* const kNowyZestaw = "Nowy zestaw...";
     const char* const kHistoria = "Historia ceny";
     const char* const kZmiana = "Zmiana cen...";
     const char* const kCofnij = "Cofnij zmianę cen";
@@ -106,10 +107,13 @@ void menu_wiersza(int c)
         std::vector<std::string> entries{"Drukowanie cen"};
         if (history) entries.insert(entries.end(), {"-", kHistoria});
         add_bulk(entries);
+        const bool new_set = editing_hooks().new_set && kat_ctx.tryb_widoku == ViewMode::Editing;
+        if (new_set) entries.insert(entries.end(), {"-", kNowyZestaw});
         int k = ui::popup(entries);
         if (k < 0 || k >= int(entries.size())) return;
         if (k == 0) ustaw_tryb(ViewMode::Printing);
         else if (history && k == 2) editing_hooks().price_history(true, s);
+        else if (entries[size_t(k)] == kNowyZestaw) editing_hooks().new_set(s >= 0 && s < 400 ? s / 100 : 0);
         else bulk_chosen(entries[k]);
         return;
     }
@@ -165,4 +169,10 @@ void przesun_pozycje(int d)
     pokaz_znacznik_menu(m);
     pokaz_wiersz(n);
     pokaz_wiersz(m);
+}
+
+void menu_pustego_miejsca()
+{
+    if (!editing_hooks().new_set || kat_ctx.tryb_widoku != ViewMode::Editing || lista.tryb_listy != kSetPage) return;
+    if (ui::popup(std::vector<std::string>{"Nowy zestaw..."}) == 0) editing_hooks().new_set(0);
 }

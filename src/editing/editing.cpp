@@ -6,6 +6,7 @@
 #include "editing/scrolling.h"
 #include "editing/side_panel.h"
 #include "editing/typed_price.h"
+#include "window/rows.h"
 #include "window/scrolling.h"
 #include "ui/ui.h"
 
@@ -43,7 +44,12 @@ void podlacz_edycje()
     ui::on_wheel("efrm3", [](int, int shift, int delta, int x, int y) { efrm3_MouseWheel(shift, delta, x, y); });
     ui::on_wheel("efrm1", [](int, int shift, int delta, int x, int y) { efrm1_MouseWheel(shift, delta, x, y); });
     ui::on_change("przewin", [](int) { przewin_Change(); });
-    ui::on_click("ww", [](int page, int) { ww_Click(page); });
+    ui::on_click("ww", [](int page, int button) {
+        if (button == 2 && page == kSetPage)
+            menu_pustego_miejsca();
+        else
+            ww_Click(page);
+    });
     // Enter closes the price-step popup wherever the focus is.
     ui::on_key_press("ww", ww_KeyPress);
     ui::on_key_press("efrm3", [](int, int key) { ww_KeyPress(0, key); });

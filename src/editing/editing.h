@@ -28,6 +28,9 @@ struct EditingHooks {
     // What "Historia ceny" opens for a product (false, item number) or a set (true, slot
     // code); without it the row menu leaves the entry out.
     std::function<void(bool set, int number)> price_history;
+    // "Nowy zestaw..." of the set page's row menu: a new set on menu 0..3; without it the
+    // menu leaves the entry out.
+    std::function<void(int menu)> new_set;
 };
 EditingHooks& editing_hooks();
 

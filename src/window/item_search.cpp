@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogue/set_pricing.h"
 #include "core/numbers.h"
 #include "history/diff.h"
 #include "window/build.h"
@@ -157,13 +158,14 @@ std::string klawisz(const Catalogue& k, Pozycja p)
 int cena_grosze(const Catalogue& k, Pozycja p)
 {
     if (p.numer < 0 || p.numer > kMaxItem) return 0;
-    return p.zestaw ? k.slots[size_t(p.numer)].price : int(core::to_grosze(k.items[size_t(p.numer)].price));
+    // A set as its row shows it: the sum of its components, and its own price beside it.
+    return p.zestaw ? set_pricing(k, p.numer).sum : int(core::to_grosze(k.items[size_t(p.numer)].price));
 }
 
 int nowa_grosze(const Catalogue& k, Pozycja p)
 {
     if (p.numer < 0 || p.numer > kMaxItem) return 0;
-    return p.zestaw ? k.slots[size_t(p.numer)].new_price : k.items[size_t(p.numer)].new_price;
+    return p.zestaw ? set_pricing(k, p.numer).price : k.items[size_t(p.numer)].new_price;
 }
 
 std::string cena(const Catalogue& k, Pozycja p) { return history::price_text(cena_grosze(k, p)); }

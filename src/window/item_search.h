@@ -39,8 +39,10 @@ private:
 std::string nazwa(const Catalogue& k, Pozycja p);
 std::string kategoria(const Catalogue& k, Pozycja p);  // the page's name
 std::string klawisz(const Catalogue& k, Pozycja p);    // "menu.wiersz.kolumna" of the key, or ""
+// Products: the price and the pending price; sets as their rows show them: the sum of the
+// components and the set's own price.
 std::string cena(const Catalogue& k, Pozycja p);       // "14.00 zł"
-std::string nowa_cena(const Catalogue& k, Pozycja p);  // the pending price, or ""
+std::string nowa_cena(const Catalogue& k, Pozycja p);  // "" for none
 int cena_grosze(const Catalogue& k, Pozycja p);
 int nowa_grosze(const Catalogue& k, Pozycja p);
 
