@@ -176,7 +176,7 @@ TEST_F(PriceHistoryWindow, SetRowOffersThePriceHistoryOfTheSet)
     const int c = lista.page_row_control[1][0];
     ui::script().popup_answers = {2};
     ui::click("enazwa", c, 2);
-    EXPECT_EQ(ui::script().popups_shown.back(), (std::vector<std::string>{"Drukowanie cen", "-", "Historia ceny", "-", "Zmiana cen..."}));
+    EXPECT_EQ(ui::script().popups_shown.back(), (std::vector<std::string>{"Drukowanie cen", "-", "Historia ceny", "-", "Zmiana cen...", "-", "Nowy zestaw..."}));
     EXPECT_TRUE(historia_ceny_okno.set);
     EXPECT_EQ(historia_ceny_okno.number, control_slot(c));
     EXPECT_EQ(historia_ceny_okno.zmiany.size(), 1u);
