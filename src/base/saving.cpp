@@ -13,19 +13,25 @@
 
 const char* const kPytanieZamknac = "Zamknąć mimo to? Niezapisane zmiany zostaną utracone.";
 
-void powiedz_o_bledzie_zapisu(const std::string& file, int error)
+core::Result blad_zapisu(const std::string& file, int error)
 {
-    std::string text = "Nie udało się zapisać cennika: " + file + " (" + core::write_error_text(error) + ")";
-    zapisz_debug(text);
-    komunikat_wynik(text);
+    return core::Result::failure("Nie udało się zapisać cennika: " + file + " (" + core::write_error_text(error) + ")");
 }
 
-bool zapisz_lub_powiedz(const std::string& path, std::string_view bytes)
+void powiedz(const core::Result& r)
+{
+    if (r.ok) return;
+    zapisz_debug(r.detail.empty() ? r.reason : r.detail);
+    komunikat_wynik(r.reason);
+}
+
+void powiedz_o_bledzie_zapisu(const std::string& file, int error) { powiedz(blad_zapisu(file, error)); }
+
+core::Result zapisz_plik(const std::string& path, std::string_view bytes)
 {
     int error = 0;
-    if (core::write_file_atomic(path, bytes, &error)) return true;
-    powiedz_o_bledzie_zapisu(path.substr(path.rfind('/') + 1), error);
-    return false;
+    if (core::write_file_atomic(path, bytes, &error)) return core::Result::success();
+    return blad_zapisu(path.substr(path.rfind('/') + 1), error);
 }
 
 std::string nazwa_kopii_uszkodzonego(const std::string& file, std::time_t when)

@@ -5,14 +5,21 @@
 #include <string>
 #include <string_view>
 
+#include "core/result.h"
+
 struct CatalogueDamage;
 
-// "Nie udało się zapisać cennika: " + file + " (" + reason + ")", and a debug line.
+// A failed write of the price list: "Nie udało się zapisać cennika: " + file + " (" + reason + ")".
+core::Result blad_zapisu(const std::string& file, int error);
+// Tells the operator a failed result once: its reason in the message, its detail in the
+// debug log (the reason when it has none).
+void powiedz(const core::Result& r);
+// blad_zapisu, told.
 void powiedz_o_bledzie_zapisu(const std::string& file, int error);
 
-// Another local file of the price list, written atomically or its failure told as above
-// (the file named without its folder).
-bool zapisz_lub_powiedz(const std::string& path, std::string_view bytes);
+// Another local file of the price list, written atomically; failed as blad_zapisu (the file
+// named without its folder), for the caller to tell.
+core::Result zapisz_plik(const std::string& path, std::string_view bytes);
 
 extern const char* const kPytanieZamknac;
 

@@ -425,9 +425,12 @@ void export_prices(Sesja& s, HandoverRow& row)
     // The status names the files: it is sent with them and takes its place last; the old one
     // is withdrawn only once every file arrived, so a failure leaves the server as it was.
     std::string status = local_path(kPlikStatusu);
-    if (s.ok() &&
-        !zapisz_lub_powiedz(status, tresc_statusu(ks.plik_produkty_fix, ks.plik_menu_fix, kat_ctx.plik_produkty,
-                                                  kat_ctx.plik_menu))) {
+    const core::Result written =
+        s.ok() ? zapisz_plik(status, tresc_statusu(ks.plik_produkty_fix, ks.plik_menu_fix, kat_ctx.plik_produkty,
+                                                   kat_ctx.plik_menu))
+               : core::Result::success();
+    if (!written) {
+        powiedz(written);
         // Never send a status left from an earlier export.
         core::remove_file(status);
         zapisz_debug("Zapis aktualizacja.baz nieudany");
@@ -476,10 +479,12 @@ void zatwierdz_nowe_ceny()
         auto bytes = core::read_file(local_path(produkty));
         std::string moved;
         if (bytes && przenies_date(*bytes, moved)) {
-            if (zapisz_lub_powiedz(local_path(produkty), moved))
+            if (const core::Result w = zapisz_plik(local_path(produkty), moved)) {
                 kat.last_sent = kat.new_prices_date;  // the header is drawn before the reload reads it
-            else
+            } else {
+                powiedz(w);
                 zapisz_debug("Zapis daty wysłania nieudany");
+            }
         } else {
             zapisz_debug("Błąd -> nagłówek " + produkty + ": data wysłania bez zmian");
         }
@@ -492,9 +497,10 @@ void zatwierdz_nowe_ceny()
             slot.register_price = slot.new_price;
             if (!is_listed_set(slot)) slot.new_price = 0;
         }
-        if (zapisz_lub_powiedz(local_path(menu), menu_bytes(*approved, WriteMode::Edit))) {
+        if (const core::Result w = zapisz_plik(local_path(menu), menu_bytes(*approved, WriteMode::Edit))) {
             core::remove_file(local_path(ks.plik_menu_fix));
         } else {
+            powiedz(w);
             zapisz_debug("Nie można zastąpić pliku " + menu);
             ++s.bledy;
             if (s.powod.empty()) s.powod = "Nie można zastąpić pliku: " + menu;
