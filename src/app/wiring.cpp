@@ -4,6 +4,7 @@
 #include "base/debug_log.h"
 #include "base/history_service.h"
 #include "base/saving.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
 #include "changes/all_items_window.h"
@@ -12,7 +13,9 @@
 #include "changes/search_window.h"
 #include "changes/price_history.h"
 #include "editing/editing.h"
+#include "changes/review_window.h"
 #include "promotions/editor.h"
+#include "promotions/in_words.h"
 #include "server/settings_window.h"
 #include "sets/details.h"
 #include "sets/link_window.h"
@@ -48,6 +51,13 @@ void podlacz_warstwy()
     tags::tag_hooks().panel_anchor = [] {
         const ui::Label* e0 = ui::find_label("eedit", panel::kTitle);
         return e0 ? QPoint(e0->x, e0->y) : QPoint(0, 0);
+    };
+
+    changes::promotion_words() = [](const std::string& before, const std::string& after) {
+        auto name = [](int n) { return item_exists(n) ? kat.items[size_t(n)].name : std::string(); };
+        std::vector<std::array<std::string, 3>> lines;
+        for (const PromotionAspect& a : promotion_changes(before, after, name)) lines.push_back({a.what, a.before, a.after});
+        return lines;
     };
 
     EditingHooks& edycja = editing_hooks();

@@ -58,6 +58,15 @@ void changes_group(QTreeWidget* t, const char* title, const std::vector<history:
     for (const history::Change& c : list) {
         const std::string& price = c.field == history::Field::Usunieta ? c.before : c.after;
         if (values) {
+            if (c.field == history::Field::Promocja && c.number == 0 && !c.set) {
+                // The block in words, one line for each aspect that changed.
+                if (promotion_words()) {
+                    tree_line(g, {c.name, history::field_text(c.field)});
+                    for (const auto& [what, before, after] : promotion_words()(c.before, c.after))
+                        tree_line(g, {"    " + what, "", before, after});
+                    continue;
+                }
+            }
             tree_line(g, {position(c.set, c.number, c.name), history::field_text(c.field), c.before, c.after});
             if (c.field == history::Field::CenyOd && c.number == 0 && !c.set)
                 for (const history::PriceRow& p : on_new_date)
@@ -184,6 +193,12 @@ Wynik pokaz_przeglad(const std::string& tytul, const std::string& opis, const hi
 }
 
 QTreeWidget* lista_przegladu() { return g_list; }
+
+PromotionWords& promotion_words()
+{
+    static PromotionWords words;
+    return words;
+}
 
 std::vector<std::string> wiersze_przegladu() { return tree_lines(g_list); }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The review window: refusals in red, warnings in orange, then the changes by group, and a
 // row of buttons that the caller chooses. It waits for the operator's answer.
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,5 +33,12 @@ Wynik pokaz_przeglad(const std::string& tytul, const std::string& opis, const hi
 // their rows indented by two blanks; colours of the group lines by name.
 std::vector<std::string> wiersze_przegladu();
 QTreeWidget* lista_przegladu();
+
+// A change of the promotion block in words: {aspect, before, after} for each aspect that
+// differs. Set by the wiring, as the block is read above this folder; unset, the window shows
+// the block's text.
+using PromotionWords =
+    std::function<std::vector<std::array<std::string, 3>>(const std::string& before, const std::string& after)>;
+PromotionWords& promotion_words();
 
 }  // namespace changes

@@ -114,6 +114,24 @@ TEST(ReviewWindow, MirrorsByNumberAndTheFirstSendingSaidOnce)
     EXPECT_EQ(changes::wiersze_przegladu(), Strings{"Produkty: 5, zestawy: 1"});
 }
 
+// The promotion's schedule is said in words, not as the block's text.
+TEST(ReviewWindow, PromotionInWords)
+{
+    auto k = small();
+    k->promo_block = "<0/0/11/20_\r\n\r\n>";
+    const history::Snapshot before = history::snapshot_of(*k);
+    k->promo_block = "<1/0/11/20_\r\n0/12/1_0/13/1\r\n>";
+    history::Review r = history::review_of(*k, history::snapshot_of(*k), &before, day(2027, 2, 10));
+    ui::script().window_answers.push_back(-1);
+    changes::pokaz_przeglad("Przegląd", "opis", r, changes::przyciski_wysylki());
+    const Strings lines = changes::wiersze_przegladu();
+    auto at = std::find(lines.begin(), lines.end(), "  Harmonogram promocji | Promocja");
+    ASSERT_NE(at, lines.end()) << ::testing::PrintToString(lines);
+    ASSERT_EQ(lines.end() - at, 3);
+    EXPECT_EQ(at[1], "      stan |  | wyłączona | włączona");
+    EXPECT_EQ(at[2], "      Poniedziałek |  | bez rabatu | 12-14 10%");
+}
+
 // The window: the caller's buttons, a refusal holding back the one that sends, Escape.
 TEST(ReviewWindow, ButtonsAndAnswers)
 {
