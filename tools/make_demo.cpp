@@ -1,6 +1,9 @@
 // Writes the demo workspace: the catalogue of register "Kasa1" of company "Smakosz" and
 // its einit.inf, through the program's own writer, and a small picture for each photo link.
+// With --opisy, only the portions, allergens and compositions of the demo's items, into the
+// history file of a workspace made from it (the demo ships without one).
 //   make_demo <folder>
+//   make_demo --opisy <workspace>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -12,6 +15,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/group_sync.h"
 #include "catalogue/writer.h"
+#include "history/store.h"
 #include "core/dates.h"
 #include "core/files.h"
 #include "core/numbers.h"
@@ -208,10 +212,82 @@ bool write_photo(const std::string& path, QColor dish)
 
 }  // namespace
 
+// Allergen numbers: 1 gluten, 3 eggs, 4 fish, 7 milk, 9 celery, 10 mustard, 12 sulphites.
+struct Opis {
+    int number;
+    const char* portion;
+    std::vector<int> allergens;
+    const char* composition = "";
+};
+
+const Opis kOpisy[] = {
+    {1, "250 g", {1, 3}, "Schab w panierce"},
+    {2, "200 g", {}, "Filet z kurczaka, zioła"},
+    {3, "300 g", {1, 9}, "Wołowina, cebula, papryka"},
+    {4, "400 g", {10}, "Żeberka wieprzowe, miód, musztarda"},
+    {5, "100 g", {10}},
+    {6, "8 szt.", {1, 3, 7}, "Ziemniaki, twaróg, cebula"},
+    {7, "8 szt.", {1, 3, 9}},
+    {8, "2 szt.", {1, 9}, "Kapusta, mięso wieprzowe, ryż, sos pomidorowy"},
+    {9, "2 szt.", {1, 3, 7}},
+    {10, "3 szt.", {1, 3, 7}},
+    {11, "200 g", {7}},
+    {12, "150 g", {}},
+    {13, "150 g", {}},
+    {14, "2 szt.", {1}},
+    {15, "150 g", {}},
+    {16, "150 g", {7}},
+    {17, "150 g", {}},
+    {18, "150 g", {}},
+    {19, "100 g", {3, 10}},
+    {20, "300 ml", {1, 3, 7, 9}, "Zakwas żytni, kiełbasa, jajko"},
+    {21, "300 ml", {1, 3, 9}},
+    {22, "300 ml", {1, 9}},
+    {23, "300 ml", {7, 9}},
+    {24, "300 ml", {7, 9}},
+    {25, "250 ml", {}},
+    {26, "250 ml", {}},
+    {27, "150 ml", {}},
+    {28, "500 ml", {}},
+    {29, "250 ml", {}},
+    {30, "400 ml", {}},
+    {31, "120 g", {1, 3, 7}},
+    {32, "150 g", {1, 3, 7}},
+    {33, "1 szt.", {1, 3, 7}},
+    {34, "1 szt.", {1, 3, 7, 9}, "Wędliny, sery, sałatki"},
+    {35, "1 szt.", {}},
+    {40, "300 ml", {1, 3, 7, 9}, "Zakwas żytni, kiełbasa, jajko, w chlebie"},
+};
+
+int write_descriptions(const std::string& workspace)
+{
+    history::Store store;
+    const auto opened = store.open(workspace + "/" + history::kPlikHistorii);
+    if (!opened.ok) {
+        std::fprintf(stderr, "make_demo: %s\n", opened.reason.c_str());
+        return 1;
+    }
+    for (const Opis& o : kOpisy) {
+        OpisPozycji d{o.portion, 0, o.composition};
+        for (int a : o.allergens) d.alergeny |= 1u << (a - 1);
+        std::string error;
+        if (!store.set_description("Smakosz", "Kasa1", o.number, kat.items[o.number].name, d, &error)) {
+            std::fprintf(stderr, "make_demo: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--opisy") {
+        fill_demo();
+        return write_descriptions(argv[2]);
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_demo <folder>\n");
+        std::fprintf(stderr, "usage: make_demo <folder> | make_demo --opisy <workspace>\n");
         return 2;
     }
     std::string dir = argv[1];

@@ -13,7 +13,7 @@
 
 const std::array<const char*, kSheetColumns> kSheetHeader = {
     "Nr", "Nazwa", "Kategoria", "Cena", "Nowa cena", "Ceny od", "VAT", "Grupa", "Menu",
-    "Nazwa na paragonie", "Nazwa na cenówce"};
+    "Nazwa na paragonie", "Nazwa na cenówce", "Porcja", "Alergeny", "Skład"};
 
 namespace {
 
@@ -180,7 +180,7 @@ std::string at_line(int line) { return "Wiersz " + std::to_string(line) + ": "; 
 }  // namespace
 
 std::vector<SheetRow> sheet_rows(const Catalogue& cat, const std::array<std::string, 7>& category,
-                                 const std::vector<std::string>& menu)
+                                 const std::vector<std::string>& menu, const OpisyPozycji* opisy)
 {
     std::vector<SheetRow> rows;
     const std::string od = cat.new_prices_date ? core::date_to_text(cat.new_prices_date) : std::string();
@@ -202,6 +202,12 @@ std::vector<SheetRow> sheet_rows(const Catalogue& cat, const std::array<std::str
             if (size_t(i) < menu.size()) r.f[kColMenu] = menu[size_t(i)];
             r.f[kColParagon] = it.receipt_name;
             r.f[kColCenowka] = it.tag_name;
+            if (opisy)
+                if (auto o = opisy->find(i); o != opisy->end()) {
+                    r.f[kColPorcja] = o->second.porcja;
+                    r.f[kColAlergeny] = alergeny_numery(o->second.alergeny);
+                    r.f[kColSklad] = o->second.sklad;
+                }
             r.has.fill(true);
             rows.push_back(std::move(r));
         }
@@ -298,8 +304,9 @@ int sheet_price(std::string_view text)
     return p ? int(p->grosze) : -1;
 }
 
-std::vector<std::string> take_sheet(Catalogue& cat, const std::vector<SheetRow>& rows)
+std::vector<std::string> take_sheet(Catalogue& cat, const std::vector<SheetRow>& rows, OpisyPozycji* opisy)
 {
+    OpisyPozycji new_opisy = opisy ? *opisy : OpisyPozycji{};
     std::vector<std::string> problems;
     // The rates that exist: the Polish ones, the register's tax letters, and any the
     // register's items already carry.
@@ -371,6 +378,28 @@ std::vector<std::string> take_sheet(Catalogue& cat, const std::vector<SheetRow>&
             else
                 it.*field = v;
         }
+        if (opisy && (r.has[kColPorcja] || r.has[kColAlergeny] || r.has[kColSklad])) {
+            OpisPozycji o = new_opisy.count(nr) ? new_opisy[nr] : OpisPozycji{};
+            if (r.has[kColPorcja]) {
+                if (auto v = porcja_z_tekstu(r.f[kColPorcja]))
+                    o.porcja = *v;
+                else
+                    problems.push_back(p + "Porcja: \"" + r.f[kColPorcja] +
+                                       "\" to nie ilość w g, kg, ml, l ani szt. (np. 300 ml)");
+            }
+            if (r.has[kColAlergeny]) {
+                if (auto v = alergeny_z_tekstu(r.f[kColAlergeny]))
+                    o.alergeny = *v;
+                else
+                    problems.push_back(p + "Alergeny: \"" + r.f[kColAlergeny] + "\" to nie numery od 1 do " +
+                                       std::to_string(kAlergeny) + " ani nazwy alergenów");
+            }
+            if (r.has[kColSklad]) o.sklad = sklad_z_tekstu(r.f[kColSklad]);
+            if (o.empty())
+                new_opisy.erase(nr);
+            else
+                new_opisy[nr] = o;
+        }
     }
 
     // A changed pending price of a group member is the group's: all members take it.
@@ -394,6 +423,9 @@ std::vector<std::string> take_sheet(Catalogue& cat, const std::vector<SheetRow>&
         auto line = [](const std::string& s) { return std::atoi(s.c_str() + 7); };
         return line(a) < line(b);
     });
-    if (problems.empty()) cat = std::move(out);
+    if (problems.empty()) {
+        cat = std::move(out);
+        if (opisy) *opisy = std::move(new_opisy);
+    }
     return problems;
 }

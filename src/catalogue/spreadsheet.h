@@ -7,12 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/descriptions.h"
+
 struct Catalogue;
 
 // The columns, in the file's order.
 enum SheetColumn {
     kColNr, kColNazwa, kColKategoria, kColCena, kColNowaCena, kColCenyOd, kColVat, kColGrupa, kColMenu,
-    kColParagon, kColCenowka, kSheetColumns
+    kColParagon, kColCenowka, kColPorcja, kColAlergeny, kColSklad, kSheetColumns
 };
 extern const std::array<const char*, kSheetColumns> kSheetHeader;
 
@@ -27,8 +29,9 @@ struct SheetRow {
 // order of the item numbers, as the list builds a page). `category` names category 0..6,
 // `menu` the menu an item is in ("" none). Prices with "," and two decimals; "Nowa cena"
 // and "Ceny od" (the header's date, YYYY-MM-DD) only where an item has a pending price.
+// "Porcja", "Alergeny" (their numbers) and "Skład" from `opisy` when given.
 std::vector<SheetRow> sheet_rows(const Catalogue& cat, const std::array<std::string, 7>& category,
-                                 const std::vector<std::string>& menu);
+                                 const std::vector<std::string>& menu, const OpisyPozycji* opisy = nullptr);
 
 // The file: UTF-8 with a byte-order mark, ";" between fields, CR LF line ends, the header
 // line first; a field with ";", a quote or a line break is quoted, quotes doubled. A field a
@@ -54,4 +57,8 @@ int sheet_price(std::string_view text);
 // its line number ("Wiersz 7: ..."): an unknown Nr, a Nr twice, a price that is not one, a
 // VAT rate that does not exist, a name the file cannot hold. `cat` is changed only when
 // there is none.
-std::vector<std::string> take_sheet(Catalogue& cat, const std::vector<SheetRow>& rows);
+// With `opisy`, the columns "Porcja", "Alergeny" and "Skład", where the file has them, go into
+// the descriptions (a portion or allergens that are not one are problems too); changed,
+// like `cat`, only when there is no problem.
+std::vector<std::string> take_sheet(Catalogue& cat, const std::vector<SheetRow>& rows,
+                                    OpisyPozycji* opisy = nullptr);

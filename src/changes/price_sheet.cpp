@@ -15,6 +15,7 @@
 #include "core/files.h"
 #include "history/diff.h"
 #include "base/debug_log.h"
+#include "base/history_service.h"
 #include "base/messages.h"
 #include "base/shell_state.h"
 #include "ui/ui.h"
@@ -42,7 +43,8 @@ std::vector<SheetRow> rows_of_catalogue()
         int status = status_pozycji(i);
         if (status >= 4 && status - 3 < kMenuNames) menus[size_t(i)] = kat.menu_names[size_t(status - 3)];
     }
-    return sheet_rows(kat, categories, menus);
+    const OpisyPozycji opisy = opisy_kasy();
+    return sheet_rows(kat, categories, menus, &opisy);
 }
 
 void show_problems(const std::string& file, const std::vector<std::string>& problems)
@@ -69,7 +71,7 @@ history::Snapshot picture(const Catalogue& k)
 }
 
 // The review of what the sheet changes, with "Zastosuj" / "Anuluj"; true for "Zastosuj".
-bool potwierdz_arkusz(const std::string& file, const Catalogue& changed)
+bool potwierdz_arkusz(const std::string& file, const Catalogue& changed, bool opisy_zmienione)
 {
     const history::Snapshot before = picture(kat);
     auto after = std::make_unique<Catalogue>(changed);
@@ -80,6 +82,8 @@ bool potwierdz_arkusz(const std::string& file, const Catalogue& changed)
     // working files; the export's review tells it again.
     r.refusals.clear();
     if (r.no_changes()) {
+        // Only descriptions: nothing of the register's files to review.
+        if (opisy_zmienione) return true;
         komunikat_wynik("Arkusz " + file + " nie zmienia cennika.");
         return false;
     }
@@ -137,14 +141,29 @@ void importuj_arkusz(const std::string& path)
     std::vector<std::string> problems;
     std::vector<SheetRow> rows = read_sheet(*bytes, problems);
     Catalogue changed = kat;
-    if (problems.empty()) problems = take_sheet(changed, rows);
+    const OpisyPozycji opisy_przed = opisy_kasy();
+    OpisyPozycji opisy = opisy_przed;
+    if (problems.empty()) problems = take_sheet(changed, rows, &opisy);
     if (!problems.empty()) {
         show_problems(file, problems);
         return;
     }
-    if (!potwierdz_arkusz(file, changed)) return;
+    if (!potwierdz_arkusz(file, changed, opisy != opisy_przed)) return;
+    std::vector<std::string> names_before(kMaxItem + 1);
+    for (int i = 1; i <= kMaxItem; ++i) names_before[size_t(i)] = kat.items[size_t(i)].name;
     kat = std::move(changed);
-    zapisz_debug("Importuj z arkusza: " + file + " przyjęty");
+    // A description follows its item's new name; a changed one is kept as the sheet has it.
+    int kept = 0;
+    for (int i = 1; i <= kMaxItem; ++i) {
+        auto a = opisy_przed.find(i);
+        auto b = opisy.find(i);
+        const OpisPozycji was = a == opisy_przed.end() ? OpisPozycji{} : a->second;
+        const OpisPozycji now = b == opisy.end() ? OpisPozycji{} : b->second;
+        if (now != was || (!now.empty() && names_before[size_t(i)] != kat.items[size_t(i)].name))
+            kept += zapisz_opis_pozycji(i, now) ? 1 : 0;
+    }
+    zapisz_debug("Importuj z arkusza: " + file + " przyjęty" +
+                 (kept ? ", opisy pozycji: " + std::to_string(kept) : std::string()));
     // Saved, the register is opened again and every row drawn anew; a failed save has been
     // told and the changes stay in memory.
     if (zapisz_katalog(WriteMode::Edit)) shell.kasa_do_otwarcia = kat_ctx.biezaca_kasa;

@@ -59,12 +59,12 @@ TEST(Spreadsheet, WritesTheFileAsASpreadsheetExpects)
 {
     EXPECT_EQ(csv(small()),
               "\xEF\xBB\xBFNr;Nazwa;Kategoria;Cena;Nowa cena;Ceny od;VAT;Grupa;Menu;Nazwa na paragonie;"
-              "Nazwa na cenówce\r\n"
-              "1;\"Schabowy \"\"domowy\"\"\";Mięso;24,00;;;A;;;;\r\n"
-              "3;\"Żurek; duży\";Zupy;12,50;;;A;;;;\r\n"
-              "7;Barszcz;Zupy;9,00;;;A;Zupy dnia;;;\r\n"
-              "8;Rosół;Zupy;9,00;;;A;Zupy dnia;;;\r\n"
-              "2;Kompot;Napoje;6,90;7,50;2027-01-15;A;;;KOMPOT;\r\n");
+              "Nazwa na cenówce;Porcja;Alergeny;Skład\r\n"
+              "1;\"Schabowy \"\"domowy\"\"\";Mięso;24,00;;;A;;;;;;;\r\n"
+              "3;\"Żurek; duży\";Zupy;12,50;;;A;;;;;;;\r\n"
+              "7;Barszcz;Zupy;9,00;;;A;Zupy dnia;;;;;;\r\n"
+              "8;Rosół;Zupy;9,00;;;A;Zupy dnia;;;;;;\r\n"
+              "2;Kompot;Napoje;6,90;7,50;2027-01-15;A;;;KOMPOT;;;;\r\n");
 }
 
 // What spreadsheets write back reads as the same rows: encodings, separators, decimals,
@@ -134,7 +134,7 @@ TEST(Spreadsheet, FormulaLikeTextsGoOutAsTextAndComeBackExact)
         k.items[3].tag_name = name;
         const std::string bytes = csv(k);
         EXPECT_NE(bytes.find("\r\n3;" + std::string(field) + ";"), std::string::npos) << name;
-        EXPECT_NE(bytes.find(std::string(";") + field + "\r\n"), std::string::npos) << name;
+        EXPECT_NE(bytes.find(std::string(";") + field + ";;;\r\n"), std::string::npos) << name;
         ASSERT_TRUE(import(target, bytes).empty()) << name;
         EXPECT_EQ(target.items[3].name, name);
         EXPECT_EQ(target.items[3].tag_name, name);
@@ -314,4 +314,34 @@ TEST(Spreadsheet, RoundTripThroughCalc)
     back = calc("names", sheet_bytes(sheet_rows(named, kCategories, menus())), true);
     ASSERT_TRUE(import(k, back).empty());
     EXPECT_EQ(products_bytes(k, WriteMode::Edit), products_bytes(named, WriteMode::Edit));
+}
+
+// The descriptions go out in their three columns and come back the same; a file without them
+// leaves the descriptions as they are, and a portion or allergens that are not one are told.
+TEST(Spreadsheet, DescriptionsRoundTripAndStayOptional)
+{
+    const OpisyPozycji opisy = {{1, {"250 g", (1u << 0) | (1u << 2), "Schab, jajko; bułka"}}, {7, {"300 ml", 0, ""}}};
+    Catalogue k = small();
+    const std::string bytes = sheet_bytes(sheet_rows(k, kCategories, menus(), &opisy));
+    EXPECT_NE(bytes.find("24,00;;;A;;;;;250 g;1, 3;\"Schab, jajko; bułka\"\r\n"), std::string::npos) << bytes;
+    std::vector<std::string> problems;
+    auto rows = read_sheet(bytes, problems);
+    ASSERT_TRUE(problems.empty());
+    OpisyPozycji back = {{3, {"1 l", 0, ""}}};  // cleared: the sheet has the columns and nothing in them
+    ASSERT_TRUE(take_sheet(k, rows, &back).empty());
+    EXPECT_EQ(back, opisy);
+
+    OpisyPozycji kept = opisy;
+    rows = read_sheet("Nr;Cena\r\n1;25,00\r\n", problems);
+    ASSERT_TRUE(take_sheet(k, rows, &kept).empty());
+    EXPECT_EQ(kept, opisy);
+
+    rows = read_sheet("Nr;Porcja;Alergeny\r\n1;0,5 L;mleko\r\n7;duża;1\r\n8;1 szt;15\r\n", problems);
+    EXPECT_EQ(take_sheet(k, rows, &kept),
+              (std::vector<std::string>{"Wiersz 3: Porcja: \"duża\" to nie ilość w g, kg, ml, l ani szt. (np. 300 ml)",
+                                        "Wiersz 4: Alergeny: \"15\" to nie numery od 1 do 14 ani nazwy alergenów"}));
+    EXPECT_EQ(kept, opisy);
+    rows = read_sheet("Nr;Porcja;Alergeny\r\n1;0,5 L;mleko\r\n", problems);
+    ASSERT_TRUE(take_sheet(k, rows, &kept).empty());
+    EXPECT_EQ(kept[1], (OpisPozycji{"0,5 l", 1u << 6, "Schab, jajko; bułka"}));
 }
