@@ -152,10 +152,12 @@ std::string certificate_date(const std::string& text)
     return text;
 }
 
-// A fingerprint in two halves, so that it breaks into two lines.
-std::string fingerprint_text(const std::string& f)
+// A fingerprint in groups of eight bytes, so that it breaks between them.
+std::string fingerprint_text(std::string f)
 {
-    return f.size() == 95 ? f.substr(0, 47) + " " + f.substr(48) : f;
+    for (size_t at = 23; at < f.size(); at += 24)
+        if (f[at] == ':') f[at] = ' ';
+    return f;
 }
 
 ftp::Tls tls_mode(const std::string& tryb)

@@ -4,7 +4,9 @@
 #include "catalogue/reader.h"
 #include "core/text.h"
 #include "server/operations.h"
+#include "server/executor.h"
 #include "server/register_add.h"
+#include "server/settings.h"
 #include "server/sync.h"
 #include "base/messages.h"
 #include "base/registers.h"
@@ -28,9 +30,10 @@ Kasa& current_entry()
     return ks.kasy[i >= 0 && i <= kMaxKasy ? i : 0];
 }
 
-ui::Label& key(ui::Surface* s, int index, int x, int y, int w, int h, const std::string& caption)
+ui::Label& key(ui::Surface* s, int index, int x, int y, int w, int h, const std::string& caption,
+                const char* name = "eserwerkey")
 {
-    ui::Label& l = ui::create_label(s, "eserwerkey", index, x, y, w, h, caption);
+    ui::Label& l = ui::create_label(s, name, index, x, y, w, h, caption);
     l.align = ui::Align::Center;
     return l;
 }
@@ -65,14 +68,59 @@ void show_window()
         if (ui::Surface* o = ui::overlay(parent)) o->raise();
 }
 
+// The encryption modes as the window offers them and as the settings keep them.
+const char* const kModes[3] = {"brak", "tls", "tls-implicit"};
+const char* const kModeNames[3] = {"brak", "TLS", "TLS (port szyfrowany)"};
+
+// The row of the encryption in force, and below it what the last connection found: a key
+// other than the trusted one (with the key that trusts the new one), or a server that offers
+// TLS while none is set.
+void encryption_row(ui::Surface* s)
+{
+    ui::Label& title = ui::create_label(s, "eserwerszyfr_opis", 0, 10, 180, 100, 25, "Szyfrowanie:");
+    title.font_size = 10;
+    title.transparent = true;
+    const std::string mode = szyfrowanie();
+    const int xs[3] = {110, 170, 230}, ws[3] = {55, 55, 160};
+    for (int i = 0; i < 3; ++i) {
+        ui::Label& k = key(s, i, xs[i], 180, ws[i], 25, kModeNames[i], "eserwerszyfr");
+        bool on = mode == kModes[i] || (mode.empty() && i == 0);
+        k.back = on ? ui::rgb(0, 0, 128) : ui::rgb(255, 255, 255);
+        k.fore = on ? ui::rgb(255, 255, 255) : ui::rgb(0, 0, 0);
+        k.font_size = 10;
+        k.bold = on;
+        k.touch();
+    }
+    std::string note;
+    if (srv.klucz_zmieniony) note = "Klucz serwera jest inny niż zaufany.";
+    else if (srv.oferuje_tls && mode.empty()) note = "Serwer obsługuje szyfrowanie - zalecane TLS.";
+    ui::Label& n = ui::create_label(s, "eserwerszyfr_opis", 1, 10, 212, 260, 36, note);
+    n.font_size = 9;
+    n.transparent = true;
+    n.wrap = true;
+    n.touch();
+    ui::Label& again = key(s, 0, 275, 212, 115, 36, "Zaufaj nowemu kluczowi", "eserwerklucz");
+    again.wrap = true;
+    again.font_size = 9;
+    again.back = ui::rgb(255, 255, 150);
+    again.visible = srv.klucz_zmieniony;
+    again.touch();
+}
+
 void create_window()
 {
     QWidget* parent = ui::main_window();
-    ui::Surface* s = ui::create_surface(parent, "efrm4", 0, 222, 100, 400, 200, kRed);
+    ui::Surface* s = ui::create_surface(parent, "efrm4", 0, 222, 100, 400, 260, kRed);
     s->hide();
     ui::on_key_down("eserwertekstB", [](int index, int key, int) { eserwertekstB_KeyDown(index, key); });
     ui::on_click("eserwerkey", [](int index, int button) {
         if (button == 1) eserwerkey_Click(index);
+    });
+    ui::on_click("eserwerszyfr", [](int index, int button) {
+        if (button == 1) eserwerszyfr_Click(index);
+    });
+    ui::on_click("eserwerklucz", [](int, int button) {
+        if (button == 1) eserwerklucz_Click();
     });
 }
 
@@ -115,6 +163,7 @@ void okno_serwera(int marks)
     add.fore = ui::rgb(255, 255, 255);
     add.font_size = 14;
     key(s, 1, 230, 130, 90, 40, "ANULUJ").font_size = 14;
+    encryption_row(s);
 
     // The marks lie over the right end of the text boxes, so they go on the window's top layer.
     ui::Surface* top = ui::overlay(s);
@@ -170,6 +219,13 @@ void eserwertekstB_KeyDown(int index, int key)
         return;
     }
 
+    sprawdz_w_oknie_serwera();
+    if (index == 0)
+        if (ui::TextBox* b = box(1)) b->setFocus();
+}
+
+void sprawdz_w_oknie_serwera()
+{
     // The strip belongs to the window the operator types in.
     komunikat_xy("Łączenie...", 50, 40, 300, 100, window_surface());
     ui::wait(1099);
@@ -189,10 +245,26 @@ void eserwertekstB_KeyDown(int index, int key)
     case 5: okno_serwera_przelacz(3, "green"); break;
     default: break;  // company folder without a valid marker: keep the look
     }
-
-    if (index == 0)
-        if (ui::TextBox* b = box(1)) b->setFocus();
+    // What the check found out about the encryption.
+    if (ui::Surface* w = window_surface()) encryption_row(w);
     komunikat_xy("end", 0, 0, 0, 0);
+}
+
+void eserwerszyfr_Click(int index)
+{
+    if (index < 0 || index > 2) return;
+    ustaw_szyfrowanie(kModes[index]);
+    if (window_surface()) encryption_row(window_surface());
+}
+
+void eserwerklucz_Click()
+{
+    // The kept key goes; the check that follows shows the new certificate and asks.
+    std::string host, user, password;
+    czytaj_serwer_log(host, user, password);
+    zapamietaj_klucz_serwera(host, "", "");
+    srv.klucz_zmieniony = false;
+    sprawdz_w_oknie_serwera();
 }
 
 void pokaz_polaczenie(int loaded)

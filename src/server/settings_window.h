@@ -11,6 +11,13 @@ void okno_serwera_przelacz(int marks, const std::string& command);
 void okno_serwera(int marks);
 // Enter in a text box: check the typed names against the server and show the result.
 void eserwertekstB_KeyDown(int index, int key);
+// Checks the typed names against the server and shows the result.
+void sprawdz_w_oknie_serwera();
+// A key of "Szyfrowanie:": 0 none, 1 TLS, 2 TLS on its own port; kept for the data folder.
+void eserwerszyfr_Click(int index);
+// "Zaufaj nowemu kluczowi": the kept key of the host is forgotten and the server checked, so
+// that its certificate is shown and asked about.
+void eserwerklucz_Click();
 // Colours the register button: loaded 1 when both catalogue files were read.
 void pokaz_polaczenie(int loaded);
 // The text of box 0 (company) or 1 (register).

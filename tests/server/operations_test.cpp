@@ -234,7 +234,7 @@ TEST_F(Operations, SettingsWindowKeepsItsLookWhenTheCompanyMarkerIsInvalid)
     EXPECT_EQ(ui::surface("efrm4").back(), ui::rgb(255, 0, 0));
     EXPECT_FALSE(mark(2) || mark(3));
     EXPECT_EQ(ui::try_widget("efrm4")->parentWidget(), main);
-    EXPECT_EQ(ui::try_widget("efrm4")->geometry(), QRect(222, 100, 400, 200));
+    EXPECT_EQ(ui::try_widget("efrm4")->geometry(), QRect(222, 100, 400, 260));
 }
 
 TEST_F(Operations, RegisterButtonShowsWhetherTheCatalogueWasLoaded)

@@ -23,7 +23,9 @@
 #include "server/ftp.h"
 #include "server/operations.h"
 #include "server/settings.h"
+#include "server/settings_window.h"
 #include "support/files.h"
+#include "support/pixels.h"
 #include "support/real_ftp.h"
 #include "ui/ui.h"
 #include "window/build.h"
@@ -294,6 +296,10 @@ TEST_F(Tls, OfferNotedWithNothingSet)
     EXPECT_NE(read(prog / "debug.txt").find("szyfrowanie (TLS)"), std::string::npos);
     EXPECT_TRUE(of_kind("pytanie").empty());
     zamknij_sesje();
+    okno_serwera_przelacz(0, "set");
+    okno_serwera_przelacz(0, "red");
+    EXPECT_EQ(ui::label("eserwerszyfr_opis", 1).caption, "Serwer obsługuje szyfrowanie - zalecane TLS.");
+    EXPECT_EQ(ui::label("eserwerszyfr", 0).back, ui::rgb(0, 0, 128));  // none in force
 
     TearDown();
     SetUp();
@@ -338,4 +344,46 @@ TEST_F(Tls, PinOfCertificateBytes)
         bad[i] = static_cast<char>(bad[i] ^ 0xff);
         ftp::certificate_pin(bad, pin, fingerprint);
     }
+}
+
+// The server window shows the encryption in force and keeps the operator's choice; after a
+// refused key it offers to trust the new one, which asks about it and keeps it on TAK.
+TEST_F(Tls, ServerWindowChoosesAndTrustsAgain)
+{
+    const std::string kept = certs.tls_conf(false, "/CN=dawny");
+    const std::string conf = certs.tls_conf(false);
+    ASSERT_FALSE(conf.empty()) << certs.failure;
+    ASSERT_NO_FATAL_FAILURE(serve(conf, "tls"));
+    zapamietaj_klucz_serwera(host, openssl_pin(cert_of(kept)), openssl_fingerprint(cert_of(kept)));
+    ui::main_window()->show();
+    okno_serwera_przelacz(0, "set");
+    okno_serwera_przelacz(0, "red");
+    sprawdz_w_oknie_serwera();
+    EXPECT_TRUE(srv.klucz_zmieniony);
+    EXPECT_EQ(ui::surface("efrm4").back(), ui::rgb(255, 0, 0));
+    pixels::flush();
+    EXPECT_TRUE(pixels::drawn(ui::label("eserwerklucz")));
+    EXPECT_TRUE(pixels::drawn(ui::label("eserwerszyfr", 1)));  // TLS, from serwer.log
+    EXPECT_EQ(ui::label("eserwerszyfr", 1).back, ui::rgb(0, 0, 128));
+    EXPECT_EQ(ui::label("eserwerszyfr_opis", 1).caption, "Klucz serwera jest inny niż zaufany.");
+
+    shown_messages().clear();
+    ui::script().question_answers.push_back(true);
+    ui::click("eserwerklucz");
+    const Strings asked = of_kind("pytanie");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(bare(asked[0]).find(bare(openssl_fingerprint(cert_of(conf)))), std::string::npos) << asked[0];
+    EXPECT_EQ(klucz_serwera(host), openssl_pin(cert_of(conf)));
+    EXPECT_EQ(ui::surface("efrm4").back(), ui::rgb(100, 255, 100));
+    pixels::flush();
+    EXPECT_TRUE(pixels::not_drawn(ui::label("eserwerklucz")));
+
+    ui::click("eserwerszyfr", 2);
+    EXPECT_EQ(szyfrowanie(), "tls-implicit");
+    pixels::flush();
+    EXPECT_TRUE(pixels::drawn(ui::label("eserwerszyfr", 2)));
+    EXPECT_EQ(ui::label("eserwerszyfr", 2).back, ui::rgb(0, 0, 128));
+    EXPECT_EQ(ui::label("eserwerszyfr", 1).back, ui::rgb(255, 255, 255));
+    ui::click("eserwerszyfr", 0);
+    EXPECT_EQ(szyfrowanie(), "brak");  // over the line's "tls"
 }
