@@ -116,6 +116,9 @@ void show_info(const std::string& text, int label_w, ui::Rgb back)
     constexpr int kPadding = 14;  // frame and the label's inner margin, both sides
     constexpr int kFrameRoom = 20, kTitleRoom = 60;  // the window's frame and title bar
     QRect area = screen_area();
+    // No wider than the main window when it is shown, so that it lies over it.
+    if (QWidget* m = ui::main_window(); m && m->isVisible())
+        area = area.isEmpty() ? m->frameGeometry() : area.intersected(m->frameGeometry());
     if (!area.isEmpty() && label_w > area.width() - kFrameRoom)
         label_w = area.width() - kFrameRoom;
     QFont font = ui::font_for(kFont, 26, true);

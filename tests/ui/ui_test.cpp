@@ -227,6 +227,28 @@ TEST_F(Ui, LongMessagesWrapInsideTheScreen)
     komunikat_staly("end");
 }
 
+// Over a main window narrower than the screen a long message keeps within it, and wraps.
+TEST_F(Ui, LongMessageLiesOverTheMainWindow)
+{
+    ui::Surface* main = ui::create_window("efrm1", 0, "t", 0, 0, 560, 440, ui::rgb(170, 170, 170));
+    ui::set_main_window(main);
+    main->move(40, 30);
+    main->show();
+    const std::string text = "Nie udało się zapisać cennika: produkty Smakosz_Kasa1.baz (brak miejsca na dysku)";
+    for (bool stays : {false, true}) {
+        SCOPED_TRACE(stays ? "persistent" : "information");
+        if (stays)
+            komunikat_staly(text);
+        else
+            komunikat(text);
+        const ui::Surface& w = ui::surface("frm13");
+        const QRect f = w.frameGeometry(), m = main->frameGeometry();
+        EXPECT_TRUE(m.contains(f)) << f.x() << "," << f.y() << " " << f.width() << "x" << f.height() << " over "
+                                   << m.x() << "," << m.y() << " " << m.width() << "x" << m.height();
+        komunikat_staly("end");
+    }
+}
+
 // Records where a widget is painted.
 class PaintLog : public QObject {
 public:
