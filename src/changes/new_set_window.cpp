@@ -14,6 +14,7 @@
 #include "history/diff.h"
 #include "ui/ui.h"
 #include "window/category.h"
+#include "window/filters.h"
 
 namespace {
 
@@ -226,7 +227,9 @@ void save()
     std::fill(slot.items.begin(), slot.items.end(), 0);
     for (size_t k = 0; k < n.sklad.size() && k < kComponents; ++k) slot.items[k] = n.sklad[k];
     close();
-    // Saved, read back and shown as every edit of a set; then its row chosen.
+    // A new row: the pages built anew; then saved, read back and shown as every edit of a
+    // set, and its row chosen.
+    przebuduj_liste();
     emeni_Click(1);
     pokaz_pozycje({true, code});
 }

@@ -1,6 +1,7 @@
 #include "changes/search_window.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include "catalogue/catalogue.h"
 #include "changes/all_items_window.h"
@@ -127,6 +128,11 @@ void open(std::function<void(szukanie::Pozycja)> wybrano, bool produkty, const s
         changes::centre_on_main(s);
         s->show();
         ui::bring_to_front(s);
+        // Opened from another window, it takes the keys only once it is mapped.
+        QTimer::singleShot(50, s, [s] {
+            s->activateWindow();
+            ui::text_box(kBox).setFocus(Qt::OtherFocusReason);
+        });
     }
     box.setFocus(Qt::OtherFocusReason);
 }

@@ -90,7 +90,9 @@ TEST_F(NewSet, LunchZupaIDanieAt2990)
     EXPECT_EQ(s.items[1], kPierogi);
     EXPECT_EQ(s.items[2], 0);
     EXPECT_EQ(lista.tryb_listy, 1);
+    ASSERT_GT(slot_position(code), 0);  // a row of its own, chosen
     EXPECT_EQ(lista.biezacy_wiersz, slot_position(code));
+    EXPECT_EQ(ui::label("enazwa", row_control(slot_position(code))).caption, "Zestaw Lunch zupa i danie");
     // Written as the composition editor writes an advertised set, in the menu's own line.
     EXPECT_NE(get(kDemoMenu).find("*004=1{Lunch zupa i danie{0{0{2990{2_0{0{{#20'#6'#'\r\n"), std::string::npos);
 }
