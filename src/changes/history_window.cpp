@@ -4,6 +4,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/writer.h"
 #include "changes/modal.h"
+#include "changes/review_window.h"
 #include "core/files.h"
 #include "base/debug_log.h"
 #include "base/history_service.h"
@@ -217,6 +218,27 @@ std::string komputer_slowami(const history::Przekazanie& p)
     return p.pliki.empty() ? "" : "ten komputer";
 }
 
+std::vector<history::Change> promotion_in_words(std::vector<history::Change> changes)
+{
+    const auto& words = changes::promotion_words();
+    if (!words) return changes;
+    std::vector<history::Change> out;
+    for (history::Change& c : changes) {
+        if (c.field != history::Field::Promocja || c.number != 0 || c.set) {
+            out.push_back(std::move(c));
+            continue;
+        }
+        for (const auto& [what, before, after] : words(c.before, c.after)) {
+            history::Change line = c;
+            line.name = c.name + ": " + what;
+            line.before = before;
+            line.after = after;
+            out.push_back(std::move(line));
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> wiersz_roznicy(const history::Change& c)
 {
     std::string item = c.name;
@@ -289,7 +311,7 @@ void historia_wybierz(int index)
     else if (!(v = snapshot(w.id)))
         st.uwaga = "Nie można odczytać tej wersji";
     else {
-        st.roznice = history::diff(*v, st.obecny);
+        st.roznice = promotion_in_words(history::diff(*v, st.obecny));
         if (st.roznice.empty()) st.uwaga = "Bez różnic z obecnym cennikiem";
     }
     st.tabela_roznic.ustaw(st.uwaga.empty() ? int(st.roznice.size()) : 1, difference_row);

@@ -18,6 +18,9 @@ std::string wynik_slowami(const std::string& wynik);
 // Which computer wrote the server files a hand-over met: "inny komputer, <the server's file time>",
 // "ten komputer", or "" for a row that names no server file.
 std::string komputer_slowami(const history::Przekazanie& p);
+// A change of the promotion schedule as one line per aspect in words ("Harmonogram promocji:
+// stan", ...); the other changes as they are.
+std::vector<history::Change> promotion_in_words(std::vector<history::Change> changes);
 // One line of differences as the window shows it: item, field, in the version, now.
 std::vector<std::string> wiersz_roznicy(const history::Change& c);
 

@@ -178,3 +178,24 @@ TEST_F(HistoryWindow, LongListScrollsAndChoosesTheRowUnderThePointer)
     EXPECT_EQ(okno_historii.wybrana, 12);
     EXPECT_EQ(row("hwersje", 2, 1)[0], okno_historii.wersje[12].czas);
 }
+
+// A version's promotion schedule is compared in words, one line per aspect that differs.
+TEST(HistoryDifferences, PromotionScheduleInWords)
+{
+    history::Change promo;
+    promo.field = history::Field::Promocja;
+    promo.name = "Harmonogram promocji";
+    promo.before = "<0/0/11/20_\r\n\r\n>";
+    promo.after = "<1/0/11/20_\r\n2/15/2\r\n>";
+    history::Change price;
+    price.field = history::Field::Cena;
+    price.number = 3;
+    price.name = "Woda";
+    std::vector<std::vector<std::string>> rows;
+    for (const history::Change& c : promotion_in_words({promo, price})) rows.push_back(wiersz_roznicy(c));
+    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{
+                        {"Harmonogram promocji: stan", "Promocja", "wyłączona", "włączona"},
+                        {"Harmonogram promocji: Środa", "Promocja", "bez rabatu", "15-16 20%"},
+                        {"Woda", "Cena", "", ""},
+                    }));
+}
