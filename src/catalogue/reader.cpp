@@ -366,19 +366,35 @@ void read_catalogue(const std::string_view* products, const std::string_view* me
         for (int i = 0; i < kMenuNames; ++i) k.menu_names[i] = kDefaultMenuNames[i];
 }
 
+namespace {
+
+// The register's working files as read; an empty products file is not read.
+struct WorkingFiles {
+    std::optional<std::string> products;
+    std::optional<std::string> menu;
+    std::string_view pv, mv;
+    WorkingFiles()
+    {
+        if (core::file_size(kat_ctx.plik_produkty) > 0) products = core::read_file(kat_ctx.plik_produkty);
+        if (core::file_exists(kat_ctx.plik_menu)) menu = core::read_file(kat_ctx.plik_menu);
+        if (products) pv = *products;
+        if (menu) mv = *menu;
+    }
+    WorkingFiles(const WorkingFiles&) = delete;
+    WorkingFiles& operator=(const WorkingFiles&) = delete;
+    const std::string_view* products_view() const { return products ? &pv : nullptr; }
+    const std::string_view* menu_view() const { return menu ? &mv : nullptr; }
+};
+
+}  // namespace
+
 void read_working_files(Catalogue& k, bool tryb_grup)
 {
-    std::optional<std::string> products;
-    if (core::file_size(kat_ctx.plik_produkty) > 0) products = core::read_file(kat_ctx.plik_produkty);
-    std::optional<std::string> menu;
-    if (core::file_exists(kat_ctx.plik_menu)) menu = core::read_file(kat_ctx.plik_menu);
-    std::string_view pv, mv;
-    if (products) pv = *products;
-    if (menu) mv = *menu;
+    WorkingFiles files;
     ReadEnv env;
     env.tryb_grup = tryb_grup;
     env.photo_exists = [](const std::string&) { return true; };
-    read_catalogue(products ? &pv : nullptr, menu ? &mv : nullptr, k, env);
+    read_catalogue(files.products_view(), files.menu_view(), k, env);
 }
 
 ReaderHooks& reader_hooks()
@@ -414,13 +430,7 @@ struct LogBatch {
 std::optional<CatalogueDamage> wczytaj_katalog()
 {
     LogBatch batch;
-    std::optional<std::string> products;
-    if (core::file_size(kat_ctx.plik_produkty) > 0) products = core::read_file(kat_ctx.plik_produkty);
-    std::optional<std::string> menu;
-    if (core::file_exists(kat_ctx.plik_menu)) menu = core::read_file(kat_ctx.plik_menu);
-    std::string_view pv, mv;
-    if (products) pv = *products;
-    if (menu) mv = *menu;
+    WorkingFiles files;
     ReadEnv env;
     env.tryb_grup = kat_ctx.tryb_grup;
     // A full catalogue has a photo per item, mostly in one folder; its listing is kept between
@@ -434,12 +444,12 @@ std::optional<CatalogueDamage> wczytaj_katalog()
             .insert(kat_ctx.firma + "/" + kat_ctx.kasa + "\n" + std::to_string(item) + "\n" + link)
             .second;
     };
-    read_catalogue(products ? &pv : nullptr, menu ? &mv : nullptr, kat, env);
+    read_catalogue(files.products_view(), files.menu_view(), kat, env);
     auto& hooks = reader_hooks();
     if (hooks.files_status) hooks.files_status(kat.files_read == 2);
     // An empty products file is not read, but beside a menu that lists items it is damage.
     std::optional<std::string_view> pd, md;
-    if (products || core::file_exists(kat_ctx.plik_produkty)) pd = pv;
-    if (menu) md = mv;
+    if (files.products || core::file_exists(kat_ctx.plik_produkty)) pd = files.pv;
+    if (files.menu) md = files.mv;
     return find_damage(pd, md);
 }

@@ -209,31 +209,26 @@ void po_zmianie()
     s.again.clear();
 }
 
-bool cofnij()
+namespace {
+
+// Replays the newest edit of `from` (taking it back when `undoing`) and keeps it in `to`.
+bool replay_newest(std::deque<Edit> UndoState::*from, std::deque<Edit> UndoState::*to, bool undoing)
 {
     po_zmianie();
     same_register();
     UndoState& s = st();
-    if (s.back.empty()) return false;
-    Edit e = std::move(s.back.back());
-    s.back.pop_back();
-    replay(e, true);
-    s.again.push_back(std::move(e));
+    if ((s.*from).empty()) return false;
+    Edit e = std::move((s.*from).back());
+    (s.*from).pop_back();
+    replay(e, undoing);
+    (s.*to).push_back(std::move(e));
     return true;
 }
 
-bool ponow()
-{
-    po_zmianie();
-    same_register();
-    UndoState& s = st();
-    if (s.again.empty()) return false;
-    Edit e = std::move(s.again.back());
-    s.again.pop_back();
-    replay(e, false);
-    s.back.push_back(std::move(e));
-    return true;
-}
+}  // namespace
+
+bool cofnij() { return replay_newest(&UndoState::back, &UndoState::again, true); }
+bool ponow() { return replay_newest(&UndoState::again, &UndoState::back, false); }
 
 std::size_t do_cofniecia() { return st().back.size(); }
 std::size_t do_ponowienia() { return st().again.size(); }

@@ -67,6 +67,43 @@ constexpr const char* kSchemaDescriptions =
     " nazwa TEXT NOT NULL, porcja TEXT NOT NULL DEFAULT '', alergeny TEXT NOT NULL DEFAULT '',"
     " sklad TEXT NOT NULL DEFAULT '', PRIMARY KEY(firma, kasa, nr, nazwa));";
 
+
+bool is_damage(int rc)
+{
+    int base = rc & 0xff;
+    return base == SQLITE_CORRUPT || base == SQLITE_NOTADB;
+}
+
+std::string reason(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_CANTOPEN: return "nie można otworzyć pliku";
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return "brak prawa zapisu";
+    case SQLITE_FULL: return "brak miejsca na dysku";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "plik zajęty przez inny program";
+    case SQLITE_IOERR: return "błąd odczytu lub zapisu na dysku";
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return "plik uszkodzony";
+    case SQLITE_NOMEM: return "brak pamięci";
+    default: return std::string("błąd bazy danych (") + sqlite3_errstr(rc) + ")";
+    }
+}
+
+std::string stamp_text(std::time_t t)
+{
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buf;
+}
+
+}  // namespace
+
 // A prepared statement that finalizes itself.
 class Stmt {
 public:
@@ -116,42 +153,6 @@ private:
     sqlite3_stmt* s_ = nullptr;
     int rc_ = SQLITE_OK;
 };
-
-bool is_damage(int rc)
-{
-    int base = rc & 0xff;
-    return base == SQLITE_CORRUPT || base == SQLITE_NOTADB;
-}
-
-std::string reason(int rc)
-{
-    switch (rc & 0xff) {
-    case SQLITE_CANTOPEN: return "nie można otworzyć pliku";
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_AUTH: return "brak prawa zapisu";
-    case SQLITE_FULL: return "brak miejsca na dysku";
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: return "plik zajęty przez inny program";
-    case SQLITE_IOERR: return "błąd odczytu lub zapisu na dysku";
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return "plik uszkodzony";
-    case SQLITE_NOMEM: return "brak pamięci";
-    default: return std::string("błąd bazy danych (") + sqlite3_errstr(rc) + ")";
-    }
-}
-
-std::string stamp_text(std::time_t t)
-{
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return buf;
-}
-
-}  // namespace
 
 std::string pliki_text(const std::vector<PlikSerwera>& pliki)
 {
@@ -253,6 +254,13 @@ std::string Store::fail(int rc, const char* what)
     if (is_damage(rc)) damaged_ = true;
     std::string r = reason(rc);
     return what ? r + " (" + what + ")" : r;
+}
+
+bool Store::prepared(const Stmt& s, std::string* error)
+{
+    if (s.ok()) return true;
+    if (error) *error = fail(s.rc());
+    return false;
 }
 
 namespace {
@@ -618,10 +626,7 @@ bool Store::prices_complete(const std::string& firma, const std::string& kasa, s
     if (!db_) return false;
     Stmt s(db_, "SELECT EXISTS(SELECT 1 FROM wersje w WHERE firma=?1 AND kasa=?2 AND rodzaj<>'konwersja'"
                 " AND NOT EXISTS(SELECT 1 FROM ceny_gotowe g WHERE g.wersja=w.id))");
-    if (!s.ok()) {
-        if (error) *error = fail(s.rc());
-        return false;
-    }
+    if (!prepared(s, error)) return false;
     s.text(1, firma).text(2, kasa);
     if (s.step() != SQLITE_ROW) {
         if (error) *error = fail(s.rc());
@@ -637,10 +642,7 @@ std::vector<CenaWersji> Store::price_rows(const std::string& firma, const std::s
     if (!db_) return out;
     Stmt s(db_, "SELECT c.wersja, w.czas, c.nazwa, c.cena, c.nowa_cena FROM ceny_wersji c JOIN wersje w ON w.id=c.wersja"
                 " WHERE c.zestaw=?1 AND c.numer=?2 AND w.firma=?3 AND w.kasa=?4 ORDER BY c.wersja DESC");
-    if (!s.ok()) {
-        if (error) *error = fail(s.rc());
-        return out;
-    }
+    if (!prepared(s, error)) return out;
     s.integer(1, set ? 1 : 0).integer(2, number).text(3, firma).text(4, kasa);
     int rc;
     while ((rc = s.step()) == SQLITE_ROW) {
@@ -676,10 +678,7 @@ int Store::prices_changed(long long id, std::string* error)
                 "  AND p.wersja=(SELECT max(q.wersja) FROM ceny_wersji q JOIN wersje w ON w.id=q.wersja"
                 "   WHERE q.zestaw=c.zestaw AND q.numer=c.numer AND q.wersja<c.wersja AND w.firma=?2 AND w.kasa=?3)"
                 " WHERE c.wersja=?1");
-    if (!s.ok()) {
-        if (error) *error = fail(s.rc());
-        return -2;
-    }
+    if (!prepared(s, error)) return -2;
     s.integer(1, id).text(2, firma).text(3, kasa);
     int n = 0, rc;
     while ((rc = s.step()) == SQLITE_ROW) {
@@ -718,10 +717,7 @@ int Store::fill_prices(std::string* error, const std::function<bool()>& stop)
                         " AND b.kasa=w.kasa AND b.id<w.id AND b.rodzaj<>'konwersja') FROM wersje w"
                         " WHERE w.rodzaj<>'konwersja' AND w.id>?1 AND NOT EXISTS(SELECT 1 FROM ceny_gotowe g"
                         " WHERE g.wersja=w.id) ORDER BY w.id LIMIT ?2");
-            if (!s.ok()) {
-                if (error) *error = fail(s.rc());
-                return -1;
-            }
+            if (!prepared(s, error)) return -1;
             s.integer(1, unreadable.empty() ? 0 : *unreadable.rbegin()).integer(2, kBatch);
             int rc;
             while ((rc = s.step()) == SQLITE_ROW)
@@ -849,10 +845,7 @@ std::optional<std::string> Store::known_server_file(const std::string& firma, co
 {
     if (!db_) return std::nullopt;
     Stmt s(db_, "SELECT pliki FROM przekazania WHERE firma=?1 AND kasa=?2 AND pliki IS NOT NULL ORDER BY id DESC");
-    if (!s.ok()) {
-        if (error) *error = fail(s.rc());
-        return std::nullopt;
-    }
+    if (!prepared(s, error)) return std::nullopt;
     s.text(1, firma).text(2, kasa);
     int rc;
     while ((rc = s.step()) == SQLITE_ROW)
@@ -864,14 +857,19 @@ std::optional<std::string> Store::known_server_file(const std::string& firma, co
 
 long long Store::last_exchanged(const std::string& firma, const std::string& kasa, std::string* error)
 {
+    return newest_version(firma, kasa,
+                          "SELECT wersja FROM przekazania WHERE firma=?1 AND kasa=?2 AND wynik='ok' AND wersja IS NOT NULL"
+                          " AND operacja IN ('eksport', 'pobranie', 'zapis na serwerze', 'zatwierdzenie')"
+                          " ORDER BY id DESC LIMIT 1",
+                          error);
+}
+
+long long Store::newest_version(const std::string& firma, const std::string& kasa, const char* sql,
+                                std::string* error)
+{
     if (!db_) return 0;
-    Stmt s(db_, "SELECT wersja FROM przekazania WHERE firma=?1 AND kasa=?2 AND wynik='ok' AND wersja IS NOT NULL"
-                " AND operacja IN ('eksport', 'pobranie', 'zapis na serwerze', 'zatwierdzenie')"
-                " ORDER BY id DESC LIMIT 1");
-    if (!s.ok()) {
-        if (error) *error = fail(s.rc());
-        return 0;
-    }
+    Stmt s(db_, sql);
+    if (!prepared(s, error)) return 0;
     s.text(1, firma).text(2, kasa);
     int rc = s.step();
     if (rc == SQLITE_ROW) return s.col_int(0);
@@ -884,10 +882,7 @@ std::vector<Wersja> Store::versions(const std::string& firma, const std::string&
     std::vector<Wersja> out;
     if (!db_) return out;
     Stmt s(db_, "SELECT id, firma, kasa, czas, rodzaj, skrot FROM wersje WHERE firma=?1 AND kasa=?2 ORDER BY id DESC");
-    if (!s.ok()) {
-        if (error) *error = fail(s.rc());
-        return out;
-    }
+    if (!prepared(s, error)) return out;
     s.text(1, firma).text(2, kasa);
     int rc;
     while ((rc = s.step()) == SQLITE_ROW)
@@ -902,10 +897,7 @@ std::vector<Przekazanie> Store::handovers(const std::string& firma, const std::s
     if (!db_) return out;
     Stmt s(db_, "SELECT id, firma, kasa, czas, operacja, wynik, szczegoly, wersja, pliki, inny_komputer"
                 " FROM przekazania WHERE firma=?1 AND kasa=?2 ORDER BY id DESC");
-    if (!s.ok()) {
-        if (error) *error = fail(s.rc());
-        return out;
-    }
+    if (!prepared(s, error)) return out;
     s.text(1, firma).text(2, kasa);
     int rc;
     while ((rc = s.step()) == SQLITE_ROW) {
@@ -922,10 +914,7 @@ std::optional<Wersja> Store::version(long long id, std::string* error)
 {
     if (!db_) return std::nullopt;
     Stmt s(db_, "SELECT id, firma, kasa, czas, rodzaj, skrot FROM wersje WHERE id=?1");
-    if (!s.ok()) {
-        if (error) *error = fail(s.rc());
-        return std::nullopt;
-    }
+    if (!prepared(s, error)) return std::nullopt;
     s.integer(1, id);
     int rc = s.step();
     if (rc == SQLITE_ROW) return Wersja{s.col_int(0), s.col_text(1), s.col_text(2), s.col_text(3), s.col_text(4), s.col_text(5)};
@@ -937,10 +926,7 @@ std::optional<Pliki> Store::files(long long id, std::string* error)
 {
     if (!db_) return std::nullopt;
     Stmt s(db_, "SELECT skrot, produkty, menu FROM wersje WHERE id=?1");
-    if (!s.ok()) {
-        if (error) *error = fail(s.rc());
-        return std::nullopt;
-    }
+    if (!prepared(s, error)) return std::nullopt;
     s.integer(1, id);
     int rc = s.step();
     if (rc != SQLITE_ROW) {
@@ -962,10 +948,7 @@ bool Store::compressed_files(long long id, std::string* produkty_z, std::string*
 {
     if (!db_) return false;
     Stmt s(db_, "SELECT produkty, menu FROM wersje WHERE id=?1");
-    if (!s.ok()) {
-        if (error) *error = fail(s.rc());
-        return false;
-    }
+    if (!prepared(s, error)) return false;
     s.integer(1, id);
     int rc = s.step();
     if (rc != SQLITE_ROW) {
@@ -994,18 +977,10 @@ std::optional<Wersja> Store::latest(const std::string& firma, const std::string&
 
 long long Store::last_sent(const std::string& firma, const std::string& kasa, std::string* error)
 {
-    if (!db_) return 0;
-    Stmt s(db_, "SELECT wersja FROM przekazania WHERE firma=?1 AND kasa=?2 AND operacja='eksport' AND wynik='ok'"
-                " AND wersja IS NOT NULL ORDER BY id DESC LIMIT 1");
-    if (!s.ok()) {
-        if (error) *error = fail(s.rc());
-        return 0;
-    }
-    s.text(1, firma).text(2, kasa);
-    int rc = s.step();
-    if (rc == SQLITE_ROW) return s.col_int(0);
-    if (rc != SQLITE_DONE && error) *error = fail(rc);
-    return 0;
+    return newest_version(firma, kasa,
+                          "SELECT wersja FROM przekazania WHERE firma=?1 AND kasa=?2 AND operacja='eksport' AND wynik='ok'"
+                          " AND wersja IS NOT NULL ORDER BY id DESC LIMIT 1",
+                          error);
 }
 
 std::vector<std::pair<std::string, long long>> Store::sent(const std::string& firma, const std::string& kasa,
@@ -1015,10 +990,7 @@ std::vector<std::pair<std::string, long long>> Store::sent(const std::string& fi
     if (!db_) return out;
     Stmt s(db_, "SELECT czas, wersja FROM przekazania WHERE firma=?1 AND kasa=?2 AND operacja='eksport' AND wynik='ok'"
                 " AND wersja IS NOT NULL ORDER BY id");
-    if (!s.ok()) {
-        if (error) *error = fail(s.rc());
-        return out;
-    }
+    if (!prepared(s, error)) return out;
     s.text(1, firma).text(2, kasa);
     int rc;
     while ((rc = s.step()) == SQLITE_ROW) out.emplace_back(s.col_text(0), s.col_int(1));
@@ -1031,10 +1003,7 @@ std::optional<std::string> Store::setting(const std::string& firma, const std::s
 {
     if (!db_) return std::nullopt;
     Stmt s(db_, "SELECT wartosc FROM ustawienia WHERE firma=?1 AND kasa=?2 AND klucz=?3");
-    if (!s.ok()) {
-        if (error) *error = fail(s.rc());
-        return std::nullopt;
-    }
+    if (!prepared(s, error)) return std::nullopt;
     s.text(1, firma).text(2, kasa).text(3, klucz);
     int rc = s.step();
     if (rc == SQLITE_ROW) return s.col_text(0);
@@ -1060,10 +1029,7 @@ OpisyPozycji Store::descriptions(const std::string& firma, const std::string& ka
     OpisyPozycji out;
     if (!db_) return out;
     Stmt s(db_, "SELECT nr, nazwa, porcja, alergeny, sklad FROM opisy WHERE firma=?1 AND kasa=?2");
-    if (!s.ok()) {
-        if (error) *error = fail(s.rc());
-        return out;
-    }
+    if (!prepared(s, error)) return out;
     s.text(1, firma).text(2, kasa);
     int rc;
     while ((rc = s.step()) == SQLITE_ROW) {
@@ -1165,10 +1131,7 @@ bool Store::check(std::string* error)
 {
     if (!db_) return false;
     Stmt s(db_, "PRAGMA quick_check");
-    if (!s.ok()) {
-        if (error) *error = fail(s.rc());
-        return false;
-    }
+    if (!prepared(s, error)) return false;
     int rc = s.step();
     if (rc == SQLITE_ROW && s.col_text(0) == "ok") return true;
     if (rc == SQLITE_ROW || is_damage(rc)) {

@@ -109,6 +109,8 @@ std::optional<std::string> decompress(std::string_view stream);
 // The same into `out`, reusing its room; false on failure.
 bool decompress(std::string_view stream, std::string& out);
 
+class Stmt;
+
 class Store {
 public:
     Store() = default;
@@ -241,6 +243,11 @@ private:
     Opened open_file(int flags);
     bool prepare_schema(std::string* error);
     std::string fail(int rc, const char* what = nullptr);
+    // False with the error told where the statement could not be prepared.
+    bool prepared(const Stmt& s, std::string* error);
+    // The version of the register's newest hand-over row that `sql` (binding firma, kasa) picks.
+    long long newest_version(const std::string& firma, const std::string& kasa, const char* sql,
+                             std::string* error);
     std::string now_text() const;
     std::time_t now() const;
     std::optional<std::string> latest_hash(const std::string& firma, const std::string& kasa, bool konwersja,

@@ -132,35 +132,20 @@ int local_failure()
 // A listing larger than this is not a folder of ours: the transfer stops.
 constexpr long long kMaxListing = 16LL << 20;
 
-struct ListingSink {
+// Writes a transfer to a file, stopping it once it has grown past its cap.
+struct CappedSink {
     FILE* f;
+    long long cap;
     long long written = 0;
-    bool too_long = false;
+    bool over = false;
 };
 
-size_t write_listing(char* data, size_t size, size_t n, void* user)
+size_t write_capped(char* data, size_t size, size_t n, void* user)
 {
-    auto* sink = static_cast<ListingSink*>(user);
+    auto* sink = static_cast<CappedSink*>(user);
     sink->written += static_cast<long long>(size * n);
-    if (sink->written > kMaxListing) {
-        sink->too_long = true;
-        return 0;
-    }
-    return written_or_error(std::fwrite(data, size, n, sink->f), n) * size;
-}
-
-struct DownloadSink {
-    FILE* f;
-    long long written = 0;
-    bool too_large = false;
-};
-
-size_t write_download(char* data, size_t size, size_t n, void* user)
-{
-    auto* sink = static_cast<DownloadSink*>(user);
-    sink->written += static_cast<long long>(size * n);
-    if (sink->written > kMaxDownload) {
-        sink->too_large = true;
+    if (sink->written > sink->cap) {
+        sink->over = true;
         return 0;
     }
     return written_or_error(std::fwrite(data, size, n, sink->f), n) * size;
@@ -711,14 +696,14 @@ int dir(const std::string& folder, const std::string& local_file)
     g_local_error = 0;
     FILE* f = std::fopen(local_file.c_str(), "wb");
     if (!f) return local_failure();
-    ListingSink sink{f};
+    CappedSink sink{f, kMaxListing};
     plain_request(url_of(target));
-    lib().easy_setopt(s.h, CURLOPT_WRITEFUNCTION, write_listing);
+    lib().easy_setopt(s.h, CURLOPT_WRITEFUNCTION, write_capped);
     lib().easy_setopt(s.h, CURLOPT_WRITEDATA, &sink);
     int rc = perform();
     bool written = finish_local(f);
     if ((rc == 0 && !written) || (rc == CURLE_WRITE_ERROR && g_local_error != 0)) rc = kLocalFile;
-    if (rc == CURLE_WRITE_ERROR && sink.too_long) rc = kHugeListing;
+    if (rc == CURLE_WRITE_ERROR && sink.over) rc = kHugeListing;
     if (rc != 0) core::write_file_atomic(local_file, "");
     return rc;
 }
@@ -731,16 +716,16 @@ int recv(const std::string& remote, const std::string& local_file)
     g_local_error = 0;
     FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) return local_failure();
-    DownloadSink sink{f};
+    CappedSink sink{f, kMaxDownload};
     plain_request(url_of(s.cur, remote));
-    lib().easy_setopt(s.h, CURLOPT_WRITEFUNCTION, write_download);
+    lib().easy_setopt(s.h, CURLOPT_WRITEFUNCTION, write_capped);
     lib().easy_setopt(s.h, CURLOPT_WRITEDATA, &sink);
     // No SIZE before the transfer: some servers refuse it (and libcurl then takes the file for
     // missing). Its size is asked afterwards, from the listing where SIZE is refused.
     lib().easy_setopt(s.h, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
     int rc = perform();
     bool written = finish_local(f);
-    if (sink.too_large) rc = kTooLarge;
+    if (sink.over) rc = kTooLarge;
     if ((rc == 0 && !written) || (rc == CURLE_WRITE_ERROR && g_local_error != 0)) rc = kLocalFile;
     if (rc == 0) {
         long long expected = remote_size(remote, rc);

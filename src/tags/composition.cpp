@@ -191,10 +191,10 @@ Commands product_commands(std::string_view tag_text, std::string_view weight, in
     bool folded = fold_lines(t, n == 13 ? 3 : n == 10 ? 1 : 2);
     std::string w = core::read_number(weight) == 0 ? std::string() : std::string(weight);
     std::string price = price_text(amount);
-    Commands c;
+    Commands c{{"start", "", ""}};
+    const char* before_price = "70";
     switch (n) {
     case 13: {
-        c.push_back({"start", "", ""});
         odstep(c, "20");
         c.push_back({"tytul0", t.line1, t.line2});
         odstep(c, "10");
@@ -205,29 +205,21 @@ Commands product_commands(std::string_view tag_text, std::string_view weight, in
             c.push_back({"wiersz", t.line3, std::to_string(size)});
             c.push_back({"waga2", w, ""});
         }
-        odstep(c, "70");
-        c.push_back({"cena", price, ""});
         break;
     }
     case 12:
-        c.push_back({"start", "", ""});
         odstep(c, "40");
         title(c, "tytul1", t.line1, t.line2, 30, folded);
         odstep(c, "10");
         c.push_back({"pozycje2", w, ""});
-        odstep(c, "70");
-        c.push_back({"cena", price, ""});
         break;
     case 11:
-        c.push_back({"start", "", ""});
         odstep(c, "15");
         title(c, "tytul2", t.line1, t.line2, 60, folded);
         c.push_back({"pozycje2", w, ""});
-        odstep(c, "90");
-        c.push_back({"cena", price, ""});
+        before_price = "90";
         break;
     case 10: {
-        c.push_back({"start", "", ""});
         odstep(c, "60");
         int size = folded ? fitting_size(t.line1, 90, true) : 90;
         if (size == 90)
@@ -235,11 +227,12 @@ Commands product_commands(std::string_view tag_text, std::string_view weight, in
         else
             c.push_back({"wiersz", t.line1, std::to_string(size)});
         c.push_back({"pojemnosc", w, ""});
-        odstep(c, "90");
-        c.push_back({"cena", price, ""});
+        before_price = "90";
         break;
     }
     }
+    odstep(c, before_price);
+    c.push_back({"cena", price, ""});
     c.push_back({"plik", path, ""});
     return c;
 }

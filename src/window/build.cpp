@@ -192,6 +192,22 @@ void buduj_naglowki_kolumn(ui::Surface* w)
 }
 
 // The side panel; captions and panel colours are filled by the row renderer.
+// One area of the panel: its ground, its heading and `lines` rows of caption and value.
+void panel_area(ui::Surface* w, int area, int heading, int top, int height, ui::Rgb ground, int lines,
+                int (*caption)(int), int (*value)(int), ui::Rgb cells)
+{
+    ui::create_label(w, "eedit", area, 630, top, 300, height).back = ground;
+    ui::Label& h = ui::create_label(w, "eedit", heading, 634, top + 3, 290, 20);
+    h.font_size = 10;
+    h.transparent = true;
+    h.fore = rgb(255, 255, 255);
+    for (int i = 1; i <= lines; ++i) {
+        int y = top + 27 + 24 * (i - 1);
+        napis(w, "eedit", caption(i), 634, y, 90, 22, "", cells, rgb(255, 255, 255));
+        napis(w, "eedit", value(i), 729, y, 190, 22, "", cells, rgb(255, 255, 255), Align::Left);
+    }
+}
+
 void buduj_panel(ui::Surface* w)
 {
     using namespace panel;
@@ -200,27 +216,10 @@ void buduj_panel(ui::Surface* w)
     tytul.transparent = true;
 
     // Panel areas start grey; the editing handlers recolour them.
-    ui::create_label(w, "eedit", kUpper, 630, 100, 300, 280).back = rgb(130, 130, 130);
-    ui::Label& h1 = ui::create_label(w, "eedit", kHeading, 634, 103, 290, 20);
-    h1.font_size = 10;
-    h1.transparent = true;
-    h1.fore = rgb(255, 255, 255);
-    for (int f = 1; f <= kFields; ++f) {
-        int y = 127 + 24 * (f - 1);
-        napis(w, "eedit", field_caption(f), 634, y, 90, 22, "", rgb(100, 100, 100), rgb(255, 255, 255));
-        napis(w, "eedit", field_value(f), 729, y, 190, 22, "", rgb(100, 100, 100), rgb(255, 255, 255), Align::Left);
-    }
-
-    ui::create_label(w, "eedit", kLower, 630, 390, 300, 255).back = rgb(110, 110, 110);
-    ui::Label& h2 = ui::create_label(w, "eedit", kLowerHeading, 634, 393, 290, 20);
-    h2.font_size = 10;
-    h2.transparent = true;
-    h2.fore = rgb(255, 255, 255);
-    for (int p = 1; p <= kRows; ++p) {
-        int y = 417 + 24 * (p - 1);
-        napis(w, "eedit", row_caption(p), 634, y, 90, 22, "", rgb(80, 80, 80), rgb(255, 255, 255));
-        napis(w, "eedit", row_value(p), 729, y, 190, 22, "", rgb(80, 80, 80), rgb(255, 255, 255), Align::Left);
-    }
+    panel_area(w, kUpper, kHeading, 100, 280, rgb(130, 130, 130), kFields, field_caption, field_value,
+               rgb(100, 100, 100));
+    panel_area(w, kLower, kLowerHeading, 390, 255, rgb(110, 110, 110), kRows, row_caption, row_value,
+               rgb(80, 80, 80));
 }
 
 // The viewport "Rozi", its scroll bar and the eight pages.
