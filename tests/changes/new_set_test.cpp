@@ -1,6 +1,7 @@
 // "Nowy zestaw...": a set made from the set page's row menu, its components found with the
 // search, its price typed, written where the first free set position of its menu is.
 #include "support/workdir.h"
+#include "support/pixels.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -92,7 +93,11 @@ TEST_F(NewSet, LunchZupaIDanieAt2990)
     EXPECT_EQ(lista.tryb_listy, 1);
     ASSERT_GT(slot_position(code), 0);  // a row of its own, chosen
     EXPECT_EQ(lista.biezacy_wiersz, slot_position(code));
-    EXPECT_EQ(ui::label("enazwa", row_control(slot_position(code))).caption, "Zestaw Lunch zupa i danie");
+    const ui::Label& row = ui::label("enazwa", row_control(slot_position(code)));
+    EXPECT_EQ(row.caption, "Zestaw Lunch zupa i danie");
+    okno_glowne()->show();
+    pixels::flush();
+    EXPECT_TRUE(pixels::drawn(row));  // the new row is on the page, not only in the table
     // Written as the composition editor writes an advertised set, in the menu's own line.
     EXPECT_NE(get(kDemoMenu).find("*004=1{Lunch zupa i danie{0{0{2990{2_0{0{{#20'#6'#'\r\n"), std::string::npos);
 }

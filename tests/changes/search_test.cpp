@@ -125,6 +125,17 @@ TEST_F(Search, LemoniadaFoundAndRepricedByTypingAndItem57Missing)
     EXPECT_EQ(ui::label("eszukaj_wynik").caption, "Nie ma pozycji nr 57. Nic nie pasuje do: 57");
     key(search_box(), Qt::Key_Escape);
     EXPECT_FALSE(ui::find_surface("eszukaj")->isVisible());
+
+    // An item with no row opens, chosen, in the list of every item.
+    ui::click(kPrzyciskSzukania, 0);
+    type(search_box(), "kotlet schab");
+    key(search_box(), Qt::Key_Return);
+    ASSERT_TRUE(ui::try_surface("ewszystkie"));
+    std::string chosen;
+    for (int r = 0; r < 20; ++r)
+        if (const ui::Label* l = ui::try_label("ewszystkie_lista", r * 16 + wszystkie_kolumna::kNazwa); l && l->bold)
+            chosen = core::trim(l->caption);
+    EXPECT_EQ(chosen, "Kotlet schabowy");
 }
 
 // "Wszystkie pozycje": every item and set, the ones with no row saying why; sorted by a
