@@ -1,6 +1,7 @@
 // Price editing on a catalogue filled to capacity, in the real main window (offscreen):
-// a Ctrl-click price step, a modifier-wheel step and the redraw of the edited row, each with
-// the paint of what it changed. Floors in the same run: one label caption change, and the
+// a Ctrl-click price step, a price typed into the box over the "Nowa" cell (Enter to painted
+// row), a modifier-wheel step and the redraw of the edited row, each with the paint of what
+// it changed. Floors in the same run: one label caption change, and the
 // row's cells painted as plain text rectangles on a plain widget.
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 
 #include "paint.h"
 #include <QApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -20,6 +22,7 @@
 #include "editing/editing.h"
 #include "editing/row_clicks.h"
 #include "editing/scrolling.h"
+#include "editing/typed_price.h"
 #include "base/debug_log.h"
 #include "ui/ui.h"
 #include "window/build.h"
@@ -98,6 +101,38 @@ void BM_PriceStep(benchmark::State& state)
 }
 BENCHMARK(BM_PriceStep)->Unit(benchmark::kMicrosecond)->Apply(bench::timed);
 
+// Enter in the open price box to the painted row: the price read, stored (with its undo
+// record), the box closed and the row drawn. Opening the box and typing stand outside.
+void BM_TypedPrice(benchmark::State& state)
+{
+    Workspace& w = ws();
+    const int n = control_position(w.control);
+    int k = 0;
+    bench::PaintCounter counter;
+    long paints = 0;  // of the timed part only
+    double pixels = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        wpisz_cene_wiersza(n);
+        auto* box = dynamic_cast<ui::TextBox*>(ui::find_widget("ewpis"));
+        box->setText((++k & 1) ? "12,40" : "13.60");
+        bench::paint_changes();
+        const long p0 = counter.paints;
+        const double px0 = counter.pixels;
+        state.ResumeTiming();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(box, &enter);
+        bench::paint_changes();
+        state.PauseTiming();
+        paints += counter.paints - p0;
+        pixels += counter.pixels - px0;
+        state.ResumeTiming();
+    }
+    state.counters["paints"] = benchmark::Counter(double(paints), benchmark::Counter::kAvgIterations);
+    state.counters["painted_px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TypedPrice)->Unit(benchmark::kMicrosecond)->Apply(bench::timed);
+
 // Floor of the price step's paint: the row's cells repainted on a plain copy of the page.
 void BM_FloorPaintRow(benchmark::State& state)
 {
@@ -153,5 +188,7 @@ int main(int argc, char** argv)
     bench::run(argc, argv, medians);
     medians.goal("price step, click to painted row", "BM_PriceStep", 1000);
     medians.ratio("price step, paint floor", "BM_PriceStep", "BM_FloorPaintRow");
+    medians.goal("typed price, Enter to painted row", "BM_TypedPrice", 1000);
+    medians.ratio("typed price, paint floor", "BM_TypedPrice", "BM_FloorPaintRow");
     return 0;
 }

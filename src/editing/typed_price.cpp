@@ -60,7 +60,9 @@ void wpis_ceny(QWidget* over, QRect rect, int grosze, std::function<void(int)> s
     box->show();
     box->raise();
     box->selectAll();
-    box->activateWindow();
+    // Typing goes into the box, also when a message window was the last one active; an
+    // active window is left alone (activating it again repaints all of it).
+    if (!box->window()->isActiveWindow()) box->activateWindow();
     box->setFocus(Qt::OtherFocusReason);
 }
 
