@@ -202,10 +202,11 @@ void drukuj_cennik_kasy()
     st.strony = std::make_unique<tags::StronyCennika>(st.cennik);
     if (!preview()) return;
     const std::string file = tags::plik_cennika(kat_ctx.firma, kat_ctx.kasa, day);
+    const std::string name = file.substr(file.find_last_of('/') + 1);
     const std::string why = tags::drukuj_cennik(*st.strony);
     const bool saved = tags::zapisz_cennik_pdf(*st.strony, file);
     std::string text = why.empty() ? "Cennik wydrukowany" : "Cennik nie wydrukowany: " + why;
-    text += saved ? "\r\nZapisany: " + file : "\r\nNie można zapisać pliku " + file;
+    text += saved ? "\r\nZapisany na pulpicie:\r\n" + name : "\r\nNie można zapisać pliku " + name;
     komunikat_wynik(text);
 }
 

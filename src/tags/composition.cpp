@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <iterator>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/set_pricing.h"
@@ -10,6 +12,8 @@
 #include "core/split.h"
 #include "core/text.h"
 #include "base/debug_log.h"
+#include "base/history_service.h"
+#include "catalogue/descriptions.h"
 #include "tags/documents.h"
 
 CenowkiState cenowki;
@@ -150,6 +154,14 @@ Pieces command_pieces(std::string_view command, std::string_view f, std::string_
         out.push_back(bold("    ", 35, false));
         if (!f.empty()) out.push_back(bold(f, 30, true));
     } else if (command == "najnizsza") {
+        Piece p;
+        p.text = std::string(f);
+        p.size = val(s);
+        p.line_end = true;
+        out.push_back(p);
+    } else if (command == "porcja") {
+        out.push_back(bold(f, val(s), true));
+    } else if (command == "cena_za") {
         Piece p;
         p.text = std::string(f);
         p.size = val(s);
@@ -302,16 +314,53 @@ Pieces pieces_of(const Commands& commands)
 }
 
 // The item's tag commands; with the lowest price's line under the price when there is one.
+// The item's portion, and the unit price for one sold by weight; both empty without one.
+std::pair<std::string, std::string> portion_lines(const CatalogueItem& it, int item)
+{
+    const std::string portion = opis_pozycji(item).porcja;
+    if (portion.empty()) return {};
+    return {portion, it.sale_mode == kSaleWaga ? unit_price_line(portion, item_amount(it)) : std::string()};
+}
+
 Commands item_commands(const Catalogue& cat, int item, const std::string& path)
 {
     const CatalogueItem& it = cat.items[item];
     std::string tag = core::trim(it.tag_name);
     if (tag.empty()) tag = core::trim(it.name);
     Commands c = product_commands(tag, core::trim(it.weight), item_amount(it), path);
+    auto [portion, unit] = portion_lines(it, item);
+    add_portion(c, portion, unit);
     add_lowest_price(c, linia_najnizszej_ceny(cat, item));
     return c;
 }
 }  // namespace
+
+std::string unit_price_line(std::string_view portion, int grosze)
+{
+    char unit = 0;
+    auto amount = porcja_w_gramach(portion, &unit);
+    if (!amount || *amount <= 0) return {};
+    const bool large = *amount >= 1000;
+    const double per = large ? 1000 : 100;
+    const int price = int(std::lround(grosze * per / *amount));
+    const std::string what = unit == 'g' ? (large ? "1 kg" : "100 g") : (large ? "1 l" : "100 ml");
+    return "cena za " + what + ": " + core::money_text(price / 100.0) + " zł";
+}
+
+void add_portion(Commands& commands, const std::string& portion, const std::string& unit_line)
+{
+    if (portion.empty() || commands.empty()) return;
+    // Under the name and its weight line: before the gap above the price.
+    auto price = std::find_if(commands.begin(), commands.end(), [](const Command& c) { return c.name == "cena"; });
+    if (price == commands.end()) return;
+    auto at = price;
+    if (at != commands.begin() && std::prev(at)->name == "odstep") --at;
+    const int size = fitting_size(portion, 30, true);
+    at = commands.insert(at, Command{"porcja", portion, std::to_string(size)});
+    if (unit_line.empty()) return;
+    price = std::find_if(at, commands.end(), [](const Command& c) { return c.name == "cena"; });
+    commands.insert(std::next(price), Command{"cena_za", unit_line, std::to_string(fitting_size(unit_line, 20, false))});
+}
 
 void add_lowest_price(Commands& commands, const std::string& line)
 {
@@ -346,7 +395,8 @@ void compose_item_tag(const Catalogue& cat, int item)
     const CatalogueItem& it = cat.items[item];
     std::string tag = core::trim(it.tag_name);
     if (tag.empty()) tag = core::trim(it.name);
-    cenowka_produkt(tag, core::trim(it.weight), item_amount(it), linia_najnizszej_ceny(cat, item));
+    auto [portion, unit] = portion_lines(it, item);
+    cenowka_produkt(tag, core::trim(it.weight), item_amount(it), linia_najnizszej_ceny(cat, item), portion, unit);
 }
 
 void compose_set_tag(const Catalogue& cat, int code)
@@ -376,12 +426,13 @@ void log_unknown_layout(const std::string& tag_text, int layout, int used)
 }  // namespace
 
 void cenowka_produkt(const std::string& tag_text, const std::string& weight, int amount,
-                     const std::string& lowest_line)
+                     const std::string& lowest_line, const std::string& portion, const std::string& unit_line)
 {
     int layout = tags::read_tag_text(tag_text).layout;
     if (layout != 0 && !tags::has_product_layout(layout))
         log_unknown_layout(tag_text, layout, tags::kDefaultProductLayout);
     tags::Commands c = tags::product_commands(tag_text, weight, amount, tags::tag_file_path());
+    tags::add_portion(c, portion, unit_line);
     tags::add_lowest_price(c, lowest_line);
     send(c);
 }

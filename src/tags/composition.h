@@ -102,6 +102,13 @@ int set_amount(const Catalogue& cat, int code);
 // "cenowka.rtf" in the desktop folder.
 std::string tag_file_path();
 
+// "cena za 100 g: 5.00 zł" (per 1 kg or 1 l from a portion of 1000 g or ml up), the price of
+// `grosze` for the portion; "" for a portion in pieces or none.
+std::string unit_price_line(std::string_view portion, int grosze);
+// Puts the portion under the name (above the price's gap) and the unit price's line under the
+// price; without a portion the commands stay exactly as they are.
+void add_portion(Commands& commands, const std::string& portion, const std::string& unit_line);
+
 // Puts the lowest price's line (see lowest_price.h) under the price, in the tag's smallest
 // font; an empty line changes nothing.
 void add_lowest_price(Commands& commands, const std::string& line);
@@ -127,9 +134,10 @@ extern CenowkiState cenowki;
 void reset_cenowek();
 
 // Composes the tag of a product (tag text trimmed, weight trimmed, amount in grosze), with the
-// lowest price's line under the price when one is given.
+// lowest price's line under the price when one is given, and the portion and unit price.
 void cenowka_produkt(const std::string& tag_text, const std::string& weight, int amount,
-                     const std::string& lowest_line = "");
+                     const std::string& lowest_line = "", const std::string& portion = "",
+                     const std::string& unit_line = "");
 // Composes the tag of a set from its tag text, the amount and cenowki.skladniki_cenowki.
 void cenowka_zestaw(const std::string& tag_text, int amount);
 // Applies one command to the preview and then to the print document.

@@ -65,7 +65,8 @@ std::string set_name(const Catalogue& cat, const MenuSlot& s, const std::vector<
 {
     std::string n = core::trim(s.name);
     if (n.empty() && !parts.empty()) n = core::trim(cat.items[size_t(parts[0])].name);
-    return "Zestaw " + n;
+    // A set named "Zestaw ..." keeps its name as it is.
+    return n.rfind("Zestaw", 0) == 0 ? n : "Zestaw " + n;
 }
 
 const OpisPozycji* opis_of(const OpisyPozycji& opisy, int nr)

@@ -75,7 +75,9 @@ TEST_F(PriceListWindow, TheCheckNamesWhatLacksAPortionAndPrintingAsksFirst)
     EXPECT_GE(strony_podgladu_cennika(), 1);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(pdf())));
     ASSERT_FALSE(texts().empty());
-    EXPECT_NE(texts().back().find("Zapisany: " + pdf()), std::string::npos) << texts().back();
+    EXPECT_NE(texts().back().find("Zapisany na pulpicie:\r\ncennik Smakosz Kasa1 " + core::date_to_text(core::today()) + ".pdf"),
+              std::string::npos)
+        << texts().back();
 }
 
 TEST_F(PriceListWindow, FillInLeadsToTheItemAndAFullListAsksNothing)
