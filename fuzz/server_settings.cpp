@@ -15,5 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (t->find_first_of("#~\r\n") != std::string::npos) std::abort();
     if (s.host.empty() && s.user.empty() && s.password.empty()) return 0;
     if (bytes.find('\n') == std::string_view::npos) std::abort();
+    if (!s.szyfrowanie.empty() && s.szyfrowanie != "tls" && s.szyfrowanie != "tls-implicit") std::abort();
     return 0;
 }

@@ -23,7 +23,9 @@
 #include "server/ftp.h"
 #include "server/operations.h"
 #include "server/settings.h"
+#include "server/send_all.h"
 #include "server/settings_window.h"
+#include "catalogue/writer.h"
 #include "support/files.h"
 #include "support/pixels.h"
 #include "support/real_ftp.h"
@@ -159,21 +161,57 @@ public:
         edata_Click(header::kServer);
     }
 
-    // Save, fetch and export of the demo; the server's tree afterwards.
-    std::map<std::string, std::string> hand_over()
+    // What the hand-over did: the server's files, what the operator was told, the rows of
+    // sending to all.
+    struct Outcome {
+        std::map<std::string, std::string> files;
+        Strings said;
+        Strings rows;
+    };
+
+    void note(Outcome& o)
     {
+        for (const auto& m : shown_messages()) o.said.push_back(m.kind + ": " + m.text);
+    }
+
+    // Save, fetch, export, status, confirmation of the demo, then sending to all of two registers.
+    Outcome hand_over()
+    {
+        Outcome o;
         kat.items[2].new_price = 2390;
         pick(0);
         EXPECT_EQ(of_kind("xy"), (Strings{"Dane zostały zapisane", "end"}));
+        note(o);
         write(kasa_dir / kMenu, read(kasa_dir / kMenu) + "\r\n");
         pick(1);
         EXPECT_EQ(of_kind("xy"), (Strings{"Odczyt z serwer...", "Odczyt udany", "end"}));
+        note(o);
         wczytaj_katalog();
         kat.new_prices_date = core::make_day(2027, 2, 1);
         pick(2);
         EXPECT_EQ(of_kind("xy").back(), "end");
+        note(o);
+        pick(5);
+        note(o);
+        pick(4);
+        note(o);
+
+        fs::copy(kasa_dir, server->root() / "Smakosz" / "Kasa2");
+        server->own_tree();
+        write(prog / "einit.inf", "~Smakosz=Kasa1#\r\n~Smakosz=Kasa2#\r\n");
+        for (const char* f : {"produkty", "menu"})
+            fs::copy_file(prog / (std::string(f) + " Smakosz_Kasa1.baz"), prog / (std::string(f) + " Smakosz_Kasa2.baz"),
+                          fs::copy_options::overwrite_existing);
+        czytaj_kasy();
+        ustaw_kase(1);
+        wczytaj_katalog();
+        shown_messages().clear();
+        ui::script().window_answers = {0, 0};
+        for (const auto& row : wyslij_do_wszystkich_kas()) o.rows.push_back(row.kasa + " " + row.wynik + " " + row.opis);
+        note(o);
         EXPECT_TRUE(testfiles::temporaries(server->root()).empty());
-        return tree(server->root());
+        o.files = tree(server->root());
+        return o;
     }
 
     std::string cert_of(const std::string& conf)
@@ -189,8 +227,10 @@ public:
 TEST_F(Tls, HandOverOverTlsAsInClear)
 {
     ASSERT_NO_FATAL_FAILURE(serve("", ""));
-    const auto plain = hand_over();
-    EXPECT_NE(plain.at("Smakosz/Kasa1/" + kProdukty).find("* 2390="), std::string::npos);
+    const Outcome plain = hand_over();
+    EXPECT_EQ(plain.files.at("Smakosz/Kasa2/" + kProdukty), read(prog / kProdukty));
+    ASSERT_EQ(plain.rows.size(), 2u);
+    for (const auto& row : plain.rows) EXPECT_NE(row.find(" ok"), std::string::npos) << row;
 
     for (bool implicit : {false, true}) {
         SCOPED_TRACE(implicit ? "implicit" : "explicit");
@@ -212,8 +252,11 @@ TEST_F(Tls, HandOverOverTlsAsInClear)
         EXPECT_EQ(klucz_serwera(host), openssl_pin(cert_of(conf)));
         zamknij_sesje();
 
-        EXPECT_TRUE(hand_over() == plain);
-        EXPECT_TRUE(of_kind("pytanie").empty());
+        const Outcome tls = hand_over();
+        EXPECT_TRUE(tls.files == plain.files);
+        EXPECT_EQ(tls.said, plain.said);
+        EXPECT_EQ(tls.rows, plain.rows);
+        for (const auto& m : tls.said) EXPECT_EQ(m.rfind("pytanie", 0), std::string::npos) << m;
         EXPECT_EQ(read(prog / "debug.txt").find(server->password), std::string::npos);
     }
 }
