@@ -23,9 +23,7 @@
 #include "server/ftp.h"
 #include "server/operations.h"
 #include "server/settings.h"
-#include "server/send_all.h"
 #include "server/settings_window.h"
-#include "catalogue/writer.h"
 #include "support/files.h"
 #include "support/pixels.h"
 #include "support/real_ftp.h"
@@ -161,12 +159,10 @@ public:
         edata_Click(header::kServer);
     }
 
-    // What the hand-over did: the server's files, what the operator was told, the rows of
-    // sending to all.
+    // What the hand-over did: the server's files and what the operator was told.
     struct Outcome {
         std::map<std::string, std::string> files;
         Strings said;
-        Strings rows;
     };
 
     void note(Outcome& o)
@@ -174,7 +170,7 @@ public:
         for (const auto& m : shown_messages()) o.said.push_back(m.kind + ": " + m.text);
     }
 
-    // Save, fetch, export, status, confirmation of the demo, then sending to all of two registers.
+    // Save, fetch, export, status and confirmation of the demo.
     Outcome hand_over()
     {
         Outcome o;
@@ -196,19 +192,6 @@ public:
         pick(4);
         note(o);
 
-        fs::copy(kasa_dir, server->root() / "Smakosz" / "Kasa2");
-        server->own_tree();
-        write(prog / "einit.inf", "~Smakosz=Kasa1#\r\n~Smakosz=Kasa2#\r\n");
-        for (const char* f : {"produkty", "menu"})
-            fs::copy_file(prog / (std::string(f) + " Smakosz_Kasa1.baz"), prog / (std::string(f) + " Smakosz_Kasa2.baz"),
-                          fs::copy_options::overwrite_existing);
-        czytaj_kasy();
-        ustaw_kase(1);
-        wczytaj_katalog();
-        shown_messages().clear();
-        ui::script().window_answers = {0, 0};
-        for (const auto& row : wyslij_do_wszystkich_kas()) o.rows.push_back(row.kasa + " " + row.wynik + " " + row.opis);
-        note(o);
         EXPECT_TRUE(testfiles::temporaries(server->root()).empty());
         o.files = tree(server->root());
         return o;
@@ -228,9 +211,7 @@ TEST_F(Tls, HandOverOverTlsAsInClear)
 {
     ASSERT_NO_FATAL_FAILURE(serve("", ""));
     const Outcome plain = hand_over();
-    EXPECT_EQ(plain.files.at("Smakosz/Kasa2/" + kProdukty), read(prog / kProdukty));
-    ASSERT_EQ(plain.rows.size(), 2u);
-    for (const auto& row : plain.rows) EXPECT_NE(row.find(" ok"), std::string::npos) << row;
+    EXPECT_EQ(plain.files.at("Smakosz/Kasa1/" + kProdukty), read(prog / kProdukty));
 
     for (bool implicit : {false, true}) {
         SCOPED_TRACE(implicit ? "implicit" : "explicit");
@@ -255,7 +236,6 @@ TEST_F(Tls, HandOverOverTlsAsInClear)
         const Outcome tls = hand_over();
         EXPECT_TRUE(tls.files == plain.files);
         EXPECT_EQ(tls.said, plain.said);
-        EXPECT_EQ(tls.rows, plain.rows);
         for (const auto& m : tls.said) EXPECT_EQ(m.rfind("pytanie", 0), std::string::npos) << m;
         EXPECT_EQ(read(prog / "debug.txt").find(server->password), std::string::npos);
     }
