@@ -21,6 +21,7 @@ void zapewnij_aplikacje()
     new QApplication(argc, argv);
     zaladuj_tlumaczenia_qt();
     ui::register_fonts();
+    ui::install_help_key();
 }
 
 bool zaladuj_tlumaczenia_qt()

@@ -2,6 +2,7 @@
 
 #include "app/startup.h"
 #include "base/debug_log.h"
+#include "base/help.h"
 #include "base/history_service.h"
 #include "base/saving.h"
 #include "catalogue/catalogue.h"
@@ -27,6 +28,8 @@
 void podlacz_warstwy()
 {
     ui::ui_hooks().log = zapisz_debug;
+    ui::ui_hooks().tooltip = podpowiedz;
+    ui::ui_hooks().help = [](const ui::Surface& s, const ui::Label* l) { pokaz_pomoc(rozdzial_pomocy(s, l)); };
 
     ReaderHooks& czytnik = reader_hooks();
     czytnik.files_status = [](bool both) { pokaz_polaczenie(both ? 1 : 0); };

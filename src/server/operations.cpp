@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/help.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/damage.h"
 #include "catalogue/set_pricing.h"
@@ -44,7 +45,7 @@
 const char* const kMenuOperacji =
     "Zapisz na serwerze|Pobierz z serwera|Zapisz i eksportuj ceny do kasy|------------------|"
     "Zatwierdź nowe ceny|Status operacji|Historia zmian|Eksportuj do arkusza|Importuj z arkusza|"
-    "Przenieś zmiany do innych kas...|Wyślij do wszystkich kas|Drukuj cennik";
+    "Przenieś zmiany do innych kas...|Wyślij do wszystkich kas|Drukuj cennik|------------------|Pomoc";
 
 namespace {
 
@@ -225,6 +226,7 @@ void operations_menu()
     case 9: changes::przenies_zmiany(); break;
     case 10: wyslij_do_wszystkich_kas(); break;
     case 11: drukuj_cennik_kasy(); break;
+    case 13: pokaz_pomoc("serwer"); break;
     default: break;  // the line entry and a dismissed menu do nothing
     }
 }

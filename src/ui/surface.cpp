@@ -1,6 +1,8 @@
 // Surfaces: paint their labels and turn mouse and key events into label events.
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -712,21 +714,6 @@ void Surface::keyPressEvent(QKeyEvent* e)
         e->ignore();
 }
 
-bool Surface::event(QEvent* e)
-{
-    if (e->type() != QEvent::ToolTip) return QWidget::event(e);
-    auto* help = static_cast<QHelpEvent*>(e);
-    const Label* l = label_at(help->pos());
-    const std::string text = l ? tooltip_of(l->name, l->index) : std::string();
-    if (text.empty()) {
-        QToolTip::hideText();
-        e->ignore();
-    } else {
-        QToolTip::showText(help->globalPos(), QString::fromStdString(text), this, l->rect());
-    }
-    return true;
-}
-
 void Surface::closeEvent(QCloseEvent* e)
 {
     if (busy() || detail::waiting()) {
@@ -741,6 +728,88 @@ void Surface::closeEvent(QCloseEvent* e)
         e->ignore();
     else
         e->accept();
+}
+
+bool Surface::event(QEvent* e)
+{
+    if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+    auto* help = static_cast<QHelpEvent*>(e);
+    const Label* l = label_at(help->pos());
+    const std::string text = l ? tooltip_for(*l) : std::string();
+    if (text.empty()) {
+        QToolTip::hideText();
+        e->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), QString::fromStdString(text), this, l->rect());
+    }
+    return true;
+}
+
+std::string tooltip_for(const Label& l)
+{
+    std::string text;
+    if (auto& f = ui_hooks().tooltip)
+        if (const char* t = f(l)) text = t;
+    const std::string own = tooltip_of(l.name, l.index);
+    if (!own.empty()) text += (text.empty() ? "" : "\n\n") + own;
+    return text;
+}
+
+bool help_at(QPoint global)
+{
+    auto& f = ui_hooks().help;
+    if (!f) return false;
+    const Surface* s = nullptr;
+    QWidget* under = QApplication::widgetAt(global);
+    // Some platforms answer only for a window that has been activated; look among them all then.
+    const auto tops = QApplication::topLevelWidgets();
+    for (auto it = tops.rbegin(); !under && it != tops.rend(); ++it) {
+        QWidget* t = *it;
+        if (!t->isVisible() || !t->geometry().contains(global)) continue;
+        under = t->childAt(t->mapFromGlobal(global));
+        if (!under) under = t;
+    }
+    for (QWidget* w = under; w && !s; w = w->parentWidget())
+        s = dynamic_cast<const Surface*>(w);
+    if (s && s->is_overlay()) {
+        // The overlay takes the pointer only over its own labels; below them lies the window.
+        const Label* l = s->label_at(s->mapFromGlobal(global));
+        if (!l) s = dynamic_cast<const Surface*>(s->parentWidget());
+    }
+    // A window of its own (a change window) answers for itself when the pointer is elsewhere.
+    const auto* active = dynamic_cast<const Surface*>(QApplication::activeWindow());
+    if (active && (!s || s->window() != active)) {
+        f(*active, nullptr);
+        return true;
+    }
+    if (!s) return false;
+    f(*s, s->label_at(s->mapFromGlobal(global)));
+    return true;
+}
+
+namespace {
+
+class HelpKey : public QObject {
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F1)
+            return QObject::eventFilter(o, e);
+        // Each widget up the chain sees the same key; take it once, where it was sent first.
+        if (!o->isWidgetType() || detail::waiting()) return false;
+        return help_at(QCursor::pos());
+    }
+};
+
+}  // namespace
+
+void install_help_key()
+{
+    static HelpKey* filter = nullptr;
+    if (filter || !qApp) return;
+    filter = new HelpKey;
+    filter->setParent(qApp);
+    qApp->installEventFilter(filter);
 }
 
 }  // namespace ui

@@ -216,8 +216,20 @@ void set_lookup_failure_handler(std::function<void(const std::string&)> h);
 // What the ui layer asks of the layers above it; app/wiring.cpp sets it.
 struct UiHooks {
     std::function<void(const std::string&)> log;  // the program's debug log
+    // What a click, right click and wheel do on a label (null or empty: nothing to say), asked
+    // only when the pointer rests on it, so no label carries a text of its own.
+    std::function<const char*(const Label&)> tooltip;
+    // F1: the surface under the pointer, or the active window's, and its label there (or null).
+    std::function<void(const Surface&, const Label*)> help;
 };
 UiHooks& ui_hooks();
+
+// The tooltip a label shows: the hook's, then its name's own (on_tooltip); empty for none.
+std::string tooltip_for(const Label& l);
+// Makes F1 anywhere in the program call the help hook; call once after QApplication exists.
+void install_help_key();
+// What F1 does with the pointer at `global` (screen pixels): true when the hook was called.
+bool help_at(QPoint global);
 
 // Real widgets. Each is a child of the given parent at x, y, w, h, addressed by name+index.
 class TextBox;

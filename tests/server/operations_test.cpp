@@ -289,7 +289,7 @@ TEST_F(Operations, HeaderButtonsRouteByRegisterAndViewMode)
               (Strings{"Zapisz na serwerze", "Pobierz z serwera", "Zapisz i eksportuj ceny do kasy",
                        "------------------", "Zatwierdź nowe ceny", "Status operacji", "Historia zmian",
                        "Eksportuj do arkusza", "Importuj z arkusza", "Przenieś zmiany do innych kas...",
-                       "Wyślij do wszystkich kas", "Drukuj cennik"}));
+                       "Wyślij do wszystkich kas", "Drukuj cennik", "------------------", "Pomoc"}));
     EXPECT_TRUE(strips().empty());
     EXPECT_EQ(tree(root).count("Smakosz/Kasa1/aktualizacja.baz"), 0u);
 }

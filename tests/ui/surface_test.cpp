@@ -7,6 +7,8 @@
 #include <QPaintEvent>
 #include <functional>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QWheelEvent>
 #include <set>
 
@@ -408,4 +410,32 @@ TEST_F(Surfaces, ALabelShownOnTheOverlayIsDrawnAtOnce)
     EXPECT_TRUE(pixels::plain(pixels::screen(w), QRect(100, 100, 120, 60), ui::rgb(170, 170, 170)));
     ui::label("pop").visible = true;  // looked up, then changed
     EXPECT_TRUE(pixels::drawn(pop));
+}
+
+// Resting the pointer on a label shows the hook's tooltip for it, in a window of its own that
+// draws the text.
+TEST_F(Surfaces, TooltipOfTheLabelUnderThePointerIsShown)
+{
+    auto saved = ui::ui_hooks().tooltip;
+    ui::ui_hooks().tooltip = [](const ui::Label& l) -> const char* {
+        return l.name == "a" ? "Kliknij, aby wybrać." : nullptr;
+    };
+    ui::Label& a = ui::create_label(w, "a", 0, 10, 10, 100, 30, "A");
+    ui::create_label(w, "b", 0, 150, 10, 100, 30, "B");
+    w->show();
+    auto rest_at = [&](QPoint p) {
+        QHelpEvent e(QEvent::ToolTip, p, w->mapToGlobal(p));
+        QApplication::sendEvent(w, &e);  // checked at once: with no real pointer there it soon hides
+    };
+    rest_at(a.rect().center());
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), "Kliknij, aby wybrać.");
+    QWidget* tip = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->inherits("QTipLabel") && t->isVisible()) tip = t;
+    ASSERT_TRUE(tip);
+    const QImage img = tip->grab().toImage();
+    EXPECT_GT(pixels::ink(img, img.rect(), tip->palette().color(QPalette::ToolTipText),
+                          tip->palette().color(QPalette::ToolTipBase)), 0) << pixels::keep(img, "tooltip");
+    ui::ui_hooks().tooltip = saved;
 }
