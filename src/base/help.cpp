@@ -171,6 +171,8 @@ const Tip kTips[] = {
     {"eserwerkey", -1, "Kliknij, aby zapisać ustawienia serwera lub zamknąć okno bez zmian."},
     {"hprzywroc", -1, "Kliknij, aby przywrócić wybraną wersję cennika (można to później cofnąć)."},
     {"hzamknij", -1, "Kliknij lub Esc, aby zamknąć historię."},
+    {"edrukcennik", -1, "Kliknij, aby wydrukować cennik dla klientów albo zapisać go jako PDF na pulpicie."},
+    {"hcprzywroc", -1, "Kliknij, aby przywrócić wybraną cenę tej pozycji (można to cofnąć)."},
     {"hczamknij", -1, "Kliknij lub Esc, aby zamknąć historię ceny."},
     {"hstrona", -1, "Kliknij, aby przejść do tej zakładki historii."},
     {"zrodzaj", -1, "Kliknij, aby wybrać, czy cena zmienia się o kwotę, czy o procent."},
@@ -236,11 +238,11 @@ const Rozdzial kRozdzialy[] = {
     {"ecenamaz", "ceny"},   {"efirma", "klawisze-menu"}, {"eedit", "panel"},       {"etb", "panel"},
     {"filtr1", "grupy"},    {"filtr2", "grupy"},       {"filtr3", "ceny"},         {"filtr4", "lista"},
     {"kroklabel", "ceny"},  {"end_druk", "cenowki"},   {"end_druk2", "cenowki"},   {"edrukzm", "cenowki"},
-    {"enajnizsza", "cenowki"}, {"promc", "promocje"}, {"promd", "promocje"},       {"promL", "promocje"},
+    {"enajnizsza", "cenowki"}, {"edrukcennik", "cennik"}, {"promc", "promocje"}, {"promd", "promocje"},       {"promL", "promocje"},
     {"promx", "promocje"},  {"estatus", "serwer"},     {"eprzeglad", "przeglad"},  {"epodsumowanie", "przeglad"},
     {"eszukaj", "szukaj"},  {"ewszystkie", "szukaj"},  {"ezmienione", "cenowki"},  {"eprzenies", "wiele-kas"},
     {"ekonflikt", "wiele-komputerow"}, {"ehistoria", "historia"}, {"ehistceny", "historia"},
-    {"hprzywroc", "historia"}, {"ezmiana", "zmiana-cen"}, {"powiazanie", "zestawy"}, {"eserwer", "ustawienia"},
+    {"hprzywroc", "historia"}, {"hcprzywroc", "historia"}, {"ezmiana", "zmiana-cen"}, {"powiazanie", "zestawy"}, {"eserwer", "ustawienia"},
 };
 
 }  // namespace

@@ -747,11 +747,10 @@ bool Surface::event(QEvent* e)
 
 std::string tooltip_for(const Label& l)
 {
-    std::string text;
-    if (auto& f = ui_hooks().tooltip)
-        if (const char* t = f(l)) text = t;
-    const std::string own = tooltip_of(l.name, l.index);
-    if (!own.empty()) text += (text.empty() ? "" : "\n\n") + own;
+    std::string text = tooltip_of(l.name, l.index);
+    if (text.empty())
+        if (auto& f = ui_hooks().tooltip)
+            if (const char* t = f(l)) text = t;
     return text;
 }
 

@@ -224,7 +224,7 @@ struct UiHooks {
 };
 UiHooks& ui_hooks();
 
-// The tooltip a label shows: the hook's, then its name's own (on_tooltip); empty for none.
+// The tooltip a label shows: its name's own (on_tooltip), else the hook's; empty for none.
 std::string tooltip_for(const Label& l);
 // Makes F1 anywhere in the program call the help hook; call once after QApplication exists.
 void install_help_key();
