@@ -169,6 +169,10 @@ const Tip kTips[] = {
     {"promL", -1, "Kliknij, aby zmienić ustawienia promocji. Prawy klik: menu."},
     {"promx", -1, "Kliknij, aby zmienić pozycję promocji. Prawy klik: usuń z promocji."},
     {"eserwerkey", -1, "Kliknij, aby zapisać ustawienia serwera lub zamknąć okno bez zmian."},
+    {"eserwerszyfr", 0, "Kliknij, aby łączyć się z serwerem bez szyfrowania."},
+    {"eserwerszyfr", 1, "Kliknij, aby szyfrować połączenie z serwerem (TLS na zwykłym porcie)."},
+    {"eserwerszyfr", 2, "Kliknij, aby szyfrować połączenie z serwerem na jego osobnym porcie TLS."},
+    {"eserwerklucz", -1, "Kliknij, aby zaufać nowemu kluczowi serwera (tylko gdy wiesz, że serwer go zmienił)."},
     {"hprzywroc", -1, "Kliknij, aby przywrócić wybraną wersję cennika (można to później cofnąć)."},
     {"hzamknij", -1, "Kliknij lub Esc, aby zamknąć historię."},
     {"edrukcennik", -1, "Kliknij, aby wydrukować cennik dla klientów albo zapisać go jako PDF na pulpicie."},
@@ -242,7 +246,8 @@ const Rozdzial kRozdzialy[] = {
     {"promx", "promocje"},  {"estatus", "serwer"},     {"eprzeglad", "przeglad"},  {"epodsumowanie", "przeglad"},
     {"eszukaj", "szukaj"},  {"ewszystkie", "szukaj"},  {"ezmienione", "cenowki"},  {"eprzenies", "wiele-kas"},
     {"ekonflikt", "wiele-komputerow"}, {"ehistoria", "historia"}, {"ehistceny", "historia"},
-    {"hprzywroc", "historia"}, {"hcprzywroc", "historia"}, {"ezmiana", "zmiana-cen"}, {"powiazanie", "zestawy"}, {"eserwer", "ustawienia"},
+    {"hprzywroc", "historia"}, {"hcprzywroc", "historia"}, {"ezmiana", "zmiana-cen"}, {"powiazanie", "zestawy"}, {"eserwer", "ustawienia"}, {"eserwerkey", "ustawienia"},
+    {"eserwerszyfr", "ustawienia"}, {"eserwerklucz", "ustawienia"},
 };
 
 }  // namespace
