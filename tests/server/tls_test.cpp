@@ -138,7 +138,13 @@ public:
     {
         int port = server->port;
         server->stop();
-        ASSERT_TRUE(server->start_vsftpd(conf + "listen_port=" + std::to_string(port) + "\n")) << server->failure;
+        // A session process of the old server may hold the port for a moment.
+        bool up = false;
+        for (int attempt = 0; attempt < 50 && !up; ++attempt) {
+            up = server->start_vsftpd(conf + "listen_port=" + std::to_string(port) + "\n");
+            if (!up) QThread::msleep(100);
+        }
+        ASSERT_TRUE(up) << server->failure;
         ASSERT_EQ(server->port, port);
     }
 
