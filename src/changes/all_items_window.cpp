@@ -145,14 +145,7 @@ ui::Surface* window()
                       {"Nowa", 80, ui::Align::Right},
                       {"Bez wiersza", 190}},
                      kRows, kRowH);
-    const char* captions[] = {"Przejdź", "Szukaj...", "Zamknij"};
-    const int widths[] = {150, 150, 120};
-    int x = kGap;
-    for (int i = 0; i < 3; ++i) {
-        ui::Label& k = ui::create_label(s, kKey, i, x, kHeight - kGap - kKeyH, widths[i], kKeyH, captions[i]);
-        changes::key_look(k, true, i == 0);
-        x += widths[i] + kGap;
-    }
+    changes::key_row(s, kKey, kGap, kHeight - kGap - kKeyH, kKeyH, kGap, {"Przejdź", "Szukaj...", "Zamknij"}, {150, 150, 120});
     ui::on_click(kKey, [](int index, int button) {
         if (button == 1) ewszystkiekey_Click(index);
     });

@@ -105,6 +105,16 @@ void key_look(ui::Label& l, bool enabled, bool main)
     if (main) watch_keys(l);
 }
 
+void key_row(ui::Surface* s, const char* name, int x, int y, int height, int gap,
+             const std::vector<std::string>& captions, const std::vector<int>& widths)
+{
+    for (size_t i = 0; i < captions.size(); ++i) {
+        ui::Label& k = ui::create_label(s, name, int(i), x, y, widths[i], height, captions[i]);
+        key_look(k, true, i == 0);
+        x += widths[i] + gap;
+    }
+}
+
 void centre_on_main(QWidget* w)
 {
     QWidget* m = ui::main_window();

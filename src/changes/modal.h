@@ -2,6 +2,7 @@
 // What the modal change windows share: the look of their keys, their place over the main
 // window, the scripted answer a test queued, and the wait until the operator closes them.
 #include <string>
+#include <vector>
 
 #include "ui/ui.h"
 
@@ -14,6 +15,11 @@ namespace changes {
 // main key closes with Escape (unless it handles Escape itself) and presses that key with
 // Enter while it is enabled.
 void key_look(ui::Label& l, bool enabled, bool main);
+
+// A row of enabled keys `name` 0, 1, ... from (x, y), `gap` apart, each as wide as its width;
+// the first is the main key.
+void key_row(ui::Surface* s, const char* name, int x, int y, int height, int gap,
+             const std::vector<std::string>& captions, const std::vector<int>& widths);
 
 // Puts the window over the middle of the main window when that one is shown, frame included
 // wholly inside it (as far as the window's size allows) and on its screen.

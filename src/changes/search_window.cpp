@@ -73,14 +73,7 @@ ui::Surface* window()
     n.back = kBack;
     n.font = "arial";
     n.font_size = 10;
-    const char* captions[] = {"Przejdź", "Wszystkie pozycje", "Zamknij"};
-    const int widths[] = {150, 200, 120};
-    int x = kGap;
-    for (int i = 0; i < 3; ++i) {
-        ui::Label& k = ui::create_label(s, kKey, i, x, kHeight - kGap - kKeyH, widths[i], kKeyH, captions[i]);
-        changes::key_look(k, true, i == 0);
-        x += widths[i] + kGap;
-    }
+    changes::key_row(s, kKey, kGap, kHeight - kGap - kKeyH, kKeyH, kGap, {"Przejdź", "Wszystkie pozycje", "Zamknij"}, {150, 200, 120});
     ui::on_click(kKey, [](int index, int button) {
         if (button == 1) eszukajkey_Click(index);
     });

@@ -12,6 +12,7 @@
 #include <QPrinterInfo>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <memory>
 
 #include "catalogue/catalogue.h"
 #include "core/files.h"
@@ -240,17 +241,32 @@ std::string refusal_of_last_job()
 
 std::string print_document(TagDocument& document) { return print_documents({&document}); }
 
-std::string print_documents(const std::vector<TagDocument*>& pages)
+std::unique_ptr<QPrinter> a4_printer(const char* doc_name, std::string& name, std::string& why)
 {
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) return "brak drukarki";
-    std::string name = info.printerName().toStdString();
-    if (info.state() == QPrinter::Error) return "drukarka " + name + " jest zatrzymana";
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName("Text");
-    printer.setFullPage(true);
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    if (info.isNull()) {
+        why = "brak drukarki";
+        return nullptr;
+    }
+    name = info.printerName().toStdString();
+    if (info.state() == QPrinter::Error) {
+        why = "drukarka " + name + " jest zatrzymana";
+        return nullptr;
+    }
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    printer->setDocName(doc_name);
+    printer->setFullPage(true);
+    printer->setPageOrientation(QPageLayout::Portrait);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    return printer;
+}
+
+std::string print_documents(const std::vector<TagDocument*>& pages)
+{
+    std::string name, why;
+    auto job = a4_printer("Text", name, why);
+    if (!job) return why;
+    QPrinter& printer = *job;
     QPainter painter;
     bool printed = painter.begin(&printer);
     if (printed) {
@@ -261,7 +277,7 @@ std::string print_documents(const std::vector<TagDocument*>& pages)
         }
         printed = painter.end() && printed;
     }
-    std::string why = printed ? refusal_of_last_job() : "drukarka " + name + " nie przyjęła wydruku";
+    why = printed ? refusal_of_last_job() : "drukarka " + name + " nie przyjęła wydruku";
     if (!why.empty()) zapisz_debug("cenówka: " + why);
     return why;
 }

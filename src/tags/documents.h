@@ -14,6 +14,7 @@
 #include "tags/composition.h"
 
 class QPainter;
+class QPrinter;
 
 namespace tags {
 
@@ -91,6 +92,9 @@ TagHooks& tag_hooks();
 std::string print_document(TagDocument& document);
 // The same for several documents: one job, one page each, in order.
 std::string print_documents(const std::vector<TagDocument*>& pages);
+// The default printer made ready for full A4 portrait pages of job `doc_name`, with its name;
+// null with the reason in the operator's words when there is none or it is stopped.
+std::unique_ptr<QPrinter> a4_printer(const char* doc_name, std::string& name, std::string& why);
 
 // True when the print document holds a tag composed since its last "start".
 bool tag_composed();

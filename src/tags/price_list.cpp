@@ -387,16 +387,10 @@ bool paint_all(QPagedPaintDevice& device, const StronyCennika& strony, double dp
 
 std::string drukuj_cennik(const StronyCennika& strony)
 {
-    QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) return "brak drukarki";
-    std::string name = info.printerName().toStdString();
-    if (info.state() == QPrinter::Error) return "drukarka " + name + " jest zatrzymana";
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName("Cennik");
-    printer.setFullPage(true);
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    std::string why;
+    std::string name, why;
+    auto job = a4_printer("Cennik", name, why);
+    if (!job) return why;
+    QPrinter& printer = *job;
     if (!paint_all(printer, strony, printer.logicalDpiX())) why = "drukarka " + name + " nie przyjęła wydruku";
     if (!why.empty()) zapisz_debug("cennik: " + why);
     return why;
