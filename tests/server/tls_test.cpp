@@ -279,6 +279,19 @@ TEST_F(Tls, RefusedConnections)
         EXPECT_TRUE(tree(server->root()) == before);
         EXPECT_EQ(klucz_serwera(host), openssl_pin(cert_of(first)));
     }
+    {
+        SCOPED_TRACE("not trusted");
+        TearDown();
+        SetUp();
+        const std::string conf = certs.tls_conf(false);
+        ASSERT_NO_FATAL_FAILURE(serve(conf, "tls"));
+        ui::script().question_answers.push_back(false);
+        Sesja s;
+        EXPECT_EQ(doftp(s, "open", "", "").reason, "Certyfikat serwera nie jest zaufany, połączenie przerwane");
+        EXPECT_EQ(of_kind("pytanie").size(), 1u);
+        EXPECT_EQ(klucz_serwera(host), "");
+        zamknij_sesje();
+    }
     for (const char* line7 : {"tls", "tls-implicit"}) {
         SCOPED_TRACE(line7);
         TearDown();
