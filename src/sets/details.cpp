@@ -1,5 +1,8 @@
 #include "sets/details.h"
 
+#include "base/history_service.h"
+#include "catalogue/descriptions.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -76,12 +79,50 @@ FieldKind field_kind(int f)
     return f == panel::kVat ? FieldKind::Vat : FieldKind::Text;
 }
 
+// The portion, allergens or composition typed into the panel, kept in the history; a portion
+// or allergens that are not one are refused with a message and the field keeps its value.
+void commit_description(int f, int item, const std::string& text)
+{
+    OpisPozycji o = opis_pozycji(item);
+    std::string shown;
+    if (f == panel::kPortion) {
+        auto v = porcja_z_tekstu(text);
+        if (!v) {
+            if (ui::Label* field = field_label(f)) set_caption(overlay_label(), core::trim(field->caption) + "  ");
+            komunikat_wynik("Porcja to liczba i jednostka: g, kg, ml, l albo szt. (np. 300 ml)");
+            return;
+        }
+        o.porcja = *v;
+        shown = o.porcja;
+    } else if (f == panel::kAllergens) {
+        auto v = alergeny_z_tekstu(text);
+        if (!v) {
+            if (ui::Label* field = field_label(f)) set_caption(overlay_label(), core::trim(field->caption) + "  ");
+            komunikat_wynik("Alergeny to numery od 1 do " + std::to_string(kAlergeny) + " lub ich nazwy");
+            return;
+        }
+        o.alergeny = *v;
+        shown = alergeny_numery(o.alergeny);
+    } else {
+        o.sklad = sklad_z_tekstu(text);
+        shown = o.sklad;
+    }
+    if (!zapisz_opis_pozycji(item, o)) komunikat_wynik("Nie można zapisać opisu pozycji w historii");
+    set_caption(field_label(f), "  " + shown);
+    set_caption(overlay_label(), shown + "  ");
+    pokaz_wiersz(lista.biezacy_wiersz);
+}
+
 // Stores the text as field f's value and commits the panel; a text the field cannot hold is
 // refused with a message and the field keeps its value.
 void commit_field(int f, const std::string& text)
 {
     int entry = panel_entry();
     if (f < 1 || entry < 0 || (!set_page() && entry == 0)) return;
+    if (!set_page() && f >= panel::kPortion && f <= panel::kComposition) {
+        commit_description(f, entry, text);
+        return;
+    }
     std::string value = core::trim(text);
     std::string problem = field_problem(value, field_kind(f));
     if (!problem.empty()) {

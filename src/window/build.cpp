@@ -216,7 +216,7 @@ void buduj_panel(ui::Surface* w)
     tytul.transparent = true;
 
     // Panel areas start grey; the editing handlers recolour them.
-    panel_area(w, kUpper, kHeading, 100, 280, rgb(130, 130, 130), kFields, field_caption, field_value,
+    panel_area(w, kUpper, kHeading, 100, 289, rgb(130, 130, 130), kFields, field_caption, field_value,
                rgb(100, 100, 100));
     panel_area(w, kLower, kLowerHeading, 390, 255, rgb(110, 110, 110), kRows, row_caption, row_value,
                rgb(80, 80, 80));

@@ -7,7 +7,7 @@ namespace panel {
 constexpr int kTitle = 0;          // above the panel; the price-tag panel is placed from it
 constexpr int kUpper = 1;          // background of the upper part
 constexpr int kHeading = 2;        // the entry shown
-constexpr int kFields = 10;        // fields of the upper part
+constexpr int kFields = 11;        // fields of the upper part
 constexpr int kLower = 50;         // background of the lower part
 constexpr int kLowerHeading = 51;  // "Skład produktu:", "Składniki zestawu..."
 constexpr int kRows = 9;           // rows of the lower part
@@ -27,6 +27,8 @@ constexpr int row_of(int k) { return k >= row_value(1) && k <= row_value(kRows) 
 // Fields of a product's panel.
 constexpr int kName = 1, kReceiptName = 2, kTagName = 3, kPhoto = 4, kWeight = 5, kVat = 6, kPromo = 7,
               kGroup = 8;
+// What the item is, kept beside the register's files (the history's descriptions).
+constexpr int kPortion = 9, kAllergens = 10, kComposition = 11;
 // Fields of a set's panel.
 constexpr int kSetName = 1, kSetTagName = 2, kSetPhoto = 3;
 

@@ -1,6 +1,9 @@
 // The list state, the row table and the row renderer.
 #include "window/rows.h"
 
+#include "base/history_service.h"
+#include "catalogue/descriptions.h"
+
 #include "catalogue/set_pricing.h"
 #include "catalogue/writer.h"
 #include "core/dates.h"
@@ -273,7 +276,8 @@ void product_row(int n, int c, int i, bool selected, bool current)
         using namespace panel;
         put(kHeading, core::num_text(i) + "  " + it.name);
         static const char* const labels[kFields] = {"Na ekran:", "Na paragon:", "Na cenówkę:", "Link do zdjęcia:",
-                                                    "Waga: (gram)", "Vat:", "Promocje", "Grupa", "", ""};
+                                                    "Waga: (gram)", "Vat:", "Promocje", "Grupa", "Porcja:",
+                                                    "Alergeny:", "Skład:"};
         for (int f = 1; f <= kFields; ++f) put(field_caption(f), labels[f - 1]);
         put(field_value(kName), "  " + it.name);
         put(field_value(kReceiptName), "  " + it.receipt_name);
@@ -287,6 +291,10 @@ void product_row(int n, int c, int i, bool selected, bool current)
             put(field_value(kPromo), "   - - -", rgb(100, 100, 100));
         bool in_group = it.group > 0 && it.group <= kMaxGroup;
         put(field_value(kGroup), in_group ? "  " + kat.groups[size_t(it.group)].name : "   - - -");
+        const OpisPozycji opis = opis_pozycji(i);
+        put(field_value(kPortion), "  " + opis.porcja);
+        put(field_value(kAllergens), "  " + alergeny_numery(opis.alergeny));
+        put(field_value(kComposition), "  " + opis.sklad);
         put(kLowerHeading, "  Skład produktu:");
         pokaz_promo(it.promo_source > 0 ? PromoLook::PromoOn : PromoLook::PromoOff);
     }
@@ -353,7 +361,7 @@ void set_row(int n, int c, int s, bool selected, bool current)
         if (k < kRows) put(row_value(kRows), " + Dodaj składnik");
         if (!lista.odswiezanie_zbiorcze) {
             static const char* const labels[kFields - 1] = {"Na ekran:", "Na cenówkę:", "Link do zdjęcia:", "", "", "",
-                                                            "", "", ""};
+                                                            "", "", "", ""};
             for (int f = 1; f < kFields; ++f) put(field_caption(f), labels[f - 1]);
             put(field_value(kSetName), "  " + slot.name);
             put(field_value(kSetTagName), "  " + slot.tag_name);

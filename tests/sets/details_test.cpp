@@ -2,6 +2,11 @@
 #include "sets_fixture.h"
 #include "window/filters.h"
 
+#include "base/history_service.h"
+#include "core/files.h"
+#include "history/store.h"
+#include "window/panel.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -243,4 +248,39 @@ TEST_F(DetailsTest, NewGroupFromTheTextBox)
     type("Setna");
     EXPECT_EQ(texts().back(), "Brak miejsca");
     EXPECT_EQ(kat.group_count, kMaxGroup);
+}
+
+// "Porcja", "Alergeny" and "Skład" of a product: typed in the panel, kept in the history and
+// shown again, the register's files untouched; a text that is no portion or allergen is told.
+TEST_F(DetailsTest, DescriptionFieldsKeepTheirValuesInTheHistory)
+{
+    ASSERT_TRUE(historia.store.open(history::kPlikHistorii).ok);
+    open_item(12);  // the save of a page switch settles the files first
+    const std::string files = core::read_file(kat_ctx.plik_produkty).value_or("");
+    const std::tuple<int, const char*, const char*> typed[] = {
+        {panel::kPortion, "300ml", "  300 ml"},
+        {panel::kAllergens, "mleko, 1", "  1, 7"},
+        {panel::kComposition, " mąka,\tjaja ", "  mąka, jaja"},
+    };
+    for (auto [f, text, shown] : typed) {
+        open_item_field(f);
+        ui::click("etb", 0, 1, 2);
+        type(text);
+        EXPECT_EQ(caption("eedit", 20 + f), shown) << text;
+    }
+    EXPECT_EQ(opis_pozycji(12), (OpisPozycji{"300 ml", (1u << 0) | (1u << 6), "mąka, jaja"}));
+    EXPECT_EQ(core::read_file(kat_ctx.plik_produkty).value_or(""), files);
+
+    for (auto [f, text] : {std::pair{panel::kPortion, "duża"}, std::pair{panel::kAllergens, "15"}}) {
+        shown_messages().clear();
+        open_item_field(f);
+        ui::click("etb", 0, 1, 2);
+        type(text);
+        ASSERT_EQ(shown_messages().size(), 1u) << text;
+    }
+    EXPECT_EQ(opis_pozycji(12), (OpisPozycji{"300 ml", (1u << 0) | (1u << 6), "mąka, jaja"}));
+    // The panel shows them again when the item is opened anew.
+    open_item(12);
+    EXPECT_EQ(caption("eedit", panel::field_value(panel::kPortion)), "  300 ml");
+    EXPECT_EQ(caption("eedit", 2 + panel::kComposition), "Skład:");
 }

@@ -222,12 +222,12 @@ TEST_F(Window, SidePanel)
     buduj_okno();
     expect_geometry(L("eedit", 0), 630, 82, 300, 16);
     EXPECT_TRUE(L("eedit", 0).transparent);
-    expect_geometry(L("eedit", 1), 630, 100, 300, 280);
+    expect_geometry(L("eedit", 1), 630, 100, 300, 289);
     expect_geometry(L("eedit", 2), 634, 103, 290, 20);
     EXPECT_EQ(L("eedit", 2).font_size, 10);
     expect_geometry(L("eedit", 50), 630, 390, 300, 255);
     expect_geometry(L("eedit", 51), 634, 393, 290, 20);
-    for (int k = 1; k <= 10; ++k) {
+    for (int k = 1; k <= 11; ++k) {
         expect_geometry(L("eedit", k + 2), 634, 127 + 24 * (k - 1), 90, 22);
         expect_geometry(L("eedit", k + 20), 729, 127 + 24 * (k - 1), 190, 22);
         EXPECT_EQ(L("eedit", k + 2).back, ui::rgb(100, 100, 100));
@@ -239,7 +239,8 @@ TEST_F(Window, SidePanel)
         expect_geometry(L("eedit", k + 69), 729, 417 + 24 * (k - 1), 190, 22);
         EXPECT_EQ(L("eedit", k + 69).back, ui::rgb(80, 80, 80));
     }
-    EXPECT_FALSE(ui::exists("eedit", 13));
+    EXPECT_FALSE(ui::exists("eedit", 14));
+    EXPECT_FALSE(ui::exists("eedit", 32));
     EXPECT_FALSE(ui::exists("eedit", 79));
     for (int i : {0, 2, 3, 21, 30, 51, 78})
         EXPECT_EQ(L("eedit", i).caption, "");
