@@ -277,6 +277,14 @@ void buduj_pytanie()
 
     ui::on_click("ptak", [](int, int button) { if (button == 1) ptak_Click(); });
     ui::on_click("pnie", [](int, int button) { if (button == 1) pnie_Click(); });
+    // Enter answers TAK, Escape NIE.
+    ui::on("frm16", ui::Ev::KeyDown, [](ui::Event& e) {
+        if (e.shift & 6) return;
+        if (e.key == 13) ptak_Click();
+        else if (e.key == 27) pnie_Click();
+        else return;
+        e.key = 0;
+    });
     s->hide();
 }
 

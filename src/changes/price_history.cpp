@@ -340,9 +340,8 @@ void historia_ceny_przywroc()
     const int row = st.tabela.wybrany();
     if (row < 0 || row >= int(st.zmiany.size()) || kat_ctx.tryb_widoku != ViewMode::Editing) return;
     const PunktCeny p = st.zmiany[st.zmiany.size() - 1 - size_t(row)];
-    const std::string line =
-        st.set ? "cenę " + history::price_text(p.cena)
-               : "cenę " + history::price_text(p.cena) + " i nową cenę " + cena_lub_brak(p.nowa_cena);
+    std::string line = "cenę " + history::price_text(p.cena);
+    if (!st.set) line += p.nowa_cena > 0 ? " i nową cenę " + history::price_text(p.nowa_cena) : " bez nowej ceny";
     if (!zapytaj("Przywrócić " + st.name + " " + line + " z " + p.czas + "?")) return;
     // The window was opened for this register and item; either may be gone by now.
     const bool there = kat_ctx.firma == st.firma && kat_ctx.kasa == st.kasa &&

@@ -111,3 +111,16 @@ TEST_F(WindowKeys, PriceHistoryClosesWithEscapeAndWithEnter)
         EXPECT_FALSE(w->isVisible()) << k;
     }
 }
+
+TEST_F(WindowKeys, TheQuestionTakesEnterForTakAndEscapeForNie)
+{
+    for (bool yes : {true, false}) {
+        pytanie("Czy na pewno?");
+        ui::Surface& q = ui::surface("frm16");
+        ASSERT_TRUE(q.isVisible());
+        komunikaty.odpowiedz_tak = 0;
+        key(&q, yes ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier, yes ? "\r" : "\x1b");
+        EXPECT_FALSE(q.isVisible());
+        EXPECT_EQ(komunikaty.odpowiedz_tak, yes ? 1 : 0);
+    }
+}
