@@ -4,9 +4,18 @@
 #include "base/registers.h"
 #include "base/shell_state.h"
 #include "catalogue/catalogue.h"
+#include "changes/all_items_window.h"
 #include "changes/bulk_window.h"
+#include "changes/carry_window.h"
+#include "changes/conflict_window.h"
 #include "changes/history_window.h"
+#include "changes/new_set_window.h"
 #include "changes/price_history.h"
+#include "changes/price_list_window.h"
+#include "changes/review_window.h"
+#include "changes/search_window.h"
+#include "changes/summary_window.h"
+#include "changes/tags_window.h"
 #include "editing/editing.h"
 #include "editing/undo.h"
 #include "promotions/editor.h"
@@ -42,6 +51,15 @@ void reset_program_state()
     cofniecie_zmiany_cen = BulkUndoState{};
     okno_historii = HistoryWindowState{};
     historia_ceny_okno = PriceHistoryState{};
+    changes::reset_review_window();
+    changes::reset_summary_window();
+    changes::reset_conflict_window();
+    changes::reset_carry_window();
+    reset_tags_window();
+    reset_price_list_window();
+    reset_search_window();
+    reset_all_items_window();
+    reset_new_set_window();
 
     reset_server_state();
     ftp::limits() = ftp::Limits{};

@@ -19,7 +19,7 @@ const char* const kNote = "ewszystkie_opis";
 const char* const kKey = "ewszystkiekey";
 constexpr int kWidth = 850, kHeight = 640, kGap = 10, kRows = 20, kRowH = 24, kKeyH = 40, kTop = 40;
 constexpr int kCols = 16;  // cell index of the table: row * kCols + column
-constexpr ui::Rgb kBack = ui::rgb(170, 170, 170);
+using namespace changes::palette;
 
 struct AllItems {
     szukanie::Indeks indeks;
@@ -182,6 +182,8 @@ ui::Surface* window()
 }
 
 }  // namespace
+
+void reset_all_items_window() { g() = AllItems{}; }
 
 void wszystkie_pozycje(szukanie::Pozycja p)
 {

@@ -30,3 +30,6 @@ void ewszystkiekey_Click(int index);
 // The rows in their order now, and the texts of row r.
 const std::vector<szukanie::Pozycja>& wszystkie_wiersze();
 std::vector<std::string> wszystkie_teksty(int r);
+
+// The window closed and forgotten, as at the start.
+void reset_all_items_window();

@@ -27,7 +27,7 @@ namespace {
 
 const char* const kOkno = "ezmiana";
 constexpr int kSzerokosc = 760, kWysokosc = 640;
-constexpr ui::Rgb kTlo = ui::rgb(170, 170, 170);
+using namespace changes::palette;
 constexpr ui::Rgb kOpcja = ui::rgb(215, 215, 215), kOpcjaWybrana = ui::rgb(255, 255, 255);
 constexpr ui::Rgb kDuzaZmiana = ui::rgb(255, 180, 80);  // a change of more than half
 
@@ -212,7 +212,7 @@ void redraw(const std::vector<int>& rows)
 
 void build_window()
 {
-    ui::Surface* s = changes::window_over_main(kOkno, "Zmiana cen", kSzerokosc, kWysokosc, kTlo);
+    ui::Surface* s = changes::window_over_main(kOkno, "Zmiana cen", kSzerokosc, kWysokosc, kBack);
     s->setWindowTitle(QString::fromUtf8("Zmiana cen - ") + QString::fromStdString(kat_ctx.firma + " " + kat_ctx.kasa));
 
     int y = 10;

@@ -33,9 +33,7 @@ const char* const kCoTexts[4] = {"Ceny bieżące", "Nowe ceny z datą", "VAT", "
 constexpr int kWidth = 940, kHeight = 660, kGap = 12;
 constexpr int kListW = 580, kListH = 270, kBoxH = 26;
 constexpr int kKeyW = 180, kKeyH = 40;
-constexpr ui::Rgb kBack = ui::rgb(170, 170, 170);
-constexpr ui::Rgb kRed = ui::rgb(200, 0, 0);
-constexpr ui::Rgb kGrey = ui::rgb(110, 110, 110);
+using namespace changes::palette;
 
 struct State {
     bool source_ok = false;
@@ -267,6 +265,8 @@ ui::Label& text(ui::Surface* s, const char* name, int index, int x, int y, int w
 }
 
 }  // namespace
+
+void reset_carry_window() { st = State{}; }
 
 bool przeniesienie_buduj()
 {

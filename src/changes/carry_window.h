@@ -31,4 +31,7 @@ std::string opis_przeniesienia();
 // What the last "Zastosuj" did.
 const std::vector<PrzeniesienieKasy>& wynik_przeniesienia();
 
+// The window closed and forgotten, as at the start.
+void reset_carry_window();
+
 }  // namespace changes

@@ -16,18 +16,21 @@ const char* const kWindow = "ekonflikt";
 const char* const kNote = "ekonflikt_opis";
 const char* const kKey = "ekonfliktkey";
 constexpr int kWidth = 900, kHeight = 300, kKeyW = 180, kKeyH = 40, kGap = 12;
-constexpr ui::Rgb kBack = ui::rgb(170, 170, 170);
+using namespace changes::palette;
 
 enum Answer { kMine = 0, kTheirs = 1, kCancel = 2 };  // the keys' indices
 
-QPointer<QTreeWidget> g_list;
-bool g_done = false;
-int g_answer = kCancel;
+struct State {
+    QPointer<QTreeWidget> list;
+    bool done = false;
+    int answer = kCancel;
+};
+State st;
 
 void answer(int a)
 {
-    g_answer = a;
-    g_done = true;
+    st.answer = a;
+    st.done = true;
     if (ui::Surface* s = ui::try_surface(kWindow)) s->hide();
 }
 
@@ -49,7 +52,7 @@ ui::Surface* build(const history::Conflict& c, size_t at, size_t of)
     QTreeWidgetItem* g = tree_group(t, row[0]);
     tree_line(g, {"Pole", "Było", "Ten komputer", "Inny komputer"}, ui::rgb(90, 90, 90));
     tree_line(g, {row[1], c.theirs.before, c.ours.after, c.theirs.after});
-    g_list = t;
+    st.list = t;
 
     const char* captions[] = {"Zostaw moją", "Weź z serwera", "Anuluj"};
     int x = kWidth - kGap;
@@ -70,26 +73,28 @@ ui::Surface* build(const history::Conflict& c, size_t at, size_t of)
 
 }  // namespace
 
+void reset_conflict_window() { st = State{}; }
+
 std::optional<std::vector<bool>> wybierz_w_konfliktach(const std::vector<history::Conflict>& konflikty)
 {
     std::vector<bool> out;
     for (size_t i = 0; i < konflikty.size(); ++i) {
-        g_done = false;
-        g_answer = kCancel;
+        st.done = false;
+        st.answer = kCancel;
         ui::Surface* s = build(konflikty[i], i, konflikty.size());
         if (ui::scripted()) {
             const int k = next_window_answer();
             if (k >= 0 && k <= 2) ui::click(kKey, k);
-            if (!g_done) answer(kCancel);
+            if (!st.done) answer(kCancel);
         } else {
-            show_and_wait(s, g_done);
+            show_and_wait(s, st.done);
         }
-        if (g_answer != kMine && g_answer != kTheirs) return std::nullopt;
-        out.push_back(g_answer == kTheirs);
+        if (st.answer != kMine && st.answer != kTheirs) return std::nullopt;
+        out.push_back(st.answer == kTheirs);
     }
     return out;
 }
 
-std::vector<std::string> wiersze_konfliktu() { return tree_lines(g_list); }
+std::vector<std::string> wiersze_konfliktu() { return tree_lines(st.list); }
 
 }  // namespace changes

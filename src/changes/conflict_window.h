@@ -16,4 +16,7 @@ std::optional<std::vector<bool>> wybierz_w_konfliktach(const std::vector<history
 // The last window's lines ("group" unindented, rows indented, cells joined by " | ").
 std::vector<std::string> wiersze_konfliktu();
 
+// The window closed and forgotten, as at the start.
+void reset_conflict_window();
+
 }  // namespace changes

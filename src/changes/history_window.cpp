@@ -19,7 +19,7 @@ namespace {
 const char* const kOkno = "ehistoria";
 // No wider than the main window, so that it fits over it.
 constexpr int kSzerokosc = 960, kWysokosc = 620;
-constexpr ui::Rgb kTlo = ui::rgb(170, 170, 170);
+using namespace changes::palette;
 constexpr ui::Rgb kZakladka = ui::rgb(200, 200, 200), kZakladkaAktywna = ui::rgb(255, 255, 255);
 
 // A few decoded versions kept while the list is browsed; a full catalogue is large.
@@ -134,7 +134,7 @@ void build_window()
 {
     auto& st = okno_historii;
     const std::string title = "Historia zmian - " + st.firma + " " + st.kasa;
-    ui::Surface* s = changes::window_over_main(kOkno, title, kSzerokosc, kWysokosc, kTlo);
+    ui::Surface* s = changes::window_over_main(kOkno, title, kSzerokosc, kWysokosc, kBack);
 
     ui::Label& head = ui::create_label(s, "htytul", 0, 10, 6, 700, 32, title);
     head.font = "arial";

@@ -28,7 +28,7 @@ const char* const kSum = "enz_suma";
 const char* const kKey = "enowyzestawkey";
 constexpr int kWidth = 560, kHeight = 560, kGap = 10, kKeyH = 40, kComponents = 8;
 constexpr int kSetMenus = 4;  // menus 0..3 hold the sets the editor prices freely
-constexpr ui::Rgb kBack = ui::rgb(170, 170, 170);
+using namespace changes::palette;
 
 struct NewSet {
     std::vector<int> sklad;
@@ -235,6 +235,8 @@ void save()
 }
 
 }  // namespace
+
+void reset_new_set_window() { g() = NewSet{}; }
 
 int wolne_miejsce_zestawu(int menu)
 {

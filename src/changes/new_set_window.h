@@ -22,3 +22,6 @@ int nowy_zestaw_menu();
 const std::vector<int>& nowy_zestaw_sklad();
 // The first free set position of menu m (0..3), or -1.
 int wolne_miejsce_zestawu(int menu);
+
+// The window closed and forgotten, as at the start.
+void reset_new_set_window();

@@ -26,7 +26,7 @@ namespace {
 
 const char* const kOkno = "ehistceny";
 constexpr int kSzerokosc = 800, kWysokosc = 460;
-constexpr ui::Rgb kTlo = ui::rgb(170, 170, 170);
+using namespace changes::palette;
 const QColor kKolorCeny(40, 60, 200), kKolorNowej(0, 150, 70);
 
 std::string cena_lub_brak(long long g) { return g > 0 ? history::price_text(g) : std::string("brak"); }
@@ -299,7 +299,7 @@ void historia_ceny(bool set, int number)
     }
 
     const std::string title = "Historia ceny - " + st.name;
-    ui::Surface* s = changes::window_over_main(kOkno, title, kSzerokosc, kWysokosc, kTlo);
+    ui::Surface* s = changes::window_over_main(kOkno, title, kSzerokosc, kWysokosc, kBack);
     ui::Label& head = ui::create_label(s, "hctytul", 0, 10, 8, 780, 32, title);
     head.font = "arial";
     head.font_size = 14;

@@ -31,7 +31,7 @@ constexpr int kGap = 10, kKeyH = 40;
 constexpr int kCheckW = 560, kCheckH = 460;
 constexpr int kPreviewW = 620, kPreviewH = 690;
 constexpr double kScale = 0.7;  // a page in the preview
-constexpr ui::Rgb kBack = ui::rgb(170, 170, 170);
+using namespace changes::palette;
 
 struct State {
     std::vector<tags::BrakPorcji> braki;
@@ -181,6 +181,8 @@ bool preview()
 }
 
 }  // namespace
+
+void reset_price_list_window() { st = State{}; }
 
 void drukuj_cennik_kasy()
 {

@@ -13,3 +13,6 @@ int strony_podgladu_cennika();
 // The preview's page `page` as painted there (tests).
 class QImage;
 QImage obraz_podgladu_cennika();
+
+// The window closed and forgotten, as at the start.
+void reset_price_list_window();

@@ -17,17 +17,17 @@ const char* const kKey = "eprzegladkey";
 const char* const kFont = "arial";
 constexpr int kWidth = 900, kHeight = 620, kColumns = 6;
 constexpr int kKeyW = 180, kKeyH = 40, kGap = 12;
-constexpr ui::Rgb kBack = ui::rgb(170, 170, 170);
-constexpr ui::Rgb kRed = ui::rgb(200, 0, 0);
-constexpr ui::Rgb kOrange = ui::rgb(215, 110, 0);
-constexpr ui::Rgb kCaptions = ui::rgb(90, 90, 90);
+using namespace changes::palette;
 
-QPointer<QTreeWidget> g_list;
-std::vector<Przycisk> g_buttons;
-bool g_blocked = false;
-bool g_done = false;
-Wynik g_result = Wynik::Anuluj;
-Wynik g_escape = Wynik::Anuluj;
+struct State {
+    QPointer<QTreeWidget> list;
+    std::vector<Przycisk> buttons;
+    bool blocked = false;
+    bool done = false;
+    Wynik result = Wynik::Anuluj;
+    Wynik escape = Wynik::Anuluj;
+};
+State st;
 
 void captions(QTreeWidgetItem* parent, const std::vector<std::string>& cells)
 {
@@ -111,20 +111,20 @@ void fill(QTreeWidget* t, const history::Review& r)
 
 void answer(Wynik w)
 {
-    g_result = w;
-    g_done = true;
+    st.result = w;
+    st.done = true;
     if (ui::Surface* s = ui::try_surface(kWindow)) s->hide();
 }
 
 void press(int index)
 {
-    if (index < 0 || index >= int(g_buttons.size())) {
-        answer(g_escape);
+    if (index < 0 || index >= int(st.buttons.size())) {
+        answer(st.escape);
         return;
     }
     ui::Label* l = ui::find_label(kKey, index);
     if (!l || !l->enabled) return;
-    answer(g_buttons[index].wynik);
+    answer(st.buttons[index].wynik);
 }
 
 ui::Surface* build(const std::string& tytul, const std::string& opis, const history::Review& r)
@@ -146,13 +146,13 @@ ui::Surface* build(const std::string& tytul, const std::string& opis, const hist
         line_tree(s, kWindow, kGap, 50, kWidth - 2 * kGap, kHeight - 50 - kKeyH - 2 * kGap, kColumns, widths);
     fill(t, r);
     fit_columns(t, widths);
-    g_list = t;
+    st.list = t;
 
     int x = kWidth - kGap;
-    for (int i = int(g_buttons.size()) - 1; i >= 0; --i) {
+    for (int i = int(st.buttons.size()) - 1; i >= 0; --i) {
         x -= kKeyW;
-        bool enabled = !(g_blocked && g_buttons[i].wstrzymany_przez_odmowe);
-        ui::Label& k = ui::create_label(s, kKey, i, x, kHeight - kGap - kKeyH, kKeyW, kKeyH, g_buttons[i].napis);
+        bool enabled = !(st.blocked && st.buttons[i].wstrzymany_przez_odmowe);
+        ui::Label& k = ui::create_label(s, kKey, i, x, kHeight - kGap - kKeyH, kKeyW, kKeyH, st.buttons[i].napis);
         key_look(k, enabled, i == 0);
         x -= kGap;
     }
@@ -160,12 +160,14 @@ ui::Surface* build(const std::string& tytul, const std::string& opis, const hist
         if (button == 1) press(index);
     });
     ui::on_key_down(kWindow, [](int, int key, int) {
-        if (key == 27) answer(g_escape);
+        if (key == 27) answer(st.escape);
     });
     return s;
 }
 
 }  // namespace
+
+void reset_review_window() { st = State{}; }
 
 std::vector<Przycisk> przyciski_wysylki()
 {
@@ -175,24 +177,24 @@ std::vector<Przycisk> przyciski_wysylki()
 Wynik pokaz_przeglad(const std::string& tytul, const std::string& opis, const history::Review& r,
                      const std::vector<Przycisk>& przyciski, Wynik po_escape)
 {
-    g_buttons = przyciski;
-    g_blocked = r.refused();
-    g_escape = po_escape;
-    g_done = false;
-    g_result = po_escape;
+    st.buttons = przyciski;
+    st.blocked = r.refused();
+    st.escape = po_escape;
+    st.done = false;
+    st.result = po_escape;
     ui::Surface* s = build(tytul, opis, r);
 
     if (ui::scripted()) {
         const int k = next_window_answer();
         ui::click(kKey, k);
-        if (!g_done) answer(g_escape);
-        return g_result;
+        if (!st.done) answer(st.escape);
+        return st.result;
     }
-    show_and_wait(s, g_done);
-    return g_done ? g_result : g_escape;
+    show_and_wait(s, st.done);
+    return st.done ? st.result : st.escape;
 }
 
-QTreeWidget* lista_przegladu() { return g_list; }
+QTreeWidget* lista_przegladu() { return st.list; }
 
 PromotionWords& promotion_words()
 {
@@ -200,6 +202,6 @@ PromotionWords& promotion_words()
     return words;
 }
 
-std::vector<std::string> wiersze_przegladu() { return tree_lines(g_list); }
+std::vector<std::string> wiersze_przegladu() { return tree_lines(st.list); }
 
 }  // namespace changes

@@ -41,4 +41,7 @@ using PromotionWords =
     std::function<std::vector<std::array<std::string, 3>>(const std::string& before, const std::string& after)>;
 PromotionWords& promotion_words();
 
+// The window closed and forgotten, as at the start.
+void reset_review_window();
+
 }  // namespace changes

@@ -19,7 +19,7 @@ const char* const kList = "eszukaj_lista";
 const char* const kNote = "eszukaj_wynik";
 const char* const kKey = "eszukajkey";
 constexpr int kWidth = 640, kHeight = 540, kGap = 10, kRows = 15, kRowH = 24, kKeyH = 40;
-constexpr ui::Rgb kBack = ui::rgb(170, 170, 170);
+using namespace changes::palette;
 
 struct Search {
     szukanie::Indeks indeks;
@@ -131,6 +131,8 @@ void open(std::function<void(szukanie::Pozycja)> wybrano, bool produkty, const s
 }
 
 }  // namespace
+
+void reset_search_window() { g() = Search{}; }
 
 void szukaj_otworz() { open(nullptr, false, "Przejdź"); }
 

@@ -27,3 +27,6 @@ void eszukajkey_Click(int index);
 // What the list shows now, and the row chosen (-1 none).
 const std::vector<szukanie::Pozycja>& szukaj_wyniki();
 int szukaj_wybrany();
+
+// The window closed and forgotten, as at the start.
+void reset_search_window();

@@ -15,23 +15,28 @@ const char* const kWindow = "epodsumowanie";
 const char* const kKey = "epodsumowaniekey";
 const char* const kFont = "arial";
 constexpr int kWidth = 760, kHeight = 420, kGap = 12, kKeyW = 180, kKeyH = 40;
-constexpr ui::Rgb kBack = ui::rgb(170, 170, 170);
+using namespace changes::palette;
 
-QPointer<QTreeWidget> g_list;
-bool g_done = false;
+struct State {
+    QPointer<QTreeWidget> list;
+    bool done = false;
+};
+State st;
 
 void close_window()
 {
-    g_done = true;
+    st.done = true;
     if (ui::Surface* s = ui::try_surface(kWindow)) s->hide();
 }
 
 }  // namespace
 
+void reset_summary_window() { st = State{}; }
+
 void pokaz_podsumowanie(const std::string& tytul, const std::string& opis,
                         const std::vector<std::vector<std::string>>& wiersze)
 {
-    g_done = false;
+    st.done = false;
     ui::Surface* s = ui::create_window(kWindow, 0, tytul, 0, 0, kWidth, kHeight, kBack);
     s->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     s->setWindowModality(Qt::ApplicationModal);
@@ -52,7 +57,7 @@ void pokaz_podsumowanie(const std::string& tytul, const std::string& opis,
         auto* r = new QTreeWidgetItem(t, l);
         for (int i = 0; i < r->columnCount(); ++i) r->setToolTip(i, r->text(i));
     }
-    g_list = t;
+    st.list = t;
 
     ui::Label& k = ui::create_label(s, kKey, 0, kWidth - kGap - kKeyW, kHeight - kGap - kKeyH, kKeyW, kKeyH, "Zamknij");
     key_look(k, true, true);
@@ -64,9 +69,9 @@ void pokaz_podsumowanie(const std::string& tytul, const std::string& opis,
     });
     if (ui::scripted()) return;
 
-    show_and_wait(s, g_done);
+    show_and_wait(s, st.done);
 }
 
-std::vector<std::string> wiersze_podsumowania() { return tree_lines(g_list); }
+std::vector<std::string> wiersze_podsumowania() { return tree_lines(st.list); }
 
 }  // namespace changes

@@ -13,4 +13,7 @@ void pokaz_podsumowanie(const std::string& tytul, const std::string& opis,
 // The lines last shown, cells joined by " | " (tests).
 std::vector<std::string> wiersze_podsumowania();
 
+// The window closed and forgotten, as at the start.
+void reset_summary_window();
+
 }  // namespace changes

@@ -24,46 +24,49 @@ const char* const kKey = "ezmienionekey";
 const char* const kCalendar = "ezmienione_data";
 const char* const kFont = "arial";
 constexpr int kWidth = 560, kHeight = 560, kGap = 10, kKeyH = 40;
-constexpr ui::Rgb kBack = ui::rgb(170, 170, 170);
+using namespace changes::palette;
 
-std::vector<history::ChangedTag> g_tags;
-std::vector<char> g_ticked;  // by entry of g_tags: printed or saved
-std::string g_note;
-bool g_filling = false;      // the list is being filled: its tick signals are not the operator's
+struct State {
+    std::vector<history::ChangedTag> tags;
+    std::vector<char> ticked;  // by entry of tags: printed or saved
+    std::string note;
+    bool filling = false;      // the list is being filled: its tick signals are not the operator's
+};
+State st;
 
-int ticked_count() { return int(std::count(g_ticked.begin(), g_ticked.end(), 1)); }
+int ticked_count() { return int(std::count(st.ticked.begin(), st.ticked.end(), 1)); }
 
 void show_count()
 {
     ui::Label& l = ui::label(kNote);
-    l.caption = g_note + "\r\nZmienione cenówki: " + std::to_string(g_tags.size()) + ", do druku: " +
+    l.caption = st.note + "\r\nZmienione cenówki: " + std::to_string(st.tags.size()) + ", do druku: " +
                 std::to_string(ticked_count());
     l.touch();
     ui::Label& k = ui::label(kKey, 4);
-    k.caption = ticked_count() == int(g_tags.size()) && !g_tags.empty() ? "Odznacz wszystkie" : "Zaznacz wszystkie";
+    k.caption = ticked_count() == int(st.tags.size()) && !st.tags.empty() ? "Odznacz wszystkie" : "Zaznacz wszystkie";
     k.touch();
 }
 
 void fill_list()
 {
     QListWidget& list = ui::list_box(kList);
-    g_filling = true;
+    st.filling = true;
     list.clear();
-    for (size_t i = 0; i < g_tags.size(); ++i) {
-        auto* item = new QListWidgetItem(QString::fromStdString(history::tag_line(g_tags[i])), &list);
+    for (size_t i = 0; i < st.tags.size(); ++i) {
+        auto* item = new QListWidgetItem(QString::fromStdString(history::tag_line(st.tags[i])), &list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(g_ticked[i] ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(st.ticked[i] ? Qt::Checked : Qt::Unchecked);
     }
-    g_filling = false;
+    st.filling = false;
     show_count();
 }
 
 // An item the search picked joins the list ticked; one listed already is ticked.
 void add_picked(szukanie::Pozycja p)
 {
-    for (size_t i = 0; i < g_tags.size(); ++i)
-        if (g_tags[i].set == p.zestaw && g_tags[i].number == p.numer) {
-            g_ticked[i] = 1;
+    for (size_t i = 0; i < st.tags.size(); ++i)
+        if (st.tags[i].set == p.zestaw && st.tags[i].number == p.numer) {
+            st.ticked[i] = 1;
             fill_list();
             return;
         }
@@ -73,8 +76,8 @@ void add_picked(szukanie::Pozycja p)
     t.name = szukanie::nazwa(kat, p);
     t.price = szukanie::cena_grosze(kat, p);
     t.new_price = szukanie::nowa_grosze(kat, p);
-    g_tags.push_back(t);
-    g_ticked.push_back(1);
+    st.tags.push_back(t);
+    st.ticked.push_back(1);
     fill_list();
 }
 
@@ -111,8 +114,8 @@ ui::Surface* window()
     list->setUniformItemSizes(true);
     QObject::connect(list, &QListWidget::itemChanged, list, [list](QListWidgetItem* item) {
         const int r = list->row(item);
-        if (g_filling || r < 0 || r >= int(g_ticked.size())) return;
-        g_ticked[size_t(r)] = item->checkState() == Qt::Checked ? 1 : 0;
+        if (st.filling || r < 0 || r >= int(st.ticked.size())) return;
+        st.ticked[size_t(r)] = item->checkState() == Qt::Checked ? 1 : 0;
         show_count();
     });
     const char* captions[] = {"Drukuj", "Zapisz", "Zmienione od ...", "Zamknij", "Odznacz wszystkie",
@@ -138,8 +141,8 @@ ui::Surface* window()
 void show(const std::string& note)
 {
     ui::Surface* s = window();
-    g_note = note;
-    g_ticked.assign(g_tags.size(), 1);
+    st.note = note;
+    st.ticked.assign(st.tags.size(), 1);
     fill_list();
     ui::calendar(kCalendar).hide();
     if (ui::scripted()) return;
@@ -157,16 +160,16 @@ void list_against(const history::Snapshot* before, const std::string& note)
         komunikat_wynik("Nie można odczytać cennika kasy");
         return;
     }
-    g_tags = history::changed_tags(before, *now);
+    st.tags = history::changed_tags(before, *now);
     show(note);
 }
 
 std::vector<tags::Pieces> pages()
 {
     std::vector<tags::Pieces> out;
-    for (size_t i = 0; i < g_tags.size(); ++i) {
-        if (!g_ticked[i]) continue;
-        const history::ChangedTag& t = g_tags[i];
+    for (size_t i = 0; i < st.tags.size(); ++i) {
+        if (!st.ticked[i]) continue;
+        const history::ChangedTag& t = st.tags[i];
         out.push_back(t.set ? tags::set_tag_pieces(kat, t.number) : tags::item_tag_pieces(kat, t.number));
     }
     return out;
@@ -174,7 +177,9 @@ std::vector<tags::Pieces> pages()
 
 }  // namespace
 
-const std::vector<history::ChangedTag>& zmienione_cenowki() { return g_tags; }
+void reset_tags_window() { st = State{}; }
+
+const std::vector<history::ChangedTag>& zmienione_cenowki() { return st.tags; }
 
 std::string plik_zmienionych(core::Day day)
 {
@@ -189,7 +194,7 @@ void drukuj_zmienione()
     }
     long long id = historia.store.is_open() ? historia.store.last_sent(kat_ctx.firma, kat_ctx.kasa) : 0;
     if (id == 0) {
-        g_tags.clear();
+        st.tags.clear();
         list_against(nullptr, "Brak wersji wysłanej do kasy - wszystkie pozycje; wybierz \"Zmienione od ...\"");
         return;
     }
@@ -229,7 +234,7 @@ void ezmienionekey_Click(int index)
 {
     switch (index) {
     case 0: {
-        if (g_tags.empty()) {
+        if (st.tags.empty()) {
             komunikat_wynik("Brak zmienionych cenówek");
             return;
         }
@@ -243,7 +248,7 @@ void ezmienionekey_Click(int index)
         return;
     }
     case 1: {
-        if (g_tags.empty()) {
+        if (st.tags.empty()) {
             komunikat_wynik("Brak zmienionych cenówek");
             return;
         }
@@ -271,8 +276,8 @@ void ezmienionekey_Click(int index)
         if (ui::Surface* s = ui::try_surface(kWindow)) s->hide();
         return;
     case 4: {
-        const char on = ticked_count() == int(g_tags.size()) ? 0 : 1;
-        std::fill(g_ticked.begin(), g_ticked.end(), on);
+        const char on = ticked_count() == int(st.tags.size()) ? 0 : 1;
+        std::fill(st.ticked.begin(), st.ticked.end(), on);
         fill_list();
         return;
     }

@@ -21,3 +21,6 @@ void ezmienionekey_Click(int index);
 const std::vector<history::ChangedTag>& zmienione_cenowki();
 // "cenowki-zmienione-YYYY-MM-DD.rtf" in the desktop folder.
 std::string plik_zmienionych(core::Day day);
+
+// The window closed and forgotten, as at the start.
+void reset_tags_window();
