@@ -28,7 +28,9 @@ const char* const kKasa = "eprzenies_kasa";
 const char* const kCo = "eprzenies_co";
 const char* const kKey = "eprzenieskey";
 const char* const kFont = "arial";
-const char* const kCoTexts[4] = {"Ceny bieżące", "Nowe ceny z datą", "VAT", "Nazwy"};
+// The fifth is none of the register's files: the items' descriptions in the history.
+constexpr int kChoices = 5;
+const char* const kCoTexts[kChoices] = {"Ceny bieżące", "Nowe ceny z datą", "VAT", "Nazwy", "Porcje i alergeny"};
 // No larger than the main window, so that it fits over it.
 constexpr int kWidth = 940, kHeight = 660, kGap = 12;
 constexpr int kListW = 580, kListH = 270, kBoxH = 26;
@@ -42,6 +44,7 @@ struct State {
     std::vector<int> others;  // entries of einit.inf, the current one left out
     std::array<bool, kMaxKasy + 1> ticked{};
     history::CarryWhat what;
+    bool opisy = false;  // the items' descriptions too
     bool done = false;
     bool applied = false;
     std::vector<PrzeniesienieKasy> result;
@@ -145,11 +148,11 @@ void refresh_controls()
     const bool open = st.source_ok && !st.applied;
     for (int e : st.others)
         if (ui::Label* l = ui::find_label(kKasa, e)) box_look(*l, st.ticked[size_t(e)], open);
-    const bool what[4] = {st.what.current_prices, st.what.new_prices, st.what.vat, st.what.names};
-    for (int i = 0; i < 4; ++i)
+    const bool what[kChoices] = {st.what.current_prices, st.what.new_prices, st.what.vat, st.what.names, st.opisy};
+    for (int i = 0; i < kChoices; ++i)
         if (ui::Label* l = ui::find_label(kCo, i)) box_look(*l, what[i], open);
     if (ui::Label* k = ui::find_label(kKey, 0)) {
-        key_look(*k, open && any_ticked() && st.what.any(), true);
+        key_look(*k, open && any_ticked() && (st.what.any() || st.opisy), true);
         k->visible = !st.applied;
         k->touch();
     }
@@ -200,15 +203,40 @@ void fill_report()
     fit_columns(t);
 }
 
+// The source's item descriptions to the target's items of the same number and name, as its
+// working files now hold them; the count carried, -1 when the target cannot be read.
+int carry_descriptions(const history::CarryTarget& target)
+{
+    auto p = core::read_file(target.produkty);
+    auto m = core::read_file(target.menu);
+    if (!p || !m) return -1;
+    const history::Snapshot there = history::snapshot_of_files(*p, *m);
+    int n = 0;
+    const OpisyPozycji opisy = opisy_kasy();
+    for (const history::Entry& e : there.entries) {
+        if (e.set) continue;
+        auto o = opisy.find(e.number);
+        if (o == opisy.end() || kat.items[size_t(e.number)].name != e.name) continue;
+        if (historia.store.set_description(target.firma, target.kasa, e.number, e.name, o->second)) ++n;
+    }
+    return n;
+}
+
 void apply()
 {
     st.result.clear();
     for (int e : st.others) {
         if (!st.ticked[size_t(e)]) continue;
         const history::CarryTarget target = target_of(e);
-        history::CarryOutcome o = history::carry_to(st.source, st.what, target, true, &historia.store);
+        history::CarryOutcome o;
+        if (st.what.any()) o = history::carry_to(st.source, st.what, target, true, &historia.store);
         PrzeniesienieKasy r{target.firma, target.kasa, o.written,
                             o.error.empty() ? history::carry_summary(o.result) : o.error};
+        if (st.opisy && o.error.empty()) {
+            const int n = carry_descriptions(target);
+            const std::string said = n < 0 ? "opisów nie przeniesiono" : "opisy pozycji: " + std::to_string(n);
+            r.opis = st.what.any() ? r.opis + ", " + said : said;
+        }
         zapisz_debug("Przeniesienie zmian z " + kat_ctx.firma + " " + kat_ctx.kasa + " do " + register_name(e) + ": " +
                      r.opis);
         st.result.push_back(std::move(r));
@@ -247,8 +275,8 @@ void toggle_what(int index)
 {
     ui::Label* l = ui::find_label(kCo, index);
     if (!l || !l->enabled) return;
-    bool* what[4] = {&st.what.current_prices, &st.what.new_prices, &st.what.vat, &st.what.names};
-    if (index < 0 || index > 3) return;
+    bool* what[kChoices] = {&st.what.current_prices, &st.what.new_prices, &st.what.vat, &st.what.names, &st.opisy};
+    if (index < 0 || index >= kChoices) return;
     *what[index] = !*what[index];
     refresh();
 }
@@ -308,7 +336,7 @@ bool przeniesienie_buduj()
     y += kGap;
     text(s, kCaption, 1, rx, y, rw, 30, "Co przenieść:", true);
     y += 32;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kChoices; ++i) {
         ui::Label& l = text(s, kCo, i, rx, y, rw, kBoxH, "", false);
         l.tag = kCoTexts[i];
         y += kBoxH;

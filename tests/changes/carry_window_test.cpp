@@ -114,8 +114,8 @@ TEST_F(CarryWindow, PreviewThenApplyToTheTickedRegisters)
     EXPECT_EQ(ui::label("eprzenies_kasa", 2).caption, "☑ Smakosz Kasa2");
     EXPECT_EQ(ui::label("eprzenies_kasa", 3).caption, "☐ Inna Kasa3");
     EXPECT_FALSE(ui::try_label("eprzenies_kasa", 1));
-    const Strings what = {"☑ Ceny bieżące", "☑ Nowe ceny z datą", "☐ VAT", "☐ Nazwy"};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(ui::label("eprzenies_co", i).caption, what[size_t(i)]);
+    const Strings what = {"☑ Ceny bieżące", "☑ Nowe ceny z datą", "☐ VAT", "☐ Nazwy", "☐ Porcje i alergeny"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ui::label("eprzenies_co", i).caption, what[size_t(i)]);
     const Strings preview = changes::wiersze_podgladu_przeniesienia();
     ASSERT_FALSE(preview.empty());
     EXPECT_EQ(preview[0], "Smakosz Kasa2: zmieniono 4 pozycje, pominięto 1 pozycję") << testing::PrintToString(preview);
@@ -152,6 +152,27 @@ TEST_F(CarryWindow, PreviewThenApplyToTheTickedRegisters)
     EXPECT_EQ(k3->items[24].new_price, 1380);
     EXPECT_EQ(historia.store.versions("Smakosz", "Kasa2").at(0).rodzaj, "przeniesienie");
     EXPECT_EQ(historia.store.versions("Inna", "Kasa3").at(0).rodzaj, "przeniesienie");
+}
+
+// The descriptions alone: each ticked register's item of the same number and name gets the
+// source's; the renamed one none; the register's files stay as they were.
+TEST_F(CarryWindow, DescriptionsGoToItemsOfTheSameNumberAndName)
+{
+    ASSERT_TRUE(zapisz_opis_pozycji(20, {"300 ml", 1u << 2, "Zakwas"}));
+    ASSERT_TRUE(zapisz_opis_pozycji(22, {"250 ml", 0, ""}));
+    edit();
+    const std::string before2 = get(kProdukty2);
+    ASSERT_TRUE(changes::przeniesienie_buduj());
+    for (int i : {0, 1, 4}) ui::click("eprzenies_co", i);
+    EXPECT_EQ(ui::label("eprzenies_co", 4).caption, "☑ Porcje i alergeny");
+    EXPECT_TRUE(ui::label("eprzenieskey", 0).enabled);
+    ui::click("eprzenieskey", 0);
+    const auto& r = changes::wynik_przeniesienia();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].opis, "opisy pozycji: 1");
+    EXPECT_EQ(get(kProdukty2), before2);
+    const OpisyPozycji there = historia.store.descriptions("Smakosz", "Kasa2");
+    EXPECT_EQ(there, (OpisyPozycji{{20, {"300 ml", 1u << 2, "Zakwas"}}}));
 }
 
 // Without changes since the export, or never sent, nothing can be carried and it says so.
