@@ -36,6 +36,7 @@ struct Sesja {
     // listing too long); empty when it got in or failed otherwise.
     std::string powod_logowania;
     int znaleziono = 0;           // the last lookup: 0 not found, 1 file, 2 folder
+    std::string komunikat;        // the operation's last word to the operator, for its hand-over row
     bool ok() const { return bledy == 0; }
     // A failed step of the operation's own; the first one with words names it.
     void nieudane(const std::string& words);

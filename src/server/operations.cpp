@@ -51,33 +51,31 @@ namespace {
 
 const char* const kPlikStatusu = "aktualizacja.baz";
 
-std::string last_strip;  // the operation's last word to the operator, for its hand-over row
-
-// Progress and results of the operations go to one strip over the list.
-void strip(const std::string& text)
+// Progress and results of the operations go to one strip over the list; the session keeps
+// the last one for the operation's hand-over row.
+void strip(Sesja& s, const std::string& text)
 {
-    last_strip = text;
+    s.komunikat = text;
     komunikat_xy(text, 250, 250, 500, 100);
 }
 
 // One hand-over row per server operation, written when it ends: ok only when it got that
-// far, with the operator's last message.
+// far, with its own text or else the session's last message to the operator.
 struct HandoverRow {
     const char* operacja;
+    const Sesja& sesja;
     bool ok = false;
     bool pominieto = false;
     long long wersja = 0;
     std::string tekst;
-    explicit HandoverRow(const char* op) : operacja(op)
-    {
-        last_strip.clear();
-        nowe_przekazanie();
-    }
+    HandoverRow(const char* op, const Sesja& s) : operacja(op), sesja(s) { nowe_przekazanie(); }
     ~HandoverRow()
     {
         const char* wynik = ok ? history::kOk : pominieto ? history::kPominieto : history::kBlad;
-        zapisz_przekazanie_wynik(operacja, wynik, tekst.empty() ? last_strip : tekst, wersja);
+        zapisz_przekazanie_wynik(operacja, wynik, tekst.empty() ? sesja.komunikat : tekst, wersja);
     }
+    HandoverRow(const HandoverRow&) = delete;
+    HandoverRow& operator=(const HandoverRow&) = delete;
 };
 
 void finish(Sesja& s)
@@ -118,7 +116,7 @@ bool refuse_other_register(Sesja& s)
 {
     if (loaded_register_current()) return false;
     zapisz_debug("Serwer: wczytane pliki nie należą do bieżącej kasy");
-    strip("Nie jesteś zalogowany");
+    strip(s, "Nie jesteś zalogowany");
     finish(s);
     return true;
 }
@@ -129,7 +127,7 @@ bool logged_in(Sesja& s)
     int level = -1;
     sprawdz_serwer(s, level);
     if (level == 5) return true;
-    strip(s.powod_odmowy("Nie jesteś zalogowany"));
+    strip(s, s.powod_odmowy("Nie jesteś zalogowany"));
     finish(s);
     return false;
 }
@@ -142,7 +140,7 @@ bool no_other_computer(Sesja& s, HandoverRow& row)
     if (k.dalej) return true;
     row.pominieto = k.pominieto;
     row.tekst = k.powod;
-    strip(k.komunikat.empty() ? k.powod : k.komunikat);
+    strip(s, k.komunikat.empty() ? k.powod : k.komunikat);
     finish(s);
     return false;
 }
@@ -151,7 +149,7 @@ bool save(Sesja& s, WriteMode mode)
 {
     if (zapisz_katalog(mode)) return true;
     zapisz_debug(std::string("Zapis katalogu (") + write_mode_word(mode) + ") nieudany");
-    strip("Zapis nieudany");
+    strip(s, "Zapis nieudany");
     finish(s);
     return false;
 }
@@ -163,13 +161,13 @@ bool sets_priced_wrong()
     return true;
 }
 
-void report_transfer(const Sesja& s, const char* ok, const char* failed)
+void report_transfer(Sesja& s, const char* ok, const char* failed)
 {
     if (const core::Result r = s.wynik(); !r) {
         komunikat_wynik(r.reason.empty() ? "Brak pliku" : r.reason);
-        strip(failed);
+        strip(s, failed);
     } else {
-        strip(ok);
+        strip(s, ok);
     }
 }
 
@@ -311,8 +309,8 @@ bool przenies_date(std::string_view b, std::string& out)
 
 void zapisz_na_serwerze()
 {
-    HandoverRow row(history::kZapisNaSerwerze);
     Sesja s;
+    HandoverRow row(history::kZapisNaSerwerze, s);
     if (refuse_other_register(s)) return;
     if (!save(s, WriteMode::Edit)) return;
     if (!logged_in(s)) return;
@@ -327,9 +325,9 @@ void zapisz_na_serwerze()
 
 void pobierz_z_serwera()
 {
-    HandoverRow row(history::kPobranie);
     Sesja s;
-    strip("Odczyt z serwer...");
+    HandoverRow row(history::kPobranie, s);
+    strip(s, "Odczyt z serwer...");
     if (!loaded_register_current()) {
         refuse_other_register(s);
         return;
@@ -337,7 +335,7 @@ void pobierz_z_serwera()
     int level = -1;
     sprawdz_serwer(s, level);
     if (level != 5) {
-        strip(s.powod_odmowy("Nie jesteś zalogowany"));
+        strip(s, s.powod_odmowy("Nie jesteś zalogowany"));
     } else {
         const std::string names[2] = {kat_ctx.plik_produkty, kat_ctx.plik_menu};
         for (const auto& n : names) {
@@ -383,7 +381,7 @@ void pobierz_z_serwera()
         for (const auto& n : names)
             if (local_exists(fetched_name(n))) core::remove_file(local_path(fetched_name(n)));
         if (!shown.empty()) {
-            strip(shown);
+            strip(s, shown);
         } else {
             if (!both && s.ok()) ++s.bledy;
             report_transfer(s, "Odczyt udany", "Odczyt nieudany");
@@ -418,7 +416,7 @@ void export_prices(Sesja& s, HandoverRow& row)
         row.tekst = "Ustaw datę nowych cen";
         return;
     }
-    strip("Export cen do kasy...");
+    strip(s, "Export cen do kasy...");
     if (refuse_other_register(s)) return;
     if (!save(s, WriteMode::Edit) || !save(s, WriteMode::Fix)) return;
     if (!logged_in(s)) return;
@@ -452,18 +450,18 @@ void export_prices(Sesja& s, HandoverRow& row)
 
 bool eksportuj_ceny_bez_przegladu(std::string* powod, bool* pominieto)
 {
-    HandoverRow row(history::kEksport);
     Sesja s;
+    HandoverRow row(history::kEksport, s);
     export_prices(s, row);
     if (pominieto) *pominieto = !row.ok && row.pominieto;
-    if (powod && !row.ok) *powod = !row.tekst.empty() ? row.tekst : !s.powod.empty() ? s.powod : last_strip;
+    if (powod && !row.ok) *powod = !row.tekst.empty() ? row.tekst : !s.powod.empty() ? s.powod : s.komunikat;
     return row.ok;
 }
 
 void zatwierdz_nowe_ceny()
 {
-    HandoverRow row(history::kZatwierdzenie);
     Sesja s;
+    HandoverRow row(history::kZatwierdzenie, s);
     if (sets_priced_wrong()) {
         row.tekst = "Błędna cena zestawu.";
         return;
