@@ -6,7 +6,7 @@ set(pkg_out ${CMAKE_BINARY_DIR}/packaging)
 # Manual pages and the changelog go into the package compressed, without a time stamp, so the
 # same sources give the same bytes.
 set(pkg_gz)
-foreach(f taryfik.1 odnowik.1 changelog)
+foreach(f taryfik.1 odnowik.1 taryfik.pl.1 odnowik.pl.1 changelog)
   add_custom_command(OUTPUT ${pkg_out}/${f}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${pkg_out}
     COMMAND sh -c "gzip -9nc '${pkg}/${f}' > '${pkg_out}/${f}.gz'"
@@ -22,6 +22,12 @@ install(TARGETS taryfik odnowik RUNTIME DESTINATION bin)
 install(FILES ${pkg}/taryfik.desktop DESTINATION share/applications)
 install(FILES ${pkg}/taryfik.svg DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${pkg_out}/taryfik.1.gz ${pkg_out}/odnowik.1.gz DESTINATION share/man/man1)
+install(FILES ${pkg_out}/taryfik.pl.1.gz DESTINATION share/man/pl/man1 RENAME taryfik.1.gz)
+install(FILES ${pkg_out}/odnowik.pl.1.gz DESTINATION share/man/pl/man1 RENAME odnowik.1.gz)
+install(FILES ${pkg}/taryfik.metainfo.xml DESTINATION share/metainfo RENAME com.example.taryfik.metainfo.xml)
+# The operator's manual; the program opens it from here when installed.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/podrecznik/ DESTINATION share/doc/taryfik/podrecznik
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(FILES ${pkg}/copyright DESTINATION share/doc/taryfik)
 install(FILES ${pkg_out}/changelog.gz DESTINATION share/doc/taryfik)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/demo/ DESTINATION share/taryfik/demo
