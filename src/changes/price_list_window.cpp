@@ -12,6 +12,7 @@
 #include "changes/modal.h"
 #include "core/dates.h"
 #include "editing/row_clicks.h"
+#include "editing/side_panel.h"
 #include "tags/documents.h"
 #include "tags/price_list.h"
 #include "ui/ui.h"
@@ -107,11 +108,13 @@ void add_keys(ui::Surface* s, const char* key, int width, const std::vector<cons
     }
 }
 
-// The item's row in the main list made current, with its side panel; a set's row when the
+// The item's row in the main list made current, with its side panel (in editing mode); a set's row when the
 // item has none of its own (a component the list shows only in its set).
 void go_to(const tags::BrakPorcji& b)
 {
     if (!item_exists(b.nr)) return;
+    // The portion is typed in the side panel, which printing mode covers.
+    if (kat_ctx.tryb_widoku == ViewMode::Printing) ustaw_tryb(ViewMode::Editing);
     emeni_Click(kat.items[size_t(b.nr)].category + 2);
     if (int position = item_position(b.nr); position > 0) {
         pokaz_wybor(position);

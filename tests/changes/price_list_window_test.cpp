@@ -11,6 +11,7 @@
 #include "core/dates.h"
 #include "history/store.h"
 #include "tags/price_list.h"
+#include "editing/side_panel.h"
 #include "window/build.h"
 
 namespace {
@@ -83,8 +84,10 @@ TEST_F(PriceListWindow, TheCheckNamesWhatLacksAPortionAndPrintingAsksFirst)
 TEST_F(PriceListWindow, FillInLeadsToTheItemAndAFullListAsksNothing)
 {
     auto& s = ui::script();
-    s.window_answers = {0};  // "Uzupełnij" on the first line
+    s.window_answers = {0};  // "Uzupełnij" on the first line, from printing mode
+    ustaw_tryb(ViewMode::Printing);
     drukuj_cennik_kasy();
+    EXPECT_EQ(kat_ctx.tryb_widoku, ViewMode::Editing);
     EXPECT_EQ(lista.biezaca_kategoria, kat.items[size_t(first_.nr)].category + 2);
     ASSERT_GT(lista.biezacy_wiersz, 0);
     EXPECT_EQ(control_item(row_control(lista.biezacy_wiersz)), first_.nr);
