@@ -188,6 +188,9 @@ const Tip kTips[] = {
     {"zzastosuj", -1, "Kliknij, aby zmienić ceny wszystkich wybranych pozycji (można to cofnąć)."},
     {"zanuluj", -1, "Kliknij lub Esc, aby zamknąć okno bez zmian."},
     {"powiazanie", -1, "Kliknij, aby wybrać, z czego zestaw bierze swoją cenę."},
+    {"enz_rodzaj", -1, "Kliknij, aby wybrać, jak liczy się cena zestawu (własna, z rabatem od składników...)."},
+    {"enz_menu", -1, "Kliknij, aby wybrać menu kasy, w którym zestaw dostanie pierwsze wolne miejsce."},
+    {"enz_sklad", -1, "Kliknij, aby wybrać składnik; kółko przewija listę."},
     {"ptak", -1, "Kliknij, aby odpowiedzieć TAK."},
     {"pnie", -1, "Kliknij, aby odpowiedzieć NIE."},
     {"eprzenies_kasa", -1, "Kliknij, aby zaznaczyć lub odznaczyć tę kasę."},
@@ -213,6 +216,10 @@ const Tip kKeys[] = {
     {"Weź z serwera", -1, "Kliknij, aby wziąć wartość zapisaną przez inny komputer."},
     {"Scal", -1, "Kliknij, aby połączyć zmiany obu komputerów."},
     {"Wyślij mimo to", -1, "Kliknij, aby wysłać swoją wersję, zastępując zmiany innego komputera."},
+    {"Dodaj składnik...", -1, "Kliknij, aby wyszukać i dodać składnik zestawu."},
+    {"Usuń składnik", -1, "Kliknij, aby usunąć wybrany składnik z zestawu."},
+    {"Uzupełnij", -1, "Kliknij, aby wpisać brakujące porcje przed drukiem cennika."},
+    {"Drukuj mimo to", -1, "Kliknij, aby wydrukować cennik bez brakujących porcji."},
     {"Przywróć tę wersję", -1, "Kliknij, aby przywrócić wybraną wersję cennika."},
 };
 
@@ -246,7 +253,8 @@ const Rozdzial kRozdzialy[] = {
     {"promx", "promocje"},  {"estatus", "serwer"},     {"eprzeglad", "przeglad"},  {"epodsumowanie", "przeglad"},
     {"eszukaj", "szukaj"},  {"ewszystkie", "szukaj"},  {"ezmienione", "cenowki"},  {"eprzenies", "wiele-kas"},
     {"ekonflikt", "wiele-komputerow"}, {"ehistoria", "historia"}, {"ehistceny", "historia"},
-    {"hprzywroc", "historia"}, {"hcprzywroc", "historia"}, {"ezmiana", "zmiana-cen"}, {"powiazanie", "zestawy"}, {"eserwer", "ustawienia"}, {"eserwerkey", "ustawienia"},
+    {"hprzywroc", "historia"}, {"hcprzywroc", "historia"}, {"ezmiana", "zmiana-cen"}, {"enowyzestaw", "nowy-zestaw"},
+    {"ebrakporcji", "cennik"}, {"epodgladcennika", "cennik"}, {"powiazanie", "zestawy"}, {"eserwer", "ustawienia"}, {"eserwerkey", "ustawienia"},
     {"eserwerszyfr", "ustawienia"}, {"eserwerklucz", "ustawienia"},
 };
 

@@ -17,12 +17,16 @@
 #include "changes/carry_window.h"
 #include "changes/conflict_window.h"
 #include "changes/history_window.h"
+#include "changes/new_set_window.h"
+#include "changes/price_list_window.h"
 #include "changes/price_history.h"
 #include "changes/review_window.h"
 #include "changes/search_window.h"
 #include "changes/summary_window.h"
 #include "changes/tags_window.h"
+#include "promotions/editor.h"
 #include "server/operations.h"
+#include "sets/link_window.h"
 #include "server/settings_window.h"
 #include "support/workdir.h"
 #include "window/category.h"
@@ -132,6 +136,18 @@ TEST_F(Help, EveryControlHasATooltip)
     wszystkie_pozycje();
     EXPECT_EQ(without_tooltip("ewszystkie"), std::set<std::string>{});
     wszystkie_zamknij();
+    nowy_zestaw(0);
+    EXPECT_EQ(without_tooltip("enowyzestaw"), std::set<std::string>{});
+    ui::script().window_answers.push_back(-1);
+    ui::script().window_answers.push_back(-1);
+    drukuj_cennik_kasy();
+    for (const char* w : {"ebrakporcji", "epodgladcennika"})
+        if (ui::try_surface(w)) EXPECT_EQ(without_tooltip(w), std::set<std::string>{}) << w;
+    // The promotion editor and the set-price link lie on the main window.
+    promocje_buduj();
+    emeni_Click(1);
+    powiazanie_buduj();
+    EXPECT_EQ(without_tooltip("efrm1"), std::set<std::string>{}) << "promotions, link";
 }
 
 // A tooltip is asked for when the pointer rests on a label, so none is kept on the labels.
