@@ -61,10 +61,11 @@ struct Year {
                 std::snprintf(czas, sizeof czas, "2025-%02d-%02d %02d:%02d:00", 1 + n / 100 % 12, 1 + n % 28,
                               8 + n % 10, n % 60);
                 const V& v = vs[n % kVariants];
-                if (store.insert_compressed("Pelny", "Kasa1", czas, "zapis", v.skrot, v.p, v.m).id == 0) return false;
+                if (store.insert_compressed("Pelny", "Kasa1", czas, "zapis", v.skrot, v.p, v.m).id == 0)
+                    return core::Result::failure("");
             }
-            return true;
-        });
+            return core::Result::success();
+        }).ok;
         versions = store.versions("Pelny", "Kasa1");
     }
     ~Year()

@@ -102,7 +102,7 @@ void BM_HistoryYear(benchmark::State& state)
                     const Variant& v = vs[n % kVariants];
                     last = store.insert_compressed("Pelny", "Kasa1", time_of(d, s), "zapis", v.skrot, v.produkty_z,
                                                    v.menu_z).id;
-                    if (last == 0) return false;
+                    if (last == 0) return core::Result::failure("");
                 }
                 if (day % kExportEvery == 0) {
                     const Variant& v = vs[(n - 1) % kVariants];
@@ -110,10 +110,10 @@ void BM_HistoryYear(benchmark::State& state)
                                                              v.skrot, v.produkty_z, v.menu_z).id;
                     if (sent == 0 || store.record_handover("Pelny", "Kasa1", history::kEksport, history::kOk, "",
                                                            sent, time_of(d, kSavesPerDay)).id == 0)
-                        return false;
+                        return core::Result::failure("");
                 }
-                return true;
-            });
+                return core::Result::success();
+            }).ok;
             if (!ok) {
                 state.SkipWithError("day not recorded");
                 break;
@@ -186,7 +186,7 @@ void BM_ThinningBesideSaves(benchmark::State& state)
                         store.insert_compressed("Pelny", "Kasa1", time_of(d, s), "zapis", v.skrot, v.produkty_z,
                                                 v.menu_z);
                     }
-                    return true;
+                    return core::Result::success();
                 });
         }
         mb_before = footprint(db) / 1e6;

@@ -175,21 +175,13 @@ void zapisz_przekazanie_wynik(const char* operacja, const char* wynik, const std
     nowe_przekazanie();
     if (!historia.store.is_open()) return;
     // The row and its files together.
-    std::string error;
-    bool ok = historia.store.transaction(
-        [&] {
-            auto r = historia.store.record_handover(kat_ctx.firma, kat_ctx.kasa, operacja, wynik, szczegoly, wersja);
-            if (!r) {
-                error = r.reason;
-                return false;
-            }
-            if (pliki.empty() && !inny) return true;
-            const core::Result files = historia.store.set_handover_files(r.id, pliki, inny);
-            error = files.reason;
-            return files.ok;
-        },
-        &error);
-    if (!ok) after_failure(error);
+    const core::Result done = historia.store.transaction([&] {
+        auto r = historia.store.record_handover(kat_ctx.firma, kat_ctx.kasa, operacja, wynik, szczegoly, wersja);
+        if (!r) return core::Result::failure(r.reason, r.detail);
+        if (pliki.empty() && !inny) return core::Result::success();
+        return historia.store.set_handover_files(r.id, pliki, inny);
+    });
+    if (!done) after_failure(done.reason);
 }
 
 namespace {

@@ -439,31 +439,23 @@ bool Store::same_as_last(const std::string& firma, const std::string& kasa, std:
     return it != last_.end() && it->second.produkty == produkty && it->second.menu == menu;
 }
 
-bool Store::transaction(const std::function<bool()>& fn, std::string* error)
+core::Result Store::transaction(const std::function<core::Result()>& fn)
 {
-    std::string local;
-    std::string& e = error ? *error : local;
-    if (!db_) {
-        e = "baza nie jest otwarta";
-        return false;
-    }
+    if (!db_) return core::Result::failure("baza nie jest otwarta");
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        e = fail(rc);
-        return false;
-    }
-    if (!fn()) {
+    if (rc != SQLITE_OK) return core::Result::failure(fail(rc));
+    core::Result r = fn();
+    if (!r) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (e.empty()) e = "zapis przerwany";
-        return false;
+        if (r.reason.empty()) r.reason = "zapis przerwany";
+        return r;
     }
     rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        e = fail(rc);
+        r = core::Result::failure(fail(rc));
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
     }
-    return true;
+    return r;
 }
 
 Store::Recorded Store::insert_compressed(const std::string& firma, const std::string& kasa, const std::string& czas,
@@ -517,24 +509,24 @@ Store::Recorded Store::record_version(const std::string& firma, const std::strin
         }
     }
     std::string error;
-    bool ok = transaction(
+    core::Result done = transaction(
         [&] {
             long long latest_id = 0;
             auto latest = latest_hash(firma, kasa, konwersja, &latest_id, &error);
-            if (!latest) return false;
+            if (!latest) return core::Result::failure(error);
             if (!always && latest_id != 0 && *latest == skrot) {
                 r.id = latest_id;
-                return true;
+                return core::Result::success();
             }
             if (!ensure_compressed()) {
                 error = "błąd kompresji";
-                return false;
+                return core::Result::failure(error);
             }
             Recorded in = insert_compressed(firma, kasa, czas.empty() ? now_text() : czas, rodzaj_text(rodzaj), skrot,
                                             *pz, *mz);
             if (in.id == 0) {
                 error = in.reason;
-                return false;
+                return core::Result::failure(error);
             }
             r = in;
             if (!konwersja) {
@@ -547,14 +539,14 @@ Store::Recorded Store::record_version(const std::string& firma, const std::strin
                 if (have && latest_id != 0) before = &known.second;
                 else if (!have) have = load_prices(latest_id, loaded, nullptr);
                 if (have) {
-                    if (!insert_price_rows(r.id, *before, after, &error)) return false;
+                    if (!insert_price_rows(r.id, *before, after, &error)) return core::Result::failure(error);
                     new_prices = std::move(after);
                 }
             }
-            return true;
-        },
-        &error);
-    if (!ok) {
+            return core::Result::success();
+        });
+    if (!done) {
+        error = done.reason;
         r = Recorded{};
         refuse(r, error);
         return r;
@@ -751,14 +743,14 @@ int Store::fill_prices(std::string* error, const std::function<bool()>& stop)
             ready.push_back(std::move(t));
         }
         std::string e;
-        bool ok = transaction(
+        core::Result done = transaction(
             [&] {
                 Stmt again(db_, "SELECT (SELECT max(b.id) FROM wersje b WHERE b.firma=w.firma AND b.kasa=w.kasa"
                                 " AND b.id<w.id AND b.rodzaj<>'konwersja'), EXISTS(SELECT 1 FROM ceny_gotowe g"
                                 " WHERE g.wersja=w.id) FROM wersje w WHERE w.id=?1");
                 if (!again.ok()) {
                     e = fail(again.rc());
-                    return false;
+                    return core::Result::failure(e);
                 }
                 for (const Todo& t : ready) {
                     // Thinned or recorded meanwhile: the next round looks again.
@@ -770,13 +762,13 @@ int Store::fill_prices(std::string* error, const std::function<bool()>& stop)
                         known[{t.firma, t.kasa}].id = 0;
                         continue;
                     }
-                    if (!insert_price_rows(t.id, t.before_prices, t.prices, &e)) return false;
+                    if (!insert_price_rows(t.id, t.before_prices, t.prices, &e)) return core::Result::failure(e);
                     ++filled;
                 }
-                return true;
-            },
-            &e);
-        if (!ok) {
+                return core::Result::success();
+            });
+        if (!done) {
+            e = done.reason;
             if (error) *error = e;
             return -1;
         }
@@ -1050,23 +1042,24 @@ bool Store::set_description(const std::string& firma, const std::string& kasa, i
                             const OpisPozycji& opis, std::string* error)
 {
     if (!db_) return false;
-    return transaction(
+    const core::Result done = transaction(
         [&] {
             Stmt d(db_, "DELETE FROM opisy WHERE firma=?1 AND kasa=?2 AND nr=?3");
-            if (!d.ok()) return false;
+            if (!d.ok()) return core::Result::failure("");
             d.text(1, firma).text(2, kasa).integer(3, nr);
-            if (d.step() != SQLITE_DONE) return false;
-            if (opis.empty()) return true;
+            if (d.step() != SQLITE_DONE) return core::Result::failure("");
+            if (opis.empty()) return core::Result::success();
             Stmt s(db_, "INSERT INTO opisy(firma, kasa, nr, nazwa, porcja, alergeny, sklad)"
                         " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-            if (!s.ok()) return false;
+            if (!s.ok()) return core::Result::failure("");
             std::string numbers = alergeny_numery(opis.alergeny);
             numbers.erase(std::remove(numbers.begin(), numbers.end(), ' '), numbers.end());
             s.text(1, firma).text(2, kasa).integer(3, nr).text(4, nazwa).text(5, opis.porcja).text(6, numbers)
                 .text(7, opis.sklad);
-            return s.step() == SQLITE_DONE;
-        },
-        error);
+            return s.step() == SQLITE_DONE ? core::Result::success() : core::Result::failure("");
+        });
+    if (!done && error) *error = done.reason;
+    return done.ok;
 }
 
 int Store::thin(core::Day today, std::string* error, const std::function<bool()>& stop)
@@ -1082,7 +1075,7 @@ int Store::thin(core::Day today, std::string* error, const std::function<bool()>
     std::string e;
     for (bool more = true; more;) {
         if (stop && stop()) break;
-        bool ok = transaction(
+        core::Result done = transaction(
             [&] {
                 Stmt s(db_, "DELETE FROM wersje WHERE id IN (SELECT id FROM wersje WHERE rodzaj='zapis' AND czas < ?1"
                             " AND id NOT IN (SELECT wersja FROM przekazania WHERE wersja IS NOT NULL)"
@@ -1091,21 +1084,21 @@ int Store::thin(core::Day today, std::string* error, const std::function<bool()>
                             " LIMIT ?2)");
                 if (!s.ok()) {
                     e = fail(s.rc());
-                    return false;
+                    return core::Result::failure(e);
                 }
                 s.text(1, cutoff).integer(2, kBatch);
                 int rc = s.step();
                 if (rc != SQLITE_DONE) {
                     e = fail(rc);
-                    return false;
+                    return core::Result::failure(e);
                 }
                 int n = sqlite3_changes(db_);
                 removed += n;
                 more = n == kBatch;
-                return true;
-            },
-            &e);
-        if (!ok) {
+                return core::Result::success();
+            });
+        if (!done) {
+            e = done.reason;
             if (error) *error = e;
             return -1;
         }

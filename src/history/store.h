@@ -159,8 +159,9 @@ public:
     Recorded insert_compressed(const std::string& firma, const std::string& kasa, const std::string& czas,
                                const std::string& rodzaj, const std::string& skrot, std::string_view produkty_z,
                                std::string_view menu_z);
-    // Runs fn inside one transaction; false (and everything undone) when fn or the commit fails.
-    bool transaction(const std::function<bool()>& fn, std::string* error = nullptr);
+    // Runs fn inside one transaction; failed (and everything undone) when fn or the commit fails,
+    // with fn's reason or else "zapis przerwany".
+    core::Result transaction(const std::function<core::Result()>& fn);
 
     Recorded record_handover(const std::string& firma, const std::string& kasa, const std::string& operacja,
                              const std::string& wynik, const std::string& szczegoly, long long wersja = 0,

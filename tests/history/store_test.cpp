@@ -188,6 +188,28 @@ TEST_F(Store_, HandoversPointAtVersionsAndNameTheLastSent)
     EXPECT_EQ(query("select count(*) from przekazania where wersja is null")[0][0], "1");
 }
 
+// A transaction whose step fails keeps nothing of it and answers with the step's reason, or
+// with its own words when the step gave none.
+TEST_F(Store_, AFailedTransactionUndoesItsStepsAndSaysWhy)
+{
+    Store s;
+    ASSERT_TRUE(s.open(db()).ok);
+    const struct {
+        std::string reason, expected;
+    } cases[] = {{"dysk pełny", "dysk pełny"}, {"", "zapis przerwany"}};
+    for (const auto& c : cases) {
+        const core::Result r = s.transaction([&] {
+            EXPECT_TRUE(s.record_handover(kF, kK, kEksport, kOk, "Wysłano").added);
+            return core::Result::failure(c.reason);
+        });
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.reason, c.expected);
+    }
+    EXPECT_TRUE(s.handovers(kF, kK).empty());
+    EXPECT_TRUE(s.transaction([&] { return s.record_handover(kF, kK, kEksport, kOk, "Wysłano"); }).ok);
+    EXPECT_EQ(s.handovers(kF, kK).size(), 1u);
+}
+
 // Every version of the last 7 days stays; older `zapis` ones keep the day's last; other
 // kinds and versions a hand-over points at stay for good.
 TEST_F(Store_, ThinningKeepsWhatMatters)
