@@ -136,6 +136,9 @@ TEST_F(Help, EveryControlHasATooltip)
     wszystkie_pozycje();
     EXPECT_EQ(without_tooltip("ewszystkie"), std::set<std::string>{});
     wszystkie_zamknij();
+    ui::script().window_answers.push_back(-1);
+    changes::wybierz_w_konfliktach({history::Conflict{}});
+    EXPECT_EQ(without_tooltip("ekonflikt"), std::set<std::string>{});
     nowy_zestaw(0);
     EXPECT_EQ(without_tooltip("enowyzestaw"), std::set<std::string>{});
     ui::script().window_answers.push_back(-1);
