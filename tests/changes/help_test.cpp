@@ -28,6 +28,7 @@
 #include "server/operations.h"
 #include "sets/link_window.h"
 #include "server/settings_window.h"
+#include "support/pixels.h"
 #include "support/workdir.h"
 #include "window/category.h"
 
@@ -201,6 +202,12 @@ TEST_F(Help, F1OpensTheManualAtTheControlsSection)
         QCoreApplication::processEvents();
         EXPECT_GT(b->verticalScrollBar()->value(), 0);
         EXPECT_EQ(b->cursorForPosition(QPoint(5, 5)).block().text().toStdString(), c.first_line);
+        // ... and drawn: the text area on screen holds text, not a blank page.
+        pixels::flush();
+        const QImage img = pixels::screen(w);
+        ASSERT_FALSE(img.isNull());
+        EXPECT_GT(pixels::ink(img, pixels::in_window(b->viewport()), Qt::black, Qt::white), 500)
+            << pixels::keep(img, "help");
         w->hide();
     }
 
