@@ -17,6 +17,7 @@
 #include "changes/review_window.h"
 #include "promotions/editor.h"
 #include "promotions/in_words.h"
+#include "server/register_add.h"
 #include "server/settings_window.h"
 #include "sets/details.h"
 #include "sets/link_window.h"
@@ -49,6 +50,11 @@ void podlacz_warstwy()
     okno.bulk_undo = zmiana_cen_cofnij;
     okno.search = szukaj_otworz;
     okno.all_items = [] { wszystkie_pozycje(); };
+    okno.panels = {
+        {okno_serwera_otwarte, [] { eserwerkey_Click(1); }, [] { eserwerkey_Click(0); }},
+        {promocje_otwarte, [] { promx_MouseDown(1, 1, 0, 0, 0); }, {}},
+        {powiazanie_otwarte, [] { powiazanie_Click(3); }, [] { powiazanie_Click(4); }},
+    };
 
     // "start" places the tag panel just below the side panel's title line.
     tags::tag_hooks().panel_anchor = [] {

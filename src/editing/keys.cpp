@@ -67,6 +67,18 @@ void cancel()
     wyczysc_zaznaczenie();
 }
 
+// The panel over the main window that takes Escape and Enter, nullptr when none is open.
+const WindowHooks::Panel* open_panel()
+{
+    const auto& panels = window_hooks().panels;
+    for (auto it = panels.rbegin(); it != panels.rend(); ++it)
+        if (it->open && it->open()) return &*it;
+    return nullptr;
+}
+
+// A price box or the step popup goes first; then the panel.
+bool entry_open() { return wpis_ceny_otwarty() || step_popup_open(); }
+
 bool editing() { return kat_ctx.tryb_widoku == ViewMode::Editing; }
 
 }  // namespace
@@ -110,8 +122,18 @@ bool klawisz_okna(int key, int shift)
     case 34: return move_row(page_of_rows());
     case 13:
         if (step_popup_open()) return false;  // Enter closes the step popup there
+        if (const WindowHooks::Panel* p = entry_open() ? nullptr : open_panel(); p && p->enter) {
+            p->enter();
+            return true;
+        }
         return lista.biezacy_wiersz > 0 && wpisz_cene_wiersza(lista.biezacy_wiersz);
-    case 27: cancel(); return true;
+    case 27:
+        if (const WindowHooks::Panel* p = entry_open() ? nullptr : open_panel()) {
+            p->close();
+            return true;
+        }
+        cancel();
+        return true;
     default: return false;
     }
 }

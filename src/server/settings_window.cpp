@@ -150,7 +150,7 @@ void okno_serwera(int marks)
         b->show();
     }
     // Takes the focus while the texts are read: zero-sized, so it never shows.
-    if (!box(9)) ui::create_text_box(s, "eserwertekstB", 9, 0, 0, 0, 0);
+    if (!box(9)) ui::create_text_box(s, "eserwertekstB", 9, 0, 0, 0, 0)->setFocusPolicy(Qt::ClickFocus);
 
     if (!ui::try_label("eserwer_ok")) {
         ui::Label& st = ui::create_label(s, "eserwer_ok", 0, 80, 90, 290, 35, kOffline);
@@ -219,6 +219,11 @@ void eserwertekstB_KeyDown(int index, int key)
         return;
     }
 
+    // Both texts checked, the next Enter adds the register.
+    if (index == 9) {
+        eserwerkey_Click(0);
+        return;
+    }
     sprawdz_w_oknie_serwera();
     if (index == 0)
         if (ui::TextBox* b = box(1)) b->setFocus();
@@ -287,6 +292,12 @@ std::string tekst_okna_serwera(int index)
 {
     ui::TextBox* b = box(index);
     return b ? b->value() : std::string();
+}
+
+bool okno_serwera_otwarte()
+{
+    const ui::Surface* s = window_surface();
+    return s && !s->isHidden();
 }
 
 void wyczysc_okno_serwera()

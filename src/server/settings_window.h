@@ -24,3 +24,5 @@ void pokaz_polaczenie(int loaded);
 std::string tekst_okna_serwera(int index);
 // Empties both text boxes.
 void wyczysc_okno_serwera();
+// The window shows.
+bool okno_serwera_otwarte();

@@ -205,9 +205,15 @@ void powiazanie_disp()
 
 void powiazanie_ukryj()
 {
-    for (int i = 0; i <= last_index; ++i)
-        ui::show(kName, i, false);
+    // The main window may have been built anew since the window was last shown.
+    for (int i = 0; i <= last_index; ++i) ui::try_show(kName, i, false);
     if (QWidget* main = ui::main_window()) ui::overlay(main)->refresh_mask();
+}
+
+bool powiazanie_otwarte()
+{
+    const ui::Label* back = last_index >= 0 ? ui::try_label(kName, 0) : nullptr;
+    return back && back->visible;
 }
 
 void powiazanie_Click(int index)

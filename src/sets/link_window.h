@@ -16,6 +16,8 @@ void powiazanie_Click(int index);
 void powiazanie_disp();
 // Hides the window without changing anything (the restart point).
 void powiazanie_ukryj();
+// The window shows.
+bool powiazanie_otwarte();
 
 // The slot the window was opened for; -1 before the first build.
 int powiazanie_zestaw();

@@ -1,5 +1,5 @@
-// The change windows from the keyboard: Escape closes, Enter takes the main key, Tab moves
-// between the fields; a bulk change is taken back with Ctrl+Z like any price edit.
+// The editor's windows and panels from the keyboard: Escape closes, Enter takes the main key,
+// Tab moves between the fields; a bulk change is taken back with Ctrl+Z like any price edit.
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -8,6 +8,11 @@
 #include "changes/price_history.h"
 #include "core/numbers.h"
 #include "editing/context_menu.h"
+#include "editing/typed_price.h"
+#include "promotions/editor.h"
+#include "server/settings_window.h"
+#include "sets/composition.h"
+#include "sets/link_window.h"
 #include "base/history_service.h"
 #include "support/workdir.h"
 #include "window/category.h"
@@ -123,4 +128,75 @@ TEST_F(WindowKeys, TheQuestionTakesEnterForTakAndEscapeForNie)
         EXPECT_FALSE(q.isVisible());
         EXPECT_EQ(komunikaty.odpowiedz_tak, yes ? 1 : 0);
     }
+}
+
+TEST_F(WindowKeys, PanelsOverTheMainWindowCloseWithEscapeAndTakeEnter)
+{
+    int set = 1;
+    while (set < 400 && !jest_zestawem(kat.slots[set])) ++set;
+    ASSERT_LT(set, 400);
+    QWidget* main = okno_glowne();
+
+    // A set's link window: Enter switches the link as its main key does, Escape only closes.
+    powiazanie_buduj(set);
+    ASSERT_TRUE(powiazanie_otwarte());
+    const int linked = kat.slots[set].pricing_flags[0];
+    key(main, Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(kat.slots[set].pricing_flags[0], linked == 0 ? 1 : 0);
+    EXPECT_TRUE(powiazanie_otwarte());
+    key(main, Qt::Key_Escape);
+    EXPECT_FALSE(powiazanie_otwarte());
+    EXPECT_EQ(kat.slots[set].pricing_flags[0], linked == 0 ? 1 : 0);
+
+    // A price box open over a row takes Escape and Enter before the panel under it.
+    powiazanie_buduj(set);
+    int row = 0;
+    while (row < lista.page_rows[kZupy] && !wpisz_cene_wiersza(control_position(lista.page_row_control[kZupy][row])))
+        ++row;
+    ASSERT_TRUE(wpis_ceny_otwarty());
+    key(main, Qt::Key_Escape);
+    EXPECT_FALSE(wpis_ceny_otwarty());
+    EXPECT_TRUE(powiazanie_otwarte());
+    key(main, Qt::Key_Escape);
+    EXPECT_FALSE(powiazanie_otwarte());
+
+    // The promotion editor saves each change as it is made: Escape closes it, Enter leaves
+    // its activation alone.
+    promocje_buduj();
+    ASSERT_TRUE(promocje_otwarte());
+    const int running = promed.running;
+    key(main, Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_TRUE(promocje_otwarte());
+    EXPECT_EQ(promed.running, running);
+    key(main, Qt::Key_Escape);
+    EXPECT_FALSE(promocje_otwarte());
+}
+
+TEST_F(WindowKeys, RegisterAddPanelTabsBetweenItsFieldsAndClosesWithEscape)
+{
+    okno_serwera_przelacz(0, "set");
+    okno_serwera_przelacz(0, "red");
+    wyczysc_okno_serwera();
+    ASSERT_TRUE(okno_serwera_otwarte());
+    ui::TextBox& firma = ui::text_box("eserwertekstB", 0);
+    ui::TextBox& kasa = ui::text_box("eserwertekstB", 1);
+    firma.setFocus();
+    key(&firma, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &kasa);
+    // The hidden box that holds the focus during a check is no stop of Tab.
+    key(&kasa, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &firma);
+
+    // Enter after both texts were checked takes "+ Dodaj": with no company it says so.
+    shown_messages().clear();
+    ui::TextBox& spare = ui::text_box("eserwertekstB", 9);
+    spare.setFocus();
+    key(&spare, Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(texts(), std::vector<std::string>{"Podaj nazwę firmy"});
+    EXPECT_TRUE(okno_serwera_otwarte());
+
+    // Escape from a field closes the panel as "ANULUJ" does.
+    firma.setFocus();
+    key(&firma, Qt::Key_Escape);
+    EXPECT_FALSE(okno_serwera_otwarte());
 }
