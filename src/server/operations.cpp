@@ -559,19 +559,15 @@ void edata_Click(int index, int button)
 
 namespace {
 
-// The products and sets whose pending price the register's one date applies to, by name.
+// The products whose pending price the register's one date applies to, by name. A set's
+// price goes to the register at once (its pending part is sent as 0), so no set is dated.
 std::vector<std::string> pending_prices()
 {
     std::vector<std::string> names;
-    auto add = [&](const std::string& name) {
-        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-    };
     for (int i = 1; i <= kMaxItem; ++i)
-        if (item_exists(i) && kat.items[i].new_price > 0) add(kat.items[i].name);
-    for (int code = 0; code < int(kat.slots.size()); ++code) {
-        const MenuSlot& s = kat.slots[code];
-        if (is_listed_set(s) && !set_priced_as_sum(s, code) && s.new_price > 0) add(s.name);
-    }
+        if (item_exists(i) && kat.items[i].new_price > 0 &&
+            std::find(names.begin(), names.end(), kat.items[i].name) == names.end())
+            names.push_back(kat.items[i].name);
     return names;
 }
 

@@ -359,8 +359,11 @@ TEST_F(Operations, NewPricesDateFromTheCalendar)
         for (const auto& m : shown_messages())
             if (m.kind == "pytanie") q = m.text;
         EXPECT_EQ(q.rfind("Zmiana daty obejmie też ", 0), 0u) << q;
-        EXPECT_NE(q.find("innych nowych cen:\r\n"), std::string::npos) << q;
+        EXPECT_NE(q.find(" 6 innych nowych cen:\r\n"), std::string::npos) << q;
         for (const std::string& name : pending) EXPECT_NE(q.find(name), std::string::npos) << name;
+        // A set's price reaches the register at once, so the date moves none of them.
+        for (const char* set : {"Obiad schabowy", "Pierogi mieszane", "Lunch II", "Zestaw promocyjny", "Kawa i pączek"})
+            EXPECT_EQ(q.find(set), std::string::npos) << set;
         EXPECT_TRUE(question_drawn_inside(q));
         EXPECT_EQ(kat.new_prices_date, yes ? day(2027, 1, 27) : day(2027, 2, 1));
         if (!yes) edata_Click(header::kNewPricesDate);
