@@ -3,6 +3,9 @@
 // After the runs the medians and the ratios to the floors are printed.
 #include <benchmark/benchmark.h>
 
+#include "checked.h"
+
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -88,7 +91,27 @@ void BM_ReadParse(benchmark::State& state)
     }
 }
 
+// A plain open, write and close of each file: the least a write of these bytes costs.
+bool write_plain(const std::string& path, const std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    return ::close(fd) == 0 && ok;
+}
+
 void BM_WriteFloor(benchmark::State& state)
+{
+    std::string p = products_bytes(kat, WriteMode::Edit);
+    std::string m = menu_bytes(kat, WriteMode::Edit);
+    for (auto _ : state)
+        if (!write_plain(kat_ctx.plik_produkty, p) || !write_plain(kat_ctx.plik_menu, m))
+            state.SkipWithError("write failed");
+}
+
+// The same bytes replaced as a save replaces them (temporary file, fsync, rename): the part
+// of a save that keeps a crash from leaving half a file.
+void BM_WriteAtomic(benchmark::State& state)
 {
     std::string p = products_bytes(kat, WriteMode::Edit);
     std::string m = menu_bytes(kat, WriteMode::Edit);
@@ -134,7 +157,8 @@ void BM_HistoryChanged(benchmark::State& state)
     std::string m = menu_bytes(kat, WriteMode::Edit);
     p[1].insert(p[1].size() / 2, "~");
     history::Store& store = bench_store();
-    int n = 0;
+    // Kept from one repetition to the next, so that every save differs from the latest.
+    static int n = 0;
     for (auto _ : state)
         if (!store.record_version("Pelny", "Kasa1", history::Rodzaj::zapis, p[++n % 2], m).added)
             state.SkipWithError("not recorded");
@@ -144,19 +168,20 @@ BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Read)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadParse)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteAtomic)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Write)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HistoryUnchanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HistoryChanged)->Unit(benchmark::kMicrosecond);
 
 // Keeps the median of each benchmark for the ratio lines.
-class MedianReporter : public benchmark::ConsoleReporter {
+class MedianReporter : public bench::Checked {
 public:
     std::map<std::string, double> medians;  // run name -> real time, in the benchmark's unit
     std::map<std::string, double> cpu;      // run name -> CPU time
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
+        Checked::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.error_occurred) continue;
             const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
@@ -195,7 +220,7 @@ int main(int argc, char** argv)
 
     prepare_workspace();
     MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::size_t ran = benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     auto ratio = [&](const char* what, const char* run, const char* floor, double target) {
@@ -219,10 +244,11 @@ int main(int argc, char** argv)
         std::printf("write, CPU: median %.0f us, floor %.0f us, ratio %.2fx (target 5x) %s\n", reporter.cpu["BM_Write"],
                     reporter.cpu["BM_WriteFloor"], x, x <= 5 ? "ok" : "OVER");
     }
-    ratio("history, unchanged save", "BM_HistoryUnchanged", "BM_WriteFloor", 0.1);
-    ratio("history, changed save", "BM_HistoryChanged", "BM_WriteFloor", 10);
+    ratio("atomic replace of both files", "BM_WriteAtomic", "BM_WriteFloor", 0);
+    ratio("history, unchanged save, to the atomic replace", "BM_HistoryUnchanged", "BM_WriteAtomic", 0.1);
+    ratio("history, changed save, to the atomic replace", "BM_HistoryChanged", "BM_WriteAtomic", 10);
 
     std::error_code ec;
     std::filesystem::remove_all(g_dir, ec);
-    return 0;
+    return reporter.exit_code(ran);
 }

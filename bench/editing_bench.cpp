@@ -185,10 +185,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     podlacz_warstwy();  // the layers connected as the program connects them
     bench::Medians medians;
-    bench::run(argc, argv, medians);
+    const std::size_t ran = bench::run(argc, argv, medians);
     medians.goal("price step, click to painted row", "BM_PriceStep", 1000);
     medians.ratio("price step, paint floor", "BM_PriceStep", "BM_FloorPaintRow");
     medians.goal("typed price, Enter to painted row", "BM_TypedPrice", 1000);
     medians.ratio("typed price, paint floor", "BM_TypedPrice", "BM_FloorPaintRow");
-    return 0;
+    return medians.exit_code(ran);
 }

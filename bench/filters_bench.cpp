@@ -123,7 +123,7 @@ int main(int argc, char** argv)
     debug_log_reset_for_tests(dir.path().toStdString());  // the log stays in the scratch folder
     ui::reset_for_tests();
     bench::Medians medians;
-    bench::run(argc, argv, medians);
+    const std::size_t ran = bench::run(argc, argv, medians);
     medians.goal("group-mode switch with its paint", "BM_GroupModeSwitch", 33);
     medians.goal("filter switch with its paint", "BM_FilterSwitch", 33);
     medians.ratio("group-mode switch, paint floor", "BM_GroupModeSwitch", "BM_FloorPaintPage");
@@ -131,5 +131,5 @@ int main(int argc, char** argv)
     medians.ratio("group-mode switch, file floor", "BM_GroupModeSwitch", "BM_Floor");
     medians.ratio("filter switch, file floor", "BM_FilterSwitch", "BM_Floor");
     ui::reset_for_tests();
-    return 0;
+    return medians.exit_code(ran);
 }

@@ -6,6 +6,8 @@
 // its thread, while saves go on: how long a save waits meanwhile.
 #include <benchmark/benchmark.h>
 
+#include "checked.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -228,4 +230,4 @@ BENCHMARK(BM_ThinningBesideSaves)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::checked_main(argc, argv); }

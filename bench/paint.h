@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "checked.h"
 #include "ui/ui.h"
 
 namespace bench {
@@ -137,7 +138,7 @@ inline void timed(benchmark::internal::Benchmark* b)
 }
 
 // Keeps the median real and CPU time of each benchmark for the lines after the table.
-class Medians : public benchmark::ConsoleReporter {
+class Medians : public Checked {
 public:
     struct Times {
         double real = 0, cpu = 0;  // in the benchmark's unit
@@ -147,7 +148,7 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
+        Checked::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.error_occurred) continue;
             // "BM_Name" or "BM_Name/arg", without the timing suffixes
@@ -182,7 +183,7 @@ public:
 
 // Runs the benchmarks: nine repetitions reported as aggregates unless the command line
 // chooses the repetitions.
-inline void run(int argc, char** argv, Medians& reporter)
+inline std::size_t run(int argc, char** argv, Medians& reporter)
 {
     std::vector<char*> args(argv, argv + argc);
     bool reps = false;
@@ -197,9 +198,10 @@ inline void run(int argc, char** argv, Medians& reporter)
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
     if (benchmark::ReportUnrecognizedArguments(n, args.data())) std::exit(1);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::size_t ran = benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::printf("\n");
+    return ran;
 }
 
 }  // namespace bench

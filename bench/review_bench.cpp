@@ -4,11 +4,15 @@
 // of the same bytes by the catalogue reader.
 #include <benchmark/benchmark.h>
 
+#include "checked.h"
+
 #include <QApplication>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <memory>
 #include <string>
 
+#include "base/debug_log.h"
 #include "catalogue/catalogue.h"
 #include "support/full_catalogue.h"
 #include "catalogue/reader.h"
@@ -79,10 +83,13 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QTemporaryDir log_dir;
+    debug_log_reset_for_tests(log_dir.path().toStdString());  // the log stays in a scratch folder
     ui::reset_for_tests();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::Checked reporter;
+    const std::size_t ran = benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.exit_code(ran);
 }

@@ -183,8 +183,8 @@ int main(int argc, char** argv)
     QTemporaryDir log_dir;
     debug_log_reset_for_tests(log_dir.path().toStdString());  // the log stays in a scratch folder
     bench::Medians medians;
-    bench::run(argc, argv, medians);
+    const std::size_t ran = bench::run(argc, argv, medians);
     medians.goal("category switch with its paint", "BM_CategorySwitch", 16.7);
     medians.ratio("category switch with its paint", "BM_CategorySwitch", "BM_FloorPaintPage");
-    return 0;
+    return medians.exit_code(ran);
 }
