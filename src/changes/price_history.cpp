@@ -92,6 +92,23 @@ std::time_t czas_z_tekstu(const std::string& czas)
     tm.tm_year -= 1900;
     tm.tm_mon -= 1;
     tm.tm_isdst = -1;
+    // mktime is dear and a long history has thousands of times: the start of the last day
+    // asked for is kept, and a time within a day without a clock change is counted from it.
+    struct Day {
+        int y = -1, m = -1, d = -1;
+        std::time_t start = -1;  // -1: the day has a clock change (or none is known)
+    };
+    thread_local Day last;
+    const bool plain = tm.tm_hour >= 0 && tm.tm_hour < 24 && tm.tm_min >= 0 && tm.tm_min < 60 && tm.tm_sec >= 0 && tm.tm_sec < 60;
+    if (plain && !(last.y == tm.tm_year && last.m == tm.tm_mon && last.d == tm.tm_mday)) {
+        std::tm a = tm, b = tm;
+        a.tm_hour = a.tm_min = a.tm_sec = 0;
+        b.tm_hour = 23, b.tm_min = 59, b.tm_sec = 59;
+        a.tm_isdst = b.tm_isdst = -1;
+        const std::time_t ta = std::mktime(&a), tb = std::mktime(&b);
+        last = {tm.tm_year, tm.tm_mon, tm.tm_mday, ta != -1 && tb - ta == 86399 ? ta : -1};
+    }
+    if (plain && last.start != -1) return last.start + tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
     return std::mktime(&tm);
 }
 
@@ -105,10 +122,34 @@ QPolygonF linia_wykresu(const std::vector<PunktCeny>& punkty, std::time_t koniec
     const double range = std::max<double>(1, double(najwyzsza - najnizsza));
     auto x = [&](std::time_t t) { return obszar.left() + obszar.width() * std::clamp((t - t0) / span, 0.0, 1.0); };
     auto y = [&](long long g) { return obszar.bottom() - obszar.height() * (double(g - najnizsza) / range); };
-    line << QPointF(x(t0), y(punkty.front().cena));
+    // Changes closer than a pixel apart share one column: the column's vertical span (from
+    // the price before through the lowest and highest to the price after) looks the same as
+    // every step drawn, and a history of thousands of changes stays a few hundred points.
+    struct Column {
+        double x, in, lo, hi, out;
+        bool merged = false;
+    };
+    std::vector<Column> cols;
+    cols.push_back({x(t0), y(punkty.front().cena), y(punkty.front().cena), y(punkty.front().cena),
+                    y(punkty.front().cena)});
     for (std::size_t i = 1; i < punkty.size(); ++i) {
-        const double xi = x(czas_z_tekstu(punkty[i].czas));
-        line << QPointF(xi, y(punkty[i - 1].cena)) << QPointF(xi, y(punkty[i].cena));
+        const double xi = x(czas_z_tekstu(punkty[i].czas)), before = y(punkty[i - 1].cena), after = y(punkty[i].cena);
+        Column& c = cols.back();
+        if (cols.size() > 1 && xi - c.x < 0.5) {
+            c.lo = std::min(c.lo, after);
+            c.hi = std::max(c.hi, after);
+            c.out = after;
+            c.merged = true;
+        } else {
+            cols.push_back({xi, before, std::min(before, after), std::max(before, after), after});
+        }
+    }
+    line << QPointF(cols.front().x, cols.front().in);
+    for (std::size_t i = 1; i < cols.size(); ++i) {
+        const Column& c = cols[i];
+        const std::vector<double> ys = c.merged ? std::vector<double>{c.in, c.lo, c.hi, c.out} : std::vector<double>{c.in, c.out};
+        for (double yy : ys)
+            if (line.back() != QPointF(c.x, yy)) line << QPointF(c.x, yy);
     }
     line << QPointF(x(koniec), y(punkty.back().cena));
     return line;
@@ -178,13 +219,22 @@ void WykresCeny::paintEvent(QPaintEvent*)
     auto x = [&](std::time_t t) { return area.left() + area.width() * std::clamp((t - t0) / span, 0.0, 1.0); };
     for (std::size_t i = 0; i < punkty_.size(); ++i) {
         if (punkty_[i].nowa_cena <= 0) continue;
+        // One dash line for a run of points with the same pending price.
+        std::size_t j = i;
+        while (j + 1 < punkty_.size() && punkty_[j + 1].nowa_cena == punkty_[i].nowa_cena) ++j;
         const std::time_t from = czas_z_tekstu(punkty_[i].czas);
-        const std::time_t to = i + 1 < punkty_.size() ? czas_z_tekstu(punkty_[i + 1].czas) : end;
+        const std::time_t to = j + 1 < punkty_.size() ? czas_z_tekstu(punkty_[j + 1].czas) : end;
+        i = j;
         const double yy = area.bottom() - area.height() * (punkty_[i].nowa_cena - lo) / range;
         p.drawLine(QPointF(x(from), yy), QPointF(std::max(x(to), x(from) + 3), yy));
     }
     p.setPen(QPen(kKolorCeny, 2));
-    p.drawPolyline(linia_wykresu(punkty_, end, area, lo, hi));
+    // Segment by segment: one stroked path of hundreds of overlapping steps fills slowly.
+    const QPolygonF line = linia_wykresu(punkty_, end, area, lo, hi);
+    QVector<QLineF> segments;
+    segments.reserve(line.size());
+    for (qsizetype i = 1; i < line.size(); ++i) segments.append(QLineF(line[i - 1], line[i]));
+    p.drawLines(segments);
 
     // Legend.
     p.setPen(QPen(kKolorCeny, 2));

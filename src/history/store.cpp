@@ -47,9 +47,12 @@ constexpr const char* kSchemaServerFiles =
 constexpr const char* kSchemaPrices =
     "CREATE TABLE IF NOT EXISTS ceny_wersji(wersja INTEGER NOT NULL, zestaw INTEGER NOT NULL,"
     " numer INTEGER NOT NULL, nazwa TEXT, cena INTEGER NOT NULL, nowa_cena INTEGER NOT NULL,"
-    " PRIMARY KEY(wersja, zestaw, numer));"
-    "CREATE INDEX IF NOT EXISTS ceny_pozycji ON ceny_wersji(zestaw, numer, wersja);"
+    " PRIMARY KEY(zestaw, numer, wersja)) WITHOUT ROWID;"  // an item's rows lie together
+    "CREATE INDEX IF NOT EXISTS ceny_wersji_wersji ON ceny_wersji(wersja);"
     "CREATE TABLE IF NOT EXISTS ceny_gotowe(wersja INTEGER PRIMARY KEY);"
+    // The list of a register's versions without touching their rows, which lie among their
+    // files' pages: a few index pages instead of a read per version.
+    "CREATE INDEX IF NOT EXISTS wersje_lista ON wersje(firma, kasa, id, czas, rodzaj, skrot);"
     "CREATE TRIGGER IF NOT EXISTS ceny_usunietej_wersji BEFORE DELETE ON wersje"
     " WHEN OLD.rodzaj<>'konwersja' BEGIN"
     " DELETE FROM ceny_gotowe WHERE wersja=(SELECT min(id) FROM wersje WHERE firma=OLD.firma AND kasa=OLD.kasa"
@@ -878,7 +881,7 @@ std::vector<Wersja> Store::versions(const std::string& firma, const std::string&
     s.text(1, firma).text(2, kasa);
     int rc;
     while ((rc = s.step()) == SQLITE_ROW)
-        out.push_back({s.col_int(0), s.col_text(1), s.col_text(2), s.col_text(3), s.col_text(4), s.col_text(5)});
+        out.push_back({s.col_int(0), firma, kasa, s.col_text(3), s.col_text(4), s.col_text(5)});
     if (rc != SQLITE_DONE && error) *error = fail(rc);
     return out;
 }

@@ -81,6 +81,29 @@ TEST(PriceLine, KeepsTheChangesOfOneItemBackToWhereItsNumberNamedAnother)
 
 // The chart's line: a step at each change, the last price drawn on to the end, a higher price
 // higher up.
+// A version's time read as mktime reads it, on the days the clock moves too (the days of a
+// long history are counted from the day's start, kept between calls).
+TEST(PriceLine, TimesReadAsTheLocalClockReadsThem)
+{
+    const std::string old_tz = std::getenv("TZ") ? std::getenv("TZ") : "";
+    setenv("TZ", "Europe/Warsaw", 1);
+    tzset();
+    for (const char* t : {"2026-03-28 23:59:59", "2026-03-29 00:00:00", "2026-03-29 01:59:59", "2026-03-29 03:00:00",
+                          "2026-03-29 12:00:00", "2026-03-29 23:59:59", "2026-10-25 01:00:00", "2026-10-25 02:30:00",
+                          "2026-10-25 04:00:00", "2026-12-31 23:59:59", "2027-01-01 00:00:00", "2027-01-01 00:00:01"}) {
+        std::tm tm{};
+        std::sscanf(t, "%4d-%2d-%2d %2d:%2d:%2d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour, &tm.tm_min,
+                    &tm.tm_sec);
+        tm.tm_year -= 1900;
+        tm.tm_mon -= 1;
+        tm.tm_isdst = -1;
+        EXPECT_EQ(czas_z_tekstu(t), std::mktime(&tm)) << t;
+    }
+    if (old_tz.empty()) unsetenv("TZ");
+    else setenv("TZ", old_tz.c_str(), 1);
+    tzset();
+}
+
 TEST(PriceLine, ChartLineStepsAtEachChange)
 {
     const std::vector<PunktCeny> points = {
@@ -101,6 +124,25 @@ TEST(PriceLine, ChartLineStepsAtEachChange)
     EXPECT_DOUBLE_EQ(line[5].x(), 500);
     EXPECT_DOUBLE_EQ(line[5].y(), line[4].y());
     EXPECT_TRUE(linia_wykresu({}, end, area, 0, 1).isEmpty());
+
+    // Thousands of changes in a year: those within one pixel share a column that still
+    // reaches the lowest and highest price, so the line stays short and its extremes stay.
+    std::vector<PunktCeny> many;
+    for (int n = 0; n < 7300; ++n) {
+        char t[32];
+        std::snprintf(t, sizeof t, "2026-%02d-%02d %02d:%02d:00", 1 + n / 20 / 28 % 12, 1 + n / 20 % 28, 8 + n % 20 / 10,
+                      n % 10);
+        many.push_back({t, n == 5000 ? 2000 : 1000 + 10 * (n % 4), 0});
+    }
+    const QPolygonF year = linia_wykresu(many, czas_z_tekstu("2026-12-31 12:00:00"), area, 1000, 2000);
+    EXPECT_LT(year.size(), 4 * 400 + 2);
+    double top = 1e9, bottom = -1e9;
+    for (const QPointF& p : year) {
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    EXPECT_DOUBLE_EQ(top, 10);      // 20.00 once
+    EXPECT_DOUBLE_EQ(bottom, 210);  // 10.00
 }
 
 class PriceHistoryWindow : public WorkDir {
