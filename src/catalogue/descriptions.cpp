@@ -138,3 +138,33 @@ std::string sklad_z_tekstu(std::string_view text)
     }
     return one.substr(0, std::min(i, one.size()));
 }
+
+std::string pole_opisu(const OpisPozycji& o, PoleOpisu f)
+{
+    switch (f) {
+    case PoleOpisu::Porcja: return o.porcja;
+    case PoleOpisu::Alergeny: return alergeny_numery(o.alergeny);
+    case PoleOpisu::Sklad: return o.sklad;
+    }
+    return "";
+}
+
+std::string wpisz_pole_opisu(OpisPozycji& o, PoleOpisu f, std::string_view text)
+{
+    switch (f) {
+    case PoleOpisu::Porcja:
+        if (auto v = porcja_z_tekstu(text)) {
+            o.porcja = *v;
+            return "";
+        }
+        return "Porcja to liczba i jednostka: g, kg, ml, l albo szt. (np. 300 ml)";
+    case PoleOpisu::Alergeny:
+        if (auto v = alergeny_z_tekstu(text)) {
+            o.alergeny = *v;
+            return "";
+        }
+        return "Alergeny to numery od 1 do " + std::to_string(kAlergeny) + " lub ich nazwy";
+    case PoleOpisu::Sklad: o.sklad = sklad_z_tekstu(text); return "";
+    }
+    return "";
+}

@@ -42,3 +42,11 @@ std::optional<unsigned> alergeny_z_tekstu(std::string_view text);
 
 // A description cut to what the panel and the list hold: one line, at most 200 characters.
 std::string sklad_z_tekstu(std::string_view text);
+
+// The three fields the operator types, in the panel and in the list of every item.
+enum class PoleOpisu { Porcja, Alergeny, Sklad };
+// A field as it is shown: the portion, the allergens' numbers, the composition.
+std::string pole_opisu(const OpisPozycji& o, PoleOpisu f);
+// Sets field f of `o` from a typed text. "" when it was taken, else the message that says why
+// not (then `o` is unchanged).
+std::string wpisz_pole_opisu(OpisPozycji& o, PoleOpisu f, std::string_view text);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "base/history_service.h"
+#include "base/messages.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/descriptions.h"
 #include "changes/modal.h"
 #include "changes/search_window.h"
 #include "changes/table.h"
@@ -17,12 +20,13 @@ const char* const kWindow = "ewszystkie";
 const char* const kList = "ewszystkie_lista";
 const char* const kNote = "ewszystkie_opis";
 const char* const kKey = "ewszystkiekey";
-constexpr int kWidth = 850, kHeight = 640, kGap = 10, kRows = 20, kRowH = 24, kKeyH = 40, kTop = 40;
+constexpr int kWidth = 1110, kHeight = 640, kGap = 10, kRows = 20, kRowH = 24, kKeyH = 40, kTop = 40;
 constexpr int kCols = 16;  // cell index of the table: row * kCols + column
 using namespace changes::palette;
 
 struct AllItems {
     szukanie::Indeks indeks;
+    OpisyPozycji opisy;  // the products' descriptions, read when the list opens
     std::vector<szukanie::Pozycja> wiersze;
     int kolumna = wszystkie_kolumna::kNumer;
     bool malejaco = false;
@@ -55,8 +59,28 @@ void refresh_note()
         if (!why(p).empty()) ++without;
     ui::Label& l = ui::label(kNote);
     l.caption = "Pozycje: " + std::to_string(g().wiersze.size()) + ", bez wiersza na stronach: " +
-                std::to_string(without) + ". Kliknij nagłówek, aby sortować; kliknij cenę w kolumnie Nowa, aby ją wpisać.";
+                std::to_string(without) + ". Kliknij nagłówek, aby sortować; kliknij cenę w kolumnie Nowa, porcję, alergeny lub skład, "
+                "aby je wpisać.";
     l.touch();
+}
+
+// A product's portion, allergens or composition; a set has none of its own.
+std::string description(szukanie::Pozycja p, PoleOpisu f)
+{
+    if (p.zestaw) return "";
+    auto o = g().opisy.find(p.numer);
+    return o == g().opisy.end() ? "" : pole_opisu(o->second, f);
+}
+
+std::optional<PoleOpisu> description_field(int c)
+{
+    using namespace wszystkie_kolumna;
+    switch (c) {
+    case kPorcja: return PoleOpisu::Porcja;
+    case wszystkie_kolumna::kAlergeny: return PoleOpisu::Alergeny;
+    case kSklad: return PoleOpisu::Sklad;
+    default: return std::nullopt;
+    }
 }
 
 std::string text_of(szukanie::Pozycja p, int c)
@@ -72,6 +96,9 @@ std::string text_of(szukanie::Pozycja p, int c)
     case kCena: return szukanie::cena(kat, p);
     case kNowa: return szukanie::nowa_cena(kat, p);
     case kUwagi: return why(p);
+    case kPorcja: return description(p, PoleOpisu::Porcja);
+    case wszystkie_kolumna::kAlergeny: return description(p, PoleOpisu::Alergeny);
+    case kSklad: return description(p, PoleOpisu::Sklad);
     default: return "";
     }
 }
@@ -136,14 +163,17 @@ ui::Surface* window()
     n.font_size = 10;
     g().tabela.buduj(s, kList, kGap, kTop,
                      {{"Nr", 45, ui::Align::Right},
-                      {"Nazwa", 180},
+                      {"Nazwa", 175},
                       {"Kategoria", 80},
                       {"Klawisz", 55, ui::Align::Center},
                       {"Grupa", 45, ui::Align::Center},
                       {"VAT", 40, ui::Align::Center},
-                      {"Cena", 80, ui::Align::Right},
-                      {"Nowa", 80, ui::Align::Right},
-                      {"Bez wiersza", 190}},
+                      {"Cena", 75, ui::Align::Right},
+                      {"Nowa", 75, ui::Align::Right},
+                      {"Bez wiersza", 150},
+                      {"Porcja", 65},
+                      {"Alergeny", 80},
+                      {"Skład", 160}},
                      kRows, kRowH);
     changes::key_row(s, kKey, kGap, kHeight - kGap - kKeyH, kKeyH, kGap, {"Przejdź", "Szukaj...", "Zamknij"}, {150, 150, 120});
     ui::on_click(kKey, [](int index, int button) {
@@ -157,6 +187,16 @@ ui::Surface* window()
         const ui::Label* l = ui::try_label(kList, index);
         if (button != 1 || !l || l->value < 0) return;
         if (index % kCols == wszystkie_kolumna::kNowa) wszystkie_wpisz(l->value);
+        if (description_field(index % kCols)) wszystkie_wpisz_opis(l->value, index % kCols);
+    });
+    ui::on_tooltip(kList, [](int index) -> std::string {
+        switch (index % kCols) {
+        case wszystkie_kolumna::kNowa: return "Kliknij, aby wpisać nową cenę.";
+        case wszystkie_kolumna::kPorcja: return "Kliknij, aby wpisać porcję: liczba i jednostka g, kg, ml, l albo szt.";
+        case wszystkie_kolumna::kAlergeny: return "Kliknij, aby wpisać alergeny: numery od 1 do 14 lub ich nazwy.";
+        case wszystkie_kolumna::kSklad: return "Kliknij, aby wpisać skład (jeden wiersz).";
+        default: return "";
+        }
     });
     ui::on_dbl_click(kList, [](int index) {
         const ui::Label* l = ui::try_label(kList, index);
@@ -190,6 +230,7 @@ void wszystkie_pozycje(szukanie::Pozycja p)
     ui::Surface* s = window();
     AllItems& a = g();
     a.indeks.buduj(kat);
+    a.opisy = opisy_kasy();
     sort_rows();
     redraw_keeping(0, -1);
     choose(p);
@@ -232,6 +273,33 @@ void wszystkie_wpisz(int r)
             wpisz_cene_pozycji(p.numer, typed);
         AllItems& a = g();
         redraw_keeping(a.tabela.pierwszy(), a.tabela.wybrany());
+    });
+}
+
+void wszystkie_wpisz_opis(int r, int c)
+{
+    AllItems& a = g();
+    const std::optional<PoleOpisu> f = description_field(c);
+    if (!f || r < 0 || r >= int(a.wiersze.size()) || kat_ctx.tryb_widoku == ViewMode::Printing) return;
+    const szukanie::Pozycja p = a.wiersze[size_t(r)];
+    if (p.zestaw) return;
+    a.tabela.wybierz(r, false);
+    ui::Label* cell = ui::try_label(kList, (r - a.tabela.pierwszy()) * kCols + c);
+    ui::Surface* s = ui::try_surface(kWindow);
+    if (!cell || !s) return;
+    const int nr = p.numer;
+    wpis_tekstu(s, cell->rect(), description(p, *f), [nr, f](const std::string& typed) {
+        OpisPozycji o = opis_pozycji(nr);
+        if (std::string refused = wpisz_pole_opisu(o, *f, typed); !refused.empty()) {
+            komunikat_wynik(refused);
+            return;
+        }
+        if (!zapisz_opis_pozycji(nr, o)) komunikat_wynik("Nie można zapisać opisu pozycji w historii");
+        AllItems& a = g();
+        a.opisy = opisy_kasy();
+        redraw_keeping(a.tabela.pierwszy(), a.tabela.wybrany());
+        // The side panel shows the new value when this item is the one open.
+        if (lista.biezacy_wiersz > 0) pokaz_wiersz(lista.biezacy_wiersz);
     });
 }
 

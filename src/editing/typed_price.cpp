@@ -23,6 +23,7 @@ constexpr const char* kBox = "ewpis";
 struct Entry {
     QPointer<ui::TextBox> box;
     std::function<void(int)> store;
+    std::function<void(const std::string&)> store_text;
     QPointer<QWidget> back_to;  // takes the keys again once the box closes
 };
 Entry& entry()
@@ -46,17 +47,18 @@ ui::TextBox* box_in(QWidget* window)
 
 }  // namespace
 
-void wpis_ceny(QWidget* over, QRect rect, int grosze, std::function<void(int)> store)
+namespace {
+
+void open_box(QWidget* over, QRect rect, const std::string& text, Qt::Alignment align)
 {
-    if (!over) return;
     ui::TextBox* box = box_in(over->window());
-    entry().store = std::move(store);
     QWidget* had = QApplication::focusWidget();
     entry().back_to = had && had != box && had->window() == over->window() ? had : over;
     const QPoint at = box->parentWidget()->mapFromGlobal(over->mapToGlobal(rect.topLeft()));
     // A little taller than a list cell, so that the text is readable.
     box->setGeometry(at.x(), at.y() - 2, std::max(rect.width(), 60), rect.height() + 4);
-    box->set_value(grosze > 0 ? core::money_text(grosze / 100.0) : "");
+    box->setAlignment(align | Qt::AlignVCenter);
+    box->set_value(text);
     box->show();
     box->raise();
     box->selectAll();
@@ -66,12 +68,31 @@ void wpis_ceny(QWidget* over, QRect rect, int grosze, std::function<void(int)> s
     box->setFocus(Qt::OtherFocusReason);
 }
 
+}  // namespace
+
+void wpis_ceny(QWidget* over, QRect rect, int grosze, std::function<void(int)> store)
+{
+    if (!over) return;
+    entry().store = std::move(store);
+    entry().store_text = nullptr;
+    open_box(over, rect, grosze > 0 ? core::money_text(grosze / 100.0) : "", Qt::AlignRight);
+}
+
+void wpis_tekstu(QWidget* over, QRect rect, const std::string& text, std::function<void(const std::string&)> store)
+{
+    if (!over) return;
+    entry().store = nullptr;
+    entry().store_text = std::move(store);
+    open_box(over, rect, text, Qt::AlignLeft);
+}
+
 bool wpis_ceny_otwarty() { return entry().box && entry().box->isVisible(); }
 
 void wpis_ceny_zamknij()
 {
     Entry& e = entry();
     e.store = nullptr;
+    e.store_text = nullptr;
     if (!e.box || e.box->isHidden()) return;
     const bool had_focus = e.box->hasFocus();
     e.box->hide();
@@ -82,8 +103,13 @@ void wpis_ceny_zamknij()
 void wpis_ceny_enter()
 {
     Entry& e = entry();
-    if (!e.box || e.box->isHidden() || !e.store) return;
+    if (!e.box || e.box->isHidden() || (!e.store && !e.store_text)) return;
     const std::string typed = e.box->value();
+    if (auto store_text = std::move(e.store_text)) {
+        wpis_ceny_zamknij();
+        store_text(typed);
+        return;
+    }
     auto store = std::move(e.store);
     // Closed first: a message window takes the focus.
     wpis_ceny_zamknij();

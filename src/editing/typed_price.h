@@ -16,6 +16,8 @@ class QWidget;
 // Opens the box over `rect` (pixels of `over`) in the window of `over`, showing `grosze`
 // (0: empty). store runs once, after the box has closed, with the accepted price.
 void wpis_ceny(QWidget* over, QRect rect, int grosze, std::function<void(int grosze)> store);
+// The same box for a line of text: Enter hands the text as typed to `store`.
+void wpis_tekstu(QWidget* over, QRect rect, const std::string& text, std::function<void(const std::string&)> store);
 // True while the box is open.
 bool wpis_ceny_otwarty();
 // What the box's keys do: Enter stores, Escape closes unchanged (also for tests).

@@ -84,29 +84,15 @@ FieldKind field_kind(int f)
 void commit_description(int f, int item, const std::string& text)
 {
     OpisPozycji o = opis_pozycji(item);
-    std::string shown;
-    if (f == panel::kPortion) {
-        auto v = porcja_z_tekstu(text);
-        if (!v) {
-            if (ui::Label* field = field_label(f)) set_caption(overlay_label(), core::trim(field->caption) + "  ");
-            komunikat_wynik("Porcja to liczba i jednostka: g, kg, ml, l albo szt. (np. 300 ml)");
-            return;
-        }
-        o.porcja = *v;
-        shown = o.porcja;
-    } else if (f == panel::kAllergens) {
-        auto v = alergeny_z_tekstu(text);
-        if (!v) {
-            if (ui::Label* field = field_label(f)) set_caption(overlay_label(), core::trim(field->caption) + "  ");
-            komunikat_wynik("Alergeny to numery od 1 do " + std::to_string(kAlergeny) + " lub ich nazwy");
-            return;
-        }
-        o.alergeny = *v;
-        shown = alergeny_numery(o.alergeny);
-    } else {
-        o.sklad = sklad_z_tekstu(text);
-        shown = o.sklad;
+    const PoleOpisu pole = f == panel::kPortion     ? PoleOpisu::Porcja
+                           : f == panel::kAllergens ? PoleOpisu::Alergeny
+                                                    : PoleOpisu::Sklad;
+    if (std::string refused = wpisz_pole_opisu(o, pole, text); !refused.empty()) {
+        if (ui::Label* field = field_label(f)) set_caption(overlay_label(), core::trim(field->caption) + "  ");
+        komunikat_wynik(refused);
+        return;
     }
+    const std::string shown = pole_opisu(o, pole);
     if (!zapisz_opis_pozycji(item, o)) komunikat_wynik("Nie można zapisać opisu pozycji w historii");
     set_caption(field_label(f), "  " + shown);
     set_caption(overlay_label(), shown + "  ");

@@ -6,11 +6,13 @@
 #include <QKeyEvent>
 
 #include "app/startup.h"
+#include "base/history_service.h"
 #include "base/shell_state.h"
 #include "catalogue/writer.h"
 #include "changes/all_items_window.h"
 #include "changes/search_window.h"
 #include "core/text.h"
+#include "history/store.h"
 #include "editing/typed_price.h"
 #include "window/build.h"
 #include "window/item_search.h"
@@ -191,4 +193,66 @@ TEST_F(Search, EveryItemListedSortedAndKotletRepricedThere)
     EXPECT_FALSE(ui::find_surface("ewszystkie")->isVisible());
     ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
     EXPECT_NE(get(kDemoProdukty).find(core::to_cp1250("~001=Kotlet schabowy")), std::string::npos);
+}
+
+// "Porcja", "Alergeny" and "Skład" typed into Kotlet schabowy's cells: read as the side panel
+// reads them, kept in the history, shown in the list; a text that is none is told with the
+// panel's message and changes nothing; a set has no cells to type; the register's files stay.
+TEST_F(Search, DescriptionsTypedInTheListOfEveryItem)
+{
+    ASSERT_TRUE(historia.store.open(history::kPlikHistorii).ok);
+    ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
+    const std::string files = get(kDemoProdukty);
+    ui::click(kPrzyciskSzukania, 1);
+    ui::find_surface("ewszystkie")->show();
+    ASSERT_EQ(wszystkie_wiersze()[0], (szukanie::Pozycja{false, kKotlet}));
+
+    using namespace wszystkie_kolumna;
+    const std::tuple<int, const char*, const char*> typed[] = {
+        {kPorcja, "250g", "250 g"},
+        {wszystkie_kolumna::kAlergeny, "mleko; 3", "3, 7"},
+        {kSklad, " schab, jaja ", "schab, jaja"},
+    };
+    for (auto [c, text, shown] : typed) {
+        ui::click("ewszystkie_lista", c);
+        ASSERT_TRUE(price_box() && price_box()->isVisible()) << text;
+        type(price_box(), text);
+        key(price_box(), Qt::Key_Return);
+        EXPECT_FALSE(price_box()->isVisible());
+        EXPECT_EQ(core::trim(ui::label("ewszystkie_lista", c).caption), shown);
+    }
+    const OpisPozycji kept{"250 g", (1u << 2) | (1u << 6), "schab, jaja"};
+    EXPECT_EQ(opis_pozycji(kKotlet), kept);
+
+    const std::pair<int, const char*> refused[] = {
+        {kPorcja, "Porcja to liczba i jednostka: g, kg, ml, l albo szt. (np. 300 ml)"},
+        {wszystkie_kolumna::kAlergeny, "Alergeny to numery od 1 do 14 lub ich nazwy"},
+    };
+    for (auto [c, message] : refused) {
+        ui::click("ewszystkie_lista", c);
+        type(price_box(), "15 duża");
+        key(price_box(), Qt::Key_Return);
+        EXPECT_EQ(texts().back(), message);
+    }
+    // Escape leaves the value as it was.
+    ui::click("ewszystkie_lista", kPorcja);
+    type(price_box(), "1 l");
+    key(price_box(), Qt::Key_Escape);
+    EXPECT_FALSE(price_box()->isVisible());
+    EXPECT_EQ(opis_pozycji(kKotlet), kept);
+    EXPECT_EQ(core::trim(ui::label("ewszystkie_lista", kPorcja).caption), "250 g");
+
+    // A set has no description of its own.
+    const int last = int(wszystkie_wiersze().size()) - 1;
+    ASSERT_TRUE(wszystkie_wiersze()[size_t(last)].zestaw);
+    wszystkie_wpisz_opis(last, kPorcja);
+    EXPECT_FALSE(price_box()->isVisible());
+    EXPECT_EQ(wszystkie_teksty(last)[kPorcja], "");
+
+    // Opened anew, the list reads them from the history.
+    wszystkie_zamknij();
+    wszystkie_pozycje();
+    EXPECT_EQ(wszystkie_teksty(0)[wszystkie_kolumna::kAlergeny], "3, 7");
+    ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
+    EXPECT_EQ(get(kDemoProdukty), files);
 }
