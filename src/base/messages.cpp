@@ -256,6 +256,7 @@ void komunikat_xy(const std::string& text, int x, int y, int w, int h, QWidget* 
     ui::Surface* s = ui::overlay(owner);
     ui::Label& l = ui::create_label(s, "kom", 0, x, y, w, h, text);
     message_label(l, kStripBack, 16);
+    l.wrap = true;  // a long reason takes a second line rather than losing its end
     s->refresh_mask();
     if (owner->isVisible()) {
         s->repaint(l.rect());

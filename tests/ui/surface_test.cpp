@@ -352,6 +352,25 @@ TEST_F(Surfaces, StripLiesOnTheGivenWindowAboveItsChildren)
     EXPECT_EQ(shown_messages().size(), 4u);
 }
 
+// A reason longer than the strip's one line wraps onto a second one instead of losing its end.
+TEST_F(Surfaces, LongStripTextWrapsInsideTheStrip)
+{
+    w->resize(900, 600);
+    w->show();
+    komunikat_xy("Wiersz 4 pliku serwer.log nie jest poprawnym adresem serwera: \"127.0.0.1:2541 \"", 250, 250,
+                 500, 100);
+    const ui::Label& kom = ui::label("kom");
+    const QImage img = pixels::render(w);
+    const QRect r = pixels::in_window(kom);
+    const QColor text = pixels::colour(kom.fore), paper = pixels::colour(kom.back);
+    // One line sits in the middle third; two reach above and below it.
+    EXPECT_GT(pixels::ink(img, QRect(r.left() + 10, r.top() + 12, r.width() - 20, r.height() / 3 - 12), text, paper), 0);
+    EXPECT_GT(pixels::ink(img, QRect(r.left() + 10, r.top() + 2 * r.height() / 3, r.width() - 20, r.height() / 3 - 12),
+                          text, paper),
+              0);
+    komunikat_xy("end", 0, 0, 0, 0);
+}
+
 TEST_F(Surfaces, QuestionAnswers)
 {
     bool ended = false;
