@@ -50,8 +50,9 @@ bool pokaz_pozycje(szukanie::Pozycja p)
     przewin_do(page_row * h, h);
     enazwa_MouseDown(c, 1, 0, 0, 0);
     if (in_group) {
-        ui::Label& t = ui::label("eedit", panel::kHeading);
-        t.caption += "  w niej: " + kat.items[size_t(p.numer)].name;
+        // Below the members: the heading's end lies under the promotion key.
+        ui::Label& t = ui::label("eedit", panel::kLowerHeading);
+        t.caption = "  W grupie: " + kat.items[size_t(p.numer)].name;
         t.touch();
     }
     return true;

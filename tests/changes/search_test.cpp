@@ -1,6 +1,7 @@
 // Finding any item by typing, and the list of every item, driven by keys and clicks on the
 // demo register.
 #include "support/workdir.h"
+#include "support/pixels.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -109,7 +110,12 @@ TEST_F(Search, LemoniadaFoundAndRepricedByTypingAndItem57Missing)
     ASSERT_GT(n, 0);
     EXPECT_EQ(lista.biezacy_wiersz, n);
     EXPECT_TRUE(row_is_selected(n));
-    EXPECT_NE(ui::label("eedit", panel::kHeading).caption.find("Lemoniada"), std::string::npos);
+    // The panel names the item where no promotion key covers it, and it shows there.
+    const ui::Label& named = ui::label("eedit", panel::kLowerHeading);
+    EXPECT_NE(named.caption.find("Lemoniada miętowa"), std::string::npos);
+    for (const char* key : {"promc", "promd"})
+        if (const ui::Label* k = ui::try_label(key); k && k->visible) EXPECT_FALSE(k->rect().intersects(named.rect())) << key;
+    EXPECT_TRUE(pixels::shows(pixels::render(okno_glowne()), pixels::in_window(named), ui::rgb(255, 255, 255), 20));
     const ui::Label& cell = ui::label("enowacena", row_control(n));
     const int top = cell.y + lista.przesuniecie_listy;
     EXPECT_GE(top, 0);
