@@ -19,6 +19,7 @@
 #include "promotions/in_words.h"
 #include "server/register_add.h"
 #include "server/settings_window.h"
+#include "server/status_report.h"
 #include "sets/details.h"
 #include "sets/link_window.h"
 #include "tags/documents.h"
@@ -54,6 +55,12 @@ void podlacz_warstwy()
         {okno_serwera_otwarte, [] { eserwerkey_Click(1); }, [] { eserwerkey_Click(0); }},
         {promocje_otwarte, [] { promx_MouseDown(1, 1, 0, 0, 0); }, {}},
         {powiazanie_otwarte, [] { powiazanie_Click(3); }, [] { powiazanie_Click(4); }},
+        // Enter does not confirm new prices from the status report: that stays a click.
+        {[] {
+             const ui::Label* l = ui::try_label("estatus", 0);
+             return l && l->visible;
+         },
+         [] { estatus_Click(1); }, {}},
     };
 
     // "start" places the tag panel just below the side panel's title line.

@@ -170,6 +170,12 @@ TEST_F(WindowKeys, PanelsOverTheMainWindowCloseWithEscapeAndTakeEnter)
     EXPECT_EQ(promed.running, running);
     key(main, Qt::Key_Escape);
     EXPECT_FALSE(promocje_otwarte());
+
+    // The status report closes with Escape as with its "X".
+    for (int i = 0; i < 2; ++i) ui::show("estatus", i, true);
+    key(main, Qt::Key_Escape);
+    EXPECT_FALSE(ui::label("estatus", 0).visible);
+    EXPECT_FALSE(ui::label("estatus", 1).visible);
 }
 
 TEST_F(WindowKeys, RegisterAddPanelTabsBetweenItsFieldsAndClosesWithEscape)
