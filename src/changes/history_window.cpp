@@ -35,7 +35,10 @@ const history::Snapshot* snapshot(long long id)
         zapisz_debug("Historia zmian: wersja " + std::to_string(id) + " nieczytelna: " + error);
         return nullptr;
     }
-    return &(g_snapshots[id] = history::snapshot_of_files(files->produkty, files->menu));
+    history::Snapshot& s = g_snapshots[id] = history::snapshot_of_files(files->produkty, files->menu);
+    const std::vector<std::string> names = history::product_names(s);
+    history::add_descriptions(s, historia.store.version_descriptions(id, &names));
+    return &s;
 }
 
 bool konwersja(const history::Wersja& w) { return w.rodzaj == history::rodzaj_text(history::Rodzaj::konwersja); }
@@ -123,6 +126,8 @@ void read_current()
     auto m = core::read_file(kat_ctx.plik_menu);
     st.obecne_czytelne = p && m;
     st.obecny = st.obecne_czytelne ? history::snapshot_of_files(*p, *m) : history::Snapshot{};
+    const std::vector<std::string> names = history::product_names(st.obecny);
+    history::add_descriptions(st.obecny, historia.store.descriptions(st.firma, st.kasa, &names));
 }
 
 }  // namespace

@@ -63,6 +63,9 @@ const char* field_text(Field f)
     case Field::Grupa: return "Grupa";
     case Field::SkladZestawu: return "Skład zestawu";
     case Field::Promocja: return "Promocja";
+    case Field::Porcja: return "Porcja";
+    case Field::Alergeny: return "Alergeny";
+    case Field::Sklad: return "Skład";
     case Field::Dodana: return "Pozycja dodana";
     case Field::Usunieta: return "Pozycja usunięta";
     }
@@ -147,6 +150,21 @@ Snapshot snapshot_of(const Catalogue& k)
         s.entries.push_back(std::move(e));
     }
     return s;
+}
+
+std::vector<std::string> product_names(const Snapshot& s)
+{
+    std::vector<std::string> out(kMaxItem + 1);
+    for (const Entry& e : s.entries)
+        if (!e.set && e.number >= 1 && e.number <= kMaxItem) out[size_t(e.number)] = e.name;
+    return out;
+}
+
+void add_descriptions(Snapshot& s, const OpisyPozycji& opisy)
+{
+    for (Entry& e : s.entries)
+        if (!e.set)
+            if (auto o = opisy.find(e.number); o != opisy.end()) e.opis = o->second;
 }
 
 std::optional<Entry> price_entry_of(const Catalogue& k, bool set, int number)
@@ -261,6 +279,10 @@ std::vector<Change> diff(const Snapshot& a, const Snapshot& b)
         text_field(Field::Grupa, &Entry::group);
         if (x->components != y->components) line(Field::SkladZestawu, y, or_none(x->composition), or_none(y->composition));
         text_field(Field::Promocja, &Entry::promotion);
+        if (x->opis.porcja != y->opis.porcja) line(Field::Porcja, y, or_none(x->opis.porcja), or_none(y->opis.porcja));
+        if (x->opis.alergeny != y->opis.alergeny)
+            line(Field::Alergeny, y, or_none(alergeny_nazwy(x->opis.alergeny)), or_none(alergeny_nazwy(y->opis.alergeny)));
+        if (x->opis.sklad != y->opis.sklad) line(Field::Sklad, y, or_none(x->opis.sklad), or_none(y->opis.sklad));
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/descriptions.h"
 #include "core/dates.h"
 
 struct Catalogue;
@@ -24,6 +25,9 @@ enum class Field {
     Grupa,
     SkladZestawu,
     Promocja,      // an item's promotion mark and text, or the register's schedule
+    Porcja,        // a product's portion, allergens and composition, kept beside the files
+    Alergeny,
+    Sklad,
     Dodana,
     Usunieta,
 };
@@ -40,6 +44,7 @@ struct Entry {
     std::string vat, receipt_name, tag_name, menu, group, promotion;
     std::string composition;       // a set's items by name
     std::vector<int> components;   // ... and by number, as compared
+    OpisPozycji opis;              // a product's description, when the snapshot was given them
 };
 
 // What of a catalogue the diff looks at: products by number, then sets by slot code.
@@ -51,6 +56,10 @@ struct Snapshot {
 };
 
 Snapshot snapshot_of(const Catalogue& k);
+// The products' names by number (empty where none), to match descriptions with.
+std::vector<std::string> product_names(const Snapshot& s);
+// Puts each description on its product; the diff then compares them.
+void add_descriptions(Snapshot& s, const OpisyPozycji& opisy);
 // One product's or set's name, price and pending price as snapshot_of gives them (the rest
 // of the entry left empty); nullopt when the catalogue has no such item.
 std::optional<Entry> price_entry_of(const Catalogue& k, bool set, int number);

@@ -69,6 +69,13 @@ constexpr const char* kSchemaDescriptions =
     "CREATE TABLE IF NOT EXISTS opisy(firma TEXT NOT NULL, kasa TEXT NOT NULL, nr INTEGER NOT NULL,"
     " nazwa TEXT NOT NULL, porcja TEXT NOT NULL DEFAULT '', alergeny TEXT NOT NULL DEFAULT '',"
     " sklad TEXT NOT NULL DEFAULT '', PRIMARY KEY(firma, kasa, nr, nazwa));";
+// Version 6: the descriptions as they were when each version was recorded.
+constexpr const char* kSchemaVersionDescriptions =
+    "CREATE TABLE IF NOT EXISTS opisy_wersji(wersja INTEGER NOT NULL, nr INTEGER NOT NULL, nazwa TEXT NOT NULL,"
+    " porcja TEXT NOT NULL DEFAULT '', alergeny TEXT NOT NULL DEFAULT '', sklad TEXT NOT NULL DEFAULT '',"
+    " PRIMARY KEY(wersja, nr)) WITHOUT ROWID;"
+    "CREATE TRIGGER IF NOT EXISTS opisy_usunietej_wersji AFTER DELETE ON wersje BEGIN"
+    " DELETE FROM opisy_wersji WHERE wersja=OLD.id; END;";
 
 
 bool is_damage(int rc)
@@ -355,7 +362,8 @@ bool Store::prepare_schema(std::string* error)
         return false;
     }
     // Each step brings the file from version i to i + 1.
-    static const char* const kSteps[] = {kSchema, kSchemaSettings, kSchemaServerFiles, kSchemaPrices, kSchemaDescriptions};
+    static const char* const kSteps[] = {kSchema, kSchemaSettings, kSchemaServerFiles, kSchemaPrices, kSchemaDescriptions,
+                                         kSchemaVersionDescriptions};
     static_assert(std::size(kSteps) == kSchemaVersion);
     for (long long i = version; i < kSchemaVersion; ++i) {
         std::string sql = std::string("BEGIN IMMEDIATE;") + kSteps[i] + "PRAGMA user_version=" +
@@ -482,6 +490,13 @@ Store::Recorded Store::insert_compressed(const std::string& firma, const std::st
         return r;
     }
     r.id = sqlite3_last_insert_rowid(db_);
+    // The descriptions go with the version; the version stands without them.
+    Stmt d(db_, "INSERT OR IGNORE INTO opisy_wersji(wersja, nr, nazwa, porcja, alergeny, sklad)"
+                " SELECT ?1, nr, nazwa, porcja, alergeny, sklad FROM opisy WHERE firma=?2 AND kasa=?3");
+    if (d.ok()) {
+        d.integer(1, r.id).text(2, firma).text(3, kasa);
+        d.step();
+    }
     r.added = true;
     return r;
 }
@@ -1026,6 +1041,29 @@ OpisyPozycji Store::descriptions(const std::string& firma, const std::string& ka
     Stmt s(db_, "SELECT nr, nazwa, porcja, alergeny, sklad FROM opisy WHERE firma=?1 AND kasa=?2");
     if (!prepared(s, error)) return out;
     s.text(1, firma).text(2, kasa);
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW) {
+        long long nr = s.col_int(0);
+        if (nr < 1 || nr > kMaxItem) continue;
+        if (nazwy && (size_t(nr) >= nazwy->size() || (*nazwy)[size_t(nr)] != s.col_text(1))) continue;
+        OpisPozycji o;
+        o.porcja = s.col_text(2);
+        o.alergeny = alergeny_z_tekstu(s.col_text(3)).value_or(0);
+        o.sklad = s.col_text(4);
+        if (!o.empty()) out[int(nr)] = std::move(o);
+    }
+    if (rc != SQLITE_DONE && error) *error = fail(rc);
+    return out;
+}
+
+OpisyPozycji Store::version_descriptions(long long wersja, const std::vector<std::string>* nazwy,
+                                        std::string* error)
+{
+    OpisyPozycji out;
+    if (!db_) return out;
+    Stmt s(db_, "SELECT nr, nazwa, porcja, alergeny, sklad FROM opisy_wersji WHERE wersja=?1");
+    if (!prepared(s, error)) return out;
+    s.integer(1, wersja);
     int rc;
     while ((rc = s.step()) == SQLITE_ROW) {
         long long nr = s.col_int(0);

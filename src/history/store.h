@@ -22,6 +22,8 @@
 //   opisy(firma, kasa, nr, nazwa, porcja, alergeny, sklad)   what each item is (version 5):
 //                  keyed by the item's number and name, so a renumbered or renamed item
 //                  loses it; alergeny the numbers "1,7", porcja "" for none
+//   opisy_wersji(wersja, nr, nazwa, porcja, alergeny, sklad)   the register's descriptions as
+//                  they were when the version was recorded (version 6); gone with the version
 //
 // Nothing here ever stops the caller: every failure is a Polish reason in the result.
 #include <ctime>
@@ -58,7 +60,7 @@ inline constexpr const char* kBlad = "blad";
 inline constexpr const char* kPominieto = "pominieto";
 
 inline constexpr const char* kPlikHistorii = "historia.db";
-inline constexpr int kSchemaVersion = 5;   // PRAGMA user_version of the layout above
+inline constexpr int kSchemaVersion = 6;   // PRAGMA user_version of the layout above
 inline constexpr int kDaysKeptWhole = 7;   // every version of the last 7 days is kept
 inline constexpr int kCompressionLevel = 6;
 inline constexpr int kBusyTimeoutMs = 5000;
@@ -223,6 +225,9 @@ public:
     // item's name in `nazwy` (indexed by item number; nullptr: every one as stored).
     OpisyPozycji descriptions(const std::string& firma, const std::string& kasa,
                               const std::vector<std::string>* nazwy = nullptr, std::string* error = nullptr);
+    // The descriptions kept with a version, filtered by `nazwy` as descriptions() filters.
+    OpisyPozycji version_descriptions(long long wersja, const std::vector<std::string>* nazwy = nullptr,
+                                      std::string* error = nullptr);
     // Sets one item's description; an empty one is removed. Another name's row of the same
     // number is dropped: it belonged to an item that is gone.
     bool set_description(const std::string& firma, const std::string& kasa, int nr, const std::string& nazwa,

@@ -34,6 +34,9 @@ bool from_history(ExportComparison& c)
         return false;
     }
     c.before = history::snapshot_of_files(files->produkty, files->menu);
+    const std::vector<std::string> names = history::product_names(c.before);
+    history::add_descriptions(c.before, st.version_descriptions(id, &names));
+    c.opisy = true;
     c.before_ok = true;
     c.opis = "Porównanie z wersją wysłaną do kasy " + v->czas;
     return true;
@@ -103,6 +106,11 @@ history::Review przeglad_eksportu(const Catalogue& k, const ExportComparison& c)
     std::string produkty = products_bytes(*sending, WriteMode::Edit);
     std::string menu = menu_bytes(*sending, WriteMode::Edit);
     history::Snapshot now = history::snapshot_of_files(produkty, menu);
+    // The server's copy knows no descriptions: only a version's are compared.
+    if (c.opisy && historia.store.is_open()) {
+        const std::vector<std::string> names = history::product_names(now);
+        history::add_descriptions(now, historia.store.descriptions(kat_ctx.firma, kat_ctx.kasa, &names));
+    }
     return history::review_of(*sending, now, c.before_ok ? &c.before : nullptr, core::today());
 }
 

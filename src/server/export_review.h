@@ -12,6 +12,7 @@ struct Catalogue;
 struct ExportComparison {
     bool before_ok = false;
     history::Snapshot before;
+    bool opisy = false;  // `before` carries the descriptions of its version: compare them too
     std::string opis;  // the window's line above the list
 };
 

@@ -112,6 +112,30 @@ TEST_F(HistoryWindow, ShowsAPriceChangeAndRestoresTheVersionBefore)
     EXPECT_EQ(v[0].rodzaj, "przywrocenie");
 }
 
+// A version keeps the portion and allergens its item had when it was recorded: against the
+// files and descriptions of now, the older version lists the price and the portion, the newest
+// the allergens typed since.
+TEST_F(HistoryWindow, ListsTheDescriptionsAVersionHadInWords)
+{
+    save();
+    const int i = first_item();
+    const std::string name = kat.items[i].name;
+    ASSERT_TRUE(zapisz_opis_pozycji(i, OpisPozycji{"250 g", 0, ""}));
+    kat.items[i].price += 1;
+    save();
+    ASSERT_TRUE(zapisz_opis_pozycji(i, OpisPozycji{"250 g", 1u << 6, ""}));
+
+    open_window();
+    auto& st = okno_historii;
+    ASSERT_GE(st.wersje.size(), 2u);
+    EXPECT_EQ(st.roznice.size(), 1u);
+    EXPECT_EQ(row("hroznice", 0, 4), (Strings{name, "Alergeny", "brak", "Mleko"}));
+    ui::click("hwersje", 16 * 1);
+    ASSERT_EQ(st.roznice.size(), 3u);
+    EXPECT_EQ(row("hroznice", 1, 4), (Strings{name, "Porcja", "brak", "250 g"}));
+    EXPECT_EQ(row("hroznice", 2, 4), (Strings{name, "Alergeny", "brak", "Mleko"}));
+}
+
 // NIE leaves the files and the window as they were; a conversion cannot be restored.
 TEST_F(HistoryWindow, RestoreAnsweredNoOrOfAConversionChangesNothing)
 {

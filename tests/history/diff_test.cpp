@@ -181,3 +181,21 @@ TEST(HistoryDiff, FilesReadBackToTheSameSnapshot)
     EXPECT_FALSE(price_entry_of(*k, false, 3));
     EXPECT_FALSE(price_entry_of(*k, false, kMaxItem + 1));
 }
+
+// Descriptions given to both snapshots: each changed field of a product is a line in words,
+// the allergens by name; a product without them on either side says "brak".
+TEST(HistoryDiff, DescriptionsOfProductsInWords)
+{
+    auto k = base();
+    Snapshot a = snapshot_of(*k), b = snapshot_of(*k);
+    add_descriptions(a, {{1, {"300 ml", 1u << 6, "buraki"}}, {2, {"250 g", 0, ""}}});
+    add_descriptions(b, {{1, {"0,5 l", 1u << 6, "buraki"}}, {7, {"", (1u << 2) | (1u << 6), "jabłka"}}});
+    EXPECT_EQ(lines(diff(a, b)), (std::vector<Line>{
+                                     {Field::Porcja, false, 1, "300 ml", "0,5 l"},
+                                     {Field::Porcja, false, 2, "250 g", "brak"},
+                                     {Field::Alergeny, false, 7, "brak", "Jaja, Mleko"},
+                                     {Field::Sklad, false, 7, "brak", "jabłka"},
+                                 }));
+    EXPECT_EQ(changed_prices(diff(a, b)), 0);
+    EXPECT_EQ(product_names(a)[7], "Kompot");
+}

@@ -568,3 +568,34 @@ TEST_F(Store_, ItemDescriptionsKeyedByNumberAndName)
     ASSERT_TRUE(s.set_description(kF, kK, 1, "Zupa", OpisPozycji{}));
     EXPECT_EQ(s.descriptions(kF, kK), (OpisyPozycji{{2, zupa}}));
 }
+
+// A version keeps the descriptions of its register as they were when it was recorded; a later
+// change of them is the next version's; they go when their version is deleted.
+TEST_F(Store_, AVersionKeepsTheDescriptionsOfItsTime)
+{
+    Store s;
+    ASSERT_TRUE(s.open(db()).ok);
+    const OpisPozycji zupa{"300 ml", 1u << 0, "Pomidory"};
+    ASSERT_TRUE(s.set_description(kF, kK, 1, "Zupa", zupa));
+    ASSERT_TRUE(s.set_description(kF, "Kasa2", 2, "Frytki", zupa));
+    const auto a = s.record_version(kF, kK, Rodzaj::zapis, bytes_of("p1"), bytes_of("m1"));
+    ASSERT_TRUE(a.added);
+    ASSERT_TRUE(s.set_description(kF, kK, 1, "Zupa", OpisPozycji{"0,5 l", 0, ""}));
+    const auto b = s.record_version(kF, kK, Rodzaj::zapis, bytes_of("p2"), bytes_of("m1"));
+    ASSERT_TRUE(b.added);
+
+    EXPECT_EQ(s.version_descriptions(a.id), (OpisyPozycji{{1, zupa}}));
+    EXPECT_EQ(s.version_descriptions(b.id), (OpisyPozycji{{1, {"0,5 l", 0, ""}}}));
+    std::vector<std::string> names(kMaxItem + 1);
+    names[1] = "Zupa pomidorowa";  // renamed since: not its description
+    EXPECT_EQ(s.version_descriptions(a.id, &names), OpisyPozycji{});
+
+    s.close();
+    sqlite3* c = nullptr;
+    ASSERT_EQ(sqlite3_open(db().c_str(), &c), SQLITE_OK);
+    const std::string del = "DELETE FROM wersje WHERE id=" + std::to_string(a.id);
+    ASSERT_EQ(sqlite3_exec(c, del.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(c);
+    EXPECT_EQ(query("SELECT DISTINCT wersja FROM opisy_wersji"),
+              (std::vector<std::vector<std::string>>{{std::to_string(b.id)}}));
+}

@@ -610,6 +610,14 @@ TEST_F(Operations, ReviewComparesWithTheVersionLastSent)
     EXPECT_TRUE(has_line("Inne zmiany (1)"));
     // Cancelled: no hand-over row beside the first export's.
     EXPECT_EQ(historia.store.handovers("Smakosz", "Kasa1").size(), 1u);
+
+    // A portion typed since the version sent is one more of the other changes.
+    ASSERT_TRUE(zapisz_opis_pozycji(i, OpisPozycji{"250 g", 0, ""}));
+    ui::script().window_answers.push_back(1);
+    ui::script().popup_answers.push_back(2);
+    edata_Click(header::kServer);
+    EXPECT_TRUE(has_line("Inne zmiany (2)")) << testing::PrintToString(changes::wiersze_przegladu());
+    EXPECT_TRUE(has_line("  " + kat.items[i].name + " (nr " + std::to_string(i) + ") | Porcja | brak | 250 g"));
     zamknij_historie();
 }
 
