@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -50,11 +51,11 @@ void prepare_workspace()
         if (!it.photo_link.empty()) core::write_file_atomic(it.photo_link, "");
 }
 
+// Every byte looked at once, as fast as the C library scans memory (a summing loop is
+// vectorized by some build types only, which made the floor depend on the build).
 void touch(const std::string& bytes)
 {
-    unsigned sum = 0;
-    for (unsigned char c : bytes) sum += c;
-    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(std::memchr(bytes.data(), '\x01', bytes.size()));
 }
 
 void BM_ReadFloor(benchmark::State& state)
