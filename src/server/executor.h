@@ -37,6 +37,9 @@ struct Sesja {
     std::string powod_logowania;
     int znaleziono = 0;           // the last lookup: 0 not found, 1 file, 2 folder
     std::string komunikat;        // the operation's last word to the operator, for its hand-over row
+    // The operation's last word stays until a key or a click; one register of a batch lets it go
+    // by itself, the batch's summary tells the operator.
+    bool wynik_czeka = true;
     bool ok() const { return bledy == 0; }
     // A failed step of the operation's own; the first one with words names it.
     void nieudane(const std::string& words);

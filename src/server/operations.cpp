@@ -81,7 +81,8 @@ struct HandoverRow {
 void finish(Sesja& s)
 {
     doftp(s, "close", "", "");
-    ui::wait(1648);
+    if (s.wynik_czeka && shell.tryb_startu != "zatwierdz") ui::wait_for_input();
+    else ui::wait(1648);
     komunikat_xy("end", 0, 0, 0, 0);
 }
 
@@ -448,9 +449,10 @@ void export_prices(Sesja& s, HandoverRow& row)
 
 }  // namespace
 
-bool eksportuj_ceny_bez_przegladu(std::string* powod, bool* pominieto)
+bool eksportuj_ceny_bez_przegladu(std::string* powod, bool* pominieto, bool w_serii)
 {
     Sesja s;
+    s.wynik_czeka = !w_serii;
     HandoverRow row(history::kEksport, s);
     export_prices(s, row);
     if (pominieto) *pominieto = !row.ok && row.pominieto;

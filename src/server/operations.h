@@ -22,7 +22,7 @@ void eksportuj_ceny();
 // The export itself, for callers that reviewed the changes on their own. True when every file
 // arrived; otherwise `powod` gets the operator's last word on it, and `pominieto` whether the
 // operator chose to send nothing (another computer's copy on the server) rather than it failed.
-bool eksportuj_ceny_bez_przegladu(std::string* powod = nullptr, bool* pominieto = nullptr);
+bool eksportuj_ceny_bez_przegladu(std::string* powod = nullptr, bool* pominieto = nullptr, bool w_serii = false);
 void zatwierdz_nowe_ceny();
 
 // The six lines of the status file for an export, cp1250 with CR LF.

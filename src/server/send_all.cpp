@@ -100,7 +100,7 @@ std::vector<WysylkaKasy> wyslij_do_wszystkich_kas()
         case changes::Wynik::Wyslij: {
             std::string why;
             bool skipped = false;
-            if (eksportuj_ceny_bez_przegladu(&why, &skipped)) {
+            if (eksportuj_ceny_bez_przegladu(&why, &skipped, true)) {
                 row.wynik = history::kOk;
                 row.opis = "Wysłano";
             } else {

@@ -183,6 +183,32 @@ void hide_on_input(QWidget* w)
     qApp->removeEventFilter(&filter);
 }
 
+namespace {
+
+class AnyInput : public QObject {
+public:
+    bool pressed = false;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::MouseButtonPress) return false;
+        pressed = true;
+        return true;
+    }
+};
+
+}  // namespace
+
+void wait_for_input()
+{
+    if (scripted()) script().waits.push_back(kUntilInput);
+    if (!qApp || wait_scale() <= 0) return;
+    AnyInput filter;
+    qApp->installEventFilter(&filter);
+    while (!filter.pressed && !QApplication::topLevelWidgets().isEmpty())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    qApp->removeEventFilter(&filter);
+}
+
 std::string open_file_dialog(const std::string& title, const std::string& folder,
                              const std::string& filter, const std::string& proposed)
 {

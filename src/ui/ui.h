@@ -355,6 +355,11 @@ void wait(int ms);
 // to close it), then hides it; blocks meanwhile. Where waits take no time (tests) it hides
 // `w` at once.
 void hide_on_input(QWidget* w);
+// Keeps the windows alive until the operator presses a key or a mouse button anywhere; that
+// press does nothing else. At once when waits take no time (tests).
+void wait_for_input();
+// What a wait for input leaves among the scripted waits.
+constexpr int kUntilInput = -1;
 void set_wait_scale(double scale);
 double wait_scale();
 // Lets pending events run (painting included) without taking operator input.

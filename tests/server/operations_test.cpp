@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTimer>
 
 #include <cerrno>
 #include <filesystem>
@@ -392,7 +395,8 @@ TEST_F(Operations, ExportSendsTheFourFilesAndTheStatus)
     pick(2);
     EXPECT_EQ(strips(), (Strings{kReading, "end", "Export cen do kasy...", "Rozi zostały wysłane.", "end"}));
     EXPECT_TRUE(windows().empty());
-    EXPECT_EQ(ui::script().waits.back(), 1648);
+    ASSERT_FALSE(ui::script().waits.empty());
+    EXPECT_EQ(ui::script().waits.back(), ui::kUntilInput);  // the result stays until a key or a click
     EXPECT_FALSE(ftp::has_session());
 
     const std::string status = "~0#\r\n~" + kProduktyFix + "#\r\n~" + kMenuFix + "#\r\n~" + kProdukty + "#\r\n~" +
@@ -1130,4 +1134,40 @@ TEST(StatusFile, MovingTheDate)
         EXPECT_EQ(przenies_date(c.in, out), c.moved);
         EXPECT_EQ(out, c.out);
     }
+}
+
+// The last word of an operation the operator started stays drawn past the progress wait,
+// until a key or a click; one register of "Wyślij do wszystkich kas" does not wait for one.
+TEST_F(Operations, TheResultStaysUntilAKeyOrAClick)
+{
+    main->show();
+    pixels::flush();
+    ui::set_wait_scale(1);
+    bool up_late = false;
+    bool drawn_late = false;
+    QElapsedTimer since;
+    since.start();
+    // Polls until the result is on the strip, then looks again well after the old 1.6 s.
+    std::function<void()> poll;
+    QElapsedTimer shown;
+    poll = [&] {
+        const ui::Label* l = ui::try_label("kom");
+        const bool result = l && l->visible && l->caption == "Dane zostały zapisane";
+        if (result && !shown.isValid()) shown.start();
+        if ((shown.isValid() && shown.elapsed() > 2200) || since.elapsed() > 20000) {
+            up_late = result;
+            drawn_late = result && pixels::drawn(*l);
+            QKeyEvent e(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+            QApplication::sendEvent(main, &e);
+            return;
+        }
+        QTimer::singleShot(50, poll);
+    };
+    QTimer::singleShot(0, poll);
+    pick(0);
+    ui::set_wait_scale(0);
+    EXPECT_TRUE(up_late);
+    EXPECT_TRUE(drawn_late);
+    EXPECT_EQ(strips().back(), "end");
+    EXPECT_LT(since.elapsed(), 20000);
 }
