@@ -53,10 +53,7 @@ void prepare_workspace()
 
 // Every byte looked at once, as fast as the C library scans memory (a summing loop is
 // vectorized by some build types only, which made the floor depend on the build).
-void touch(const std::string& bytes)
-{
-    benchmark::DoNotOptimize(std::memchr(bytes.data(), '\x01', bytes.size()));
-}
+void touch(const std::string& bytes) { benchmark::DoNotOptimize(std::memchr(bytes.data(), '\x01', bytes.size())); }
 
 void BM_ReadFloor(benchmark::State& state)
 {
@@ -230,8 +227,8 @@ int main(int argc, char** argv)
         if (r == reporter.medians.end() || f == reporter.medians.end() || f->second <= 0) return;
         double x = r->second / f->second;
         if (target > 0)
-            std::printf("%s: median %.0f us, floor %.0f us, ratio %.2fx (target %gx) %s\n", what, r->second,
-                        f->second, x, target, x <= target ? "ok" : "OVER");
+            std::printf("%s: median %.0f us, floor %.0f us, ratio %.2fx (target %gx) %s\n", what, r->second, f->second,
+                        x, target, x <= target ? "ok" : "OVER");
         else
             std::printf("%s: median %.0f us, floor %.0f us, ratio %.2fx\n", what, r->second, f->second, x);
     };

@@ -82,19 +82,21 @@ struct History {
             vs.push_back({history::sha256_hex(p, m), *history::compress(p), *history::compress(m)});
         }
         const core::Day today = core::today();
-        ok = store.transaction([&] {
-            for (int n = 0; n < count; ++n) {
-                // The year up to yesterday, the saves of a day from 8:00 a minute apart.
-                const int per_day = (count + 364) / 365;
-                char clock[16];
-                std::snprintf(clock, sizeof clock, " %02d:%02d:00", 8 + n % per_day / 60, n % per_day % 60);
-                const std::string czas = core::date_to_text(today - 365 + n / per_day) + clock;
-                const V& v = vs[n % kVariants];
-                if (store.insert_compressed("Pelny", "Kasa1", czas, "zapis", v.skrot, v.p, v.m).id == 0)
-                    return core::Result::failure("");
-            }
-            return core::Result::success();
-        }).ok;
+        ok = store
+                 .transaction([&] {
+                     for (int n = 0; n < count; ++n) {
+                         // The year up to yesterday, the saves of a day from 8:00 a minute apart.
+                         const int per_day = (count + 364) / 365;
+                         char clock[16];
+                         std::snprintf(clock, sizeof clock, " %02d:%02d:00", 8 + n % per_day / 60, n % per_day % 60);
+                         const std::string czas = core::date_to_text(today - 365 + n / per_day) + clock;
+                         const V& v = vs[n % kVariants];
+                         if (store.insert_compressed("Pelny", "Kasa1", czas, "zapis", v.skrot, v.p, v.m).id == 0)
+                             return core::Result::failure("");
+                     }
+                     return core::Result::success();
+                 })
+                 .ok;
         const auto t = std::chrono::steady_clock::now();
         ok = ok && store.fill_prices() == count && store.prices_complete("Pelny", "Kasa1");
         fill_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();

@@ -35,8 +35,8 @@ namespace {
 struct Workspace {
     QTemporaryDir dir;
     int page = 2;
-    int control = 0;  // a row of the fullest product page
-    int x = 0, y = 0; // the pointer over that row's new-price cell, twips
+    int control = 0;   // a row of the fullest product page
+    int x = 0, y = 0;  // the pointer over that row's new-price cell, twips
 
     Workspace()
     {

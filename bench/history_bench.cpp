@@ -98,24 +98,32 @@ void BM_HistoryYear(benchmark::State& state)
         for (int day = 0; day < kDays; ++day) {
             const core::Day d = first + day;
             store.thin(d);
-            bool ok = store.transaction([&] {
-                long long last = 0;
-                for (int s = 0; s < kSavesPerDay; ++s, ++n) {
-                    const Variant& v = vs[n % kVariants];
-                    last = store.insert_compressed("Pelny", "Kasa1", time_of(d, s), "zapis", v.skrot, v.produkty_z,
-                                                   v.menu_z).id;
-                    if (last == 0) return core::Result::failure("");
-                }
-                if (day % kExportEvery == 0) {
-                    const Variant& v = vs[(n - 1) % kVariants];
-                    long long sent = store.insert_compressed("Pelny", "Kasa1", time_of(d, kSavesPerDay), "eksport",
-                                                             v.skrot, v.produkty_z, v.menu_z).id;
-                    if (sent == 0 || store.record_handover("Pelny", "Kasa1", history::kEksport, history::kOk, "",
-                                                           sent, time_of(d, kSavesPerDay)).id == 0)
-                        return core::Result::failure("");
-                }
-                return core::Result::success();
-            }).ok;
+            bool ok =
+                store
+                    .transaction([&] {
+                        long long last = 0;
+                        for (int s = 0; s < kSavesPerDay; ++s, ++n) {
+                            const Variant& v = vs[n % kVariants];
+                            last = store
+                                       .insert_compressed("Pelny", "Kasa1", time_of(d, s), "zapis", v.skrot,
+                                                          v.produkty_z, v.menu_z)
+                                       .id;
+                            if (last == 0) return core::Result::failure("");
+                        }
+                        if (day % kExportEvery == 0) {
+                            const Variant& v = vs[(n - 1) % kVariants];
+                            long long sent = store
+                                                 .insert_compressed("Pelny", "Kasa1", time_of(d, kSavesPerDay),
+                                                                    "eksport", v.skrot, v.produkty_z, v.menu_z)
+                                                 .id;
+                            if (sent == 0 || store.record_handover("Pelny", "Kasa1", history::kEksport, history::kOk,
+                                                                   "", sent, time_of(d, kSavesPerDay))
+                                                     .id == 0)
+                                return core::Result::failure("");
+                        }
+                        return core::Result::success();
+                    })
+                    .ok;
             if (!ok) {
                 state.SkipWithError("day not recorded");
                 break;
@@ -220,8 +228,9 @@ void BM_ThinningBesideSaves(benchmark::State& state)
     std::printf("\na year never thinned: %.0f versions, %.1f MB; thinned off the window's thread in %.2f s, %.0f "
                 "versions left\n",
                 double(kDays * kSaves), mb_before, thinning_s, left);
-    std::printf("a save meanwhile (%.0f of them): median %.1f ms, longest %.1f ms; without the thinning: longest %.1f ms\n",
-                beside_n, beside_median, beside_max, alone_max);
+    std::printf(
+        "a save meanwhile (%.0f of them): median %.1f ms, longest %.1f ms; without the thinning: longest %.1f ms\n",
+        beside_n, beside_median, beside_max, alone_max);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }

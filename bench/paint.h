@@ -158,7 +158,7 @@ public:
             const bool single = r.run_type == Run::RT_Iteration && !medians.count(key);
             if (median || single)
                 medians[key] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(),
-                                             benchmark::GetTimeUnitString(r.time_unit)};
+                                benchmark::GetTimeUnitString(r.time_unit)};
         }
     }
 

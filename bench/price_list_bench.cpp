@@ -26,8 +26,8 @@ namespace {
 constexpr double kScale = 0.7;  // as the preview shows a page
 constexpr int kViewW = 600, kViewH = 610;
 
-const std::array<std::string, 7> kKategorie = {"Mięso", "Garmażerka", "Dodatki", "Surówki", "Zupy", "Napoje",
-                                               "Pozostałe"};
+const std::array<std::string, 7> kKategorie = {"Mięso", "Garmażerka", "Dodatki",  "Surówki",
+                                               "Zupy",  "Napoje",     "Pozostałe"};
 
 struct Full {
     std::unique_ptr<Catalogue> cat = std::make_unique<Catalogue>();

@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr const char* kCells[] = {"enazwa", "enazwb", "ecena", "enowacena", "erodzaj", "ecenamax",
-                                  "ecenamay", "efirma", "erabat", "ecenamap", "ecenamaq", "ecenamaz"};
+constexpr const char* kCells[] = {"enazwa",   "enazwb", "ecena",  "enowacena", "erodzaj",  "ecenamax",
+                                  "ecenamay", "efirma", "erabat", "ecenamap",  "ecenamaq", "ecenamaz"};
 
 // The full catalogue as the current register's, its files in a scratch folder.
 void load_full()

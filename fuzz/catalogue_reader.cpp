@@ -51,8 +51,8 @@ bool can_hold(const Catalogue& k)
         if (it.name.empty()) continue;
         int p = it.promo_source;
         if (p > 1 && p <= kMaxItem && p != i && (k.items[p].name.empty() || k.items[p].promo_source > 1)) return false;
-        for (const std::string* t : {&it.name, &it.photo_link, &it.option_key, &it.receipt_name, &it.tag_name,
-                                     &it.weight, &it.promo_text})
+        for (const std::string* t :
+             {&it.name, &it.photo_link, &it.option_key, &it.receipt_name, &it.tag_name, &it.weight, &it.promo_text})
             if (!ok(*t, FieldKind::Text)) return false;
         if (!ok(it.vat, FieldKind::Vat)) return false;
     }

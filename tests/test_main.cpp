@@ -18,7 +18,8 @@ int main(int argc, char** argv)
 #ifdef TARYFIK_NO_GUI
     QCoreApplication app(argc, argv);
 #else
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
 #endif
     ::testing::InitGoogleTest(&argc, argv);

@@ -29,7 +29,7 @@ struct Product {
     int number;
     const char* name;
     int category;
-    double price;       // złoty
+    double price;  // złoty
     int sale_mode;
     int new_price = 0;  // grosze
     const char* vat = "8%";
@@ -76,8 +76,7 @@ void group(int g, const char* name, int new_price, int sale_mode, std::vector<in
     }
 }
 
-void slot(int code, const char* name, int kind, int price, int new_price, std::vector<int> items,
-          const char* tag = "")
+void slot(int code, const char* name, int kind, int price, int new_price, std::vector<int> items, const char* tag = "")
 {
     MenuSlot& s = kat.slots[code];
     s.value = 1;
@@ -279,7 +278,6 @@ int write_descriptions(const std::string& workspace)
     return 0;
 }
 
-
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--opisy") {
@@ -306,10 +304,10 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::pair<int, QColor> dishes[] = {
-        {1, QColor(196, 140, 70)},   // kotlet
-        {6, QColor(240, 225, 180)},  // pierogi
-        {20, QColor(225, 215, 190)}, // żurek
-        {31, QColor(250, 235, 200)}, // sernik
+        {1, QColor(196, 140, 70)},    // kotlet
+        {6, QColor(240, 225, 180)},   // pierogi
+        {20, QColor(225, 215, 190)},  // żurek
+        {31, QColor(250, 235, 200)},  // sernik
     };
     for (const auto& [item, colour] : dishes) {
         const std::string path = dir + "/" + kat.items[item].photo_link;

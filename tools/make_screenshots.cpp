@@ -121,8 +121,10 @@ int main(int argc, char** argv)
     przejrzyj_przed_wyslaniem();
     save("eprzeglad", "przeglad.png");
 
-    if (changes::przeniesienie_buduj()) save("eprzenies", "przenies.png");
-    else save(static_cast<QWidget*>(nullptr), "przenies.png");
+    if (changes::przeniesienie_buduj())
+        save("eprzenies", "przenies.png");
+    else
+        save(static_cast<QWidget*>(nullptr), "przenies.png");
 
     reset_program_state();
     return g_failed ? 1 : 0;

@@ -67,7 +67,4 @@ bool okno_glowne_otwarte()
 void czekaj_na_zdarzenie() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
 void zamknij_okno_druku() {}
 
-std::string sciezka_programu(const char* argv0)
-{
-    return platform::program_file(argv0);
-}
+std::string sciezka_programu(const char* argv0) { return platform::program_file(argv0); }

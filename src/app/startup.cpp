@@ -107,10 +107,7 @@ void czytaj_parametry(const std::string& linia)
     shell.tryb_startu = p.tryb;
 }
 
-std::string rekord_uruchomienia(const std::string& exe)
-{
-    return "@" + core::to_cp1250(exe) + "@@@@@\r\n";
-}
+std::string rekord_uruchomienia(const std::string& exe) { return "@" + core::to_cp1250(exe) + "@@@@@\r\n"; }
 
 void plik_blokady_dla_testow(const std::string& path) { g_plik_blokady_testu = path; }
 
@@ -155,7 +152,8 @@ bool plik_tymczasowy_programu(const std::string& name)
     // A write's "<file>.tmpXXXXXX" (six letters or digits).
     size_t tmp = name.rfind(".tmp");
     if (tmp != std::string::npos && tmp > 0 && name.size() - tmp == 10) {
-        bool six = std::all_of(name.begin() + tmp + 4, name.end(), [](char c) { return std::isalnum((unsigned char)c); });
+        bool six =
+            std::all_of(name.begin() + tmp + 4, name.end(), [](char c) { return std::isalnum((unsigned char)c); });
         std::string base = name.substr(0, tmp);
         if (six)
             for (const char* e : kPlikiZapisywane)
@@ -233,7 +231,8 @@ std::string zatwierdz()
     for (const std::string* plik : {&kat_ctx.plik_produkty, &kat_ctx.plik_menu})
         if (!core::file_exists(*plik)) return "brak pliku " + *plik;
     wczytaj_katalog();
-    if (!zapisz_katalog(WriteMode::FixEx)) return "zapis nieudany: " + f + "/" + k + "/produkty " + f + "_" + k + ".baz";
+    if (!zapisz_katalog(WriteMode::FixEx))
+        return "zapis nieudany: " + f + "/" + k + "/produkty " + f + "_" + k + ".baz";
     return {};
 }
 
@@ -284,7 +283,8 @@ bool start_programu(const std::string& linia, const std::string& exe)
     }
 
     // A pair of files whose replacement a crash interrupted is finished first.
-    if (int n = core::finish_pair_replacements(".")) zapisz_debug("Dokończono zamianę par plików: " + std::to_string(n));
+    if (int n = core::finish_pair_replacements("."))
+        zapisz_debug("Dokończono zamianę par plików: " + std::to_string(n));
 
     // Launch record.
     if (!core::write_file_atomic("einit.e", rekord_uruchomienia(exe))) zapisz_debug("Zapis einit.e nieudany");
@@ -341,8 +341,10 @@ void punkt_restartu()
     const Kasa& k = ks.kasy[kat_ctx.biezaca_kasa];
     if (!k.firma.empty() && !k.kasa.empty()) {
         zapisz_debug("======== " + k.firma + " " + k.kasa + " ========");
-        if (auto damage = wczytaj_katalog(); damage && !przyjmij_uszkodzony(*damage)) ustaw_kase(0);
-        else if (std::string brak = brak_plikow_kasy(); !brak.empty()) komunikat_wynik(brak);
+        if (auto damage = wczytaj_katalog(); damage && !przyjmij_uszkodzony(*damage))
+            ustaw_kase(0);
+        else if (std::string brak = brak_plikow_kasy(); !brak.empty())
+            komunikat_wynik(brak);
         // The window above was drawn from the catalogue before this read: the header takes the
         // dates just read even when the register is the same.
         lista.kasa_naglowka = 0;

@@ -60,7 +60,8 @@ void podlacz_warstwy()
              const ui::Label* l = ui::try_label("estatus", 0);
              return l && l->visible;
          },
-         [] { estatus_Click(1); }, {}},
+         [] { estatus_Click(1); },
+         {}},
     };
 
     // "start" places the tag panel just below the side panel's title line.
@@ -72,7 +73,8 @@ void podlacz_warstwy()
     changes::promotion_words() = [](const std::string& before, const std::string& after) {
         auto name = [](int n) { return item_exists(n) ? kat.items[size_t(n)].name : std::string(); };
         std::vector<std::array<std::string, 3>> lines;
-        for (const PromotionAspect& a : promotion_changes(before, after, name)) lines.push_back({a.what, a.before, a.after});
+        for (const PromotionAspect& a : promotion_changes(before, after, name))
+            lines.push_back({a.what, a.before, a.after});
         return lines;
     };
 

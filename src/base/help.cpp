@@ -115,17 +115,20 @@ const Tip kTips[] = {
     {"edata", 1, "Kiedy ostatnio zmieniono cennik tej kasy."},
     {"edata", 2, "Kiedy cennik tej kasy wysłano ostatnio na serwer."},
     {"edata", 3, "Kliknij, aby wybrać kasę (firma / kasa). Prawy klik: dodaj nową kasę."},
-    {"edata", 4, "Data, od której obowiązują nowe ceny tej kasy (jedna na kasę). Kliknij datę poniżej, aby ją zmienić."},
+    {"edata", 4,
+     "Data, od której obowiązują nowe ceny tej kasy (jedna na kasę). Kliknij datę poniżej, aby ją zmienić."},
     {"edata", 5, "Kliknij, aby wybrać w kalendarzu datę nowych cen tej kasy."},
-    {"edata", 6, "Kliknij, aby otworzyć menu operacji: zapis, pobranie, eksport do kasy, zatwierdzenie, status, "
-                 "historia, arkusz, inne kasy, Pomoc."},
+    {"edata", 6,
+     "Kliknij, aby otworzyć menu operacji: zapis, pobranie, eksport do kasy, zatwierdzenie, status, "
+     "historia, arkusz, inne kasy, Pomoc."},
     {"edata", 7, "Kliknij, aby wydrukować cenówkę pokazanej pozycji."},
     {"edata", 8, "Kliknij, aby otworzyć promocje tej kasy: ich ceny i harmonogram."},
     {"edata", 99, "Kliknij, aby zatwierdzić nowe ceny."},
     {"edrukzm", -1, "Kliknij, aby wydrukować cenówki wszystkich pozycji ze zmienioną ceną."},
     {"enajnizsza", -1, "Kliknij, aby włączyć lub wyłączyć na cenówce wiersz z najniższą ceną z 30 dni."},
-    {"emeni", -1, "Kliknij, aby pokazać tę kategorię na liście. Prawy klik: menu kategorii. "
-                  "Kółko nad listą: przewija."},
+    {"emeni", -1,
+     "Kliknij, aby pokazać tę kategorię na liście. Prawy klik: menu kategorii. "
+     "Kółko nad listą: przewija."},
     {"eszukajp", 0, "Kliknij, aby znaleźć pozycję po nazwie, nazwie paragonowej, nazwie cenówki lub numerze (Ctrl+F)."},
     {"eszukajp", 1, "Kliknij, aby zobaczyć wszystkie pozycje kasy, także te bez wiersza na liście."},
     {"etn", 0, "Nazwa produktu. Kliknij w wierszu, aby go wybrać; prawy klik: menu pozycji."},
@@ -142,7 +145,7 @@ const Tip kTips[] = {
     {"etn", 15, "Czy zestaw jest w promocji."},
     {"enazwa", -1, kWybierzWiersz},
     {"enazwb", -1, kWybierzWiersz},
-    {"efirma", -1, "Klawisz menu kasy, pod którym jest pozycja. " },
+    {"efirma", -1, "Klawisz menu kasy, pod którym jest pozycja. "},
     {"ecena", -1, kCenaWiersza},
     {"enowacena", -1, kNowaCena},
     {"erabat", -1, kCenaWiersza},
@@ -153,10 +156,12 @@ const Tip kTips[] = {
     {"ecenamay", -1, kCenaWiersza},
     {"ecenamaz", -1, kCenaWiersza},
     {"filtr1", -1, "Kliknij, aby pokazać lub ukryć podceny."},
-    {"filtr2", -1, "Grupa cenowa: kliknij, aby włączyć lub wyłączyć zmianę całej grupy naraz. "
-                   "Prawy klik: nowa grupa, usuwanie grup, Zmiana cen..."},
-    {"filtr3", -1, "Krok ceny dla Ctrl+kliku i kółka (np. 1.00). Kliknij, aby włączyć zmianę kliknięciem. "
-                   "Prawy klik: Edycja kroku."},
+    {"filtr2", -1,
+     "Grupa cenowa: kliknij, aby włączyć lub wyłączyć zmianę całej grupy naraz. "
+     "Prawy klik: nowa grupa, usuwanie grup, Zmiana cen..."},
+    {"filtr3", -1,
+     "Krok ceny dla Ctrl+kliku i kółka (np. 1.00). Kliknij, aby włączyć zmianę kliknięciem. "
+     "Prawy klik: Edycja kroku."},
     {"filtr4", -1, "Filtr: kliknij, aby pokazać tylko jedno menu kasy albo znów wszystkie produkty."},
     {"end_druk", -1, "Tryb edycji cen (wybrany)."},
     {"end_druk2", -1, "Kliknij, aby przejść do drukowania cenówek."},
@@ -242,20 +247,61 @@ struct Rozdzial {
 
 // Controls and windows to the sections that explain them.
 const Rozdzial kRozdzialy[] = {
-    {"edata", "naglowek"},  {"emeni", "kategorie"},   {"eszukajp", "szukaj"},     {"etn", "lista"},
-    {"ww", "lista"},        {"efrm3", "lista"},        {"enazwa", "lista"},        {"enazwb", "lista"},
-    {"ecena", "ceny"},      {"enowacena", "ceny"},     {"erabat", "zestawy"},      {"erodzaj", "lista"},
-    {"ecenamap", "ceny"},   {"ecenamaq", "ceny"},      {"ecenamax", "ceny"},       {"ecenamay", "ceny"},
-    {"ecenamaz", "ceny"},   {"efirma", "klawisze-menu"}, {"eedit", "panel"},       {"etb", "panel"},
-    {"filtr1", "grupy"},    {"filtr2", "grupy"},       {"filtr3", "ceny"},         {"filtr4", "lista"},
-    {"kroklabel", "ceny"},  {"end_druk", "cenowki"},   {"end_druk2", "cenowki"},   {"edrukzm", "cenowki"},
-    {"enajnizsza", "cenowki"}, {"edrukcennik", "cennik"}, {"promc", "promocje"}, {"promd", "zestawy"},       {"promL", "promocje"},
-    {"promx", "promocje"},  {"estatus", "serwer"},     {"eprzeglad", "przeglad"},  {"epodsumowanie", "przeglad"},
-    {"eszukaj", "szukaj"},  {"ewszystkie", "szukaj"},  {"ezmienione", "cenowki"},  {"eprzenies", "wiele-kas"},
-    {"ekonflikt", "wiele-komputerow"}, {"ehistoria", "historia"}, {"ehistceny", "historia"},
-    {"hprzywroc", "historia"}, {"hcprzywroc", "historia"}, {"ezmiana", "zmiana-cen"}, {"enowyzestaw", "nowy-zestaw"},
-    {"ebrakporcji", "cennik"}, {"epodgladcennika", "cennik"}, {"powiazanie", "zestawy"}, {"eserwer", "ustawienia"}, {"eserwerkey", "ustawienia"},
-    {"eserwerszyfr", "ustawienia"}, {"eserwerklucz", "ustawienia"},
+    {"edata", "naglowek"},
+    {"emeni", "kategorie"},
+    {"eszukajp", "szukaj"},
+    {"etn", "lista"},
+    {"ww", "lista"},
+    {"efrm3", "lista"},
+    {"enazwa", "lista"},
+    {"enazwb", "lista"},
+    {"ecena", "ceny"},
+    {"enowacena", "ceny"},
+    {"erabat", "zestawy"},
+    {"erodzaj", "lista"},
+    {"ecenamap", "ceny"},
+    {"ecenamaq", "ceny"},
+    {"ecenamax", "ceny"},
+    {"ecenamay", "ceny"},
+    {"ecenamaz", "ceny"},
+    {"efirma", "klawisze-menu"},
+    {"eedit", "panel"},
+    {"etb", "panel"},
+    {"filtr1", "grupy"},
+    {"filtr2", "grupy"},
+    {"filtr3", "ceny"},
+    {"filtr4", "lista"},
+    {"kroklabel", "ceny"},
+    {"end_druk", "cenowki"},
+    {"end_druk2", "cenowki"},
+    {"edrukzm", "cenowki"},
+    {"enajnizsza", "cenowki"},
+    {"edrukcennik", "cennik"},
+    {"promc", "promocje"},
+    {"promd", "zestawy"},
+    {"promL", "promocje"},
+    {"promx", "promocje"},
+    {"estatus", "serwer"},
+    {"eprzeglad", "przeglad"},
+    {"epodsumowanie", "przeglad"},
+    {"eszukaj", "szukaj"},
+    {"ewszystkie", "szukaj"},
+    {"ezmienione", "cenowki"},
+    {"eprzenies", "wiele-kas"},
+    {"ekonflikt", "wiele-komputerow"},
+    {"ehistoria", "historia"},
+    {"ehistceny", "historia"},
+    {"hprzywroc", "historia"},
+    {"hcprzywroc", "historia"},
+    {"ezmiana", "zmiana-cen"},
+    {"enowyzestaw", "nowy-zestaw"},
+    {"ebrakporcji", "cennik"},
+    {"epodgladcennika", "cennik"},
+    {"powiazanie", "zestawy"},
+    {"eserwer", "ustawienia"},
+    {"eserwerkey", "ustawienia"},
+    {"eserwerszyfr", "ustawienia"},
+    {"eserwerklucz", "ustawienia"},
 };
 
 }  // namespace
@@ -264,7 +310,8 @@ std::string plik_podrecznika()
 {
     const QString bin = QCoreApplication::applicationDirPath();
     const QString inny = qEnvironmentVariable("TARYFIK_PODRECZNIK");
-    for (const QString& p : {inny.isEmpty() ? QString() : inny + QStringLiteral("/index.html"), bin + QStringLiteral("/podrecznik/index.html"),
+    for (const QString& p : {inny.isEmpty() ? QString() : inny + QStringLiteral("/index.html"),
+                             bin + QStringLiteral("/podrecznik/index.html"),
                              bin + QStringLiteral("/../share/doc/taryfik/podrecznik/index.html")}) {
         QFileInfo f(p);
         if (!p.isEmpty() && f.isFile()) return f.canonicalFilePath().toStdString();
@@ -319,8 +366,7 @@ const char* podpowiedz(const ui::Label& l)
         if (l.index >= 3 && l.index < 51)
             return "Kliknij wartość, aby ją zmienić (nazwy, zdjęcie, waga, VAT, promocja, grupa). "
                    "Prawy klik: menu pola.";
-        if (l.index > 51)
-            return "Składnik: kliknij, aby go zmienić. Prawy klik: zmień, dodaj lub usuń składnik.";
+        if (l.index > 51) return "Składnik: kliknij, aby go zmienić. Prawy klik: zmień, dodaj lub usuń składnik.";
         if (l.index == 1 || l.index == 50) return nullptr;  // the panel's backgrounds
         return "Panel wybranej pozycji: kliknij wartość pola, aby ją zmienić.";
     }

@@ -28,8 +28,10 @@ void tell(const std::string& text)
 {
     zapisz_debug(text);
     if (shell.tryb_startu == "zatwierdz") return;
-    if (QCoreApplication::instance()) komunikat_wynik(text);
-    else historia.do_powiedzenia = text;
+    if (QCoreApplication::instance())
+        komunikat_wynik(text);
+    else
+        historia.do_powiedzenia = text;
 }
 
 void unavailable(const std::string& reason)
@@ -230,8 +232,9 @@ void przerzedz_historie()
         store.close();
         if (removed < 0)
             if (QCoreApplication* app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(app, [error] { zapisz_debug("Przerzedzenie historii zmian nieudane: " + error); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    app, [error] { zapisz_debug("Przerzedzenie historii zmian nieudane: " + error); },
+                    Qt::QueuedConnection);
         t.running = false;
     });
 }

@@ -33,8 +33,7 @@ QRect screen_area();
 void keep_on_screen(QWidget* w)
 {
     QRect area = screen_area();
-    if (area.isEmpty())
-        return;
+    if (area.isEmpty()) return;
     QRect frame = w->frameGeometry();
     QMargins deco(w->geometry().left() - frame.left(), w->geometry().top() - frame.top(),
                   frame.right() - w->geometry().right(), frame.bottom() - w->geometry().bottom());
@@ -65,8 +64,7 @@ void centre(QWidget* w)
         area = m->frameGeometry();
     else
         area = screen_area();
-    if (area.isEmpty())
-        return;
+    if (area.isEmpty()) return;
     w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
     keep_on_screen(w);
 }
@@ -76,8 +74,7 @@ ui::Surface* message_window(const char* name, int w, int h, bool activate)
     ui::Surface* s = ui::try_surface(name);
     if (!s) {
         s = ui::create_window(name, 0, "info", 0, 0, w, h, ui::rgb(240, 240, 240));
-        s->setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
-                          Qt::CustomizeWindowHint);
+        s->setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     }
     s->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     s->setFixedSize(w, h);
@@ -99,8 +96,7 @@ void message_label(ui::Label& l, ui::Rgb back, int size)
 // Shows the window above the others and gets it painted before the caller goes on.
 void show_now(QWidget* w, bool centred)
 {
-    if (centred && !w->isVisible())
-        centre(w);
+    if (centred && !w->isVisible()) centre(w);
     w->show();
     w->raise();
     w->repaint();
@@ -113,41 +109,36 @@ void show_now(QWidget* w, bool centred)
 void show_info(const std::string& text, int label_w, ui::Rgb back)
 {
     constexpr int kLabelHeight = 122;
-    constexpr int kPadding = 14;  // frame and the label's inner margin, both sides
+    constexpr int kPadding = 14;                     // frame and the label's inner margin, both sides
     constexpr int kFrameRoom = 20, kTitleRoom = 60;  // the window's frame and title bar
     QRect area = screen_area();
     // No wider than the main window when it is shown, so that it lies over it.
     if (QWidget* m = ui::main_window(); m && m->isVisible())
         area = area.isEmpty() ? m->frameGeometry() : area.intersected(m->frameGeometry());
-    if (!area.isEmpty() && label_w > area.width() - kFrameRoom)
-        label_w = area.width() - kFrameRoom;
+    if (!area.isEmpty() && label_w > area.width() - kFrameRoom) label_w = area.width() - kFrameRoom;
     QFont font = ui::font_for(kFont, 26, true);
     QFontMetrics fm(font);
     QString shown = QString::fromStdString(text);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     int label_h = kLabelHeight;
     if (fm.horizontalAdvance(shown) > label_w - kPadding || shown.contains('\n')) {
-        QRect need = fm.boundingRect(QRect(0, 0, label_w - kPadding, 100000),
-                                     Qt::AlignHCenter | Qt::TextWordWrap, shown);
+        QRect need =
+            fm.boundingRect(QRect(0, 0, label_w - kPadding, 100000), Qt::AlignHCenter | Qt::TextWordWrap, shown);
         label_h = std::max(kLabelHeight, need.height() + kPadding);
-        if (!area.isEmpty() && label_h > area.height() - kTitleRoom)
-            label_h = area.height() - kTitleRoom;
+        if (!area.isEmpty() && label_h > area.height() - kTitleRoom) label_h = area.height() - kTitleRoom;
     }
     ui::Surface* s = message_window("frm13", label_w, label_h, false);
     ui::Label& l = ui::create_label(s, "komunikatb", 0, 0, 0, label_w, label_h, text);
     message_label(l, back, 26);
     l.wrap = true;
-    if (s->isVisible())
-        keep_on_screen(s);
+    if (s->isVisible()) keep_on_screen(s);
     show_now(s, true);
 }
 
 void close_info()
 {
-    if (ui::Label* l = ui::try_label("komunikatb"))
-        l->caption.clear();
-    if (ui::Surface* s = ui::try_surface("frm13"))
-        s->hide();
+    if (ui::Label* l = ui::try_label("komunikatb")) l->caption.clear();
+    if (ui::Surface* s = ui::try_surface("frm13")) s->hide();
 }
 
 // A key of the question window: a large bold word in a thick frame.
@@ -186,10 +177,8 @@ int szerokosc_komunikatu(const std::string& text)
 std::string tekst_pytania(const std::string& text)
 {
     std::string t = text;
-    if (core::char_count(t) < 48)
-        t = "\r\n" + t;
-    if (core::char_count(t) < 24)
-        t = "\r\n" + t;
+    if (core::char_count(t) < 48) t = "\r\n" + t;
+    if (core::char_count(t) < 24) t = "\r\n" + t;
     return t;
 }
 
@@ -197,8 +186,7 @@ void komunikat(const std::string& text)
 {
     int width = szerokosc_komunikatu(text);
     shown_messages().push_back({"komunikat", text, 0, 0, width, 128});
-    if (!have_display())
-        return;
+    if (!have_display()) return;
     // The window is 6 pixels wider than its label, as the table gives it.
     show_info(text, width - 6, kInfoBack);
     ui::wait(1099);
@@ -209,8 +197,7 @@ void komunikat_wynik(const std::string& text)
 {
     int width = szerokosc_komunikatu(text);
     shown_messages().push_back({"komunikat", text, 0, 0, width, 128, true});
-    if (!have_display())
-        return;
+    if (!have_display()) return;
     show_info(text, width - 6, kInfoBack);
     // The unattended confirmation has nobody to press a key.
     if (shell.tryb_startu == "zatwierdz") {
@@ -224,8 +211,7 @@ void komunikat_wynik(const std::string& text)
 void komunikat_staly(const std::string& text)
 {
     shown_messages().push_back({"staly", text, 0, 0, text == "end" ? 0 : 466, text == "end" ? 0 : 128});
-    if (!have_display())
-        return;
+    if (!have_display()) return;
     if (text == "end") {
         close_info();
         return;
@@ -240,17 +226,14 @@ void komunikat_xy(const std::string& text, int x, int y, int w, int h, QWidget* 
         if (ui::Label* l = ui::try_label("kom")) {
             l->caption.clear();
             l->visible = false;
-            if (l->surface)
-                l->surface->refresh_mask();
+            if (l->surface) l->surface->refresh_mask();
         }
         return;
     }
     shown_messages().push_back({"xy", text, x, y, w, h});
-    if (!have_display())
-        return;
+    if (!have_display()) return;
     QWidget* owner = parent ? parent : ui::main_window();
-    if (!owner)
-        return;
+    if (!owner) return;
     // On the window's top layer, so that it lies above the list viewport and the panels;
     // created anew each time so that it lies above the other labels there too.
     ui::Surface* s = ui::overlay(owner);
@@ -266,8 +249,7 @@ void komunikat_xy(const std::string& text, int x, int y, int w, int h, QWidget* 
 
 void buduj_pytanie()
 {
-    if (!have_display())
-        return;
+    if (!have_display()) return;
     ui::Surface* s = message_window("frm16", 400, 400, true);
     ui::Label& t = ui::create_label(s, "ptekst", 0, 0, 0, 400, 400);
     message_label(t, kQuestionBack, 26);
@@ -276,14 +258,21 @@ void buduj_pytanie()
     answer_key(s, "ptak", 30, "TAK", ui::rgb(255, 0, 0), ui::rgb(255, 255, 255));
     answer_key(s, "pnie", 250, "NIE", ui::rgb(255, 255, 255), ui::rgb(0, 0, 0));
 
-    ui::on_click("ptak", [](int, int button) { if (button == 1) ptak_Click(); });
-    ui::on_click("pnie", [](int, int button) { if (button == 1) pnie_Click(); });
+    ui::on_click("ptak", [](int, int button) {
+        if (button == 1) ptak_Click();
+    });
+    ui::on_click("pnie", [](int, int button) {
+        if (button == 1) pnie_Click();
+    });
     // Enter answers TAK, Escape NIE.
     ui::on("frm16", ui::Ev::KeyDown, [](ui::Event& e) {
         if (e.shift & 6) return;
-        if (e.key == 13) ptak_Click();
-        else if (e.key == 27) pnie_Click();
-        else return;
+        if (e.key == 13)
+            ptak_Click();
+        else if (e.key == 27)
+            pnie_Click();
+        else
+            return;
         e.key = 0;
     });
     s->hide();
@@ -329,10 +318,8 @@ std::pair<int, int> question_layout(const std::string& shown)
 void pytanie(const std::string& text)
 {
     shown_messages().push_back({"pytanie", text, 0, 0, 400, 400});
-    if (!have_display())
-        return;
-    if (!ui::try_label("ptekst") || !ui::try_surface("frm16"))
-        buduj_pytanie();
+    if (!have_display()) return;
+    if (!ui::try_label("ptekst") || !ui::try_surface("frm16")) buduj_pytanie();
     const std::string shown = tekst_pytania(text);
     const auto [w, size] = question_layout(shown);
     ui::Label& t = ui::label("ptekst");
@@ -349,14 +336,12 @@ void pytanie(const std::string& text)
 void ptak_Click()
 {
     komunikaty.odpowiedz_tak = 1;
-    if (ui::Surface* s = ui::try_surface("frm16"))
-        s->hide();
+    if (ui::Surface* s = ui::try_surface("frm16")) s->hide();
 }
 
 void pnie_Click()
 {
-    if (ui::Surface* s = ui::try_surface("frm16"))
-        s->hide();
+    if (ui::Surface* s = ui::try_surface("frm16")) s->hide();
     if (komunikaty.tylko_odpowiedz) {
         komunikaty.odpowiedz_tak = 0;
         return;
@@ -374,8 +359,7 @@ bool czekaj_na_odpowiedz()
     if (ui::scripted()) {
         auto& q = ui::script().question_answers;
         if (q.empty()) {
-            if (ui::Surface* s = ui::try_surface("frm16"))
-                s->hide();
+            if (ui::Surface* s = ui::try_surface("frm16")) s->hide();
             return true;
         }
         bool yes = q.front();
@@ -388,8 +372,7 @@ bool czekaj_na_odpowiedz()
     }
     komunikaty.koniec_zadany = false;
     QPointer<ui::Surface> s = ui::try_surface("frm16");
-    while (s && s->isVisible() && !komunikaty.koniec_zadany)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (s && s->isVisible() && !komunikaty.koniec_zadany) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return !komunikaty.koniec_zadany;
 }
 

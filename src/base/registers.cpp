@@ -1,6 +1,5 @@
 #include "base/registers.h"
 
-
 #include "catalogue/catalogue.h"
 #include "catalogue/reader.h"
 #include "core/files.h"

@@ -17,12 +17,12 @@ struct Kasa {
 
 struct KasyState {
     std::array<Kasa, kMaxKasy + 1> kasy;
-    std::string lista_kas;            // "F/K|F/K|..." for the register popup
-    int wybrana_z_parametrow = 0;     // entry equal to the command-line company and register
+    std::string lista_kas;         // "F/K|F/K|..." for the register popup
+    int wybrana_z_parametrow = 0;  // entry equal to the command-line company and register
     std::string plik_produkty_fix;
     std::string plik_menu_fix;
-    std::string folder_kasy;          // data folder + "/" + F + "/" + K + "/"
-    std::string folder_danych;        // the current directory at start-up
+    std::string folder_kasy;    // data folder + "/" + F + "/" + K + "/"
+    std::string folder_danych;  // the current directory at start-up
     // Register whose working files are loaded in memory (-1: none yet).
     int zaladowana_kasa = -1;
     Kasa zaladowana;

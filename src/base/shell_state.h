@@ -3,11 +3,11 @@
 #include <string>
 
 struct ShellState {
-    std::string tryb_startu;      // "zatwierdz", "drukowanie" or anything else
-    std::string parametr_firma;   // company and register named on the command line
+    std::string tryb_startu;     // "zatwierdz", "drukowanie" or anything else
+    std::string parametr_firma;  // company and register named on the command line
     std::string parametr_kasa;
-    int kasa_do_otwarcia = 0;     // register (1..9) the main loop opens next; 0 = none
-    int kod_wyjscia = 0;          // exit status when start-up ends the program
+    int kasa_do_otwarcia = 0;  // register (1..9) the main loop opens next; 0 = none
+    int kod_wyjscia = 0;       // exit status when start-up ends the program
 };
 
 extern ShellState shell;

@@ -81,9 +81,8 @@ bool bulk_large_change(const BulkRow& r)
     return 2LL * std::abs(r.new_price - r.old_price) > r.old_price;
 }
 
-std::vector<BulkRow> bulk_plan(const Catalogue& cat, const std::vector<int>& items,
-                               const std::vector<int>& sets, const BulkChange& c,
-                               const std::map<int, int>& group_rows)
+std::vector<BulkRow> bulk_plan(const Catalogue& cat, const std::vector<int>& items, const std::vector<int>& sets,
+                               const BulkChange& c, const std::map<int, int>& group_rows)
 {
     // Whole groups, in the order their first member came; each item once.
     std::vector<int> order;
@@ -110,8 +109,8 @@ std::vector<BulkRow> bulk_plan(const Catalogue& cat, const std::vector<int>& ite
     auto group_start = [&](int g) {
         if (cat.groups[size_t(g)].new_price > 0) return cat.groups[size_t(g)].new_price;
         int shown = 0;
-        if (auto f = group_rows.find(g); f != group_rows.end() && f->second >= 1 && f->second <= kMaxItem &&
-                                         cat.items[size_t(f->second)].group == g)
+        if (auto f = group_rows.find(g);
+            f != group_rows.end() && f->second >= 1 && f->second <= kMaxItem && cat.items[size_t(f->second)].group == g)
             shown = f->second;
         for (int k = 1; k <= kMaxItem && !shown; ++k)
             if (cat.items[size_t(k)].group == g && !cat.items[size_t(k)].name.empty()) shown = k;
@@ -119,8 +118,8 @@ std::vector<BulkRow> bulk_plan(const Catalogue& cat, const std::vector<int>& ite
     };
 
     std::vector<BulkRow> rows;
-    std::map<int, int> amounts;   // item -> the amount sets add after the change
-    std::map<int, int> group_new; // group -> its one new pending price (0: no price)
+    std::map<int, int> amounts;    // item -> the amount sets add after the change
+    std::map<int, int> group_new;  // group -> its one new pending price (0: no price)
     for (int i : order) {
         const CatalogueItem& it = cat.items[size_t(i)];
         BulkRow r;

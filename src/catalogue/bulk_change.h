@@ -59,9 +59,8 @@ bool bulk_large_change(const BulkRow& r);
 //   another item, a set priced as the sum of its items, a fixed-price set that would end
 //   above the sum of its items after the change.
 // A set has one price (its set price), which the change targets whatever `target` says.
-std::vector<BulkRow> bulk_plan(const Catalogue& cat, const std::vector<int>& items,
-                               const std::vector<int>& sets, const BulkChange& c,
-                               const std::map<int, int>& group_rows = {});
+std::vector<BulkRow> bulk_plan(const Catalogue& cat, const std::vector<int>& items, const std::vector<int>& sets,
+                               const BulkChange& c, const std::map<int, int>& group_rows = {});
 
 // What a change altered: each item, group and set that differs, before and after. The
 // "after" side is taken once the change has been saved and read back, so that what the read

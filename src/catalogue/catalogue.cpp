@@ -71,8 +71,7 @@ int status_pozycji(int v)
         const auto& it = kat.items[i];
         if (it.linked_items[0] <= 0) continue;
         for (int k = 1; k <= 7 && it.linked_items[k] != 0; ++k) {
-            if (it.linked_items[k] == v && find_in_menu(i) >= 0)
-                return it.menu_slot >= 400 ? it.menu_slot / 100 : 3;
+            if (it.linked_items[k] == v && find_in_menu(i) >= 0) return it.menu_slot >= 400 ? it.menu_slot / 100 : 3;
         }
     }
     int r = 0;

@@ -7,23 +7,23 @@
 
 #include "core/dates.h"
 
-constexpr int kMaxItem = 999;       // items 1..999
-constexpr int kLinkedItems = 20;    // linked items of one item
-constexpr int kMaxGroup = 99;       // groups 1..99
-constexpr int kSlots = 1000;        // slot codes 0..999
-constexpr int kSlotFlags = 31;      // pricing flags 0..30
-constexpr int kSlotItems = 1000;    // items of one slot 0..999
-constexpr int kSlotHead = 20;       // entries every slot's list holds: the fixed positions in use
+constexpr int kMaxItem = 999;     // items 1..999
+constexpr int kLinkedItems = 20;  // linked items of one item
+constexpr int kMaxGroup = 99;     // groups 1..99
+constexpr int kSlots = 1000;      // slot codes 0..999
+constexpr int kSlotFlags = 31;    // pricing flags 0..30
+constexpr int kSlotItems = 1000;  // items of one slot 0..999
+constexpr int kSlotHead = 20;     // entries every slot's list holds: the fixed positions in use
 constexpr int kMenuNames = 10;
-constexpr int kRemovedEntry = 9999; // a removed entry of a slot's item list
+constexpr int kRemovedEntry = 9999;  // a removed entry of a slot's item list
 
 enum SaleMode { kSaleNone = 0, kSaleSzt = 1, kSaleHalf = 2, kSaleWaga = 3, kSaleMax = 4 };
 
 struct CatalogueItem {
-    std::string name;          // empty: no item
+    std::string name;  // empty: no item
     std::string photo_link;
     std::string price_text;
-    double price = 0;          // złoty
+    double price = 0;  // złoty
     std::array<int, kLinkedItems> linked_items{};
     double discount = 0;
     std::string option_key;
@@ -31,18 +31,18 @@ struct CatalogueItem {
     double option_extra = 0;
     std::string vat;
     std::string receipt_name;
-    int category = 0;          // 0..6: list page category + 2
+    int category = 0;  // 0..6: list page category + 2
     int category_aux = 0;
     std::string tag_name;
-    int new_price = 0;         // grosze, 0 = none
+    int new_price = 0;  // grosze, 0 = none
     double new_option_extra = 0;
     int new_option_value = 0;  // grosze
     int sale_mode = 0;         // SaleMode
     std::string weight;
-    int promo_source = 0;      // >0 promoted; >1 also the mirrored item
+    int promo_source = 0;  // >0 promoted; >1 also the mirrored item
     std::string promo_text;
-    int group = 0;             // 0..99
-    int menu_slot = 0;         // slot code whose list names this item
+    int group = 0;      // 0..99
+    int menu_slot = 0;  // slot code whose list names this item
 
     bool operator==(const CatalogueItem&) const = default;
 };
@@ -68,9 +68,9 @@ enum SetKind {
 };
 
 struct MenuSlot {
-    double value = 0;          // not 0: the slot carries an item list
+    double value = 0;  // not 0: the slot carries an item list
     std::string name;
-    int price = 0;             // grosze
+    int price = 0;  // grosze
     int register_price = 0;
     int new_price = 0;
     int pricing_kind = kSetSum;
@@ -107,13 +107,13 @@ enum class ViewMode { Editing = 0, Printing = 1, Other = 2 };
 
 // Program state the catalogue's reader and writer depend on.
 struct CatalogueContext {
-    int biezaca_kasa = 0;        // current register 1..9, 0 = none
+    int biezaca_kasa = 0;  // current register 1..9, 0 = none
     ViewMode tryb_widoku = ViewMode::Editing;
-    bool tryb_grup = false;      // group mode
-    std::string plik_produkty;   // working products file
-    std::string plik_menu;       // working menu file
-    std::string firma;           // company of the current register
-    std::string kasa;            // name of the current register
+    bool tryb_grup = false;     // group mode
+    std::string plik_produkty;  // working products file
+    std::string plik_menu;      // working menu file
+    std::string firma;          // company of the current register
+    std::string kasa;           // name of the current register
 };
 
 extern Catalogue kat;

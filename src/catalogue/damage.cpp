@@ -135,7 +135,8 @@ bool any_listed_item(std::string_view menu, Fn fn)
         size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
         size_t end = line.find_first_of("{#", eq + 1);
-        if (core::read_number(line.substr(eq + 1, end == std::string_view::npos ? std::string_view::npos : end - eq - 1)) == 0)
+        if (core::read_number(
+                line.substr(eq + 1, end == std::string_view::npos ? std::string_view::npos : end - eq - 1)) == 0)
             continue;
         // Entries "#n'" after the slot's parts.
         size_t at = line.find('#', eq);
@@ -183,8 +184,8 @@ std::optional<CatalogueDamage> find_pair_damage(std::string_view products, std::
     const int highest = highest_item(products);
     int missing = 0;
     if (any_listed_item(menu, [&](int n) { return n > highest && n <= kMaxItem ? (missing = n, true) : false; }))
-        return CatalogueDamage{CatalogueFile::Products,
-                               "plik urwany: menu wymienia pozycję " + std::to_string(missing) + ", której w nim nie ma"};
+        return CatalogueDamage{CatalogueFile::Products, "plik urwany: menu wymienia pozycję " +
+                                                            std::to_string(missing) + ", której w nim nie ma"};
     return std::nullopt;
 }
 
@@ -201,8 +202,7 @@ std::optional<CatalogueDamage> find_damage(std::optional<std::string_view> produ
         if (!menu->empty())
             if (auto p = menu_cut(*menu)) return CatalogueDamage{CatalogueFile::Menu, *p};
     }
-    if (products && products->find_first_not_of(" \t\r\n") == std::string_view::npos && menu &&
-        menu_lists_items(*menu))
+    if (products && products->find_first_not_of(" \t\r\n") == std::string_view::npos && menu && menu_lists_items(*menu))
         return CatalogueDamage{CatalogueFile::Products, "plik jest pusty, a menu wymienia pozycje"};
     return std::nullopt;
 }

@@ -6,18 +6,29 @@
 
 #include "core/text.h"
 
-const std::array<const char*, kAlergeny> kNazwyAlergenow = {
-    "Zboża zawierające gluten", "Skorupiaki", "Jaja", "Ryby", "Orzeszki ziemne", "Soja", "Mleko",
-    "Orzechy", "Seler", "Gorczyca", "Sezam", "Dwutlenek siarki i siarczyny", "Łubin", "Mięczaki"};
+const std::array<const char*, kAlergeny> kNazwyAlergenow = {"Zboża zawierające gluten",
+                                                            "Skorupiaki",
+                                                            "Jaja",
+                                                            "Ryby",
+                                                            "Orzeszki ziemne",
+                                                            "Soja",
+                                                            "Mleko",
+                                                            "Orzechy",
+                                                            "Seler",
+                                                            "Gorczyca",
+                                                            "Sezam",
+                                                            "Dwutlenek siarki i siarczyny",
+                                                            "Łubin",
+                                                            "Mięczaki"};
 
 namespace {
 
 // Lower case of a cp1250 text, Polish capitals included.
 std::string lower_cp1250(std::string s)
 {
-    static const std::pair<unsigned char, unsigned char> kPolish[] = {
-        {0xA5, 0xB9}, {0xC6, 0xE6}, {0xCA, 0xEA}, {0xA3, 0xB3}, {0xD1, 0xF1},
-        {0xD3, 0xF3}, {0x8C, 0x9C}, {0x8F, 0x9F}, {0xAF, 0xBF}};
+    static const std::pair<unsigned char, unsigned char> kPolish[] = {{0xA5, 0xB9}, {0xC6, 0xE6}, {0xCA, 0xEA},
+                                                                      {0xA3, 0xB3}, {0xD1, 0xF1}, {0xD3, 0xF3},
+                                                                      {0x8C, 0x9C}, {0x8F, 0x9F}, {0xAF, 0xBF}};
     for (char& c : s) {
         auto u = static_cast<unsigned char>(c);
         if (u < 0x80) {

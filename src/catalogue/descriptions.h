@@ -13,9 +13,9 @@ constexpr int kAlergeny = 14;
 extern const std::array<const char*, kAlergeny> kNazwyAlergenow;
 
 struct OpisPozycji {
-    std::string porcja;      // "300 ml", "250 g", "2 szt."; "" none
-    unsigned alergeny = 0;   // bit n-1: allergen n
-    std::string sklad;       // composition, one line
+    std::string porcja;     // "300 ml", "250 g", "2 szt."; "" none
+    unsigned alergeny = 0;  // bit n-1: allergen n
+    std::string sklad;      // composition, one line
     bool empty() const { return porcja.empty() && alergeny == 0 && sklad.empty(); }
     bool operator==(const OpisPozycji&) const = default;
 };

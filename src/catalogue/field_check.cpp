@@ -7,8 +7,7 @@ std::string field_problem(std::string_view utf8, FieldKind kind)
     std::string bad;
     std::string bytes;
     if (!core::utf8_to_cp1250(utf8, bytes, &bad))
-        return bad.empty() ? std::string("Niedozwolony znak w tekście")
-                           : "Niedozwolony znak: " + core::char_label(bad);
+        return bad.empty() ? std::string("Niedozwolony znak w tekście") : "Niedozwolony znak: " + core::char_label(bad);
     std::string forbidden = "#~@<>[]|";
     if (kind == FieldKind::SlotText) forbidden += "{'";
     if (kind == FieldKind::GroupName) forbidden += "_,";

@@ -76,7 +76,9 @@ std::vector<GroupStep> group_steps(const Catalogue& now, const Catalogue& in_ste
     for (int i = 1; i <= kMaxItem; ++i) {
         const CatalogueItem& a = now.items[size_t(i)];
         const CatalogueItem& b = in_step.items[size_t(i)];
-        auto sells_at = [](const CatalogueItem& it) { return it.new_price > 0 ? it.new_price : core::to_grosze(it.price); };
+        auto sells_at = [](const CatalogueItem& it) {
+            return it.new_price > 0 ? it.new_price : core::to_grosze(it.price);
+        };
         // A pending price equal to the current one (a group's price just approved) costs the same.
         if (a.name.empty() || sells_at(a) == sells_at(b)) continue;
         out.push_back({i, sells_at(a), sells_at(b)});

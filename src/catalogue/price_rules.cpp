@@ -40,10 +40,7 @@ std::optional<int> typed_price(std::string_view text)
     return int(g);
 }
 
-std::string typed_price_refusal(std::string_view text)
-{
-    return "Nieprawidłowa cena: " + core::trim(text);
-}
+std::string typed_price_refusal(std::string_view text) { return "Nieprawidłowa cena: " + core::trim(text); }
 
 int next_pricing_kind(int kind)
 {
@@ -60,10 +57,7 @@ int wheel_step(int shift, int krok_roznicy)
     }
 }
 
-int stepped_price(int start, int step, int delta)
-{
-    return std::max(start + signed_step(step, delta), kMinPrice);
-}
+int stepped_price(int start, int step, int delta) { return std::max(start + signed_step(step, delta), kMinPrice); }
 
 WheelColumn wheel_column(const char* cell, bool set_page)
 {
@@ -105,8 +99,7 @@ bool wheel_item(int i, WheelColumn col, int step, int delta, bool tryb_grup)
         it.new_option_value = stepped_price(start, step, delta);
         break;
     }
-    default:
-        return false;
+    default: return false;
     }
     group_take_item(kat, i, tryb_grup);
     return true;

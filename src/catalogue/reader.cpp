@@ -18,8 +18,8 @@ using core::FieldScanner;
 
 constexpr int kNoEnd = FieldScanner::kNoEnd;
 
-const std::array<const char*, kMenuNames> kDefaultMenuNames = {
-    "Tolvena", "Dunmar", "Pelvo", "", "MenuD", "MenuE", "MenuF", "", "", ""};
+const std::array<const char*, kMenuNames> kDefaultMenuNames = {"Tolvena", "Dunmar", "Pelvo", "", "MenuD",
+                                                               "MenuE",   "MenuF",  "",      "", ""};
 
 // The first N pieces of a split, without allocating; size() counts every piece.
 template <size_t N>
@@ -37,7 +37,8 @@ Pieces<N> split_first(std::string_view s, char sep)
     size_t from = 0;
     for (;;) {
         size_t to = s.find(sep, from);
-        if (p.count < N) p.at[p.count] = s.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from);
+        if (p.count < N)
+            p.at[p.count] = s.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from);
         ++p.count;
         if (to == std::string_view::npos) return p;
         from = to + 1;
@@ -90,8 +91,10 @@ void read_groups(FieldScanner& s, Catalogue& k)
     // Drop the CR after "@" and the CR LF before "#"; records are split by line ends and ",".
     std::string body;
     for (char c : std::string_view(t).substr(1, t.size() - 3)) {
-        if (c == '\r') body += ',';
-        else if (c != '\n') body += c;
+        if (c == '\r')
+            body += ',';
+        else if (c != '\n')
+            body += c;
     }
     auto records = core::split(body, ',');
     int count = 0;
@@ -143,8 +146,7 @@ void reconcile_with_group(CatalogueItem& it, PriceGroup& g)
 
 // Text fields are decoded straight into the item; numbers are read from the raw bytes,
 // which gives the same values as reading the decoded text.
-void read_item(FieldScanner& s, CatalogueItem& it, bool current_layout, Catalogue& k,
-               const ReadEnv& env)
+void read_item(FieldScanner& s, CatalogueItem& it, bool current_layout, Catalogue& k, const ReadEnv& env)
 {
     s.scan_text('=', 100, '#', it.name);
     if (it.name.empty()) log_line(env, "Błąd -> nazwa " + it.name);
@@ -340,8 +342,7 @@ void read_menu(std::string_view bytes, Catalogue& k)
     }
 }
 
-void read_catalogue(const std::string_view* products, const std::string_view* menu, Catalogue& k,
-                    const ReadEnv& env)
+void read_catalogue(const std::string_view* products, const std::string_view* menu, Catalogue& k, const ReadEnv& env)
 {
     for (auto& it : k.items) clear_item(it);
     for (auto& g : k.groups) g = PriceGroup{};
@@ -440,8 +441,7 @@ std::optional<CatalogueDamage> wczytaj_katalog()
     env.photo_exists = [](const std::string& link) { return photos.exists(link); };
     env.log = reader_hooks().log;
     env.first_photo_report = [](int item, const std::string& link) {
-        return g_photo_reports
-            .insert(kat_ctx.firma + "/" + kat_ctx.kasa + "\n" + std::to_string(item) + "\n" + link)
+        return g_photo_reports.insert(kat_ctx.firma + "/" + kat_ctx.kasa + "\n" + std::to_string(item) + "\n" + link)
             .second;
     };
     read_catalogue(files.products_view(), files.menu_view(), kat, env);

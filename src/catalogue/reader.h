@@ -14,9 +14,9 @@ std::optional<CatalogueDamage> wczytaj_katalog();
 
 // What a read needs from outside besides the bytes.
 struct ReadEnv {
-    bool tryb_grup = false;                                   // reconcile items with their groups
-    std::function<bool(const std::string&)> photo_exists;     // null: every link counts as missing
-    std::function<void(const std::string&)> log;              // "Błąd -> " lines; null: dropped
+    bool tryb_grup = false;                                // reconcile items with their groups
+    std::function<bool(const std::string&)> photo_exists;  // null: every link counts as missing
+    std::function<void(const std::string&)> log;           // "Błąd -> " lines; null: dropped
     // Asked before an item's missing photo is logged: false when it was already told (null:
     // every read tells it).
     std::function<bool(int item, const std::string& link)> first_photo_report;
@@ -24,8 +24,7 @@ struct ReadEnv {
 
 // The whole read on bytes: products and menu file contents (null = file missing).
 // Replaces the catalogue as wczytaj_katalog does, mirror pass and default names included.
-void read_catalogue(const std::string_view* products, const std::string_view* menu,
-                    Catalogue& k, const ReadEnv& env);
+void read_catalogue(const std::string_view* products, const std::string_view* menu, Catalogue& k, const ReadEnv& env);
 
 // The working files read into k, in group mode or not, as wczytaj_katalog reads them but
 // without log lines, hooks or damage check: to see what a read would give.

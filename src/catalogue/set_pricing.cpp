@@ -76,8 +76,7 @@ SetPricing set_pricing(const Catalogue& cat, int code)
         r.discount = slot.price;
         r.price = r.sum;
         break;
-    default:
-        break;
+    default: break;
     }
     return r;
 }

@@ -6,11 +6,11 @@
 
 struct SetPricing {
     int kind = kSetSum;  // SetKind; the upper menus have fixed ones (400..499 advertised, 500..599 sum)
-    int sum = 0;        // grosze: the components' pending prices, else their prices
-    int price = 0;      // grosze: the set's price
-    int discount = 0;   // grosze: what the set takes off the sum
-    bool valid = true;  // false: a set price above the sum of its components
-    int first = 0;      // the first component, 0 for none
+    int sum = 0;         // grosze: the components' pending prices, else their prices
+    int price = 0;       // grosze: the set's price
+    int discount = 0;    // grosze: what the set takes off the sum
+    bool valid = true;   // false: a set price above the sum of its components
+    int first = 0;       // the first component, 0 for none
 };
 
 // Slot `code` of catalogue `cat` as a set. Its components: the item list in order up to the

@@ -11,9 +11,20 @@
 #include "core/price_text.h"
 #include "core/text.h"
 
-const std::array<const char*, kSheetColumns> kSheetHeader = {
-    "Nr", "Nazwa", "Kategoria", "Cena", "Nowa cena", "Ceny od", "VAT", "Grupa", "Menu",
-    "Nazwa na paragonie", "Nazwa na cenówce", "Porcja", "Alergeny", "Skład"};
+const std::array<const char*, kSheetColumns> kSheetHeader = {"Nr",
+                                                             "Nazwa",
+                                                             "Kategoria",
+                                                             "Cena",
+                                                             "Nowa cena",
+                                                             "Ceny od",
+                                                             "VAT",
+                                                             "Grupa",
+                                                             "Menu",
+                                                             "Nazwa na paragonie",
+                                                             "Nazwa na cenówce",
+                                                             "Porcja",
+                                                             "Alergeny",
+                                                             "Skład"};
 
 namespace {
 
@@ -236,9 +247,12 @@ std::string sheet_bytes(const std::vector<SheetRow>& rows)
 std::vector<SheetRow> read_sheet(std::string_view bytes, std::vector<std::string>& problems)
 {
     std::string text;
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") text = std::string(bytes.substr(3));
-    else if (valid_utf8(bytes)) text = std::string(bytes);
-    else text = core::cp1250_to_utf8(bytes);
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        text = std::string(bytes.substr(3));
+    else if (valid_utf8(bytes))
+        text = std::string(bytes);
+    else
+        text = core::cp1250_to_utf8(bytes);
 
     std::vector<Record> best;
     int best_known = 0;
@@ -330,7 +344,8 @@ std::vector<std::string> take_sheet(Catalogue& cat, const std::vector<SheetRow>&
             continue;
         }
         if (auto [it, fresh] = first_line.emplace(nr, r.line); !fresh) {
-            problems.push_back(p + "numer " + nr_text + " powtórzony (już w wierszu " + std::to_string(it->second) + ")");
+            problems.push_back(p + "numer " + nr_text + " powtórzony (już w wierszu " + std::to_string(it->second) +
+                               ")");
             continue;
         }
         const CatalogueItem& was = cat.items[size_t(nr)];
@@ -364,10 +379,9 @@ std::vector<std::string> take_sheet(Catalogue& cat, const std::vector<SheetRow>&
                     problems.push_back(p + "nie ma stawki VAT \"" + r.f[kColVat] + "\"");
             }
         }
-        const std::pair<int, std::string CatalogueItem::*> names[] = {
-            {kColNazwa, &CatalogueItem::name},
-            {kColParagon, &CatalogueItem::receipt_name},
-            {kColCenowka, &CatalogueItem::tag_name}};
+        const std::pair<int, std::string CatalogueItem::*> names[] = {{kColNazwa, &CatalogueItem::name},
+                                                                      {kColParagon, &CatalogueItem::receipt_name},
+                                                                      {kColCenowka, &CatalogueItem::tag_name}};
         for (auto [col, field] : names) {
             if (!r.has[size_t(col)] || r.f[size_t(col)] == was.*field) continue;
             const std::string& v = r.f[size_t(col)];
@@ -416,7 +430,8 @@ std::vector<std::string> take_sheet(Catalogue& cat, const std::vector<SheetRow>&
         int price = prices.begin()->first;
         out.groups[size_t(g)].new_price = price;
         for (int i = 1; i <= kMaxItem; ++i)
-            if (!out.items[size_t(i)].name.empty() && out.items[size_t(i)].group == g) out.items[size_t(i)].new_price = price;
+            if (!out.items[size_t(i)].name.empty() && out.items[size_t(i)].group == g)
+                out.items[size_t(i)].new_price = price;
     }
 
     std::stable_sort(problems.begin(), problems.end(), [](const std::string& a, const std::string& b) {

@@ -13,8 +13,21 @@ struct Catalogue;
 
 // The columns, in the file's order.
 enum SheetColumn {
-    kColNr, kColNazwa, kColKategoria, kColCena, kColNowaCena, kColCenyOd, kColVat, kColGrupa, kColMenu,
-    kColParagon, kColCenowka, kColPorcja, kColAlergeny, kColSklad, kSheetColumns
+    kColNr,
+    kColNazwa,
+    kColKategoria,
+    kColCena,
+    kColNowaCena,
+    kColCenyOd,
+    kColVat,
+    kColGrupa,
+    kColMenu,
+    kColParagon,
+    kColCenowka,
+    kColPorcja,
+    kColAlergeny,
+    kColSklad,
+    kSheetColumns
 };
 extern const std::array<const char*, kSheetColumns> kSheetHeader;
 
@@ -60,5 +73,4 @@ int sheet_price(std::string_view text);
 // With `opisy`, the columns "Porcja", "Alergeny" and "Skład", where the file has them, go into
 // the descriptions (a portion or allergens that are not one are problems too); changed,
 // like `cat`, only when there is no problem.
-std::vector<std::string> take_sheet(Catalogue& cat, const std::vector<SheetRow>& rows,
-                                    OpisyPozycji* opisy = nullptr);
+std::vector<std::string> take_sheet(Catalogue& cat, const std::vector<SheetRow>& rows, OpisyPozycji* opisy = nullptr);

@@ -177,9 +177,18 @@ void append_item(Out& out, int i, const CatalogueItem& it, bool exporting)
 void rodzaj_na_opcje(CatalogueItem& it, int sale_mode)
 {
     switch (sale_mode) {
-    case kSaleSzt: it.option_key = "selrabat"; it.option_value = 0; break;
-    case kSaleHalf: it.option_key = "selrabat"; it.option_value = 1; break;
-    case kSaleWaga: it.option_key = "tara"; it.option_value = 0; break;
+    case kSaleSzt:
+        it.option_key = "selrabat";
+        it.option_value = 0;
+        break;
+    case kSaleHalf:
+        it.option_key = "selrabat";
+        it.option_value = 1;
+        break;
+    case kSaleWaga:
+        it.option_key = "tara";
+        it.option_value = 0;
+        break;
     case kSaleMax: it.option_key = "max"; break;
     default: break;
     }
@@ -198,10 +207,7 @@ void rodzaj_na_opcje(int item, int sale_mode)
     if (item >= 0 && item <= kMaxItem) rodzaj_na_opcje(kat.items[item], sale_mode);
 }
 
-int opcja_na_rodzaj(int item)
-{
-    return item >= 0 && item <= kMaxItem ? opcja_na_rodzaj(kat.items[item]) : kSaleNone;
-}
+int opcja_na_rodzaj(int item) { return item >= 0 && item <= kMaxItem ? opcja_na_rodzaj(kat.items[item]) : kSaleNone; }
 
 std::string products_bytes(Catalogue& k, WriteMode mode)
 {
@@ -315,7 +321,6 @@ std::string menu_bytes(const Catalogue& k, WriteMode mode)
 
 namespace {
 
-
 }  // namespace
 
 bool katalog_pusty(const Catalogue& k)
@@ -353,7 +358,8 @@ WstrzymanieZapisu::~WstrzymanieZapisu() { --holds(); }
 core::Result zapisz_katalog(WriteMode m, CatalogueBytes* written)
 {
     const core::Result refused = core::Result::failure("");
-    if (holds() > 0 || kat_ctx.biezaca_kasa == 0 || kat_ctx.tryb_widoku == ViewMode::Printing || core::char_count(kat_ctx.plik_produkty) < 16)
+    if (holds() > 0 || kat_ctx.biezaca_kasa == 0 || kat_ctx.tryb_widoku == ViewMode::Printing ||
+        core::char_count(kat_ctx.plik_produkty) < 16)
         return refused;
     std::string products, menu;
     const std::string fk = kat_ctx.firma + "_" + kat_ctx.kasa;

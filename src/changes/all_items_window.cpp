@@ -58,8 +58,9 @@ void refresh_note()
     for (const szukanie::Pozycja& p : g().wiersze)
         if (!why(p).empty()) ++without;
     ui::Label& l = ui::label(kNote);
-    l.caption = "Pozycje: " + std::to_string(g().wiersze.size()) + ", bez wiersza na stronach: " +
-                std::to_string(without) + ". Kliknij nagłówek, aby sortować; kliknij cenę w kolumnie Nowa, porcję, alergeny lub skład, "
+    l.caption = "Pozycje: " + std::to_string(g().wiersze.size()) +
+                ", bez wiersza na stronach: " + std::to_string(without) +
+                ". Kliknij nagłówek, aby sortować; kliknij cenę w kolumnie Nowa, porcję, alergeny lub skład, "
                 "aby je wpisać.";
     l.touch();
 }
@@ -123,9 +124,8 @@ void sort_rows()
     std::vector<std::pair<std::pair<long long, std::string>, szukanie::Pozycja>> keyed;
     keyed.reserve(a.wiersze.size());
     for (const szukanie::Pozycja& p : a.wiersze) keyed.emplace_back(sort_key(p, a.kolumna), p);
-    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& x, const auto& y) {
-        return a.malejaco ? y.first < x.first : x.first < y.first;
-    });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [&](const auto& x, const auto& y) { return a.malejaco ? y.first < x.first : x.first < y.first; });
     for (size_t i = 0; i < keyed.size(); ++i) a.wiersze[i] = keyed[i].second;
     for (int c = 0; c < wszystkie_kolumna::kIle; ++c)
         if (ui::Label* h = ui::try_label(std::string(kList) + "_n", c)) {
@@ -175,7 +175,8 @@ ui::Surface* window()
                       {"Alergeny", 80},
                       {"Skład", 160}},
                      kRows, kRowH);
-    changes::key_row(s, kKey, kGap, kHeight - kGap - kKeyH, kKeyH, kGap, {"Przejdź", "Szukaj...", "Zamknij"}, {150, 150, 120});
+    changes::key_row(s, kKey, kGap, kHeight - kGap - kKeyH, kKeyH, kGap, {"Przejdź", "Szukaj...", "Zamknij"},
+                     {150, 150, 120});
     ui::on_click(kKey, [](int index, int button) {
         if (button == 1) ewszystkiekey_Click(index);
     });
@@ -208,12 +209,24 @@ ui::Surface* window()
         changes::Tabela& t = g().tabela;
         const int last = t.liczba() - 1;
         switch (key) {
-        case 13: if (!wpis_ceny_otwarty()) wszystkie_wpisz(t.wybrany()); break;
-        case 27: if (!wpis_ceny_otwarty()) wszystkie_zamknij(); break;
-        case 38: if (t.wybrany() > 0) t.wybierz(t.wybrany() - 1, false); break;
-        case 40: if (t.wybrany() < last) t.wybierz(t.wybrany() + 1, false); break;
-        case 33: if (last >= 0) t.wybierz(std::max(0, t.wybrany() - (kRows - 1)), false); break;
-        case 34: if (last >= 0) t.wybierz(std::min(last, t.wybrany() + (kRows - 1)), false); break;
+        case 13:
+            if (!wpis_ceny_otwarty()) wszystkie_wpisz(t.wybrany());
+            break;
+        case 27:
+            if (!wpis_ceny_otwarty()) wszystkie_zamknij();
+            break;
+        case 38:
+            if (t.wybrany() > 0) t.wybierz(t.wybrany() - 1, false);
+            break;
+        case 40:
+            if (t.wybrany() < last) t.wybierz(t.wybrany() + 1, false);
+            break;
+        case 33:
+            if (last >= 0) t.wybierz(std::max(0, t.wybrany() - (kRows - 1)), false);
+            break;
+        case 34:
+            if (last >= 0) t.wybierz(std::min(last, t.wybrany() + (kRows - 1)), false);
+            break;
         default: break;
         }
     });
@@ -249,7 +262,8 @@ void wszystkie_sortuj(int c)
     a.malejaco = c == a.kolumna ? !a.malejaco : false;
     a.kolumna = c;
     const int r = a.tabela.wybrany();
-    const szukanie::Pozycja was = r >= 0 && r < int(a.wiersze.size()) ? a.wiersze[size_t(r)] : szukanie::Pozycja{false, -1};
+    const szukanie::Pozycja was =
+        r >= 0 && r < int(a.wiersze.size()) ? a.wiersze[size_t(r)] : szukanie::Pozycja{false, -1};
     sort_rows();
     redraw_keeping(0, -1);
     choose(was);
@@ -328,7 +342,10 @@ void ewszystkiekey_Click(int index)
         pokaz_pozycje(p);
         return;
     }
-    case 1: wszystkie_zamknij(); szukaj_otworz(); return;
+    case 1:
+        wszystkie_zamknij();
+        szukaj_otworz();
+        return;
     case 2: wszystkie_zamknij(); return;
     default: return;
     }

@@ -88,8 +88,10 @@ void scope(std::vector<int>& items, std::vector<int>& sets)
         for (int r = 0; r < lista.page_rows[size_t(p)] && r < kPageRows; ++r) {
             int c = lista.page_row_control[size_t(p)][size_t(r)];
             int i = control_item(c);
-            if (i > 0) items.push_back(i);
-            else if (p == 1) sets.push_back(control_slot(c));
+            if (i > 0)
+                items.push_back(i);
+            else if (p == 1)
+                sets.push_back(control_slot(c));
         }
         break;
     }
@@ -198,8 +200,10 @@ void redraw(const std::vector<int>& rows)
     pokaz_wiersz(kBulkRedrawStart);
     bool current = false;
     for (int n : rows) {
-        if (n == lista.biezacy_wiersz) current = true;
-        else pokaz_wiersz(n);
+        if (n == lista.biezacy_wiersz)
+            current = true;
+        else
+            pokaz_wiersz(n);
     }
     pokaz_wiersz(kBulkRedrawEnd);
     // The current row last, outside the bulk redraw: it fills the side panel, and its tag
@@ -245,8 +249,7 @@ void build_window()
     okno_zmiany_cen.tabela.buduj(s, "zpodglad", 10, 192,
                                  {changes::Kolumna{"Nazwa", 250}, changes::Kolumna{"Cena", 90, ui::Align::Right},
                                   changes::Kolumna{"Nowa cena", 90, ui::Align::Right},
-                                  changes::Kolumna{"Po zmianie", 90, ui::Align::Right},
-                                  changes::Kolumna{"Uwagi", 204}},
+                                  changes::Kolumna{"Po zmianie", 90, ui::Align::Right}, changes::Kolumna{"Uwagi", 204}},
                                  14);
     okno_zmiany_cen.tabela.tlo_wiersza = preview_colour;
     ui::Label& note = ui::create_label(s, "zuwaga", 0, 10, 555, 740, 22);
@@ -323,8 +326,10 @@ void zmiana_cen_otworz(int grupa)
     auto take = [&](int n) {
         int c = row_control(n);
         if (c <= 0) return;
-        if (int i = control_item(c); i > 0) st.zaznaczone.push_back(i);
-        else if (control_page(c) == kSetPage) st.zaznaczone_zestawy.push_back(control_slot(c));
+        if (int i = control_item(c); i > 0)
+            st.zaznaczone.push_back(i);
+        else if (control_page(c) == kSetPage)
+            st.zaznaczone_zestawy.push_back(control_slot(c));
     };
     for (int n = 1; n <= lista.row_count && n <= kMaxRows; ++n)
         if (row_is_selected(n)) take(n);
@@ -386,13 +391,15 @@ void zmiana_cen_przelicz()
     st.tabela.ustaw(int(st.plan.size()), preview_row);
     int changed = 0, skipped = 0;
     for (const BulkRow& r : st.plan) {
-        if (!r.skip.empty()) ++skipped;
-        else if (r.new_price != r.old_price) ++changed;
+        if (!r.skip.empty())
+            ++skipped;
+        else if (r.new_price != r.old_price)
+            ++changed;
     }
     if (ui::Label* l = ui::find_label("zpodsumowanie")) {
-        l->caption = !st.wartosc_dobra ? "Wpisz wartość zmiany."
-                                       : "Zmienione ceny: " + std::to_string(changed) +
-                                             ", pominięte: " + std::to_string(skipped);
+        l->caption = !st.wartosc_dobra
+                         ? "Wpisz wartość zmiany."
+                         : "Zmienione ceny: " + std::to_string(changed) + ", pominięte: " + std::to_string(skipped);
         l->touch();
     }
     if (ui::Label* l = ui::find_label("zuwaga")) {

@@ -12,12 +12,12 @@ enum class BulkScope { Selected, Category, Group, All };
 struct BulkWindowState {
     BulkScope zakres = BulkScope::Selected;
     int grupa = 1;
-    BulkChange zmiana;               // value taken from the text box
-    bool wartosc_dobra = false;      // the text box holds a usable amount
-    std::vector<int> zaznaczone;     // items selected when the window opened
+    BulkChange zmiana;            // value taken from the text box
+    bool wartosc_dobra = false;   // the text box holds a usable amount
+    std::vector<int> zaznaczone;  // items selected when the window opened
     std::vector<int> zaznaczone_zestawy;
-    int strona = 2;                  // list page when the window opened
-    std::vector<BulkRow> plan;       // the preview
+    int strona = 2;             // list page when the window opened
+    std::vector<BulkRow> plan;  // the preview
     changes::Tabela tabela;
 };
 extern BulkWindowState okno_zmiany_cen;

@@ -10,8 +10,8 @@ namespace changes {
 // The outcome of "Zastosuj" for one register.
 struct PrzeniesienieKasy {
     std::string firma, kasa;
-    bool zapisano = false;   // its working files were replaced
-    std::string opis;        // "zmieniono 3 pozycje, pominięto 1 pozycję", or why nothing was written
+    bool zapisano = false;  // its working files were replaced
+    std::string opis;       // "zmieniono 3 pozycje, pominięto 1 pozycję", or why nothing was written
 };
 
 // Builds the window for the current register (its catalogue saved first) and waits for the

@@ -46,8 +46,8 @@ ui::Surface* build(const history::Conflict& c, size_t at, size_t of)
     note.font_size = 11;
     note.bold = true;
 
-    QTreeWidget* t = line_tree(s, kWindow, kGap, 50, kWidth - 2 * kGap, kHeight - 50 - kKeyH - 3 * kGap, 5,
-                               {260, 110, 160, 160});
+    QTreeWidget* t =
+        line_tree(s, kWindow, kGap, 50, kWidth - 2 * kGap, kHeight - 50 - kKeyH - 3 * kGap, 5, {260, 110, 160, 160});
     const std::vector<std::string> row = wiersz_roznicy(c.theirs);
     QTreeWidgetItem* g = tree_group(t, row[0]);
     tree_line(g, {"Pole", "Było", "Ten komputer", "Inny komputer"}, ui::rgb(90, 90, 90));

@@ -1,6 +1,5 @@
 #include "changes/history_window.h"
 
-
 #include "catalogue/catalogue.h"
 #include "catalogue/writer.h"
 #include "changes/modal.h"
@@ -155,13 +154,11 @@ void build_window()
     using changes::Kolumna;
     using ui::Align;
     st.tabela_wersji.buduj(s, "hwersje", 10, 84,
-                           {Kolumna{"Data i godzina", 140}, Kolumna{"Zmiana", 150},
-                            Kolumna{"Ceny", 55, Align::Right}},
+                           {Kolumna{"Data i godzina", 140}, Kolumna{"Zmiana", 150}, Kolumna{"Ceny", 55, Align::Right}},
                            19);
-    st.tabela_roznic.buduj(s, "hroznice", 380, 84,
-                           {Kolumna{"Pozycja", 175}, Kolumna{"Pole", 110}, Kolumna{"W tej wersji", 135},
-                            Kolumna{"Obecnie", 135}},
-                           19);
+    st.tabela_roznic.buduj(
+        s, "hroznice", 380, 84,
+        {Kolumna{"Pozycja", 175}, Kolumna{"Pole", 110}, Kolumna{"W tej wersji", 135}, Kolumna{"Obecnie", 135}}, 19);
     st.tabela_przekazan.buduj(s, "hprzekazania", 10, 84,
                               {Kolumna{"Data i godzina", 140}, Kolumna{"Operacja", 130}, Kolumna{"Wynik", 90},
                                Kolumna{"Komputer", 235}, Kolumna{"Szczegóły", 329}},
@@ -247,8 +244,10 @@ std::vector<history::Change> promotion_in_words(std::vector<history::Change> cha
 std::vector<std::string> wiersz_roznicy(const history::Change& c)
 {
     std::string item = c.name;
-    if (c.number == 0 && !c.set && item.empty()) item = "Cennik kasy";
-    else if (c.set) item = "Zestaw: " + item;
+    if (c.number == 0 && !c.set && item.empty())
+        item = "Cennik kasy";
+    else if (c.set)
+        item = "Zestaw: " + item;
     return {item, history::field_text(c.field), c.before, c.after};
 }
 
@@ -279,7 +278,8 @@ void historia_zmian()
     }
     st.od_innego_komputera.clear();
     for (const history::Przekazanie& p : st.przekazania)
-        if (p.inny_komputer && p.wersja > 0 && p.operacja == history::kPobranie) st.od_innego_komputera.insert(p.wersja);
+        if (p.inny_komputer && p.wersja > 0 && p.operacja == history::kPobranie)
+            st.od_innego_komputera.insert(p.wersja);
     st.zmienione.clear();
     st.roznice.clear();
     st.uwaga.clear();

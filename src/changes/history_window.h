@@ -33,9 +33,9 @@ struct HistoryWindowState {
     std::vector<history::Change> roznice;           // of the chosen version against now
     std::string uwaga;                              // shown instead of differences
     bool obecne_czytelne = false;
-    history::Snapshot obecny;                       // the working files as they are
-    std::map<long long, int> zmienione;             // version id -> prices changed from the one before
-    std::set<long long> od_innego_komputera;        // versions fetched as another computer wrote them
+    history::Snapshot obecny;                 // the working files as they are
+    std::map<long long, int> zmienione;       // version id -> prices changed from the one before
+    std::set<long long> od_innego_komputera;  // versions fetched as another computer wrote them
     changes::Tabela tabela_wersji, tabela_roznic, tabela_przekazan;
 };
 extern HistoryWindowState okno_historii;

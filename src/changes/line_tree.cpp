@@ -95,8 +95,10 @@ void fit_columns(QTreeWidget* t, const std::vector<int>& least)
     int lo = 0, hi = *std::max_element(need.begin(), need.end());
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
-        if (total(mid) <= room) lo = mid;
-        else hi = mid - 1;
+        if (total(mid) <= room)
+            lo = mid;
+        else
+            hi = mid - 1;
     }
     for (int c = 0; c < n; ++c) t->setColumnWidth(c, std::min(need[size_t(c)], std::max(lo, 1)));
 }

@@ -12,11 +12,11 @@ namespace changes {
 
 // The colours the change windows share.
 namespace palette {
-constexpr ui::Rgb kBack = ui::rgb(170, 170, 170);     // a window's ground
-constexpr ui::Rgb kRed = ui::rgb(200, 0, 0);          // what is refused or wrong
-constexpr ui::Rgb kOrange = ui::rgb(215, 110, 0);     // what wants a look
-constexpr ui::Rgb kGrey = ui::rgb(110, 110, 110);     // what is not taken
-constexpr ui::Rgb kCaptions = ui::rgb(90, 90, 90);    // column captions in a tree
+constexpr ui::Rgb kBack = ui::rgb(170, 170, 170);   // a window's ground
+constexpr ui::Rgb kRed = ui::rgb(200, 0, 0);        // what is refused or wrong
+constexpr ui::Rgb kOrange = ui::rgb(215, 110, 0);   // what wants a look
+constexpr ui::Rgb kGrey = ui::rgb(110, 110, 110);   // what is not taken
+constexpr ui::Rgb kCaptions = ui::rgb(90, 90, 90);  // column captions in a tree
 }  // namespace palette
 
 // A key of a change window: centred bold text with a frame; the main key green, a disabled

@@ -289,9 +289,7 @@ void enowyzestawkey_Click(int index)
     switch (index) {
     case 0: save(); return;
     case 1: close(); return;
-    case 2:
-        szukaj_wybor([](szukanie::Pozycja p) { nowy_zestaw_dodaj(p.numer); }, true, "Dodaj");
-        return;
+    case 2: szukaj_wybor([](szukanie::Pozycja p) { nowy_zestaw_dodaj(p.numer); }, true, "Dodaj"); return;
     case 3: {
         NewSet& n = g();
         const int r = n.tabela.wybrany();

@@ -99,7 +99,8 @@ std::time_t czas_z_tekstu(const std::string& czas)
         std::time_t start = -1;  // -1: the day has a clock change (or none is known)
     };
     thread_local Day last;
-    const bool plain = tm.tm_hour >= 0 && tm.tm_hour < 24 && tm.tm_min >= 0 && tm.tm_min < 60 && tm.tm_sec >= 0 && tm.tm_sec < 60;
+    const bool plain =
+        tm.tm_hour >= 0 && tm.tm_hour < 24 && tm.tm_min >= 0 && tm.tm_min < 60 && tm.tm_sec >= 0 && tm.tm_sec < 60;
     if (plain && !(last.y == tm.tm_year && last.m == tm.tm_mon && last.d == tm.tm_mday)) {
         std::tm a = tm, b = tm;
         a.tm_hour = a.tm_min = a.tm_sec = 0;
@@ -130,8 +131,8 @@ QPolygonF linia_wykresu(const std::vector<PunktCeny>& punkty, std::time_t koniec
         bool merged = false;
     };
     std::vector<Column> cols;
-    cols.push_back({x(t0), y(punkty.front().cena), y(punkty.front().cena), y(punkty.front().cena),
-                    y(punkty.front().cena)});
+    cols.push_back(
+        {x(t0), y(punkty.front().cena), y(punkty.front().cena), y(punkty.front().cena), y(punkty.front().cena)});
     for (std::size_t i = 1; i < punkty.size(); ++i) {
         const double xi = x(czas_z_tekstu(punkty[i].czas)), before = y(punkty[i - 1].cena), after = y(punkty[i].cena);
         Column& c = cols.back();
@@ -147,7 +148,8 @@ QPolygonF linia_wykresu(const std::vector<PunktCeny>& punkty, std::time_t koniec
     line << QPointF(cols.front().x, cols.front().in);
     for (std::size_t i = 1; i < cols.size(); ++i) {
         const Column& c = cols[i];
-        const std::vector<double> ys = c.merged ? std::vector<double>{c.in, c.lo, c.hi, c.out} : std::vector<double>{c.in, c.out};
+        const std::vector<double> ys =
+            c.merged ? std::vector<double>{c.in, c.lo, c.hi, c.out} : std::vector<double>{c.in, c.out};
         for (double yy : ys)
             if (line.back() != QPointF(c.x, yy)) line << QPointF(c.x, yy);
     }
@@ -248,8 +250,8 @@ void WykresCeny::paintEvent(QPaintEvent*)
     p.drawText(QPointF(second + 30, 14 + fm.ascent() / 2.0 - 1), QStringLiteral("Nowa cena"));
 }
 
-std::vector<PunktCeny> zmiany_ceny(history::Store& store, const std::string& firma, const std::string& kasa,
-                                   bool set, int number, const std::string& name, std::string* error)
+std::vector<PunktCeny> zmiany_ceny(history::Store& store, const std::string& firma, const std::string& kasa, bool set,
+                                   int number, const std::string& name, std::string* error)
 {
     // The prices each version changed, when recorded for all of them, tell the same story
     // at a few rows' cost; else every version is read.

@@ -17,9 +17,9 @@
 #include "history/store.h"
 
 struct PunktCeny {
-    std::string czas;        // of the version, "YYYY-MM-DD HH:MM:SS"
-    long long cena = 0;      // grosze
-    long long nowa_cena = 0; // grosze, 0: none
+    std::string czas;         // of the version, "YYYY-MM-DD HH:MM:SS"
+    long long cena = 0;       // grosze
+    long long nowa_cena = 0;  // grosze, 0: none
     bool operator==(const PunktCeny&) const = default;
 };
 
@@ -48,8 +48,8 @@ private:
 
 // The item's line of history in the register's versions (conversions left out): from the
 // prices recorded per version when the register has them all, else from the versions' files.
-std::vector<PunktCeny> zmiany_ceny(history::Store& store, const std::string& firma, const std::string& kasa,
-                                   bool set, int number, const std::string& name, std::string* error = nullptr);
+std::vector<PunktCeny> zmiany_ceny(history::Store& store, const std::string& firma, const std::string& kasa, bool set,
+                                   int number, const std::string& name, std::string* error = nullptr);
 // The same, always read from every version's files.
 std::vector<PunktCeny> zmiany_ceny_z_wersji(history::Store& store, const std::string& firma, const std::string& kasa,
                                             bool set, int number, const std::string& name,

@@ -49,8 +49,7 @@ public:
     explicit Pages(QWidget* parent) : QWidget(parent)
     {
         const int n = st.strony ? st.strony->count() : 0;
-        setFixedSize(int(tags::kPageWidth * kScale) + 2 * kGap,
-                     n * (int(tags::kPageHeight * kScale) + kGap) + kGap);
+        setFixedSize(int(tags::kPageWidth * kScale) + 2 * kGap, n * (int(tags::kPageHeight * kScale) + kGap) + kGap);
     }
 
 protected:
@@ -143,7 +142,8 @@ int check()
     note.font_size = 11;
     note.bold = true;
     note.multiline = true;
-    QListWidget* list = ui::create_list_box(s, kCheckList, 0, kGap, 60, kCheckW - 2 * kGap, kCheckH - 60 - kKeyH - 2 * kGap);
+    QListWidget* list =
+        ui::create_list_box(s, kCheckList, 0, kGap, 60, kCheckW - 2 * kGap, kCheckH - 60 - kKeyH - 2 * kGap);
     list->setFont(ui::font_for(kFont, 11, false));
     for (const tags::BrakPorcji& b : st.braki) list->addItem(QString::fromStdString(b.tekst));
     list->setCurrentRow(0);

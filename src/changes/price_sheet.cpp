@@ -101,7 +101,8 @@ std::string eksportuj_do_arkusza()
         komunikat_wynik("Wybierz kasę.");
         return {};
     }
-    const std::string name = "cennik " + kat_ctx.firma + " " + kat_ctx.kasa + " " + core::date_to_text(core::today()) + ".csv";
+    const std::string name =
+        "cennik " + kat_ctx.firma + " " + kat_ctx.kasa + " " + core::date_to_text(core::today()) + ".csv";
     const std::string path = desktop_folder() + "/" + name;
     int error = 0;
     if (!core::write_file_atomic(path, sheet_bytes(rows_of_catalogue()), &error)) {
@@ -119,8 +120,8 @@ void importuj_z_arkusza()
         komunikat_wynik("Wybierz kasę.");
         return;
     }
-    std::string path = ui::open_file_dialog("Importuj z arkusza", desktop_folder(),
-                                            "Arkusz CSV (*.csv *.txt);;Wszystkie pliki (*)");
+    std::string path =
+        ui::open_file_dialog("Importuj z arkusza", desktop_folder(), "Arkusz CSV (*.csv *.txt);;Wszystkie pliki (*)");
     if (!path.empty()) importuj_arkusz(path);
 }
 
@@ -166,6 +167,8 @@ void importuj_arkusz(const std::string& path)
                  (kept ? ", opisy pozycji: " + std::to_string(kept) : std::string()));
     // Saved, the register is opened again and every row drawn anew; a failed save has been
     // told and the changes stay in memory.
-    if (zapisz_katalog(WriteMode::Edit)) shell.kasa_do_otwarcia = kat_ctx.biezaca_kasa;
-    else pokaz_wszystkie_wiersze();
+    if (zapisz_katalog(WriteMode::Edit))
+        shell.kasa_do_otwarcia = kat_ctx.biezaca_kasa;
+    else
+        pokaz_wszystkie_wiersze();
 }

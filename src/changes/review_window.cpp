@@ -70,8 +70,9 @@ void changes_group(QTreeWidget* t, const char* title, const std::vector<history:
             tree_line(g, {position(c.set, c.number, c.name), history::field_text(c.field), c.before, c.after});
             if (c.field == history::Field::CenyOd && c.number == 0 && !c.set)
                 for (const history::PriceRow& p : on_new_date)
-                    tree_line(g, {"    " + position(p.set, p.number, p.name), "cena od " + core::date_to_text(p.takes_effect),
-                                  history::price_text(p.price_after), history::price_text(p.new_after)});
+                    tree_line(g, {"    " + position(p.set, p.number, p.name),
+                                  "cena od " + core::date_to_text(p.takes_effect), history::price_text(p.price_after),
+                                  history::price_text(p.new_after)});
         } else
             tree_line(g, {position(c.set, c.number, c.name), price});
     }
@@ -101,8 +102,9 @@ void fill(QTreeWidget* t, const history::Review& r)
         QTreeWidgetItem* g = tree_group(t, with_count("Zmiany cen", r.prices.size()));
         captions(g, {"Pozycja", "Cena: było", "Cena: jest", "Nowa cena: było", "Nowa cena: jest", "Od"});
         for (const history::PriceRow& p : r.prices)
-            tree_line(g, {position(p.set, p.number, p.name), history::price_text(p.price_before), history::price_text(p.price_after),
-                          price_or_none(p.new_before), price_or_none(p.new_after), core::date_to_text(p.takes_effect)});
+            tree_line(g, {position(p.set, p.number, p.name), history::price_text(p.price_before),
+                          history::price_text(p.price_after), price_or_none(p.new_before), price_or_none(p.new_after),
+                          core::date_to_text(p.takes_effect)});
     }
     changes_group(t, "Nowe pozycje", r.added, false);
     changes_group(t, "Usunięte pozycje", r.removed, false);

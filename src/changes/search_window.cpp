@@ -38,8 +38,8 @@ Search& g()
 std::vector<std::string> row_texts(int r)
 {
     const szukanie::Pozycja p = g().wyniki[size_t(r)];
-    return {std::to_string(p.numer), szukanie::nazwa(kat, p), szukanie::kategoria(kat, p), szukanie::klawisz(kat, p),
-            szukanie::cena(kat, p), szukanie::nowa_cena(kat, p)};
+    return {std::to_string(p.numer),   szukanie::nazwa(kat, p), szukanie::kategoria(kat, p),
+            szukanie::klawisz(kat, p), szukanie::cena(kat, p),  szukanie::nowa_cena(kat, p)};
 }
 
 void note(const std::string& text)
@@ -73,7 +73,8 @@ ui::Surface* window()
     n.back = kBack;
     n.font = "arial";
     n.font_size = 10;
-    changes::key_row(s, kKey, kGap, kHeight - kGap - kKeyH, kKeyH, kGap, {"Przejdź", "Wszystkie pozycje", "Zamknij"}, {150, 200, 120});
+    changes::key_row(s, kKey, kGap, kHeight - kGap - kKeyH, kKeyH, kGap, {"Przejdź", "Wszystkie pozycje", "Zamknij"},
+                     {150, 200, 120});
     ui::on_click(kKey, [](int index, int button) {
         if (button == 1) eszukajkey_Click(index);
     });
@@ -84,10 +85,18 @@ ui::Surface* window()
         switch (key) {
         case 13: szukaj_wez(); break;
         case 27: szukaj_zamknij(); break;
-        case 38: if (t.wybrany() > 0) t.wybierz(t.wybrany() - 1, false); break;
-        case 40: if (t.wybrany() < last) t.wybierz(t.wybrany() + 1, false); break;
-        case 33: if (last >= 0) t.wybierz(std::max(0, t.wybrany() - (kRows - 1)), false); break;
-        case 34: if (last >= 0) t.wybierz(std::min(last, t.wybrany() + (kRows - 1)), false); break;
+        case 38:
+            if (t.wybrany() > 0) t.wybierz(t.wybrany() - 1, false);
+            break;
+        case 40:
+            if (t.wybrany() < last) t.wybierz(t.wybrany() + 1, false);
+            break;
+        case 33:
+            if (last >= 0) t.wybierz(std::max(0, t.wybrany() - (kRows - 1)), false);
+            break;
+        case 34:
+            if (last >= 0) t.wybierz(std::min(last, t.wybrany() + (kRows - 1)), false);
+            break;
         default: break;
         }
     });

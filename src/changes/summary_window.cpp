@@ -49,8 +49,8 @@ void pokaz_podsumowanie(const std::string& tytul, const std::string& opis,
     note.bold = true;
 
     // A flat list, one register a line; a cell's whole text shows on hover.
-    QTreeWidget* t = line_tree(s, kWindow, kGap, 50, kWidth - 2 * kGap, kHeight - 50 - kKeyH - 2 * kGap, 3, {200, 130},
-                               false);
+    QTreeWidget* t =
+        line_tree(s, kWindow, kGap, 50, kWidth - 2 * kGap, kHeight - 50 - kKeyH - 2 * kGap, 3, {200, 130}, false);
     for (const auto& cells : wiersze) {
         QStringList l;
         for (const std::string& c : cells) l << QString::fromStdString(c);

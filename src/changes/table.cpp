@@ -51,8 +51,8 @@ void Tabela::buduj(ui::Surface* s, const std::string& name, int x, int y, std::v
         }
         cx += k.szerokosc;
     }
-    ui::ScrollBar* bar = ui::create_scroll_bar(s, name_ + "_p", 0, cx, y + wysokosc_wiersza, kBarWidth,
-                                               wiersze_ * wysokosc_wiersza - 1);
+    ui::ScrollBar* bar =
+        ui::create_scroll_bar(s, name_ + "_p", 0, cx, y + wysokosc_wiersza, kBarWidth, wiersze_ * wysokosc_wiersza - 1);
     bar->setMinimum(0);
     bar->setMaximum(0);
     bar->setSingleStep(1);
@@ -102,8 +102,7 @@ void Tabela::wybierz(int row, bool powiadom)
 void Tabela::widoczna(bool on)
 {
     widoczna_ = on;
-    for (int c = 0; c < int(kolumny_.size()); ++c)
-        ui::show(name_ + "_n", c, on);
+    for (int c = 0; c < int(kolumny_.size()); ++c) ui::show(name_ + "_n", c, on);
     if (QWidget* b = ui::find_widget(name_ + "_p")) b->setVisible(on);
     odswiez();
 }

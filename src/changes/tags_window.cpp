@@ -30,7 +30,7 @@ struct State {
     std::vector<history::ChangedTag> tags;
     std::vector<char> ticked;  // by entry of tags: printed or saved
     std::string note;
-    bool filling = false;      // the list is being filled: its tick signals are not the operator's
+    bool filling = false;  // the list is being filled: its tick signals are not the operator's
 };
 State st;
 
@@ -39,8 +39,8 @@ int ticked_count() { return int(std::count(st.ticked.begin(), st.ticked.end(), 1
 void show_count()
 {
     ui::Label& l = ui::label(kNote);
-    l.caption = st.note + "\r\nZmienione cenówki: " + std::to_string(st.tags.size()) + ", do druku: " +
-                std::to_string(ticked_count());
+    l.caption = st.note + "\r\nZmienione cenówki: " + std::to_string(st.tags.size()) +
+                ", do druku: " + std::to_string(ticked_count());
     l.touch();
     ui::Label& k = ui::label(kKey, 4);
     k.caption = ticked_count() == int(st.tags.size()) && !st.tags.empty() ? "Odznacz wszystkie" : "Zaznacz wszystkie";
@@ -118,7 +118,7 @@ ui::Surface* window()
         st.ticked[size_t(r)] = item->checkState() == Qt::Checked ? 1 : 0;
         show_count();
     });
-    const char* captions[] = {"Drukuj", "Zapisz", "Zmienione od ...", "Zamknij", "Odznacz wszystkie",
+    const char* captions[] = {"Drukuj",          "Zapisz", "Zmienione od ...", "Zamknij", "Odznacz wszystkie",
                               "Dodaj pozycję..."};
     const int widths[] = {110, 110, 170, 110, 200, 200};
     int x = kGap;

@@ -118,10 +118,7 @@ std::string name_of(const std::string& path)
 
 }  // namespace
 
-void set_write_fault_for_tests(std::function<int(const std::string& path)> fault)
-{
-    write_fault() = std::move(fault);
-}
+void set_write_fault_for_tests(std::function<int(const std::string& path)> fault) { write_fault() = std::move(fault); }
 
 namespace {
 bool replace_file(const std::string& path, std::string_view bytes, int* error, bool sync)
@@ -241,8 +238,7 @@ int finish_pair_replacements(const std::string& folder)
         bool sound = names.size() == 4;
         for (size_t i = 0; sound && i < 4; ++i)
             sound = !names[i].empty() && names[i].find('/') == std::string::npos && names[i] != "." && names[i] != "..";
-        for (size_t i = 0; sound && i < 4; i += 2)
-            sound = names[i].rfind(names[i + 1] + ".tmp", 0) == 0;
+        for (size_t i = 0; sound && i < 4; i += 2) sound = names[i].rfind(names[i + 1] + ".tmp", 0) == 0;
         if (sound) {
             for (size_t i = 0; i < 4; i += 2) {
                 std::string tmp = folder + "/" + names[i];
@@ -331,8 +327,10 @@ const FileExistsCache::Listing& FileExistsCache::listing(std::string_view folder
         bool same = l.listed && l.settled && ::stat(last_folder_.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
                     st.st_dev == l.dev && st.st_ino == l.ino && st.st_mtim.tv_sec == l.mtime_sec &&
                     st.st_mtim.tv_nsec == l.mtime_nsec;
-        if (same) l.checked = true;
-        else fill(l, last_folder_);
+        if (same)
+            l.checked = true;
+        else
+            fill(l, last_folder_);
     }
     last_ = at->second.get();
     return *last_;
@@ -365,9 +363,6 @@ long long file_size(const std::string& path)
 
 bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
-bool rename_file(const std::string& from, const std::string& to)
-{
-    return ::rename(from.c_str(), to.c_str()) == 0;
-}
+bool rename_file(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
 }  // namespace core

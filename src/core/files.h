@@ -63,10 +63,10 @@ public:
 
 private:
     struct Listing {
-        bool listed = false;                                   // false: ask file_exists
-        std::string names;                                     // the entries' names, NUL-separated
+        bool listed = false;                                        // false: ask file_exists
+        std::string names;                                          // the entries' names, NUL-separated
         std::unordered_map<std::string_view, unsigned char> kinds;  // name (in `names`) -> entry type
-        bool checked = true;   // valid for this use
+        bool checked = true;                                        // valid for this use
         bool settled = false;  // the folder had not changed for a while when it was listed
         unsigned long long dev = 0, ino = 0;
         long long mtime_sec = 0, mtime_nsec = 0;

@@ -15,7 +15,7 @@ namespace {
 // double, and one division by an exact power of ten rounds as a full conversion does.
 bool exact_short(std::string_view t, double& v)
 {
-    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     if (t.size() > 16) return false;
     long long m = 0;
@@ -50,10 +50,16 @@ double read_number_slow(std::string_view s)
     }
     size_t from = i;
     bool digits = false;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') { ++i; digits = true; }
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        ++i;
+        digits = true;
+    }
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') { ++i; digits = true; }
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+            ++i;
+            digits = true;
+        }
     }
     if (!digits) return 0.0;
     double v = 0.0;
@@ -75,7 +81,7 @@ inline bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; 
 double read_number(std::string_view s)
 {
     // One pass for the usual short number; anything longer goes the general way.
-    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const char* p = s.data();
     const char* e = p + s.size();

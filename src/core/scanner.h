@@ -6,7 +6,7 @@
 namespace core {
 
 struct ScanResult {
-    std::string text;  // UTF-8, surrounding blanks removed
+    std::string text;   // UTF-8, surrounding blanks removed
     double number = 0;  // numeric reading of the text
 };
 

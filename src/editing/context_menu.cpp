@@ -19,18 +19,16 @@
 #include "window/hooks.h"
 #include "window/rows.h"
 
-
 namespace {
 
-const char* const kCells[] = {"enazwa", "enazwb", "efirma", "ecena", "enowacena", "erodzaj",
-                              "ecenamax", "ecenamay", "erabat", "ecenamap", "ecenamaq", "ecenamaz"};
+const char* const kCells[] = {"enazwa",   "enazwb",   "efirma", "ecena",    "enowacena", "erodzaj",
+                              "ecenamax", "ecenamay", "erabat", "ecenamap", "ecenamaq",  "ecenamaz"};
 
 void hide_all_rows()
 {
     for (int n = 1; n <= lista.row_count && n <= kMaxRows; ++n) {
         int c = row_control(n);
-        for (const char* cell : kCells)
-            ui::try_show(cell, c, false);
+        for (const char* cell : kCells) ui::try_show(cell, c, false);
     }
 }
 
@@ -96,9 +94,12 @@ void menu_wiersza(int c)
         if (window_hooks().bulk_undoable && window_hooks().bulk_undoable()) entries.push_back(kCofnij);
     };
     auto bulk_chosen = [&](const std::string& chosen) {
-        if (chosen == kZmiana) window_hooks().bulk_change(0);
-        else if (chosen == kCofnij) window_hooks().bulk_undo();
-        else return false;
+        if (chosen == kZmiana)
+            window_hooks().bulk_change(0);
+        else if (chosen == kCofnij)
+            window_hooks().bulk_undo();
+        else
+            return false;
         return true;
     };
     if (lista.tryb_listy == 1) {
@@ -111,16 +112,25 @@ void menu_wiersza(int c)
         if (new_set) entries.insert(entries.end(), {"-", kNowyZestaw});
         int k = ui::popup(entries);
         if (k < 0 || k >= int(entries.size())) return;
-        if (k == 0) ustaw_tryb(ViewMode::Printing);
-        else if (history && k == 2) editing_hooks().price_history(true, s);
-        else if (entries[size_t(k)] == kNowyZestaw) editing_hooks().new_set(s >= 0 && s < 400 ? s / 100 : 0);
-        else bulk_chosen(entries[k]);
+        if (k == 0)
+            ustaw_tryb(ViewMode::Printing);
+        else if (history && k == 2)
+            editing_hooks().price_history(true, s);
+        else if (entries[size_t(k)] == kNowyZestaw)
+            editing_hooks().new_set(s >= 0 && s < 400 ? s / 100 : 0);
+        else
+            bulk_chosen(entries[k]);
         return;
     }
     int i = control_item(c);
     std::vector<std::string> entries;
     if (lista.biezacy_wiersz > 0)
-        entries = {"Pozycjonowanie", "-", "Drukowanie cen", "-", "Przenieś do..", "-",
+        entries = {"Pozycjonowanie",
+                   "-",
+                   "Drukowanie cen",
+                   "-",
+                   "Przenieś do..",
+                   "-",
                    "Usuń " + (item_exists(i) ? kat.items[i].name : std::string())};
     else
         entries = {"Drukowanie cen"};

@@ -7,6 +7,5 @@ void menu_wiersza(int c);
 // Exchanges the current row's item with the one above (1) or below (2) on the same page.
 void przesun_pozycje(int d);
 
-
 // A right click on the set page below its rows, where the free set positions are: "Nowy zestaw...".
 void menu_pustego_miejsca();

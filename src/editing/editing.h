@@ -3,12 +3,12 @@
 #include <functional>
 
 struct EditingState {
-    int ostatni_krok = 0;           // filtry.krok_ceny when a row was last clicked
-    int pole_biezace = 0;           // side-panel field selected (panel::field_of), 0 none
-    int skladnik_biezacy = 0;       // component row selected (1..9), 0 none
-    int krok_roznicy = 10;          // wheel step with Ctrl+Alt, grosze
-    int krok_edycji = -1;           // step edited over the price-step popup; -1 before first use
-    int pozycja_maksimum = 0;       // item whose maximum price the box etc edits
+    int ostatni_krok = 0;      // filtry.krok_ceny when a row was last clicked
+    int pole_biezace = 0;      // side-panel field selected (panel::field_of), 0 none
+    int skladnik_biezacy = 0;  // component row selected (1..9), 0 none
+    int krok_roznicy = 10;     // wheel step with Ctrl+Alt, grosze
+    int krok_edycji = -1;      // step edited over the price-step popup; -1 before first use
+    int pozycja_maksimum = 0;  // item whose maximum price the box etc edits
 };
 
 extern EditingState edycja;

@@ -25,8 +25,7 @@ void exchange_items(int a, int b)
 
     for (int i = 1; i <= kMaxItem; ++i) {
         CatalogueItem& it = kat.items[i];
-        for (int k = 0; k < kLinkedItems && it.linked_items[k] != 0; ++k)
-            swap_ref(it.linked_items[k], a, b);
+        for (int k = 0; k < kLinkedItems && it.linked_items[k] != 0; ++k) swap_ref(it.linked_items[k], a, b);
         // A promotion mirror names its source item by number (values above 1).
         if (it.promo_source > 1) swap_ref(it.promo_source, a, b);
     }

@@ -96,8 +96,7 @@ void item_row_click(int c, int n, int shift, int x)
     }
     edycja.ostatni_krok = filtry.krok_ceny;
     // Group 0 is no group.
-    if (kat_ctx.tryb_grup && it.group > 0 && it.group <= kMaxGroup)
-        kat.groups[it.group].new_price = it.new_price;
+    if (kat_ctx.tryb_grup && it.group > 0 && it.group <= kMaxGroup) kat.groups[it.group].new_price = it.new_price;
     undo::po_zmianie();
     make_current(n);
     pokaz_wiersz(n);
@@ -146,7 +145,10 @@ void enazwa_MouseDown(int c, int button, int shift, int x, int y)
 }
 
 void enazwb_MouseDown(int c, int button, int shift, int x, int y) { enazwa_MouseDown(c, button, shift, x, y); }
-void ecena_MouseDown(int c, int button, int shift, int x, int y) { enazwa_MouseDown(c, button, shift, x + kOffsetEcena, y); }
+void ecena_MouseDown(int c, int button, int shift, int x, int y)
+{
+    enazwa_MouseDown(c, button, shift, x + kOffsetEcena, y);
+}
 // A plain click also opens the box to type the price in; Ctrl and Shift clicks stay steps
 // and selections.
 void enowacena_MouseDown(int c, int button, int shift, int x, int y)
@@ -154,11 +156,26 @@ void enowacena_MouseDown(int c, int button, int shift, int x, int y)
     enazwa_MouseDown(c, button, shift, x + kOffsetEnowacena, y);
     if (button == 1 && (shift & 7) == 0 && lista.tryb_wyboru == Pick::None) wpisz_cene_wiersza(control_position(c));
 }
-void erabat_MouseDown(int c, int button, int shift, int x, int y) { enazwa_MouseDown(c, button, shift, x + kOffsetErabat, y); }
-void ecenamaq_MouseDown(int c, int button, int shift, int x, int y) { enazwa_MouseDown(c, button, shift, x + kOffsetEcenamaq, y); }
-void ecenamap_MouseDown(int c, int button, int shift, int x, int y) { enazwa_MouseDown(c, button, shift, x + kOffsetEcenamap, y); }
-void ecenamay_MouseDown(int c, int button, int shift, int x, int y) { enazwa_MouseDown(c, button, shift, x + kOffsetEcenamap, y); }
-void ecenamaz_MouseDown(int c, int button, int shift, int x, int y) { enazwa_MouseDown(c, button, shift, x + kOffsetEcenamap, y); }
+void erabat_MouseDown(int c, int button, int shift, int x, int y)
+{
+    enazwa_MouseDown(c, button, shift, x + kOffsetErabat, y);
+}
+void ecenamaq_MouseDown(int c, int button, int shift, int x, int y)
+{
+    enazwa_MouseDown(c, button, shift, x + kOffsetEcenamaq, y);
+}
+void ecenamap_MouseDown(int c, int button, int shift, int x, int y)
+{
+    enazwa_MouseDown(c, button, shift, x + kOffsetEcenamap, y);
+}
+void ecenamay_MouseDown(int c, int button, int shift, int x, int y)
+{
+    enazwa_MouseDown(c, button, shift, x + kOffsetEcenamap, y);
+}
+void ecenamaz_MouseDown(int c, int button, int shift, int x, int y)
+{
+    enazwa_MouseDown(c, button, shift, x + kOffsetEcenamap, y);
+}
 
 void erodzaj_MouseDown(int c, int button, int shift, int x, int y)
 {

@@ -17,10 +17,10 @@ struct ClickBand {
     int from, to;
     constexpr bool holds(int x) const { return x > from && x < to; }
 };
-constexpr ClickBand kBandPriceStep{3550, 4450};   // Ctrl: a product's pending price a step on
-constexpr ClickBand kBandSetPrice{4600, 5250};    // Ctrl: a set's price to the step
-constexpr ClickBand kBandSetMark{5400, 6100};     // a set's black mark on or off
-constexpr ClickBand kBandPricingKind{6165, 6840}; // a set's next pricing kind (Rabat, Reklama)
+constexpr ClickBand kBandPriceStep{3550, 4450};    // Ctrl: a product's pending price a step on
+constexpr ClickBand kBandSetPrice{4600, 5250};     // Ctrl: a set's price to the step
+constexpr ClickBand kBandSetMark{5400, 6100};      // a set's black mark on or off
+constexpr ClickBand kBandPricingKind{6165, 6840};  // a set's next pricing kind (Rabat, Reklama)
 
 // c is the row's control index; button 1 left, 2 right; shift bits 1 Shift, 2 Ctrl, 4 Alt.
 void enazwa_MouseDown(int c, int button, int shift, int x, int y);

@@ -24,8 +24,7 @@ constexpr int kModifiers = 7;  // Shift, Ctrl, Alt
 // Whole notches in delta, counting the remainder of earlier small deltas (touchpads).
 int notches(int delta)
 {
-    if ((delta > 0 && lista.reszta_kolka < 0) || (delta < 0 && lista.reszta_kolka > 0))
-        lista.reszta_kolka = 0;
+    if ((delta > 0 && lista.reszta_kolka < 0) || (delta < 0 && lista.reszta_kolka > 0)) lista.reszta_kolka = 0;
     lista.reszta_kolka += delta;
     int n = lista.reszta_kolka / kNotch;
     lista.reszta_kolka -= n * kNotch;
@@ -44,8 +43,7 @@ WheelColumn column_at(int page, int px, int py)
         if (!row || py < row->y || py >= row->y + row->h) continue;
         for (const char* cell : {"enowacena", "erabat", "erodzaj", "ecenamax", "ecenamay"}) {
             ui::Label* l = ui::try_label(cell, c);  // item rows have no "erabat"
-            if (l && l->w > 0 && l->h > 0 && px >= l->x && px < l->x + l->w)
-                return wheel_column(cell, page == 1);
+            if (l && l->w > 0 && l->h > 0 && px >= l->x && px < l->x + l->w) return wheel_column(cell, page == 1);
         }
         return WheelColumn::None;
     }

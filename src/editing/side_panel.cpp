@@ -19,7 +19,6 @@
 
 namespace {
 
-
 // Panel indices in the order the panel lists them.
 template <typename F>
 void each_panel_label(F f)
@@ -54,10 +53,7 @@ std::string panel_text(int k)
     return l ? core::trim(l->caption) : std::string();
 }
 
-int current_item()
-{
-    return lista.biezacy_wiersz > 0 ? control_item(row_control(lista.biezacy_wiersz)) : 0;
-}
+int current_item() { return lista.biezacy_wiersz > 0 ? control_item(row_control(lista.biezacy_wiersz)) : 0; }
 
 // The overlay etb over a panel line, with the line's text.
 void lay_overlay(const ui::Label& line)

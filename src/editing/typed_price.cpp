@@ -155,8 +155,7 @@ bool wpisz_cene_wiersza(int n)
     if (control_page(c) == kSetPage) {
         const int s = control_slot(c);
         if (s < 0 || s >= kSlots) return false;
-        wpis_ceny(cell->surface, cell->rect(), set_pricing(kat, s).price,
-                  [s](int g) { wpisz_cene_zestawu(s, g); });
+        wpis_ceny(cell->surface, cell->rect(), set_pricing(kat, s).price, [s](int g) { wpisz_cene_zestawu(s, g); });
     } else {
         const int i = control_item(c);
         if (!item_exists(i)) return false;

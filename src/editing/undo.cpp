@@ -40,7 +40,7 @@ struct SlotPrices {
 
 ItemPrices read(const CatalogueItem& it)
 {
-    return {it.price, it.price_text, it.discount, it.option_value, it.option_extra,
+    return {it.price,     it.price_text,       it.discount,         it.option_value, it.option_extra,
             it.new_price, it.new_option_extra, it.new_option_value, it.sale_mode};
 }
 GroupPrices read(const PriceGroup& g) { return {g.new_price, g.new_option_extra, g.new_option_value, g.sale_mode}; }

@@ -174,8 +174,7 @@ std::string carry_summary(const CarryResult& r)
     return s;
 }
 
-CarryOutcome carry_to(const CarrySource& source, const CarryWhat& what, const CarryTarget& t, bool write,
-                      Store* store)
+CarryOutcome carry_to(const CarrySource& source, const CarryWhat& what, const CarryTarget& t, bool write, Store* store)
 {
     CarryOutcome o;
     auto p = core::read_file(t.produkty);

@@ -22,7 +22,7 @@ struct CarryWhat {
     bool current_prices = true;  // Cena of products and of sets with their own price
     bool new_prices = true;      // Nowa cena, the register's "Ceny od", and own set prices
     bool vat = false;
-    bool names = false;          // Nazwa, Nazwa na paragonie, Nazwa na cenówce
+    bool names = false;  // Nazwa, Nazwa na paragonie, Nazwa na cenówce
     bool any() const { return current_prices || new_prices || vat || names; }
 };
 

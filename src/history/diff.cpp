@@ -82,10 +82,9 @@ std::string price_text(long long g)
 
 const Entry* Snapshot::find(bool set, int number) const
 {
-    auto it = std::lower_bound(entries.begin(), entries.end(), std::make_pair(set, number),
-                               [](const Entry& e, const std::pair<bool, int>& key) {
-                                   return std::make_pair(e.set, e.number) < key;
-                               });
+    auto it = std::lower_bound(
+        entries.begin(), entries.end(), std::make_pair(set, number),
+        [](const Entry& e, const std::pair<bool, int>& key) { return std::make_pair(e.set, e.number) < key; });
     return it != entries.end() && it->set == set && it->number == number ? &*it : nullptr;
 }
 
@@ -277,11 +276,13 @@ std::vector<Change> diff(const Snapshot& a, const Snapshot& b)
         text_field(Field::NazwaCenowka, &Entry::tag_name);
         text_field(Field::Menu, &Entry::menu);
         text_field(Field::Grupa, &Entry::group);
-        if (x->components != y->components) line(Field::SkladZestawu, y, or_none(x->composition), or_none(y->composition));
+        if (x->components != y->components)
+            line(Field::SkladZestawu, y, or_none(x->composition), or_none(y->composition));
         text_field(Field::Promocja, &Entry::promotion);
         if (x->opis.porcja != y->opis.porcja) line(Field::Porcja, y, or_none(x->opis.porcja), or_none(y->opis.porcja));
         if (x->opis.alergeny != y->opis.alergeny)
-            line(Field::Alergeny, y, or_none(alergeny_nazwy(x->opis.alergeny)), or_none(alergeny_nazwy(y->opis.alergeny)));
+            line(Field::Alergeny, y, or_none(alergeny_nazwy(x->opis.alergeny)),
+                 or_none(alergeny_nazwy(y->opis.alergeny)));
         if (x->opis.sklad != y->opis.sklad) line(Field::Sklad, y, or_none(x->opis.sklad), or_none(y->opis.sklad));
     }
     return out;

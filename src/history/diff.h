@@ -14,18 +14,18 @@ struct Catalogue;
 namespace history {
 
 enum class Field {
-    CenyOd,        // the register's new-prices date (one line of its own)
+    CenyOd,  // the register's new-prices date (one line of its own)
     Nazwa,
-    Cena,          // current price; of a set, its price
-    NowaCena,      // pending price
+    Cena,      // current price; of a set, its price
+    NowaCena,  // pending price
     Vat,
     NazwaParagon,
     NazwaCenowka,
-    Menu,          // the menu keys listing a product
+    Menu,  // the menu keys listing a product
     Grupa,
     SkladZestawu,
-    Promocja,      // an item's promotion mark and text, or the register's schedule
-    Porcja,        // a product's portion, allergens and composition, kept beside the files
+    Promocja,  // an item's promotion mark and text, or the register's schedule
+    Porcja,    // a product's portion, allergens and composition, kept beside the files
     Alergeny,
     Sklad,
     Dodana,
@@ -36,15 +36,15 @@ const char* field_text(Field f);
 
 // One product or set as compared.
 struct Entry {
-    bool set = false;       // a set (menu slot) rather than a product
-    int number = 0;         // item number, or the set's slot code
+    bool set = false;  // a set (menu slot) rather than a product
+    int number = 0;    // item number, or the set's slot code
     std::string name;
-    long long price = 0;    // grosze
+    long long price = 0;      // grosze
     long long new_price = 0;  // grosze, 0: none
     std::string vat, receipt_name, tag_name, menu, group, promotion;
-    std::string composition;       // a set's items by name
-    std::vector<int> components;   // ... and by number, as compared
-    OpisPozycji opis;              // a product's description, when the snapshot was given them
+    std::string composition;      // a set's items by name
+    std::vector<int> components;  // ... and by number, as compared
+    OpisPozycji opis;             // a product's description, when the snapshot was given them
 };
 
 // What of a catalogue the diff looks at: products by number, then sets by slot code.
@@ -71,9 +71,9 @@ std::vector<Entry> price_entries_of_files(std::string_view produkty, std::string
 struct Change {
     Field field = Field::Cena;
     bool set = false;
-    int number = 0;         // 0 for the register's own lines (Ceny od, the promotion schedule)
+    int number = 0;  // 0 for the register's own lines (Ceny od, the promotion schedule)
     std::string name;
-    std::string before, after;        // as shown: prices "12.50 zł", dates "YYYY-MM-DD", "brak" for none
+    std::string before, after;                    // as shown: prices "12.50 zł", dates "YYYY-MM-DD", "brak" for none
     long long price_before = 0, price_after = 0;  // grosze, for Cena and Nowa cena
 };
 

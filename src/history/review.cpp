@@ -46,8 +46,8 @@ void refusals_of(const Catalogue& k, core::Day today, Review& r)
         if (p.valid) continue;
         std::string name = s.name;
         if (name.empty() && p.first > 0) name = k.items[p.first].name;
-        r.refusals.push_back("Cena zestawu wyższa niż suma jego pozycji: " + name + " (" + price_text(p.price) +
-                             " > " + price_text(p.sum) + ")");
+        r.refusals.push_back("Cena zestawu wyższa niż suma jego pozycji: " + name + " (" + price_text(p.price) + " > " +
+                             price_text(p.sum) + ")");
     }
 }
 

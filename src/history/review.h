@@ -23,15 +23,15 @@ struct PriceRow {
 };
 
 struct Review {
-    bool first = false;                   // no earlier version to compare with
-    std::vector<std::string> refusals;    // the price list cannot go today
-    std::vector<std::string> warnings;    // it can, but these look like mistakes
-    std::vector<PriceRow> prices;         // "Zmiany cen"
-    std::vector<history::Change> added;   // "Nowe pozycje"
-    std::vector<history::Change> removed; // "Usunięte pozycje"
-    std::vector<history::Change> other;   // "Inne zmiany"
-    std::vector<PriceRow> on_new_date;    // with a new date: every pending price it brings in
-    int products = 0, sets = 0;           // what is being sent
+    bool first = false;                    // no earlier version to compare with
+    std::vector<std::string> refusals;     // the price list cannot go today
+    std::vector<std::string> warnings;     // it can, but these look like mistakes
+    std::vector<PriceRow> prices;          // "Zmiany cen"
+    std::vector<history::Change> added;    // "Nowe pozycje"
+    std::vector<history::Change> removed;  // "Usunięte pozycje"
+    std::vector<history::Change> other;    // "Inne zmiany"
+    std::vector<PriceRow> on_new_date;     // with a new date: every pending price it brings in
+    int products = 0, sets = 0;            // what is being sent
     bool refused() const { return !refusals.empty(); }
     bool no_changes() const { return prices.empty() && added.empty() && removed.empty() && other.empty(); }
 };

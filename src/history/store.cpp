@@ -17,7 +17,7 @@ namespace history {
 
 namespace {
 
-constexpr const char* kRodzaje[] = {"zapis",        "eksport",       "pobranie",  "zatwierdzenie",
+constexpr const char* kRodzaje[] = {"zapis",        "eksport",       "pobranie", "zatwierdzenie",
                                     "przywrocenie", "przeniesienie", "konwersja"};
 
 constexpr const char* kSchema =
@@ -36,9 +36,8 @@ constexpr const char* kSchemaSettings =
     " wartosc TEXT, PRIMARY KEY(firma, kasa, klucz));";
 
 // Version 3: the server files of each hand-over and whether another computer wrote them.
-constexpr const char* kSchemaServerFiles =
-    "ALTER TABLE przekazania ADD COLUMN pliki TEXT;"
-    "ALTER TABLE przekazania ADD COLUMN inny_komputer TEXT;";
+constexpr const char* kSchemaServerFiles = "ALTER TABLE przekazania ADD COLUMN pliki TEXT;"
+                                           "ALTER TABLE przekazania ADD COLUMN inny_komputer TEXT;";
 
 // Version 4: the prices each version changed, so that one item's history is read without
 // expanding every version. A deleted version's rows go to the register's next version unless
@@ -76,7 +75,6 @@ constexpr const char* kSchemaVersionDescriptions =
     " PRIMARY KEY(wersja, nr)) WITHOUT ROWID;"
     "CREATE TRIGGER IF NOT EXISTS opisy_usunietej_wersji AFTER DELETE ON wersje BEGIN"
     " DELETE FROM opisy_wersji WHERE wersja=OLD.id; END;";
-
 
 bool is_damage(int rc)
 {
@@ -354,7 +352,7 @@ bool Store::prepare_schema(std::string* error)
     const char* pragmas = "PRAGMA auto_vacuum=INCREMENTAL;"  // only takes on a new file
                           "PRAGMA journal_mode=WAL;"
                           "PRAGMA journal_size_limit=4194304;"  // the log shrinks back after a big day
-                          "PRAGMA synchronous=FULL;"  // a commit is on the disk when it returns
+                          "PRAGMA synchronous=FULL;"            // a commit is on the disk when it returns
                           "PRAGMA foreign_keys=ON;";
     int rc = sqlite3_exec(db_, pragmas, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -362,12 +360,12 @@ bool Store::prepare_schema(std::string* error)
         return false;
     }
     // Each step brings the file from version i to i + 1.
-    static const char* const kSteps[] = {kSchema, kSchemaSettings, kSchemaServerFiles, kSchemaPrices, kSchemaDescriptions,
-                                         kSchemaVersionDescriptions};
+    static const char* const kSteps[] = {kSchema,       kSchemaSettings,     kSchemaServerFiles,
+                                         kSchemaPrices, kSchemaDescriptions, kSchemaVersionDescriptions};
     static_assert(std::size(kSteps) == kSchemaVersion);
     for (long long i = version; i < kSchemaVersion; ++i) {
-        std::string sql = std::string("BEGIN IMMEDIATE;") + kSteps[i] + "PRAGMA user_version=" +
-                          std::to_string(i + 1) + ";COMMIT;";
+        std::string sql =
+            std::string("BEGIN IMMEDIATE;") + kSteps[i] + "PRAGMA user_version=" + std::to_string(i + 1) + ";COMMIT;";
         rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -527,42 +525,43 @@ Store::Recorded Store::record_version(const std::string& firma, const std::strin
         }
     }
     std::string error;
-    core::Result done = transaction(
-        [&] {
-            long long latest_id = 0;
-            auto latest = latest_hash(firma, kasa, konwersja, &latest_id, &error);
-            if (!latest) return core::Result::failure(error);
-            if (!always && latest_id != 0 && *latest == skrot) {
-                r.id = latest_id;
-                return core::Result::success();
-            }
-            if (!ensure_compressed()) {
-                error = "błąd kompresji";
-                return core::Result::failure(error);
-            }
-            Recorded in = insert_compressed(firma, kasa, czas.empty() ? now_text() : czas, rodzaj_text(rodzaj), skrot,
-                                            *pz, *mz);
-            if (in.id == 0) {
-                error = in.reason;
-                return core::Result::failure(error);
-            }
-            r = in;
-            if (!konwersja) {
-                // The prices it changed; a version before that cannot be read leaves them to
-                // fill_prices (which will not manage either: the item's history ends there).
-                auto& known = prices_[{firma, kasa}];
-                std::vector<Entry> loaded, after = price_entries_of_files(produkty, menu);
-                const std::vector<Entry>* before = &loaded;
-                bool have = latest_id == 0 || known.first == latest_id;
-                if (have && latest_id != 0) before = &known.second;
-                else if (!have) have = load_prices(latest_id, loaded, nullptr);
-                if (have) {
-                    if (!insert_price_rows(r.id, *before, after, &error)) return core::Result::failure(error);
-                    new_prices = std::move(after);
-                }
-            }
+    core::Result done = transaction([&] {
+        long long latest_id = 0;
+        auto latest = latest_hash(firma, kasa, konwersja, &latest_id, &error);
+        if (!latest) return core::Result::failure(error);
+        if (!always && latest_id != 0 && *latest == skrot) {
+            r.id = latest_id;
             return core::Result::success();
-        });
+        }
+        if (!ensure_compressed()) {
+            error = "błąd kompresji";
+            return core::Result::failure(error);
+        }
+        Recorded in =
+            insert_compressed(firma, kasa, czas.empty() ? now_text() : czas, rodzaj_text(rodzaj), skrot, *pz, *mz);
+        if (in.id == 0) {
+            error = in.reason;
+            return core::Result::failure(error);
+        }
+        r = in;
+        if (!konwersja) {
+            // The prices it changed; a version before that cannot be read leaves them to
+            // fill_prices (which will not manage either: the item's history ends there).
+            auto& known = prices_[{firma, kasa}];
+            std::vector<Entry> loaded, after = price_entries_of_files(produkty, menu);
+            const std::vector<Entry>* before = &loaded;
+            bool have = latest_id == 0 || known.first == latest_id;
+            if (have && latest_id != 0)
+                before = &known.second;
+            else if (!have)
+                have = load_prices(latest_id, loaded, nullptr);
+            if (have) {
+                if (!insert_price_rows(r.id, *before, after, &error)) return core::Result::failure(error);
+                new_prices = std::move(after);
+            }
+        }
+        return core::Result::success();
+    });
     if (!done) {
         error = done.reason;
         r = Recorded{};
@@ -570,8 +569,10 @@ Store::Recorded Store::record_version(const std::string& firma, const std::strin
         return r;
     }
     if (!konwersja) remember(firma, kasa, produkty, menu);
-    if (new_prices) prices_[{firma, kasa}] = {r.id, std::move(*new_prices)};
-    else if (r.added && !konwersja) prices_.erase({firma, kasa});
+    if (new_prices)
+        prices_[{firma, kasa}] = {r.id, std::move(*new_prices)};
+    else if (r.added && !konwersja)
+        prices_.erase({firma, kasa});
     if (r.added) checkpoint();
     return r;
 }
@@ -603,8 +604,10 @@ bool Store::insert_price_rows(long long id, const std::vector<Entry>& before, co
     auto put = [&](const Entry& e, bool gone) {
         sqlite3_reset(ins.get());
         ins.integer(1, id).integer(2, e.set ? 1 : 0).integer(3, e.number);
-        if (gone) ins.null(4);
-        else ins.text(4, e.name);
+        if (gone)
+            ins.null(4);
+        else
+            ins.text(4, e.name);
         ins.integer(5, gone ? 0 : e.price).integer(6, gone ? 0 : e.new_price);
         if (ins.step() == SQLITE_DONE) return true;
         if (error) *error = fail(ins.rc());
@@ -650,8 +653,9 @@ std::vector<CenaWersji> Store::price_rows(const std::string& firma, const std::s
 {
     std::vector<CenaWersji> out;
     if (!db_) return out;
-    Stmt s(db_, "SELECT c.wersja, w.czas, c.nazwa, c.cena, c.nowa_cena FROM ceny_wersji c JOIN wersje w ON w.id=c.wersja"
-                " WHERE c.zestaw=?1 AND c.numer=?2 AND w.firma=?3 AND w.kasa=?4 ORDER BY c.wersja DESC");
+    Stmt s(db_,
+           "SELECT c.wersja, w.czas, c.nazwa, c.cena, c.nowa_cena FROM ceny_wersji c JOIN wersje w ON w.id=c.wersja"
+           " WHERE c.zestaw=?1 AND c.numer=?2 AND w.firma=?3 AND w.kasa=?4 ORDER BY c.wersja DESC");
     if (!prepared(s, error)) return out;
     s.integer(1, set ? 1 : 0).integer(2, number).text(3, firma).text(4, kasa);
     int rc;
@@ -761,30 +765,29 @@ int Store::fill_prices(std::string* error, const std::function<bool()>& stop)
             ready.push_back(std::move(t));
         }
         std::string e;
-        core::Result done = transaction(
-            [&] {
-                Stmt again(db_, "SELECT (SELECT max(b.id) FROM wersje b WHERE b.firma=w.firma AND b.kasa=w.kasa"
-                                " AND b.id<w.id AND b.rodzaj<>'konwersja'), EXISTS(SELECT 1 FROM ceny_gotowe g"
-                                " WHERE g.wersja=w.id) FROM wersje w WHERE w.id=?1");
-                if (!again.ok()) {
-                    e = fail(again.rc());
-                    return core::Result::failure(e);
+        core::Result done = transaction([&] {
+            Stmt again(db_, "SELECT (SELECT max(b.id) FROM wersje b WHERE b.firma=w.firma AND b.kasa=w.kasa"
+                            " AND b.id<w.id AND b.rodzaj<>'konwersja'), EXISTS(SELECT 1 FROM ceny_gotowe g"
+                            " WHERE g.wersja=w.id) FROM wersje w WHERE w.id=?1");
+            if (!again.ok()) {
+                e = fail(again.rc());
+                return core::Result::failure(e);
+            }
+            for (const Todo& t : ready) {
+                // Thinned or recorded meanwhile: the next round looks again.
+                sqlite3_reset(again.get());
+                again.integer(1, t.id);
+                if (again.step() != SQLITE_ROW) continue;
+                const long long before = again.col_null(0) ? 0 : again.col_int(0);
+                if (before != t.before || again.col_int(1) != 0) {
+                    known[{t.firma, t.kasa}].id = 0;
+                    continue;
                 }
-                for (const Todo& t : ready) {
-                    // Thinned or recorded meanwhile: the next round looks again.
-                    sqlite3_reset(again.get());
-                    again.integer(1, t.id);
-                    if (again.step() != SQLITE_ROW) continue;
-                    const long long before = again.col_null(0) ? 0 : again.col_int(0);
-                    if (before != t.before || again.col_int(1) != 0) {
-                        known[{t.firma, t.kasa}].id = 0;
-                        continue;
-                    }
-                    if (!insert_price_rows(t.id, t.before_prices, t.prices, &e)) return core::Result::failure(e);
-                    ++filled;
-                }
-                return core::Result::success();
-            });
+                if (!insert_price_rows(t.id, t.before_prices, t.prices, &e)) return core::Result::failure(e);
+                ++filled;
+            }
+            return core::Result::success();
+        });
         if (!done) {
             e = done.reason;
             if (error) *error = e;
@@ -822,8 +825,10 @@ Store::Recorded Store::record_handover(const std::string& firma, const std::stri
     }
     s.text(1, firma).text(2, kasa).text(3, czas.empty() ? now_text() : czas).text(4, operacja).text(5, wynik);
     s.text(6, szczegoly);
-    if (wersja > 0) s.integer(7, wersja);
-    else s.null(7);
+    if (wersja > 0)
+        s.integer(7, wersja);
+    else
+        s.null(7);
     int rc = s.step();
     if (rc != SQLITE_DONE) {
         refuse(r, fail(rc));
@@ -842,10 +847,14 @@ core::Result Store::set_handover_files(long long id, const std::vector<PlikSerwe
     Stmt s(db_, "UPDATE przekazania SET pliki=?2, inny_komputer=?3 WHERE id=?1");
     if (!s.ok()) return core::Result::failure(fail(s.rc()));
     s.integer(1, id);
-    if (pliki.empty()) s.null(2);
-    else s.text(2, pliki_text(pliki));
-    if (inny_komputer) s.text(3, *inny_komputer);
-    else s.null(3);
+    if (pliki.empty())
+        s.null(2);
+    else
+        s.text(2, pliki_text(pliki));
+    if (inny_komputer)
+        s.text(3, *inny_komputer);
+    else
+        s.null(3);
     int rc = s.step();
     return rc == SQLITE_DONE ? core::Result::success() : core::Result::failure(fail(rc));
 }
@@ -867,15 +876,15 @@ std::optional<std::string> Store::known_server_file(const std::string& firma, co
 
 long long Store::last_exchanged(const std::string& firma, const std::string& kasa, std::string* error)
 {
-    return newest_version(firma, kasa,
-                          "SELECT wersja FROM przekazania WHERE firma=?1 AND kasa=?2 AND wynik='ok' AND wersja IS NOT NULL"
-                          " AND operacja IN ('eksport', 'pobranie', 'zapis na serwerze', 'zatwierdzenie')"
-                          " ORDER BY id DESC LIMIT 1",
-                          error);
+    return newest_version(
+        firma, kasa,
+        "SELECT wersja FROM przekazania WHERE firma=?1 AND kasa=?2 AND wynik='ok' AND wersja IS NOT NULL"
+        " AND operacja IN ('eksport', 'pobranie', 'zapis na serwerze', 'zatwierdzenie')"
+        " ORDER BY id DESC LIMIT 1",
+        error);
 }
 
-long long Store::newest_version(const std::string& firma, const std::string& kasa, const char* sql,
-                                std::string* error)
+long long Store::newest_version(const std::string& firma, const std::string& kasa, const char* sql, std::string* error)
 {
     if (!db_) return 0;
     Stmt s(db_, sql);
@@ -911,8 +920,8 @@ std::vector<Przekazanie> Store::handovers(const std::string& firma, const std::s
     s.text(1, firma).text(2, kasa);
     int rc;
     while ((rc = s.step()) == SQLITE_ROW) {
-        Przekazanie p{s.col_int(0), s.col_text(1), s.col_text(2), s.col_text(3), s.col_text(4), s.col_text(5),
-                      s.col_text(6), s.col_int(7), s.col_text(8), std::nullopt};
+        Przekazanie p{s.col_int(0),  s.col_text(1), s.col_text(2), s.col_text(3), s.col_text(4),
+                      s.col_text(5), s.col_text(6), s.col_int(7),  s.col_text(8), std::nullopt};
         if (!s.col_null(9)) p.inny_komputer = s.col_text(9);
         out.push_back(std::move(p));
     }
@@ -927,7 +936,8 @@ std::optional<Wersja> Store::version(long long id, std::string* error)
     if (!prepared(s, error)) return std::nullopt;
     s.integer(1, id);
     int rc = s.step();
-    if (rc == SQLITE_ROW) return Wersja{s.col_int(0), s.col_text(1), s.col_text(2), s.col_text(3), s.col_text(4), s.col_text(5)};
+    if (rc == SQLITE_ROW)
+        return Wersja{s.col_int(0), s.col_text(1), s.col_text(2), s.col_text(3), s.col_text(4), s.col_text(5)};
     if (rc != SQLITE_DONE && error) *error = fail(rc);
     return std::nullopt;
 }
@@ -940,8 +950,10 @@ std::optional<Pliki> Store::files(long long id, std::string* error)
     s.integer(1, id);
     int rc = s.step();
     if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE && error) *error = fail(rc);
-        else if (error) *error = "brak wersji";
+        if (rc != SQLITE_DONE && error)
+            *error = fail(rc);
+        else if (error)
+            *error = "brak wersji";
         return std::nullopt;
     }
     std::string skrot = s.col_text(0);
@@ -962,8 +974,10 @@ bool Store::compressed_files(long long id, std::string* produkty_z, std::string*
     s.integer(1, id);
     int rc = s.step();
     if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE && error) *error = fail(rc);
-        else if (error) *error = "brak wersji";
+        if (rc != SQLITE_DONE && error)
+            *error = fail(rc);
+        else if (error)
+            *error = "brak wersji";
         return false;
     }
     if (produkty_z) *produkty_z = std::string(s.col_blob(0));
@@ -987,14 +1001,15 @@ std::optional<Wersja> Store::latest(const std::string& firma, const std::string&
 
 long long Store::last_sent(const std::string& firma, const std::string& kasa, std::string* error)
 {
-    return newest_version(firma, kasa,
-                          "SELECT wersja FROM przekazania WHERE firma=?1 AND kasa=?2 AND operacja='eksport' AND wynik='ok'"
-                          " AND wersja IS NOT NULL ORDER BY id DESC LIMIT 1",
-                          error);
+    return newest_version(
+        firma, kasa,
+        "SELECT wersja FROM przekazania WHERE firma=?1 AND kasa=?2 AND operacja='eksport' AND wynik='ok'"
+        " AND wersja IS NOT NULL ORDER BY id DESC LIMIT 1",
+        error);
 }
 
 std::vector<std::pair<std::string, long long>> Store::sent(const std::string& firma, const std::string& kasa,
-                                                          std::string* error)
+                                                           std::string* error)
 {
     std::vector<std::pair<std::string, long long>> out;
     if (!db_) return out;
@@ -1034,7 +1049,7 @@ core::Result Store::set_setting(const std::string& firma, const std::string& kas
 }
 
 OpisyPozycji Store::descriptions(const std::string& firma, const std::string& kasa,
-                                const std::vector<std::string>* nazwy, std::string* error)
+                                 const std::vector<std::string>* nazwy, std::string* error)
 {
     OpisyPozycji out;
     if (!db_) return out;
@@ -1056,8 +1071,7 @@ OpisyPozycji Store::descriptions(const std::string& firma, const std::string& ka
     return out;
 }
 
-OpisyPozycji Store::version_descriptions(long long wersja, const std::vector<std::string>* nazwy,
-                                        std::string* error)
+OpisyPozycji Store::version_descriptions(long long wersja, const std::vector<std::string>* nazwy, std::string* error)
 {
     OpisyPozycji out;
     if (!db_) return out;
@@ -1083,22 +1097,26 @@ bool Store::set_description(const std::string& firma, const std::string& kasa, i
                             const OpisPozycji& opis, std::string* error)
 {
     if (!db_) return false;
-    const core::Result done = transaction(
-        [&] {
-            Stmt d(db_, "DELETE FROM opisy WHERE firma=?1 AND kasa=?2 AND nr=?3");
-            if (!d.ok()) return core::Result::failure("");
-            d.text(1, firma).text(2, kasa).integer(3, nr);
-            if (d.step() != SQLITE_DONE) return core::Result::failure("");
-            if (opis.empty()) return core::Result::success();
-            Stmt s(db_, "INSERT INTO opisy(firma, kasa, nr, nazwa, porcja, alergeny, sklad)"
-                        " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-            if (!s.ok()) return core::Result::failure("");
-            std::string numbers = alergeny_numery(opis.alergeny);
-            numbers.erase(std::remove(numbers.begin(), numbers.end(), ' '), numbers.end());
-            s.text(1, firma).text(2, kasa).integer(3, nr).text(4, nazwa).text(5, opis.porcja).text(6, numbers)
-                .text(7, opis.sklad);
-            return s.step() == SQLITE_DONE ? core::Result::success() : core::Result::failure("");
-        });
+    const core::Result done = transaction([&] {
+        Stmt d(db_, "DELETE FROM opisy WHERE firma=?1 AND kasa=?2 AND nr=?3");
+        if (!d.ok()) return core::Result::failure("");
+        d.text(1, firma).text(2, kasa).integer(3, nr);
+        if (d.step() != SQLITE_DONE) return core::Result::failure("");
+        if (opis.empty()) return core::Result::success();
+        Stmt s(db_, "INSERT INTO opisy(firma, kasa, nr, nazwa, porcja, alergeny, sklad)"
+                    " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        if (!s.ok()) return core::Result::failure("");
+        std::string numbers = alergeny_numery(opis.alergeny);
+        numbers.erase(std::remove(numbers.begin(), numbers.end(), ' '), numbers.end());
+        s.text(1, firma)
+            .text(2, kasa)
+            .integer(3, nr)
+            .text(4, nazwa)
+            .text(5, opis.porcja)
+            .text(6, numbers)
+            .text(7, opis.sklad);
+        return s.step() == SQLITE_DONE ? core::Result::success() : core::Result::failure("");
+    });
     if (!done && error) *error = done.reason;
     return done.ok;
 }
@@ -1116,28 +1134,27 @@ int Store::thin(core::Day today, std::string* error, const std::function<bool()>
     std::string e;
     for (bool more = true; more;) {
         if (stop && stop()) break;
-        core::Result done = transaction(
-            [&] {
-                Stmt s(db_, "DELETE FROM wersje WHERE id IN (SELECT id FROM wersje WHERE rodzaj='zapis' AND czas < ?1"
-                            " AND id NOT IN (SELECT wersja FROM przekazania WHERE wersja IS NOT NULL)"
-                            " AND id NOT IN (SELECT max(id) FROM wersje WHERE rodzaj='zapis' AND czas < ?1"
-                            "  GROUP BY firma, kasa, substr(czas, 1, 10))"
-                            " LIMIT ?2)");
-                if (!s.ok()) {
-                    e = fail(s.rc());
-                    return core::Result::failure(e);
-                }
-                s.text(1, cutoff).integer(2, kBatch);
-                int rc = s.step();
-                if (rc != SQLITE_DONE) {
-                    e = fail(rc);
-                    return core::Result::failure(e);
-                }
-                int n = sqlite3_changes(db_);
-                removed += n;
-                more = n == kBatch;
-                return core::Result::success();
-            });
+        core::Result done = transaction([&] {
+            Stmt s(db_, "DELETE FROM wersje WHERE id IN (SELECT id FROM wersje WHERE rodzaj='zapis' AND czas < ?1"
+                        " AND id NOT IN (SELECT wersja FROM przekazania WHERE wersja IS NOT NULL)"
+                        " AND id NOT IN (SELECT max(id) FROM wersje WHERE rodzaj='zapis' AND czas < ?1"
+                        "  GROUP BY firma, kasa, substr(czas, 1, 10))"
+                        " LIMIT ?2)");
+            if (!s.ok()) {
+                e = fail(s.rc());
+                return core::Result::failure(e);
+            }
+            s.text(1, cutoff).integer(2, kBatch);
+            int rc = s.step();
+            if (rc != SQLITE_DONE) {
+                e = fail(rc);
+                return core::Result::failure(e);
+            }
+            int n = sqlite3_changes(db_);
+            removed += n;
+            more = n == kBatch;
+            return core::Result::success();
+        });
         if (!done) {
             e = done.reason;
             if (error) *error = e;

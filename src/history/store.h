@@ -60,8 +60,8 @@ inline constexpr const char* kBlad = "blad";
 inline constexpr const char* kPominieto = "pominieto";
 
 inline constexpr const char* kPlikHistorii = "historia.db";
-inline constexpr int kSchemaVersion = 6;   // PRAGMA user_version of the layout above
-inline constexpr int kDaysKeptWhole = 7;   // every version of the last 7 days is kept
+inline constexpr int kSchemaVersion = 6;  // PRAGMA user_version of the layout above
+inline constexpr int kDaysKeptWhole = 7;  // every version of the last 7 days is kept
 inline constexpr int kCompressionLevel = 6;
 inline constexpr int kBusyTimeoutMs = 5000;
 
@@ -86,8 +86,8 @@ struct Pliki {
 struct Przekazanie {
     long long id = 0;
     std::string firma, kasa, czas, operacja, wynik, szczegoly;
-    long long wersja = 0;  // 0: none
-    std::string pliki;     // as written, see PlikSerwera
+    long long wersja = 0;                      // 0: none
+    std::string pliki;                         // as written, see PlikSerwera
     std::optional<std::string> inny_komputer;  // set: the files read came from another computer
 };
 
@@ -148,9 +148,8 @@ public:
     // of the rest); `always` records even then (what was sent or fetched gets its own row).
     // Durable when it returns, and in the file itself: a lost log loses no version recorded
     // before. An empty `czas` is now.
-    Recorded record_version(const std::string& firma, const std::string& kasa, Rodzaj rodzaj,
-                            std::string_view produkty, std::string_view menu, bool always = false,
-                            const std::string& czas = {});
+    Recorded record_version(const std::string& firma, const std::string& kasa, Rodzaj rodzaj, std::string_view produkty,
+                            std::string_view menu, bool always = false, const std::string& czas = {});
 
     // True when the bytes are the last ones this store recorded or met as the register's
     // latest (not `konwersja`): a save that changed nothing costs this comparison.
@@ -183,8 +182,7 @@ public:
 
     // The register's versions (without their files) and hand-overs, newest first.
     std::vector<Wersja> versions(const std::string& firma, const std::string& kasa, std::string* error = nullptr);
-    std::vector<Przekazanie> handovers(const std::string& firma, const std::string& kasa,
-                                       std::string* error = nullptr);
+    std::vector<Przekazanie> handovers(const std::string& firma, const std::string& kasa, std::string* error = nullptr);
     std::optional<Wersja> version(long long id, std::string* error = nullptr);
     // The version's files; nullopt when missing or when they do not match their hash.
     std::optional<Pliki> files(long long id, std::string* error = nullptr);
@@ -252,16 +250,14 @@ private:
     // False with the error told where the statement could not be prepared.
     bool prepared(const Stmt& s, std::string* error);
     // The version of the register's newest hand-over row that `sql` (binding firma, kasa) picks.
-    long long newest_version(const std::string& firma, const std::string& kasa, const char* sql,
-                             std::string* error);
+    long long newest_version(const std::string& firma, const std::string& kasa, const char* sql, std::string* error);
     std::string now_text() const;
     std::time_t now() const;
     std::optional<std::string> latest_hash(const std::string& firma, const std::string& kasa, bool konwersja,
                                            long long* id, std::string* error);
     // Moves what the log holds into the file itself.
     void checkpoint();
-    void remember(const std::string& firma, const std::string& kasa, std::string_view produkty,
-                  std::string_view menu);
+    void remember(const std::string& firma, const std::string& kasa, std::string_view produkty, std::string_view menu);
 
     sqlite3* db_ = nullptr;
     std::string path_;

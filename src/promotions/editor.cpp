@@ -31,8 +31,7 @@ constexpr ui::Rgb kButtonOnText = ui::rgb(255, 0, 0);
 
 const char* const kStop = "Naciśnij Stop";
 const char* const kNone = "[ brak ]";
-const char* const kWeekdays[7] = {"Poniedziałek", "Wtorek", "Środa", "Czwartek",
-                                  "Piątek", "Sobota", "Niedziela"};
+const char* const kWeekdays[7] = {"Poniedziałek", "Wtorek", "Środa", "Czwartek", "Piątek", "Sobota", "Niedziela"};
 constexpr int kNameGap = 42;  // blanks that push the item number out of the list's view
 
 ui::Label* element(int k)
@@ -85,8 +84,7 @@ void fill_list()
     list->clear();
     for (int i = 1; i <= highest_listed(); ++i)
         if (placed(i) && kat.items[i].promo_source > 0)
-            list->addItem(QString::fromStdString(kat.items[i].name + std::string(kNameGap, ' ') +
-                                                 std::to_string(i)));
+            list->addItem(QString::fromStdString(kat.items[i].name + std::string(kNameGap, ' ') + std::to_string(i)));
 }
 
 // Activation state `value` on the button at `index`: colours, lock, the "on" label, the
@@ -314,8 +312,7 @@ void promocje_buduj()
             ui::Align::Center;
     }
     for (int r = 0; r < D; ++r) {
-        plain(make(10, 90 + 35 * r, 100, 30, kWeekdays[r]), 12).align =
-            H > 20 ? ui::Align::Right : ui::Align::Center;
+        plain(make(10, 90 + 35 * r, 100, 30, kWeekdays[r]), 12).align = H > 20 ? ui::Align::Right : ui::Align::Center;
         for (int c = 0; c < H; ++c) {
             int h = s.opening_hour + c;
             ui::Label& cell = make(120 + 35 * c, 90 + 35 * r, 30, 30, "");
@@ -353,8 +350,7 @@ void promocje_buduj()
     const int px = product.x - Lp, py = product.y - Tp;
     ui::Label& discount = H > 6 ? make(px + product.w + 3, py, 50, 30, "") : make(px, py + 40, 45, 30, "");
     chooser(discount, "promo91", t.at(kProductRow, 1));
-    ui::Label& duration =
-        make(discount.x - Lp + discount.w + 3, discount.y - Tp, 110, 30, "Tylko dzisiaj");
+    ui::Label& duration = make(discount.x - Lp + discount.w + 3, discount.y - Tp, 110, 30, "Tylko dzisiaj");
     chooser(duration, "promo92", t.at(kProductRow, 2));
     duration.visible = product.value != 0;
 

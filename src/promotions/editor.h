@@ -4,17 +4,17 @@
 #include <string>
 
 struct PromotionEditorState {
-    int running = 0;   // 1 from Start to Stop: the schedule is locked
-    int last = -1;     // index of the last panel element; -1 = no panel for this register
-    int button = -1;   // element of "edata" that is the promotion button, once known
+    int running = 0;  // 1 from Start to Stop: the schedule is locked
+    int last = -1;    // index of the last panel element; -1 = no panel for this register
+    int button = -1;  // element of "edata" that is the promotion button, once known
 };
 extern PromotionEditorState promed;
 void reset_promotion_editor();
 
 // Reserved indexes of promx_MouseDown for calls from the program itself.
-constexpr int kPromxSave = 999;       // save the block
-constexpr int kPromxActivation = 997; // apply the stored activation state without toggling
-constexpr int kPromotionButton = 8;   // edata element of the promotion button
+constexpr int kPromxSave = 999;        // save the block
+constexpr int kPromxActivation = 997;  // apply the stored activation state without toggling
+constexpr int kPromotionButton = 8;    // edata element of the promotion button
 
 // Builds and shows the panel from the promotion block. Called by the header's promotion
 // button and by the panel's own day and hour menus.

@@ -34,7 +34,8 @@ std::string day_text(const Read& r, int day)
         const int level = r.t.at(day, h);
         int end = h + 1;
         while (end < to && r.t.at(day, end) == level) ++end;
-        if (level > 0) out += (out.empty() ? "" : ", ") + std::to_string(h) + "-" + std::to_string(end) + " " + percent(level);
+        if (level > 0)
+            out += (out.empty() ? "" : ", ") + std::to_string(h) + "-" + std::to_string(end) + " " + percent(level);
         h = end;
     }
     return out.empty() ? "bez rabatu" : out;

@@ -13,10 +13,7 @@ PromotionState promo;
 
 void reset_promotions() { promo = PromotionState{}; }
 
-int day_rows(int days_code)
-{
-    return days_code == 1 ? 6 : days_code == 2 ? 7 : 5;
-}
+int day_rows(int days_code) { return days_code == 1 ? 6 : days_code == 2 ? 7 : 5; }
 
 std::string block_item_text(const BlockItem& item)
 {
@@ -88,9 +85,12 @@ void put_item(PromotionSchedule& t, int row, int col, int value)
     if (row >= 0 && row <= 6) {
         t.at(row, col) = std::clamp(value, 0, 3);
     } else if (row == kProductRow) {
-        if (col == 0) t.at(row, col) = (value >= 1 && value <= kMaxItem) ? value : 0;
-        else if (col == 1) t.at(row, col) = std::clamp(value, 0, 3);
-        else if (col == 2) t.at(row, col) = std::clamp(value, 0, 1);
+        if (col == 0)
+            t.at(row, col) = (value >= 1 && value <= kMaxItem) ? value : 0;
+        else if (col == 1)
+            t.at(row, col) = std::clamp(value, 0, 3);
+        else if (col == 2)
+            t.at(row, col) = std::clamp(value, 0, 1);
     }
 }
 
@@ -133,12 +133,8 @@ bool zapisz_blok_promocji(const std::vector<BlockItem>& items)
     for (const auto& item : items) zapisz_debug(block_item_text(item));
     kat.promo_block = text;
     std::string path = promo.folder.empty() ? std::string("atest.txt") : promo.folder + "/atest.txt";
-    if (!core::write_file_atomic(path, text + "\r\n"))
-        zapisz_debug("Błąd -> nie można zapisać pliku atest.txt");
+    if (!core::write_file_atomic(path, text + "\r\n")) zapisz_debug("Błąd -> nie można zapisać pliku atest.txt");
     return true;
 }
 
-void promocje_wczytaj()
-{
-    read_promotion_block(kat.promo_block, promo.settings, promo.schedule);
-}
+void promocje_wczytaj() { read_promotion_block(kat.promo_block, promo.settings, promo.schedule); }

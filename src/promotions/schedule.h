@@ -7,10 +7,10 @@
 #include <vector>
 
 struct PromotionSettings {
-    int active = 0;        // 0, 1
-    int days_code = 0;     // 0 five days, 1 six, 2 seven
-    int opening_hour = 11; // first promotion hour
-    int closing_hour = 18; // hour after the last one
+    int active = 0;         // 0, 1
+    int days_code = 0;      // 0 five days, 1 six, 2 seven
+    int opening_hour = 11;  // first promotion hour
+    int closing_hour = 18;  // hour after the last one
 };
 
 // Day rows 0..6 (Monday..Sunday) by hours 0..23 of DiscountLevel 0..3; row 9 holds the

@@ -173,8 +173,8 @@ core::Result login_failed(Sesja& s, int rc)
     if (rc == ftp::kKeyChanged) {
         srv.klucz_zmieniony = true;
         s.powod_logowania = "Klucz serwera jest inny niż zaufany, połączenie odrzucone.\r\nZaufany odcisk SHA-256: " +
-                            fingerprint_text(odcisk_serwera(srv.host)) + "\r\nNowy odcisk SHA-256: " +
-                            fingerprint_text(ftp::certificate().fingerprint) +
+                            fingerprint_text(odcisk_serwera(srv.host)) +
+                            "\r\nNowy odcisk SHA-256: " + fingerprint_text(ftp::certificate().fingerprint) +
                             "\r\nNowemu kluczowi można zaufać tylko w oknie serwera.";
         zapisz_debug("Serwer: klucz " + srv.host + " zmieniony, zaufany " + odcisk_serwera(srv.host) + ", nowy " +
                      ftp::certificate().fingerprint);

@@ -8,11 +8,11 @@
 #include "core/result.h"
 
 struct ServerState {
-    std::string plik_ftplog;      // the local file that receives every folder listing
+    std::string plik_ftplog;           // the local file that receives every folder listing
     std::string host, user, password;  // loaded from serwer.log at every "open"
-    bool started = false;         // set at the first call of doftp
-    std::string folder_buffer;    // the server's current folder
-    std::string folder_programu;  // the program folder; empty: the current directory
+    bool started = false;              // set at the first call of doftp
+    std::string folder_buffer;         // the server's current folder
+    std::string folder_programu;       // the program folder; empty: the current directory
     // 1 once a register marker was found valid; synchronizuj clears it at its start, the
     // cash-register table reads and clears it.
     int kasa_potwierdzona = 0;
@@ -29,14 +29,14 @@ struct ServerState {
 // One operation's steps against the server: the operation makes it at its top and hands it
 // down; each failed step counts in it, and it keeps what the operator is to be told.
 struct Sesja {
-    int bledy = 0;                // failed steps
-    std::string powod;            // the operator's words for the first failed transfer
-    std::string blad_lokalny;     // a local file that could not be written: reason + ": " + file
+    int bledy = 0;             // failed steps
+    std::string powod;         // the operator's words for the first failed transfer
+    std::string blad_lokalny;  // a local file that could not be written: reason + ": " + file
     // Why the session got no further than the login (the address line, a refused login, a
     // listing too long); empty when it got in or failed otherwise.
     std::string powod_logowania;
-    int znaleziono = 0;           // the last lookup: 0 not found, 1 file, 2 folder
-    std::string komunikat;        // the operation's last word to the operator, for its hand-over row
+    int znaleziono = 0;     // the last lookup: 0 not found, 1 file, 2 folder
+    std::string komunikat;  // the operation's last word to the operator, for its hand-over row
     // The operation's last word stays until a key or a click; one register of a batch lets it go
     // by itself, the batch's summary tells the operator.
     bool wynik_czeka = true;

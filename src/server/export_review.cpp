@@ -61,9 +61,12 @@ ServerCopy from_server(ExportComparison& c)
     for (const auto& n : names) {
         if (got != ServerCopy::Read) break;
         doftp(s, "exist", n, "1");
-        if (!s.ok()) got = ServerCopy::Unreadable;
-        else if (s.znaleziono != 1) got = ServerCopy::Missing;
-        else doftp(s, "rd", n, copy_name(n));
+        if (!s.ok())
+            got = ServerCopy::Unreadable;
+        else if (s.znaleziono != 1)
+            got = ServerCopy::Missing;
+        else
+            doftp(s, "rd", n, copy_name(n));
         if (got == ServerCopy::Read && !s.ok()) got = ServerCopy::Unreadable;
     }
     doftp(s, "close", "", "");

@@ -13,7 +13,7 @@ struct ExportComparison {
     bool before_ok = false;
     history::Snapshot before;
     bool opisy = false;  // `before` carries the descriptions of its version: compare them too
-    std::string opis;  // the window's line above the list
+    std::string opis;    // the window's line above the list
 };
 
 // What the current register last received: the history's last sent version; without one the

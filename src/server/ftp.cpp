@@ -85,17 +85,17 @@ const CurlLib* load_curl()
 const CurlLib& lib() { return *load_curl(); }
 
 struct Session {
-    CURLM* m = nullptr;                // holds the connection between requests
+    CURLM* m = nullptr;  // holds the connection between requests
     CURL* h = nullptr;
     bool logged_in = false;
-    std::string base;                  // "ftp://host:port"
-    std::vector<std::string> entry;    // the login folder
-    std::vector<std::string> cur;      // the current folder
+    std::string base;                // "ftp://host:port"
+    std::vector<std::string> entry;  // the login folder
+    std::vector<std::string> cur;    // the current folder
     int greetings = 0;
-    std::string reply;                 // the last answer line of the last request
+    std::string reply;  // the last answer line of the last request
     Tls tls = Tls::None;
-    std::string pin;                   // the trusted key; empty: the system's authorities
-    bool auth_tls = false;             // an answer line named AUTH TLS
+    std::string pin;        // the trusted key; empty: the system's authorities
+    bool auth_tls = false;  // an answer line named AUTH TLS
 };
 
 Session s;
@@ -316,8 +316,7 @@ bool connection_lost(int rc)
     case CURLE_FTP_ACCEPT_FAILED:
     case CURLE_FTP_ACCEPT_TIMEOUT:
     case CURLE_PARTIAL_FILE:
-    case CURLE_UPLOAD_FAILED:
-        return true;
+    case CURLE_UPLOAD_FAILED: return true;
     default: return false;
     }
 }
@@ -424,8 +423,8 @@ bool host_and_port(const std::string& text, std::string& host, long& port)
     }
     if (h.empty()) return false;
     for (char c : h) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == '.' || c == '-' || c == '_' || c == ':' || c == '[' || c == ']';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+                  c == '_' || c == ':' || c == '[' || c == ']';
         if (!ok) return false;
     }
     if (text.find(':') != std::string::npos && h[0] != '[' && p.empty()) return false;
@@ -483,11 +482,16 @@ void read_certificate()
         size_t colon = field.find(':');
         if (colon == std::string_view::npos) continue;
         std::string_view name = field.substr(0, colon), value = field.substr(colon + 1);
-        if (name == "Subject") g_certificate.subject = value;
-        else if (name == "Issuer") g_certificate.issuer = value;
-        else if (name == "Start date") g_certificate.start = value;
-        else if (name == "Expire date") g_certificate.expire = value;
-        else if (name == "Cert") pem = value;
+        if (name == "Subject")
+            g_certificate.subject = value;
+        else if (name == "Issuer")
+            g_certificate.issuer = value;
+        else if (name == "Start date")
+            g_certificate.start = value;
+        else if (name == "Expire date")
+            g_certificate.expire = value;
+        else if (name == "Cert")
+            pem = value;
     }
     std::string body;
     for (size_t at = 0; at < pem.size();) {
@@ -653,8 +657,8 @@ int login(const std::string& host_text, const std::string& user, const std::stri
     if (rc != 0) return rc;
     char* entry = nullptr;
     s.entry.clear();
-    if (lib().easy_getinfo(s.h, CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry &&
-        entry[0] == '/' && !split_path(entry, s.entry))
+    if (lib().easy_getinfo(s.h, CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry && entry[0] == '/' &&
+        !split_path(entry, s.entry))
         s.entry.clear();
     s.cur = s.entry;
     s.logged_in = true;
@@ -736,10 +740,7 @@ int recv(const std::string& remote, const std::string& local_file)
     return rc;
 }
 
-int send(const std::string& local_file, const std::string& remote)
-{
-    return send_files({{local_file, remote}});
-}
+int send(const std::string& local_file, const std::string& remote) { return send_files({{local_file, remote}}); }
 
 int send_files(const std::vector<Upload>& files, bool withdraw_last, std::string* failed_name)
 {
@@ -866,9 +867,9 @@ int remove(const std::string& remote)
 std::string temporary_name(const std::string& remote)
 {
     static unsigned counter = 0;
-    long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+    long long ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     return remote + "." + std::to_string(platform::process_number()) + "-" + std::to_string(ms) + "-" +
            std::to_string(++counter) + ".part";
 }

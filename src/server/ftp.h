@@ -8,33 +8,33 @@ namespace ftp {
 
 // Bounds of every step, so that a dead or stalling server fails within seconds.
 struct Limits {
-    long connect_timeout_ms = 5000;   // connect, greeting and login
-    long response_timeout_s = 10;     // any later server answer
-    long low_speed_time_s = 10;       // a transfer slower than 1 byte/s for this long fails
+    long connect_timeout_ms = 5000;  // connect, greeting and login
+    long response_timeout_s = 10;    // any later server answer
+    long low_speed_time_s = 10;      // a transfer slower than 1 byte/s for this long fails
 };
 Limits& limits();
 
 // Outcomes of our own, outside libcurl's range.
-constexpr int kNoSession = 1001;    // no handle or not logged in
-constexpr int kBadName = 1002;      // a name that must not go into a URL
-constexpr int kLocalFile = 1003;    // the local file cannot be read or written
-constexpr int kShortFile = 1004;    // the bytes that arrived differ in number from what was sent
-constexpr int kUnknownSize = 1005;  // the server tells the size of a file neither by SIZE nor in its listing
-constexpr int kNoRename = 1006;     // the server renames no file, so none can be replaced safely
-constexpr int kWrongContent = 1007; // the file read back under its name is not what was sent
-constexpr int kBadAddress = 1008;   // the host text is not an address
-constexpr int kRefused = 1009;      // the server refused a transfer; its answer is in last_reply()
-constexpr int kHugeListing = 1010;  // a folder listing over the limit: not a folder of ours
-constexpr int kTooLarge = 1011;     // a download larger than kMaxDownload
-constexpr int kNoTls = 1012;        // TLS is asked for and the server does not offer it
-constexpr int kUntrusted = 1013;    // a certificate neither the system nor a kept pin vouches for
-constexpr int kKeyChanged = 1014;   // the server's key is not the one kept for it
+constexpr int kNoSession = 1001;     // no handle or not logged in
+constexpr int kBadName = 1002;       // a name that must not go into a URL
+constexpr int kLocalFile = 1003;     // the local file cannot be read or written
+constexpr int kShortFile = 1004;     // the bytes that arrived differ in number from what was sent
+constexpr int kUnknownSize = 1005;   // the server tells the size of a file neither by SIZE nor in its listing
+constexpr int kNoRename = 1006;      // the server renames no file, so none can be replaced safely
+constexpr int kWrongContent = 1007;  // the file read back under its name is not what was sent
+constexpr int kBadAddress = 1008;    // the host text is not an address
+constexpr int kRefused = 1009;       // the server refused a transfer; its answer is in last_reply()
+constexpr int kHugeListing = 1010;   // a folder listing over the limit: not a folder of ours
+constexpr int kTooLarge = 1011;      // a download larger than kMaxDownload
+constexpr int kNoTls = 1012;         // TLS is asked for and the server does not offer it
+constexpr int kUntrusted = 1013;     // a certificate neither the system nor a kept pin vouches for
+constexpr int kKeyChanged = 1014;    // the server's key is not the one kept for it
 
 // No file the editor fetches is larger than this: the largest menu a catalogue can hold is
 // under 7 MB, the markers and the status file are a few lines.
 constexpr long long kMaxDownload = 8LL << 20;
 
-int init();                          // a fresh handle; drops a session left open
+int init();  // a fresh handle; drops a session left open
 
 // Encryption of the session: none, explicit (AUTH TLS on the usual port, both channels
 // protected) or implicit (TLS from the first byte, on a port of its own). Never a fall back

@@ -10,8 +10,10 @@ double marker_value(std::string_view bytes)
         core::ScanResult f = sc.scan('~', 100, '#');
         if (f.number != 0) return f.number;
         // Always move on: after an empty field the scanner rests on its "#".
-        if (sc.pos() <= before) sc.seek(before + 1);
-        else if (sc.raw().empty()) sc.seek(sc.pos() + 1);
+        if (sc.pos() <= before)
+            sc.seek(before + 1);
+        else if (sc.raw().empty())
+            sc.seek(sc.pos() + 1);
     }
     return 0;
 }

@@ -81,8 +81,10 @@ struct HandoverRow {
 void finish(Sesja& s)
 {
     doftp(s, "close", "", "");
-    if (s.wynik_czeka && shell.tryb_startu != "zatwierdz") ui::wait_for_input();
-    else ui::wait(1648);
+    if (s.wynik_czeka && shell.tryb_startu != "zatwierdz")
+        ui::wait_for_input();
+    else
+        ui::wait(1648);
     komunikat_xy("end", 0, 0, 0, 0);
 }
 
@@ -259,13 +261,13 @@ void replace_by(Sesja& s, const std::string& from, const std::string& to)
 }
 
 // Why a fetched pair cannot stand as the register's catalogue; empty when it can.
-std::string fetched_damage(const std::string& products_name, std::string_view products,
-                           const std::string& menu_name, std::string_view menu)
+std::string fetched_damage(const std::string& products_name, std::string_view products, const std::string& menu_name,
+                           std::string_view menu)
 {
     auto d = find_pair_damage(products, menu);
     if (!d) return "";
-    return "Uszkodzony plik: " + (d->file == CatalogueFile::Products ? products_name : menu_name) + " (" +
-           d->problem + ")";
+    return "Uszkodzony plik: " + (d->file == CatalogueFile::Products ? products_name : menu_name) + " (" + d->problem +
+           ")";
 }
 
 // The fetched copy replaces the working file only once both files arrived.
@@ -273,8 +275,8 @@ std::string fetched_name(const std::string& name) { return "pobrane " + name; }
 
 }  // namespace
 
-std::string tresc_statusu(const std::string& produkty_fix, const std::string& menu_fix,
-                          const std::string& produkty, const std::string& menu)
+std::string tresc_statusu(const std::string& produkty_fix, const std::string& menu_fix, const std::string& produkty,
+                          const std::string& menu)
 {
     std::string o = "~0#\r\n";
     for (const std::string* n : {&produkty_fix, &menu_fix, &produkty, &menu}) o += "~" + *n + "#\r\n";
@@ -286,8 +288,7 @@ bool przenies_date(std::string_view b, std::string& out)
 {
     size_t slash = b.substr(0, 6).find('/');
     if (slash == std::string_view::npos || b.size() < slash + 4) return false;
-    if (static_cast<unsigned char>(b[slash + 1]) != 0xB3 || b[slash + 2] != '/' || b[slash + 3] != '|')
-        return false;
+    if (static_cast<unsigned char>(b[slash + 1]) != 0xB3 || b[slash + 2] != '/' || b[slash + 3] != '|') return false;
     // A date field is at most 20 bytes and closed by "|".
     auto field_end = [&](size_t from) {
         size_t e = b.find('|', from);
@@ -426,10 +427,9 @@ void export_prices(Sesja& s, HandoverRow& row)
     // The status names the files: it is sent with them and takes its place last; the old one
     // is withdrawn only once every file arrived, so a failure leaves the server as it was.
     std::string status = local_path(kPlikStatusu);
-    const core::Result written =
-        s.ok() ? zapisz_plik(status, tresc_statusu(ks.plik_produkty_fix, ks.plik_menu_fix, kat_ctx.plik_produkty,
-                                                   kat_ctx.plik_menu))
-               : core::Result::success();
+    const core::Result written = s.ok() ? zapisz_plik(status, tresc_statusu(ks.plik_produkty_fix, ks.plik_menu_fix,
+                                                                            kat_ctx.plik_produkty, kat_ctx.plik_menu))
+                                        : core::Result::success();
     if (!written) {
         powiedz(written);
         // Never send a status left from an earlier export.

@@ -26,8 +26,8 @@ bool eksportuj_ceny_bez_przegladu(std::string* powod = nullptr, bool* pominieto 
 void zatwierdz_nowe_ceny();
 
 // The six lines of the status file for an export, cp1250 with CR LF.
-std::string tresc_statusu(const std::string& produkty_fix, const std::string& menu_fix,
-                          const std::string& produkty, const std::string& menu);
+std::string tresc_statusu(const std::string& produkty_fix, const std::string& menu_fix, const std::string& produkty,
+                          const std::string& menu);
 
 // The products file with its header line's last-sent date replaced by its new-prices date.
 // False (and `out` untouched) when the first line does not start with the identifier or its

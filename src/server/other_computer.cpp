@@ -23,7 +23,8 @@
 #include "base/shell_state.h"
 #include "window/rows.h"
 
-const char* const kNowszaWersjaNaSerwerze = "Na serwerze jest nowsza wersja cennika tej kasy (zapisana z innego komputera)";
+const char* const kNowszaWersjaNaSerwerze =
+    "Na serwerze jest nowsza wersja cennika tej kasy (zapisana z innego komputera)";
 const char* const kZmianyNieWyslane = "Pliki tej kasy mają zmiany, których nie ma na serwerze";
 
 namespace {
@@ -92,8 +93,8 @@ struct Merged {
 // The server's changes since the shared version taken into the working files. With
 // `own_row` the fetch it is gets a hand-over row of its own (an upload's row keeps what it
 // compared); else the caller's row takes the files.
-Merged merge(const Shared& shared, const std::string& ours_p, const std::string& ours_m,
-             const std::string& theirs_p, const std::string& theirs_m, const std::string& time, bool own_row)
+Merged merge(const Shared& shared, const std::string& ours_p, const std::string& ours_m, const std::string& theirs_p,
+             const std::string& theirs_m, const std::string& time, bool own_row)
 {
     Merged out;
     const std::string_view tp(theirs_p), tm(theirs_m);
@@ -107,7 +108,8 @@ Merged merge(const Shared& shared, const std::string& ours_p, const std::string&
     // What the carry rule does not take would be gone with the next upload: asked first.
     if (!plan.not_carried.empty() &&
         !zapytaj("Zmian z serwera, których nie można połączyć (menu, grupy, składy, promocje, nowe i usunięte "
-                 "pozycje): " + std::to_string(plan.not_carried.size()) + ". Połączyć pozostałe?")) {
+                 "pozycje): " +
+                 std::to_string(plan.not_carried.size()) + ". Połączyć pozostałe?")) {
         out.text = "Anulowano łączenie zmian";
         return out;
     }
@@ -239,8 +241,8 @@ KontrolaSerwera sprawdz_zmiany_na_serwerze(Sesja& s)
     read_catalogue(&tpv, &tmv, *server, ReadEnv{});
     normalise_sets(*server);
     const history::Snapshot now = history::snapshot_of(*server);
-    const history::Snapshot before = shared.files ? saved_snapshot(shared.files->produkty, shared.files->menu)
-                                                  : saved_snapshot(*ours[0], *ours[1]);
+    const history::Snapshot before =
+        shared.files ? saved_snapshot(shared.files->produkty, shared.files->menu) : saved_snapshot(*ours[0], *ours[1]);
     history::Review r = history::review_of(*server, now, &before, core::today());
     r.refusals.clear();
     r.warnings.clear();
@@ -254,8 +256,8 @@ KontrolaSerwera sprawdz_zmiany_na_serwerze(Sesja& s)
         const Merged m = merge(shared, *ours[0], *ours[1], tp, tm, time, true);
         // Merged, nothing is sent: the operator looks at the result and sends again.
         out.pominieto = true;
-        out.powod = m.written ? "Połączono ze zmianami z innego komputera (" + m.summary + "). Nic nie wysłano."
-                              : m.text;
+        out.powod =
+            m.written ? "Połączono ze zmianami z innego komputera (" + m.summary + "). Nic nie wysłano." : m.text;
         out.komunikat = m.written ? kPolaczono : m.text;
         return out;
     }

@@ -29,9 +29,9 @@ KontrolaSerwera sprawdz_zmiany_na_serwerze(Sesja& s);
 // session; closed when a window was shown.
 struct PrzedPobraniem {
     enum Wynik { Zastap, Polaczono, Anuluj } wynik = Zastap;
-    long long wersja = 0;  // Polaczono: the version of the fetched pair
-    std::string powod;     // Polaczono, Anuluj: for the hand-over row
-    std::string komunikat; // ... and in short, for the message strip
+    long long wersja = 0;   // Polaczono: the version of the fetched pair
+    std::string powod;      // Polaczono, Anuluj: for the hand-over row
+    std::string komunikat;  // ... and in short, for the message strip
 };
 PrzedPobraniem przed_pobraniem(Sesja& s, const std::string& produkty, const std::string& menu);
 

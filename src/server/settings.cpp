@@ -33,12 +33,10 @@ ServerSettings parse_serwer_log(std::string_view bytes)
     }
     // A missing line takes the cleaned value of the line before it (line 1: empty).
     std::vector<std::string> field(7);
-    for (size_t i = 1; i < field.size(); ++i)
-        field[i] = i < lines.size() ? czysc_pole(lines[i]) : field[i - 1];
+    for (size_t i = 1; i < field.size(); ++i) field[i] = i < lines.size() ? czysc_pole(lines[i]) : field[i - 1];
 
     ServerSettings out;
-    if (bytes.empty() || field[1] != "serwer" || core::read_number(field[2]) != 0 ||
-        core::read_number(field[6]) != 1)
+    if (bytes.empty() || field[1] != "serwer" || core::read_number(field[2]) != 0 || core::read_number(field[6]) != 1)
         return out;
     out.host = core::cp1250_to_utf8(field[3]);
     out.user = core::cp1250_to_utf8(field[4]);
@@ -68,10 +66,7 @@ void czytaj_serwer_log(std::string& host, std::string& user, std::string& passwo
 namespace {
 
 // Settings of the data folder as a whole, not of one register.
-std::string folder_setting(const std::string& key)
-{
-    return historia.store.setting("", "", key).value_or("");
-}
+std::string folder_setting(const std::string& key) { return historia.store.setting("", "", key).value_or(""); }
 
 }  // namespace
 

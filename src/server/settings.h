@@ -4,7 +4,7 @@
 #include <string_view>
 
 struct ServerSettings {
-    std::string host;      // may carry ":port"
+    std::string host;  // may carry ":port"
     std::string user;
     std::string password;
     std::string szyfrowanie;  // line 7: "tls" or "tls-implicit"; empty otherwise

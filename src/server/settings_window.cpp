@@ -31,7 +31,7 @@ Kasa& current_entry()
 }
 
 ui::Label& key(ui::Surface* s, int index, int x, int y, int w, int h, const std::string& caption,
-                const char* name = "eserwerkey")
+               const char* name = "eserwerkey")
 {
     ui::Label& l = ui::create_label(s, name, index, x, y, w, h, caption);
     l.align = ui::Align::Center;
@@ -44,10 +44,7 @@ void mark_look(ui::Label& l, bool ok)
     l.fore = ok ? ui::rgb(0, 0, 0) : ui::rgb(255, 255, 255);
 }
 
-ui::TextBox* box(int index)
-{
-    return dynamic_cast<ui::TextBox*>(ui::try_widget("eserwertekstB", index));
-}
+ui::TextBox* box(int index) { return dynamic_cast<ui::TextBox*>(ui::try_widget("eserwertekstB", index)); }
 
 void set_status_line(const char* text)
 {
@@ -92,8 +89,10 @@ void encryption_row(ui::Surface* s)
         k.touch();
     }
     std::string note;
-    if (srv.klucz_zmieniony) note = "Klucz serwera jest inny niż zaufany.";
-    else if (srv.oferuje_tls && mode.empty()) note = "Serwer obsługuje szyfrowanie - zalecane TLS.";
+    if (srv.klucz_zmieniony)
+        note = "Klucz serwera jest inny niż zaufany.";
+    else if (srv.oferuje_tls && mode.empty())
+        note = "Serwer obsługuje szyfrowanie - zalecane TLS.";
     ui::Label& n = ui::create_label(s, "eserwerszyfr_opis", 1, 10, 212, 260, 36, note);
     n.font_size = 9;
     n.transparent = true;

@@ -18,8 +18,7 @@ const char* const kSent = "1.  Rozi zostały wysłane na serwer";
 
 void show_text(const std::string& text)
 {
-    for (int i = 0; i < 2; ++i)
-        ui::show("estatus", i, true);
+    for (int i = 0; i < 2; ++i) ui::show("estatus", i, true);
     if (ui::Label* l = ui::find_label("estatus", 0)) {
         l->caption = text;
         l->touch();
@@ -28,8 +27,7 @@ void show_text(const std::string& text)
 
 void show_confirm()
 {
-    for (int i = 2; i < 4; ++i)
-        ui::show("estatus", i, true);
+    for (int i = 2; i < 4; ++i) ui::show("estatus", i, true);
 }
 
 // What the status file holds, for the operator: its first bytes as one line of text.
@@ -89,13 +87,12 @@ StatusReport raport_z_pliku(std::string_view bytes, const std::string& date_capt
     if (status == "1") {
         r.level = 2;
         r.text = std::string(kTitle) + "\r\n" + kSent + "\r2.  Kasa pobrała " + f2 + "  " + f3 +
-                 "\r\nCeny zostaną aktywowane w dniu \r\n" + " " + date_caption + "\r\n" +
-                 days_left(new_prices, today);
+                 "\r\nCeny zostaną aktywowane w dniu \r\n" + " " + date_caption + "\r\n" + days_left(new_prices, today);
     } else {
         r.level = 3;
         r.confirm = true;
-        r.text = std::string(kTitle) + "\r\n" + kSent + "\r2.  Kasa pobrała ceny" + "\r3.  Rozi aktywowane w dniu:" +
-                 "\r    " + f3 + " o godz. " + f4;
+        r.text = std::string(kTitle) + "\r\n" + kSent + "\r2.  Kasa pobrała ceny" +
+                 "\r3.  Rozi aktywowane w dniu:" + "\r    " + f3 + " o godz. " + f4;
     }
     return r;
 }
@@ -138,7 +135,6 @@ void raport_statusu()
 void estatus_Click(int index)
 {
     if (index < 1 || index > 3) return;
-    for (int i = 0; i < 4; ++i)
-        ui::show("estatus", i, false);
+    for (int i = 0; i < 4; ++i) ui::show("estatus", i, false);
     if (index == 2 && srv.zadanie_raportu == 3) edata_Click(header::kApprove);
 }

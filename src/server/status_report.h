@@ -6,9 +6,9 @@
 #include "core/dates.h"
 
 struct StatusReport {
-    std::string text;     // for estatus(0), with its CR and LF
-    int level = 0;        // srv.zadanie_raportu for it; 0 leaves it as it was
-    bool confirm = false; // show the confirm and return buttons
+    std::string text;      // for estatus(0), with its CR and LF
+    int level = 0;         // srv.zadanie_raportu for it; 0 leaves it as it was
+    bool confirm = false;  // show the confirm and return buttons
 };
 
 // The report a status file's bytes give. date_caption is the new-prices button's caption,

@@ -7,14 +7,14 @@
 
 struct MenuSlot;
 
-constexpr int kSetComponents = 8;   // components a set keeps (items positions 0..7)
-constexpr int kSetShown = 9;        // items of a set shown in the link window
+constexpr int kSetComponents = 8;  // components a set keeps (items positions 0..7)
+constexpr int kSetShown = 9;       // items of a set shown in the link window
 
 // The selected field and component row (pole_biezace, skladnik_biezacy) are the price
 // editing's (editing/editing.h).
 struct SetsState {
-    int pozycja_wyboru = 0;         // the position the pick applies to
-    int filtr_przed_wyborem = 0;    // the operator's list filter while a change picks
+    int pozycja_wyboru = 0;       // the position the pick applies to
+    int filtr_przed_wyborem = 0;  // the operator's list filter while a change picks
 };
 
 extern SetsState zestawy;

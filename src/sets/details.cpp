@@ -156,8 +156,10 @@ void edit_vat()
     int k = ui::popup("A|B|C|D|E|F|G");
     ui::Label* field = field_label(panel::kVat);
     std::string text = k >= 0 && k <= 6 ? std::string("  ") + char('A' + k) : field ? field->caption : "";
-    if (ui::TextBox* t = text_box()) t->set_value(text);
-    else set_caption(overlay_label(), core::trim(text) + "  ");
+    if (ui::TextBox* t = text_box())
+        t->set_value(text);
+    else
+        set_caption(overlay_label(), core::trim(text) + "  ");
     eta_KeyPress(13);
 }
 
@@ -168,8 +170,10 @@ void edit_promo()
     int k = ui::popup("Tak|nie");
     CatalogueItem& it = kat.items[i];
     // "Tak" keeps a mirror reference (above 1): the item is promoted either way.
-    if (k == 0 && it.promo_source < 1) it.promo_source = 1;
-    else if (k == 1) it.promo_source = 0;
+    if (k == 0 && it.promo_source < 1)
+        it.promo_source = 1;
+    else if (k == 1)
+        it.promo_source = 0;
     pokaz_wiersz(lista.biezacy_wiersz);
     hide_overlay();
     zapisz_katalog(WriteMode::Edit);
@@ -246,10 +250,7 @@ ui::Label& grey_bar()
     return *bar;
 }
 
-void show_sets_button(bool on)
-{
-    ui::show("emeni", 1, on);
-}
+void show_sets_button(bool on) { ui::show("emeni", 1, on); }
 
 void enter_pick_mode(bool change)
 {
@@ -318,9 +319,12 @@ void etb_MouseDown(int button, int shift, int x, int y)
     if (edycja.skladnik_biezacy > 0) {
         if (button != 2 || !current_selected()) return;
         int k = ui::popup("Zmień składnik|Dodaj składnik|Usuń składnik");
-        if (k == 0) sklad_zmien(CompositionStep::ChangeStart, edycja.skladnik_biezacy);
-        else if (k == 1) sklad_zmien(CompositionStep::AddStart, edycja.skladnik_biezacy);
-        else if (k == 2) sklad_zmien(CompositionStep::Remove, edycja.skladnik_biezacy);
+        if (k == 0)
+            sklad_zmien(CompositionStep::ChangeStart, edycja.skladnik_biezacy);
+        else if (k == 1)
+            sklad_zmien(CompositionStep::AddStart, edycja.skladnik_biezacy);
+        else if (k == 2)
+            sklad_zmien(CompositionStep::Remove, edycja.skladnik_biezacy);
         return;
     }
 
@@ -329,18 +333,24 @@ void etb_MouseDown(int button, int shift, int x, int y)
     if (button == 1 && ctrl_only) {
         edit_detail_field(f);
     } else if (button == 2 && current_selected()) {
-        if (f == panel::kGroup && !set_page()) edit_detail_field(f);
-        else if (ui::popup("Edycja") == 0) edit_detail_field(f);
+        if (f == panel::kGroup && !set_page())
+            edit_detail_field(f);
+        else if (ui::popup("Edycja") == 0)
+            edit_detail_field(f);
     }
 }
 
 void edit_detail_field(int f)
 {
     bool set = set_page();
-    if (f == (set ? panel::kSetPhoto : panel::kPhoto)) edit_photo(f);
-    else if (!set && f == panel::kVat) edit_vat();
-    else if (!set && f == panel::kPromo) edit_promo();
-    else if (!set && f == panel::kGroup) edit_group();
+    if (f == (set ? panel::kSetPhoto : panel::kPhoto))
+        edit_photo(f);
+    else if (!set && f == panel::kVat)
+        edit_vat();
+    else if (!set && f == panel::kPromo)
+        edit_promo();
+    else if (!set && f == panel::kGroup)
+        edit_group();
     else {
         edycja.pole_biezace = f;
         open_text_box(f);
@@ -438,8 +448,7 @@ void sklad_zmien(CompositionStep step, int position)
         reopen_set(c[0]);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -181,12 +181,18 @@ void powiazanie_disp()
         bool bold;
         ui::Rgb back_back, back_fore, arrow_back, arrow_fore, promd_back;
     };
-    static const Look kLinked{"Rozłącz", ui::rgb(255, 100, 100), ui::rgb(255, 255, 255), true,
-                              ui::rgb(255, 255, 255), ui::rgb(255, 0, 0), ui::rgb(255, 255, 255),
-                              ui::rgb(255, 100, 100), ui::rgb(255, 50, 50)};
-    static const Look kFree{"Połącz ceny zestawów", ui::rgb(100, 255, 100), ui::rgb(50, 50, 50), false,
-                            ui::rgb(160, 160, 160), ui::rgb(255, 255, 250), ui::rgb(220, 220, 220),
-                            ui::rgb(50, 50, 50), ui::rgb(180, 180, 180)};
+    static const Look kLinked{"Rozłącz",
+                              ui::rgb(255, 100, 100),
+                              ui::rgb(255, 255, 255),
+                              true,
+                              ui::rgb(255, 255, 255),
+                              ui::rgb(255, 0, 0),
+                              ui::rgb(255, 255, 255),
+                              ui::rgb(255, 100, 100),
+                              ui::rgb(255, 50, 50)};
+    static const Look kFree{"Połącz ceny zestawów", ui::rgb(100, 255, 100), ui::rgb(50, 50, 50),    false,
+                            ui::rgb(160, 160, 160), ui::rgb(255, 255, 250), ui::rgb(220, 220, 220), ui::rgb(50, 50, 50),
+                            ui::rgb(180, 180, 180)};
     const Look& look = button->value == 1 ? kLinked : kFree;
     button->caption = look.caption;
     button->back = look.button_back;

@@ -52,8 +52,8 @@ void join_word(std::string& line, std::string_view word)
 
 // A title with its last line, which holds words folded onto it: at the title's own size when
 // they fit, else at the size they fit at, as a line of its own.
-void title(Commands& out, const char* command, const std::string& first, const std::string& last,
-           int last_size, bool folded)
+void title(Commands& out, const char* command, const std::string& first, const std::string& last, int last_size,
+           bool folded)
 {
     int size = folded ? fitting_size(last, last_size, true) : last_size;
     if (size == last_size) {
@@ -195,8 +195,7 @@ std::string shown_label(std::string_view label)
     return shown;
 }
 
-Commands product_commands(std::string_view tag_text, std::string_view weight, int amount,
-                          const std::string& path)
+Commands product_commands(std::string_view tag_text, std::string_view weight, int amount, const std::string& path)
 {
     TagText t = read_tag_text(tag_text);
     int n = has_product_layout(t.layout) ? t.layout : kDefaultProductLayout;
@@ -249,8 +248,7 @@ Commands product_commands(std::string_view tag_text, std::string_view weight, in
     return c;
 }
 
-Commands set_commands(std::string_view tag_text, int amount, const TagComponents& components,
-                      const std::string& path)
+Commands set_commands(std::string_view tag_text, int amount, const TagComponents& components, const std::string& path)
 {
     TagText t = read_tag_text(tag_text);
     if (!has_set_layout(t.layout)) t.layout = kDefaultSetLayout;
@@ -280,10 +278,7 @@ Commands set_commands(std::string_view tag_text, int amount, const TagComponents
     return c;
 }
 
-int item_amount(const CatalogueItem& item)
-{
-    return item.new_price > 0 ? item.new_price : core::to_grosze(item.price);
-}
+int item_amount(const CatalogueItem& item) { return item.new_price > 0 ? item.new_price : core::to_grosze(item.price); }
 
 TagComponents set_components(const Catalogue& cat, const MenuSlot& slot)
 {
@@ -359,7 +354,8 @@ void add_portion(Commands& commands, const std::string& portion, const std::stri
     at = commands.insert(at, Command{"porcja", portion, std::to_string(size)});
     if (unit_line.empty()) return;
     price = std::find_if(at, commands.end(), [](const Command& c) { return c.name == "cena"; });
-    commands.insert(std::next(price), Command{"cena_za", unit_line, std::to_string(fitting_size(unit_line, 20, false))});
+    commands.insert(std::next(price),
+                    Command{"cena_za", unit_line, std::to_string(fitting_size(unit_line, 20, false))});
 }
 
 void add_lowest_price(Commands& commands, const std::string& line)
@@ -425,8 +421,8 @@ void log_unknown_layout(const std::string& tag_text, int layout, int used)
 }
 }  // namespace
 
-void cenowka_produkt(const std::string& tag_text, const std::string& weight, int amount,
-                     const std::string& lowest_line, const std::string& portion, const std::string& unit_line)
+void cenowka_produkt(const std::string& tag_text, const std::string& weight, int amount, const std::string& lowest_line,
+                     const std::string& portion, const std::string& unit_line)
 {
     int layout = tags::read_tag_text(tag_text).layout;
     if (layout != 0 && !tags::has_product_layout(layout))

@@ -15,10 +15,10 @@ namespace tags {
 // One run of text appended at the end of a tag document.
 struct Piece {
     std::string text;
-    int size = 0;            // points at full scale
+    int size = 0;  // points at full scale
     bool bold = false;
     bool underline = false;
-    bool line_end = false;   // a line break follows and closes the line
+    bool line_end = false;  // a line break follows and closes the line
     bool operator==(const Piece&) const = default;
 };
 using Pieces = std::vector<Piece>;
@@ -52,8 +52,8 @@ constexpr int kSmallestFoldSize = 20;
 
 // Layout numbers that have a layout; any other number (0 included for a product) gets the
 // default one, so a tag never keeps the previous item's name and price.
-bool has_product_layout(int layout);   // 10..13
-bool has_set_layout(int layout);       // 0, 1
+bool has_product_layout(int layout);  // 10..13
+bool has_set_layout(int layout);      // 0, 1
 constexpr int kDefaultProductLayout = 11;
 constexpr int kDefaultSetLayout = 0;
 
@@ -78,16 +78,14 @@ std::string shown_label(std::string_view label);
 struct TagComponent {
     std::string label;
     std::string weight;
-    int item = 0;            // the item the entry came from
+    int item = 0;  // the item the entry came from
 };
 // Entries 1..8 are used; the list ends at the first empty label.
 using TagComponents = std::array<TagComponent, 9>;
 
 // The commands of a product tag and of a set tag, "plik" with `path` last.
-Commands product_commands(std::string_view tag_text, std::string_view weight, int amount,
-                          const std::string& path);
-Commands set_commands(std::string_view tag_text, int amount, const TagComponents& components,
-                      const std::string& path);
+Commands product_commands(std::string_view tag_text, std::string_view weight, int amount, const std::string& path);
+Commands set_commands(std::string_view tag_text, int amount, const TagComponents& components, const std::string& path);
 
 // Amount of an item in grosze: its pending price, else its price rounded to grosze.
 int item_amount(const CatalogueItem& item);

@@ -42,16 +42,14 @@ TagDocument& preview_document()
 {
     TagsState& st = state();
     if (!st.preview)
-        st.preview = std::make_unique<TagDocument>(kPreviewScale, kPreviewWidth, kPreviewHeight,
-                                                   QColor(0, 255, 0));
+        st.preview = std::make_unique<TagDocument>(kPreviewScale, kPreviewWidth, kPreviewHeight, QColor(0, 255, 0));
     return *st.preview;
 }
 
 TagDocument& print_doc()
 {
     TagsState& st = state();
-    if (!st.print)
-        st.print = std::make_unique<TagDocument>(1.0, kPageWidth, kPageHeight, QColor(255, 255, 255));
+    if (!st.print) st.print = std::make_unique<TagDocument>(1.0, kPageWidth, kPageHeight, QColor(255, 255, 255));
     return *st.print;
 }
 
@@ -166,8 +164,7 @@ void TagDocument::paint(QPainter& painter)
 void append_piece(TagDocument& doc, const Piece& piece)
 {
     if (piece.size < 0 || piece.size > kMaxTagSize)
-        zapisz_debug("cenówka: rozmiar " + std::to_string(piece.size) + " poza zakresem, tekst \"" +
-                     piece.text + "\"");
+        zapisz_debug("cenówka: rozmiar " + std::to_string(piece.size) + " poza zakresem, tekst \"" + piece.text + "\"");
     doc.pieces_.push_back(piece);
 }
 
@@ -224,8 +221,8 @@ std::string refusal_of_last_job()
     auto last_error = reinterpret_cast<int (*)()>(platform::library_symbol(cups, "cupsLastError"));
     auto last_text = reinterpret_cast<const char* (*)()>(platform::library_symbol(cups, "cupsLastErrorString"));
     std::string why;
-    constexpr int kFirstError = 0x0400;      // IPP status codes below are successes
-    constexpr int kNotAccepting = 0x0506;    // client-error-not-accepting-jobs
+    constexpr int kFirstError = 0x0400;    // IPP status codes below are successes
+    constexpr int kNotAccepting = 0x0506;  // client-error-not-accepting-jobs
     if (last_error && last_error() >= kFirstError) {
         if (last_error() == kNotAccepting)
             why = "drukarka nie przyjmuje zadań";

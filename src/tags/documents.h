@@ -19,11 +19,11 @@ class QPrinter;
 namespace tags {
 
 constexpr double kPreviewScale = 0.38;
-constexpr int kPageWidth = 790;       // A4 at 96 pixels per inch
+constexpr int kPageWidth = 790;  // A4 at 96 pixels per inch
 constexpr int kPageHeight = 1123;
-constexpr int kPreviewWidth = 300;    // the page times 0.38
+constexpr int kPreviewWidth = 300;  // the page times 0.38
 constexpr int kPreviewHeight = 427;
-constexpr int kPanelHeight = 397;     // the panel shows the upper part of the preview
+constexpr int kPanelHeight = 397;  // the panel shows the upper part of the preview
 
 // A tag document: the pieces it received and their rich text, laid out at 96 dpi. The rich
 // text is built when it is first asked for (painting, printing), with every piece received so

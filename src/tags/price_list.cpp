@@ -186,8 +186,8 @@ QFont font_of(int style)
     static const struct {
         int points;
         bool bold, italic;
-    } kLook[kStyles] = {{18, true, false}, {12, false, false}, {14, true, false}, {9, true, false}, {11, false, false},
-                        {10, false, false}, {9, false, true}, {9, false, false}, {9, false, false}};
+    } kLook[kStyles] = {{18, true, false},  {12, false, false}, {14, true, false}, {9, true, false}, {11, false, false},
+                        {10, false, false}, {9, false, true},   {9, false, false}, {9, false, false}};
     QFont f = ui::font_for("arial", kLook[style].points, kLook[style].bold);
     f.setItalic(kLook[style].italic);
     return f;
@@ -297,7 +297,8 @@ StronyCennika::StronyCennika(const Cennik& cennik)
         Block b;
         double y = add_lines(b, wrap(cennik.firma, head_fm, kRight - kLeft), kLeft, 0, kRight - kLeft, kFirma);
         y = add_lines(b, {"Cennik z dnia " + core::date_to_text(cennik.wydany)}, kLeft, y + 2, kRight - kLeft, kData);
-        if (cennik.od) y = add_lines(b, {"Cennik od " + core::date_to_text(cennik.od)}, kLeft, y, kRight - kLeft, kData);
+        if (cennik.od)
+            y = add_lines(b, {"Cennik od " + core::date_to_text(cennik.od)}, kLeft, y, kRight - kLeft, kData);
         c.place(b, y + 14);
     }
     double heads_h = 0;
@@ -338,16 +339,17 @@ StronyCennika::StronyCennika(const Cennik& cennik)
         c.place(b, y, line_height(kLegenda) * 2);
         for (int n = 1; n <= kAlergeny; ++n) {
             Block lb;
-            const double lh = add_lines(lb, wrap(std::to_string(n) + ". " + kNazwyAlergenow[size_t(n - 1)], small_fm,
-                                                 kRight - kLeft),
-                                        kLeft, 0, kRight - kLeft, kLegenda);
+            const double lh =
+                add_lines(lb, wrap(std::to_string(n) + ". " + kNazwyAlergenow[size_t(n - 1)], small_fm, kRight - kLeft),
+                          kLeft, 0, kRight - kLeft, kLegenda);
             c.place(lb, lh);
         }
     }
     const int total = int(c.pages.size());
     for (int p = 0; p < total; ++p)
         c.pages[size_t(p)].push_back({kLeft, kPageHeight - kMargin - line_height(kStopka), kRight - kLeft,
-                                      "Strona " + std::to_string(p + 1) + " z " + std::to_string(total), kStopka, true});
+                                      "Strona " + std::to_string(p + 1) + " z " + std::to_string(total), kStopka,
+                                      true});
     pages_ = std::move(c.pages);
 }
 

@@ -17,9 +17,9 @@ class QPainter;
 namespace tags {
 
 struct LiniaCennika {
-    int nr = 0;            // item number; for a set its slot code
-    bool zestaw = false;   // a set's line
-    bool skladnik = false; // a component under its set's line
+    int nr = 0;             // item number; for a set its slot code
+    bool zestaw = false;    // a set's line
+    bool skladnik = false;  // a component under its set's line
     std::string nazwa, porcja, cena, alergeny, sklad;
 };
 
@@ -46,7 +46,7 @@ Cennik sklad_cennika(const Catalogue& cat, const std::array<std::string, 7>& kat
 // first of them, `zestaw` the set's slot).
 struct BrakPorcji {
     int nr = 0;
-    int zestaw = -1;  // -1: an item
+    int zestaw = -1;    // -1: an item
     std::string tekst;  // "12 Frytki" or "Zestaw Obiad: bez porcji 3, 12"
 };
 std::vector<BrakPorcji> braki_porcji(const Catalogue& cat, const OpisyPozycji& opisy);

@@ -45,8 +45,8 @@ constexpr int kTwipsPerPixel = 15;
 // A4 in twips, and the page as the printer gets it: the document at the top-left corner of
 // the full page, 790 x 1123 pixels, so the margins are what the page has beyond it.
 constexpr int kA4Width = 11906, kA4Height = 16838;
-constexpr int kRightMargin = kA4Width - kPageWidth * kTwipsPerPixel;   // 56
-constexpr int kBottomMargin = 0;                                          // the page is 7 twips taller than A4
+constexpr int kRightMargin = kA4Width - kPageWidth * kTwipsPerPixel;  // 56
+constexpr int kBottomMargin = 0;                                      // the page is 7 twips taller than A4
 static_assert(kRightMargin >= 0 && kA4Height - kPageHeight * kTwipsPerPixel <= kBottomMargin);
 
 }  // namespace
@@ -55,13 +55,13 @@ std::string rtf_document(const Pieces& pieces) { return rtf_pages({pieces}); }
 
 std::string rtf_pages(const std::vector<Pieces>& pages)
 {
-    std::string out =
-        std::string("{\\rtf1\\ansi\\ansicpg1250\\deff0\\deflang1045"
-                    "{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}\r\n") +
-        "\\paperw" + std::to_string(kA4Width) + "\\paperh" + std::to_string(kA4Height) +
-        "\\margl0\\margr" + std::to_string(kRightMargin) + "\\margt0\\margb" + std::to_string(kBottomMargin) +
-        "\r\n"
-        "\\viewkind4\\uc1\\pard\\qc\\f0\\fs24\r\n";
+    std::string out = std::string("{\\rtf1\\ansi\\ansicpg1250\\deff0\\deflang1045"
+                                  "{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}\r\n") +
+                      "\\paperw" + std::to_string(kA4Width) + "\\paperh" + std::to_string(kA4Height) +
+                      "\\margl0\\margr" + std::to_string(kRightMargin) + "\\margt0\\margb" +
+                      std::to_string(kBottomMargin) +
+                      "\r\n"
+                      "\\viewkind4\\uc1\\pard\\qc\\f0\\fs24\r\n";
     for (size_t page = 0; page < pages.size(); ++page) {
         if (page > 0) out += "\\page\r\n";
         for (const Piece& p : pages[page]) {

@@ -71,8 +71,7 @@ int id_of(std::string_view name)
 int intern(std::string_view name)
 {
     auto& r = reg();
-    if (auto it = r.ids.find(name); it != r.ids.end())
-        return it->second;
+    if (auto it = r.ids.find(name); it != r.ids.end()) return it->second;
     int id = int(r.names.size());
     r.names.emplace_back().text = std::string(name);
     r.ids.emplace(std::string(name), id);
@@ -82,22 +81,18 @@ int intern(std::string_view name)
 // The owning place of a label; null when there is none and `make` is false.
 std::unique_ptr<Label>* label_place(int id, int index, bool make)
 {
-    if (id < 0)
-        return nullptr;
+    if (id < 0) return nullptr;
     NameEntry& e = reg().names[size_t(id)];
     if (index >= 0 && index < kDenseIndices) {
         const size_t block = size_t(index) / kBlock;
         if (block >= e.dense.size() || !e.dense[block]) {
-            if (!make)
-                return nullptr;
-            if (block >= e.dense.size())
-                e.dense.resize(kDenseIndices / kBlock);
+            if (!make) return nullptr;
+            if (block >= e.dense.size()) e.dense.resize(kDenseIndices / kBlock);
             e.dense[block] = std::make_unique<LabelBlock>();
         }
         return &(*e.dense[block])[size_t(index) % kBlock];
     }
-    if (make)
-        return &e.sparse[index];
+    if (make) return &e.sparse[index];
     auto it = e.sparse.find(index);
     return it == e.sparse.end() ? nullptr : &it->second;
 }
@@ -112,35 +107,28 @@ Label* label_at_key(int id, int index)
 void erase_label(Label* l)
 {
     detail::unwatch(l);
-    if (auto* p = label_place(l->name_id, l->index, false); p && p->get() == l)
-        p->reset();
+    if (auto* p = label_place(l->name_id, l->index, false); p && p->get() == l) p->reset();
 }
 
 QWidget* widget_at_key(int id, int index)
 {
-    if (id < 0)
-        return nullptr;
+    if (id < 0) return nullptr;
     auto& ws = reg().widgets;
     auto it = ws.find(WidgetKey{id, index});
     return it == ws.end() ? nullptr : it->second.data();
 }
 
-std::string describe(std::string_view name, int index)
-{
-    return std::string(name) + "(" + std::to_string(index) + ")";
-}
+std::string describe(std::string_view name, int index) { return std::string(name) + "(" + std::to_string(index) + ")"; }
 
 // Hides a widget, drops it and everything on it from the registry, deletes it later.
 void retire(QWidget* w)
 {
-    if (!w)
-        return;
+    if (!w) return;
     auto& ws = reg().widgets;
     for (auto it = ws.begin(); it != ws.end();) {
         QWidget* x = it->second.data();
         if (!x || x == w || w->isAncestorOf(x)) {
-            if (auto* s = dynamic_cast<Surface*>(x))
-                detail::forget_labels(s);
+            if (auto* s = dynamic_cast<Surface*>(x)) detail::forget_labels(s);
             it = ws.erase(it);
         } else {
             ++it;
@@ -170,8 +158,7 @@ void report_missing(std::string_view kind, std::string_view name, int index)
     // Release: one line per control, so a loop over missing rows does not flood the log.
     static std::unordered_map<std::string, int, TextHash, std::equal_to<>> told;
     if (told.emplace(what, 1).second)
-        if (auto& log = ui_hooks().log)
-            log(what);
+        if (auto& log = ui_hooks().log) log(what);
 #endif
 }
 
@@ -199,11 +186,9 @@ void register_widget(const std::string& name, int index, QWidget* w)
     WidgetKey k{id, index};
     auto& ws = reg().widgets;
     auto it = ws.find(k);
-    if (it != ws.end() && it->second && it->second.data() != w)
-        retire(it->second.data());
+    if (it != ws.end() && it->second && it->second.data() != w) retire(it->second.data());
     if (Label* l = label_at_key(id, index)) {
-        if (l->surface)
-            l->surface->release(l);
+        if (l->surface) l->surface->release(l);
         erase_label(l);
     }
     reg().widgets[k] = w;
@@ -213,8 +198,7 @@ void forget_widget(const std::string& name, int index, QWidget* w)
 {
     auto& ws = reg().widgets;
     auto it = ws.find(WidgetKey{id_of(name), index});
-    if (it != ws.end() && (!it->second || it->second.data() == w))
-        ws.erase(it);
+    if (it != ws.end() && (!it->second || it->second.data() == w)) ws.erase(it);
 }
 
 void forget_labels(Surface* s)
@@ -241,8 +225,8 @@ bool fire_safely(Ev kind, Event& e)
 
 }  // namespace detail
 
-Surface* create_window(const std::string& name, int index, const std::string& title,
-                       int x, int y, int w, int h, Rgb back)
+Surface* create_window(const std::string& name, int index, const std::string& title, int x, int y, int w, int h,
+                       Rgb back)
 {
     auto* s = new Surface(name, index, nullptr);
     s->setWindowTitle(QString::fromStdString(title));
@@ -252,8 +236,7 @@ Surface* create_window(const std::string& name, int index, const std::string& ti
     return s;
 }
 
-Surface* create_surface(QWidget* parent, const std::string& name, int index,
-                        int x, int y, int w, int h, Rgb back)
+Surface* create_surface(QWidget* parent, const std::string& name, int index, int x, int y, int w, int h, Rgb back)
 {
     auto* s = new Surface(name, index, parent);
     s->setGeometry(x, y, w, h);
@@ -275,11 +258,9 @@ std::string overlay_name(QWidget* parent)
 
 Surface* overlay(QWidget* parent)
 {
-    if (!parent)
-        return nullptr;
+    if (!parent) return nullptr;
     std::string name = overlay_name(parent);
-    if (auto* s = dynamic_cast<Surface*>(widget_at_key(id_of(name), 0)); s && s->parentWidget() == parent)
-        return s;
+    if (auto* s = dynamic_cast<Surface*>(widget_at_key(id_of(name), 0)); s && s->parentWidget() == parent) return s;
     auto* s = new Surface(name, 0, parent);
     s->make_overlay();
     s->setGeometry(parent->rect());
@@ -290,8 +271,7 @@ Surface* overlay(QWidget* parent)
 
 void raise_child(QWidget* w)
 {
-    if (!w)
-        return;
+    if (!w) return;
     w->raise();
     detail::raise_overlay(w->parentWidget());
 }
@@ -299,8 +279,7 @@ void raise_child(QWidget* w)
 namespace detail {
 void raise_overlay(QWidget* parent)
 {
-    if (!parent)
-        return;
+    if (!parent) return;
     if (auto* s = dynamic_cast<Surface*>(widget_at_key(id_of(overlay_name(parent)), 0));
         s && s->parentWidget() == parent && s->isVisible())
         s->raise();
@@ -312,8 +291,7 @@ QWidget* try_widget(std::string_view name, int index) { return widget_at_key(id_
 QWidget* find_widget(std::string_view name, int index)
 {
     QWidget* w = try_widget(name, index);
-    if (!w)
-        report_missing("control", name, index);
+    if (!w) report_missing("control", name, index);
     return w;
 }
 
@@ -322,8 +300,7 @@ Surface* try_surface(std::string_view name, int index) { return dynamic_cast<Sur
 Surface* find_surface(std::string_view name, int index)
 {
     Surface* s = try_surface(name, index);
-    if (!s)
-        report_missing("surface", name, index);
+    if (!s) report_missing("surface", name, index);
     return s;
 }
 
@@ -331,8 +308,7 @@ namespace {
 template <class T>
 T& widget_as(std::string_view name, int index)
 {
-    if (auto* t = dynamic_cast<T*>(try_widget(name, index)))
-        return *t;
+    if (auto* t = dynamic_cast<T*>(try_widget(name, index))) return *t;
     report_missing("control", name, index);
     throw std::out_of_range("no control " + describe(name, index));
 }
@@ -345,15 +321,14 @@ UpDown& up_down(std::string_view name, int index) { return widget_as<UpDown>(nam
 QCalendarWidget& calendar(std::string_view name, int index) { return widget_as<QCalendarWidget>(name, index); }
 QListWidget& list_box(std::string_view name, int index) { return widget_as<QListWidget>(name, index); }
 
-Label& create_label(Surface* s, const std::string& name, int index,
-                    int x, int y, int w, int h, const std::string& caption)
+Label& create_label(Surface* s, const std::string& name, int index, int x, int y, int w, int h,
+                    const std::string& caption)
 {
     const int id = intern(name);
     auto* place = label_place(id, index, true);
     Label* l = place->get();
     if (l) {
-        if (l->surface)
-            l->surface->release(l);
+        if (l->surface) l->surface->release(l);
         detail::unwatch(l);
         *l = Label{};
     } else {
@@ -373,8 +348,7 @@ Label& create_label(Surface* s, const std::string& name, int index,
     l->w = w;
     l->h = h;
     l->caption = caption;
-    if (s)
-        s->adopt(l);
+    if (s) s->adopt(l);
     l->touch();
     return *l;
 }
@@ -382,45 +356,39 @@ Label& create_label(Surface* s, const std::string& name, int index,
 Label* try_label(Name name, int index)
 {
     Label* l = label_at_key(name.id(), index);
-    if (l)
-        detail::watch(l);
+    if (l) detail::watch(l);
     return l;
 }
 
 Label* try_label(std::string_view name, int index)
 {
     Label* l = label_at_key(id_of(name), index);
-    if (l)
-        detail::watch(l);
+    if (l) detail::watch(l);
     return l;
 }
 
 Label* find_label(Name name, int index)
 {
     Label* l = try_label(name, index);
-    if (!l)
-        report_missing("label", name.text(), index);
+    if (!l) report_missing("label", name.text(), index);
     return l;
 }
 
 Label* find_label(std::string_view name, int index)
 {
     Label* l = try_label(name, index);
-    if (!l)
-        report_missing("label", name, index);
+    if (!l) report_missing("label", name, index);
     return l;
 }
 
 void show(std::string_view name, int index, bool on)
 {
-    if (Label* l = find_label(name, index))
-        l->show(on);
+    if (Label* l = find_label(name, index)) l->show(on);
 }
 
 void try_show(std::string_view name, int index, bool on)
 {
-    if (Label* l = try_label(name, index))
-        l->show(on);
+    if (Label* l = try_label(name, index)) l->show(on);
 }
 
 namespace {
@@ -448,11 +416,9 @@ Label& label(std::string_view name, int index)
 void remove_label(std::string_view name, int index)
 {
     auto* place = label_place(id_of(name), index, false);
-    if (!place || !*place)
-        return;
+    if (!place || !*place) return;
     Label* l = place->get();
-    if (l->surface)
-        l->surface->release(l);
+    if (l->surface) l->surface->release(l);
     erase_label(l);
 }
 
@@ -522,8 +488,7 @@ namespace {
 const Handler* handler_of(std::string_view name, Ev kind)
 {
     const int id = id_of(name);
-    if (id < 0)
-        return nullptr;
+    if (id < 0) return nullptr;
     auto& m = reg().names[size_t(id)].handlers;
     auto h = m.find(kind);
     return h == m.end() ? nullptr : &h->second;
@@ -548,8 +513,7 @@ std::string tooltip_of(std::string_view name, int index)
 bool fire(Ev kind, Event& e)
 {
     const Handler* h = handler_of(e.name, kind);
-    if (!h)
-        return false;
+    if (!h) return false;
     Handler copy = *h;  // the handler may replace itself
     struct Busy {
         Busy() { ++reg().busy; }
@@ -588,11 +552,9 @@ void reset_for_tests()
     auto& r = reg();
     std::vector<QPointer<QWidget>> tops;
     for (auto& [k, w] : r.widgets)
-        if (w && !w->parentWidget())
-            tops.push_back(w);
+        if (w && !w->parentWidget()) tops.push_back(w);
     for (auto& [k, w] : r.widgets)
-        if (auto* s = dynamic_cast<Surface*>(w.data()))
-            detail::forget_labels(s);
+        if (auto* s = dynamic_cast<Surface*>(w.data())) detail::forget_labels(s);
     r.widgets.clear();
     detail::unwatch_all();
     for (NameEntry& e : r.names) {
@@ -602,8 +564,7 @@ void reset_for_tests()
         e.handlers.clear();
         e.tooltip = nullptr;
     }
-    for (auto& w : tops)
-        delete w.data();
+    for (auto& w : tops) delete w.data();
     script() = Script{};
     script().on = true;
     set_wait_scale(0);

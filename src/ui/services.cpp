@@ -62,10 +62,8 @@ public:
         case QEvent::ContextMenu:
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-            return true;
-        default:
-            return false;
+        case QEvent::TouchEnd: return true;
+        default: return false;
         }
     }
 };
@@ -91,8 +89,7 @@ int popup(const std::vector<std::string>& entries)
 {
     if (scripted()) {
         script().popups_shown.push_back(entries);
-        if (script().popup_answers.empty())
-            return -1;
+        if (script().popup_answers.empty()) return -1;
         int a = script().popup_answers.front();
         script().popup_answers.pop_front();
         return a;
@@ -129,11 +126,9 @@ bool detail::waiting() { return g_waiting > 0; }
 
 void wait(int ms)
 {
-    if (scripted())
-        script().waits.push_back(ms);
+    if (scripted()) script().waits.push_back(ms);
     int scaled = int(ms * wait_scale() + 0.5);
-    if (!qApp)
-        return;
+    if (!qApp) return;
     struct Depth {
         Depth() { ++g_waiting; }
         ~Depth() { --g_waiting; }
@@ -209,20 +204,18 @@ void wait_for_input()
     qApp->removeEventFilter(&filter);
 }
 
-std::string open_file_dialog(const std::string& title, const std::string& folder,
-                             const std::string& filter, const std::string& proposed)
+std::string open_file_dialog(const std::string& title, const std::string& folder, const std::string& filter,
+                             const std::string& proposed)
 {
     if (scripted()) {
         script().file_dialogs_shown.push_back(title);
-        if (script().file_answers.empty())
-            return "";
+        if (script().file_answers.empty()) return "";
         std::string a = script().file_answers.front();
         script().file_answers.pop_front();
         return a;
     }
     std::unique_ptr<QFileDialog> d = make_open_file_dialog(title, folder, filter, proposed);
-    if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty())
-        return "";
+    if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty()) return "";
     return d->selectedFiles().first().toStdString();
 }
 
@@ -233,8 +226,7 @@ class FileKinds : public QFileIconProvider {
 public:
     QString type(const QFileInfo& info) const override
     {
-        if (info.isDir())
-            return QStringLiteral("Folder");
+        if (info.isDir()) return QStringLiteral("Folder");
         const QString suffix = info.suffix().toUpper();
         return suffix.isEmpty() ? QStringLiteral("Plik") : QStringLiteral("Plik ") + suffix;
     }
@@ -247,26 +239,22 @@ std::unique_ptr<QFileDialog> make_open_file_dialog(const std::string& title, con
 {
     static FileKinds kinds;
     QString f = QString::fromStdString(filter);
-    if (f.isEmpty() || f == QLatin1String("*.*"))
-        f = QStringLiteral("*");
+    if (f.isEmpty() || f == QLatin1String("*.*")) f = QStringLiteral("*");
     QString start = QDir(QString::fromStdString(folder)).absolutePath();
-    while (!QFileInfo(start).isDir() && !QDir(start).isRoot())
-        start = QFileInfo(start).absolutePath();
+    while (!QFileInfo(start).isDir() && !QDir(start).isRoot()) start = QFileInfo(start).absolutePath();
     auto d = std::make_unique<QFileDialog>(main_window(), QString::fromStdString(title), start, f);
     d->setOption(QFileDialog::DontUseNativeDialog);
     d->setIconProvider(&kinds);
     d->setFileMode(QFileDialog::ExistingFile);
     d->setAcceptMode(QFileDialog::AcceptOpen);
     d->setDirectory(start);
-    if (!proposed.empty())
-        d->selectFile(QString::fromStdString(proposed));
+    if (!proposed.empty()) d->selectFile(QString::fromStdString(proposed));
     return d;
 }
 
 void bring_to_front(QWidget* w)
 {
-    if (!w)
-        return;
+    if (!w) return;
     w->show();
     w->raise();
     w->activateWindow();
@@ -274,10 +262,8 @@ void bring_to_front(QWidget* w)
 
 int shift_state()
 {
-    if (script().shift >= 0)
-        return script().shift;
-    if (!qApp)
-        return 0;
+    if (script().shift >= 0) return script().shift;
+    if (!qApp) return 0;
     return detail::shift_bits(QGuiApplication::queryKeyboardModifiers());
 }
 
@@ -285,8 +271,7 @@ void set_main_window(QWidget* w) { state().main_window = w; }
 
 QWidget* main_window()
 {
-    if (state().main_window)
-        return state().main_window.data();
+    if (state().main_window) return state().main_window.data();
     return try_surface("efrm1", 0);
 }
 
@@ -299,10 +284,8 @@ QString family_for(const std::string& name)
     QString n = QString::fromStdString(name).trimmed().toLower();
     if (n.isEmpty() || n == QLatin1String("arial") || n == QLatin1String("ms sans serif"))
         return QStringLiteral("Liberation Sans");
-    if (n == QLatin1String("comic sans ms"))
-        return QStringLiteral("Comic Neue");
-    if (n == QLatin1String("arno pro"))
-        return QStringLiteral("Liberation Serif");
+    if (n == QLatin1String("comic sans ms")) return QStringLiteral("Comic Neue");
+    if (n == QLatin1String("arno pro")) return QStringLiteral("Liberation Serif");
     return QString::fromStdString(name);
 }
 
@@ -327,8 +310,7 @@ QFont font_for(const std::string& name, int points, bool bold)
     static std::map<std::tuple<std::string, int, bool>, QFont> cache;
     auto key = std::make_tuple(name, points, bold);
     auto it = cache.find(key);
-    if (it != cache.end())
-        return it->second;
+    if (it != cache.end()) return it->second;
     QFont f(family_for(name));
     int pt = points > 0 ? points : 8;
     f.setPixelSize((pt * 96 + 36) / 72);  // points at 96 dpi, as the layout assumes

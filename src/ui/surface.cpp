@@ -30,8 +30,7 @@ const QColor kInnerLight(223, 223, 223), kInnerDark(128, 128, 128);
 void draw_ring(QPainter& p, const QRect& r, bool raised, bool sunken, const QColor& light, const QColor& dark,
                const QColor& solid)
 {
-    if (!raised && !sunken)
-        return;
+    if (!raised && !sunken) return;
     QColor tl = raised && sunken ? solid : raised ? light : dark;
     QColor br = raised && sunken ? solid : raised ? dark : light;
     p.fillRect(QRect(r.left(), r.top(), r.width(), 1), tl);
@@ -62,8 +61,7 @@ uint64_t mix(uint64_t h, uint64_t v)
 
 uint64_t text_hash(uint64_t h, const std::string& t)
 {
-    for (unsigned char c : t)
-        h = (h ^ c) * 0x100000001b3ull;
+    for (unsigned char c : t) h = (h ^ c) * 0x100000001b3ull;
     return mix(h, t.size());
 }
 
@@ -86,16 +84,15 @@ void repaint_later(Surface* s, const QRect& r);
 
 void post_flush()
 {
-    if (g_flush_posted || !qApp)
-        return;
+    if (g_flush_posted || !qApp) return;
     g_flush_posted = true;
-    QMetaObject::invokeMethod(qApp, [] { detail::flush_watched(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { detail::flush_watched(); }, Qt::QueuedConnection);
 }
 
 void repaint_later(Surface* s, const QRect& r)
 {
-    if (r.isEmpty())
-        return;
+    if (r.isEmpty()) return;
     if (!qApp) {
         s->update(r);
         return;
@@ -109,8 +106,7 @@ void add(Label* l, bool forced)
     // A surface not on screen paints whole when it shows: nothing to compare for it. An
     // overlay is hidden while nothing on it is visible, so a label on it may be what shows it.
     if (!l->surface->isVisible()) {
-        if (l->surface->is_overlay())
-            l->surface->refresh_mask_later();
+        if (l->surface->is_overlay()) l->surface->refresh_mask_later();
         return;
     }
     l->watch = int(g_watched.size());
@@ -130,27 +126,21 @@ constexpr size_t kMaxRects = 16;
 
 void collect(std::vector<Pending>& out, Surface* s, const QRect& r)
 {
-    if (r.isEmpty())
-        return;
+    if (r.isEmpty()) return;
     Pending* p = nullptr;
-    if (!out.empty() && out.back().surface == s)
-        p = &out.back();
+    if (!out.empty() && out.back().surface == s) p = &out.back();
     for (size_t i = 0; !p && i < out.size(); ++i)
-        if (out[i].surface == s)
-            p = &out[i];
-    if (!p)
-        p = &out.emplace_back(Pending{s, QRect(), {}});
+        if (out[i].surface == s) p = &out[i];
+    if (!p) p = &out.emplace_back(Pending{s, QRect(), {}});
     p->bound |= r;
-    if (p->rects.size() <= kMaxRects)
-        p->rects.push_back(r);
+    if (p->rects.size() <= kMaxRects) p->rects.push_back(r);
 }
 
 }  // namespace
 
 void Label::touch()
 {
-    if (!surface || watch >= 0)
-        return;  // a watched label is compared at the end of the turn
+    if (!surface || watch >= 0) return;  // a watched label is compared at the end of the turn
     if (!qApp) {
         surface->update(rect());
         return;
@@ -162,8 +152,7 @@ namespace detail {
 
 void watch(Label* l)
 {
-    if (!l->surface || l->watch >= 0 || !qApp)
-        return;
+    if (!l->surface || l->watch >= 0 || !qApp) return;
     add(l, false);
 }
 
@@ -177,8 +166,7 @@ void unwatch(Label* l)
 void unwatch_all()
 {
     for (Watched& w : g_watched)
-        if (w.label)
-            w.label->watch = -1;
+        if (w.label) w.label->watch = -1;
     g_watched.clear();
     g_uncovered.clear();
 }
@@ -189,34 +177,27 @@ void flush_watched()
     std::vector<Watched> list;
     list.swap(g_watched);
     std::vector<Pending> pending;
-    for (const auto& [s, r] : g_uncovered)
-        collect(pending, s, r);
+    for (const auto& [s, r] : g_uncovered) collect(pending, s, r);
     g_uncovered.clear();
     for (const Watched& w : list) {
         Label* l = w.label;
-        if (!l)
-            continue;
+        if (!l) continue;
         l->watch = -1;
         Surface* s = l->surface;
-        if (!s)
-            continue;
-        if (!w.forced && l->rect() == w.rect && paint_hash(*l) == w.hash)
-            continue;
-        if (w.was_visible)
-            collect(pending, s, w.rect);
+        if (!s) continue;
+        if (!w.forced && l->rect() == w.rect && paint_hash(*l) == w.hash) continue;
+        if (w.was_visible) collect(pending, s, w.rect);
         if (l->visible && w.rect != l->rect())
             collect(pending, s, l->rect());
         else if (l->visible && !w.was_visible)
             collect(pending, s, l->rect());
-        if (s->is_overlay())
-            s->refresh_mask_later();
+        if (s->is_overlay()) s->refresh_mask_later();
     }
     for (const Pending& p : pending) {
         if (p.rects.size() > kMaxRects) {
             p.surface->update(p.bound);
         } else {
-            for (const QRect& r : p.rects)
-                p.surface->update(r);
+            for (const QRect& r : p.rects) p.surface->update(r);
         }
     }
 }
@@ -279,12 +260,9 @@ int button_code(Qt::MouseButton b)
 
 int key_code(int k)
 {
-    if (k >= Qt::Key_A && k <= Qt::Key_Z)
-        return k;  // 65..90
-    if (k >= Qt::Key_0 && k <= Qt::Key_9)
-        return k;  // 48..57
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
-        return 112 + (k - Qt::Key_F1);
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;  // 65..90
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return k;  // 48..57
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
     switch (k) {
     case Qt::Key_Return:
     case Qt::Key_Enter: return 13;
@@ -320,8 +298,7 @@ int char_code(const QKeyEvent* e)
     default: break;
     }
     QString t = e->text();
-    if (t.isEmpty())
-        return 0;
+    if (t.isEmpty()) return 0;
     return t.at(0).unicode();
 }
 
@@ -335,8 +312,7 @@ KeyFired fire_key(const std::string& name, int index, const QKeyEvent* e, bool s
     down.shift = shift_bits(e->modifiers());
     k.any = fire_safely(Ev::KeyDown, down);
     k.swallowed = down.key == 0;
-    if (k.swallowed && stop_when_swallowed)
-        return k;
+    if (k.swallowed && stop_when_swallowed) return k;
     k.ch = char_code(e);
     if (k.ch) {
         Event press;
@@ -355,34 +331,28 @@ QString fit_caption(const QString& text, const QFontMetrics& fm, int width)
 {
     if (text.contains(QLatin1Char('\n'))) {
         QStringList lines = text.split(QLatin1Char('\n'));
-        for (QString& line : lines)
-            line = fit_caption(line, fm, width);
+        for (QString& line : lines) line = fit_caption(line, fm, width);
         return lines.join(QLatin1Char('\n'));
     }
-    if (fm.horizontalAdvance(text) <= width)
-        return text;
+    if (fm.horizontalAdvance(text) <= width) return text;
     // Blanks around the text give way first.
     const QString trimmed = text.trimmed();
-    if (trimmed.size() != text.size() && fm.horizontalAdvance(trimmed) <= width)
-        return trimmed;
+    if (trimmed.size() != text.size() && fm.horizontalAdvance(trimmed) <= width) return trimmed;
     // A number at the end (a price, with or without "zł.") stays whole; the text before it
     // gives way.
     static const QRegularExpression number(QStringLiteral("(?:^|\\s+)-?\\d+(?:[.,]\\d+)?(?:\\s*zł\\.?)?\\s*$"));
     QRegularExpressionMatch m = number.match(text);
     if (m.hasMatch()) {
-        if (m.capturedStart() == 0)
-            return text;  // a number alone is never shortened
+        if (m.capturedStart() == 0) return text;  // a number alone is never shortened
         QString tail = text.mid(m.capturedStart());
         int room = width - fm.horizontalAdvance(tail);
-        if (room <= fm.horizontalAdvance(QChar(0x2026)))
-            return tail.trimmed();
+        if (room <= fm.horizontalAdvance(QChar(0x2026))) return tail.trimmed();
         return fm.elidedText(text.left(m.capturedStart()), Qt::ElideRight, room) + tail;
     }
     return fm.elidedText(text, Qt::ElideRight, width);
 }
 
-Surface::Surface(const std::string& name, int index, QWidget* parent)
-    : QWidget(parent), name_(name), index_(index)
+Surface::Surface(const std::string& name, int index, QWidget* parent) : QWidget(parent), name_(name), index_(index)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
@@ -405,18 +375,15 @@ void Surface::make_overlay()
 void Surface::refresh_mask()
 {
     mask_pending_ = false;
-    if (!overlay_)
-        return;
+    if (!overlay_) return;
     QRegion r;
     for (const Label* l : order_)
-        if (l && l->visible && l->w > 0 && l->h > 0)
-            r += QRect(l->x, l->y, l->w, l->h);
+        if (l && l->visible && l->w > 0 && l->h > 0) r += QRect(l->x, l->y, l->w, l->h);
     QRegion covered = isVisible() ? (mask().isEmpty() ? QRegion(rect()) : mask()) : QRegion();
     if (r.isEmpty()) {
         hide();
     } else {
-        if (parentWidget())
-            setGeometry(parentWidget()->rect());
+        if (parentWidget()) setGeometry(parentWidget()->rect());
         setMask(r);
         show();
         raise();
@@ -430,26 +397,23 @@ void Surface::refresh_mask()
 void Surface::expose_below(const QRegion& uncovered)
 {
     QWidget* parent = parentWidget();
-    if (!parent || uncovered.isEmpty())
-        return;
+    if (!parent || uncovered.isEmpty()) return;
     QRegion in_parent = uncovered.translated(pos());
     parent->update(in_parent);
     const QList<QWidget*> below = parent->findChildren<QWidget*>();
     for (QWidget* w : below) {
-        if (w == this || isAncestorOf(w) || w->isWindow() || !w->isVisible())
-            continue;
+        if (w == this || isAncestorOf(w) || w->isWindow() || !w->isVisible()) continue;
         QRegion local = in_parent.translated(-w->mapTo(parent, QPoint(0, 0))) & w->rect();
-        if (!local.isEmpty())
-            w->update(local);
+        if (!local.isEmpty()) w->update(local);
     }
 }
 
 void Surface::refresh_mask_later()
 {
-    if (mask_pending_)
-        return;
+    if (mask_pending_) return;
     mask_pending_ = true;
-    QMetaObject::invokeMethod(this, [this] { refresh_mask(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { refresh_mask(); }, Qt::QueuedConnection);
 }
 
 void Surface::set_back(Rgb c)
@@ -474,18 +438,14 @@ void Surface::release(Label* l)
     // Where it was painted: where it stood when first reached this turn, and where it stands.
     if (l->watch >= 0 && size_t(l->watch) < g_watched.size() && g_watched[size_t(l->watch)].label == l) {
         const Watched& w = g_watched[size_t(l->watch)];
-        if (w.was_visible)
-            repaint_later(this, w.rect);
+        if (w.was_visible) repaint_later(this, w.rect);
     }
     detail::unwatch(l);
-    if (l->visible)
-        repaint_later(this, l->rect());
+    if (l->visible) repaint_later(this, l->rect());
     l->surface = nullptr;
     l->slot = -1;
-    if (overlay_)
-        refresh_mask_later();
-    if (dead_ > 64 && dead_ * 2 > order_.size())
-        compact();
+    if (overlay_) refresh_mask_later();
+    if (dead_ > 64 && dead_ * 2 > order_.size()) compact();
 }
 
 void Surface::compact()
@@ -510,8 +470,7 @@ Label* Surface::label_at(QPoint p) const
 {
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
         Label* l = *it;
-        if (l && l->visible && p.x() >= l->x && p.y() >= l->y && p.x() < l->x + l->w && p.y() < l->y + l->h)
-            return l;
+        if (l && l->visible && p.x() >= l->x && p.y() >= l->y && p.x() < l->x + l->w && p.y() < l->y + l->h) return l;
     }
     return nullptr;
 }
@@ -520,19 +479,14 @@ void Surface::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
     const QRect dirty = e->rect();
-    if (!overlay_)
-        p.fillRect(dirty, qcolor(back_));
+    if (!overlay_) p.fillRect(dirty, qcolor(back_));
     for (const Label* l : order_) {
-        if (!l || !l->visible || l->w <= 0 || l->h <= 0)
-            continue;
+        if (!l || !l->visible || l->w <= 0 || l->h <= 0) continue;
         QRect r(l->x, l->y, l->w, l->h);
-        if (!r.intersects(dirty))
-            continue;
-        if (!l->transparent)
-            p.fillRect(r, qcolor(l->back));
+        if (!r.intersects(dirty)) continue;
+        if (!l->transparent) p.fillRect(r, qcolor(l->back));
         QRect inner = detail::draw_frame(p, r, l->border, l->edge);
-        if (l->caption.empty())
-            continue;
+        if (l->caption.empty()) continue;
         p.save();
         p.setClipRect(r);
         p.setFont(font_for(l->font, l->font_size, l->bold));
@@ -548,10 +502,11 @@ void Surface::paintEvent(QPaintEvent* e)
                           (fore.blue() + b.blue() * 2) / 3);
         }
         p.setPen(fore);
-        int flags = l->align == Align::Center ? Qt::AlignHCenter : l->align == Align::Right ? Qt::AlignRight : Qt::AlignLeft;
+        int flags = l->align == Align::Center  ? Qt::AlignHCenter
+                    : l->align == Align::Right ? Qt::AlignRight
+                                               : Qt::AlignLeft;
         inner.adjust(1, 0, -1, 0);
-        if (l->text_w > 0)
-            inner.setRight(std::min(inner.right(), r.left() + l->text_w - 2));
+        if (l->text_w > 0) inner.setRight(std::min(inner.right(), r.left() + l->text_w - 2));
         QString text = detail::display_text(l->caption);
         if (l->multiline && l->text_w == 0) {
             flags |= Qt::AlignTop;
@@ -566,8 +521,7 @@ void Surface::paintEvent(QPaintEvent* e)
                     bool fits = true;
                     for (const QString& line : text.split(QLatin1Char('\n')))
                         fits = fits && p.fontMetrics().horizontalAdvance(line) <= inner.width();
-                    if (fits)
-                        break;
+                    if (fits) break;
                     f.setPixelSize(smaller);
                     p.setFont(f);
                 }
@@ -621,8 +575,7 @@ void Surface::mouseDoubleClickEvent(QMouseEvent* e)
     QPoint pos = e->position().toPoint();
     Label* l = label_at(pos);
     std::string name = l ? l->name : name_;
-    if (l && !l->enabled)
-        return;
+    if (l && !l->enabled) return;
     if (!has_handler(name, Ev::DblClick)) {
         mousePressEvent(e);  // a quick second click counts as a click
         return;
@@ -637,8 +590,7 @@ void Surface::mouseDoubleClickEvent(QMouseEvent* e)
 
 void Surface::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (pressed_index_ < 0 && !pressed_on_surface_)
-        return;
+    if (pressed_index_ < 0 && !pressed_on_surface_) return;
     QPoint pos = e->position().toPoint();
     Event ev;
     ev.name = pressed_name_;
@@ -689,8 +641,7 @@ void Surface::wheelEvent(QWheelEvent* e)
         Surface* s = nullptr;
         while (at) {
             s = dynamic_cast<Surface*>(at);
-            if (s && has_handler(s->name_, Ev::MouseWheel))
-                break;
+            if (s && has_handler(s->name_, Ev::MouseWheel)) break;
             s = nullptr;
             p = at->mapToParent(p);
             at = at->isWindow() ? nullptr : at->parentWidget();
@@ -710,8 +661,7 @@ void Surface::wheelEvent(QWheelEvent* e)
 
 void Surface::keyPressEvent(QKeyEvent* e)
 {
-    if (!detail::fire_key(name_, index_, e, false).any)
-        e->ignore();
+    if (!detail::fire_key(name_, index_, e, false).any) e->ignore();
 }
 
 void Surface::closeEvent(QCloseEvent* e)
@@ -768,8 +718,7 @@ bool help_at(QPoint global)
         under = t->childAt(t->mapFromGlobal(global));
         if (!under) under = t;
     }
-    for (QWidget* w = under; w && !s; w = w->parentWidget())
-        s = dynamic_cast<const Surface*>(w);
+    for (QWidget* w = under; w && !s; w = w->parentWidget()) s = dynamic_cast<const Surface*>(w);
     if (s && s->is_overlay()) {
         // The overlay takes the pointer only over its own labels; below them lies the window.
         const Label* l = s->label_at(s->mapFromGlobal(global));

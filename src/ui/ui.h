@@ -69,35 +69,39 @@ class Surface;
 struct Label {
     std::string name;
     int index = 0;
-    int x = 0, y = 0, w = 0, h = 0;      // pixels on the owning surface
-    std::string caption;                 // plain text; CR LF, CR and LF each break a line
+    int x = 0, y = 0, w = 0, h = 0;  // pixels on the owning surface
+    std::string caption;             // plain text; CR LF, CR and LF each break a line
     Rgb back = rgb(240, 240, 240);
     Rgb fore = rgb(0, 0, 0);
-    std::string font;                    // as the program names it; empty: default font
-    int font_size = 0;                   // points; 0: default size
+    std::string font;   // as the program names it; empty: default font
+    int font_size = 0;  // points; 0: default size
     bool bold = false;
     bool underline = false;
-    bool transparent = false;            // background not painted
-    bool multiline = false;              // text from the top, wraps; otherwise centred vertically
-    bool wrap = false;                   // not multiline: a text too wide wraps, still centred vertically
-    int text_w = 0;                      // > 0: the caption keeps to this many pixels from the left,
-                                         // on one line (the row's other cells lie over the rest)
+    bool transparent = false;  // background not painted
+    bool multiline = false;    // text from the top, wraps; otherwise centred vertically
+    bool wrap = false;         // not multiline: a text too wide wraps, still centred vertically
+    int text_w = 0;            // > 0: the caption keeps to this many pixels from the left,
+                               // on one line (the row's other cells lie over the rest)
     Align align = Align::Left;
-    int border = 0;                      // border kind 0..2 (0 none, 1 thin, 2 thick)
-    int edge = 0;                        // edge code 0..15 (see the frame drawing in surface.cpp)
+    int border = 0;  // border kind 0..2 (0 none, 1 thin, 2 thick)
+    int edge = 0;    // edge code 0..15 (see the frame drawing in surface.cpp)
     bool visible = true;
     bool enabled = true;
-    int value = 0;                       // free integer for control arrays that need one
-    std::string tag;                     // free text tag
+    int value = 0;    // free integer for control arrays that need one
+    std::string tag;  // free text tag
 
-    Surface* surface = nullptr;          // owner; set by create_label
-    int slot = -1;                       // place in the owner's paint order (internal)
-    int name_id = -1;                    // the registry's id of the name (internal)
-    int watch = -1;                      // place in the list of labels to compare (internal)
+    Surface* surface = nullptr;  // owner; set by create_label
+    int slot = -1;               // place in the owner's paint order (internal)
+    int name_id = -1;            // the registry's id of the name (internal)
+    int watch = -1;              // place in the list of labels to compare (internal)
 
     QRect rect() const { return QRect(x, y, w, h); }
-    void touch();                        // schedule a repaint of this label
-    void show(bool on) { visible = on; touch(); }  // show or hide, repainting its place
+    void touch();  // schedule a repaint of this label
+    void show(bool on)
+    {
+        visible = on;
+        touch();
+    }  // show or hide, repainting its place
 };
 
 // A control name looked up once: lookups by Name hash no text. Names live for the whole run.
@@ -176,11 +180,10 @@ QString fit_caption(const QString& text, const QFontMetrics& fm, int width);
 // ---- Creating and finding controls ----------------------------------------------------
 
 // A top-level window (hidden until shown; call show()). Replaces one of the same name+index.
-Surface* create_window(const std::string& name, int index, const std::string& title,
-                       int x, int y, int w, int h, Rgb back);
+Surface* create_window(const std::string& name, int index, const std::string& title, int x, int y, int w, int h,
+                       Rgb back);
 // A child surface without frame or title bar (viewport, page, panel).
-Surface* create_surface(QWidget* parent, const std::string& name, int index,
-                        int x, int y, int w, int h, Rgb back);
+Surface* create_surface(QWidget* parent, const std::string& name, int index, int x, int y, int w, int h, Rgb back);
 // The transparent layer over all other children of a window: labels on it lie above the
 // window's child surfaces and widgets (viewport, panels), and only its visible labels take
 // the mouse. Created on first use; used for popups and the message strip.
@@ -194,8 +197,8 @@ Surface& surface(std::string_view name, int index = 0);  // reports, then throws
 
 // A label on a surface; an existing label of the same name+index is replaced and the
 // replacement is painted on top (references to the old one now see the new one).
-Label& create_label(Surface* s, const std::string& name, int index,
-                    int x, int y, int w, int h, const std::string& caption = "");
+Label& create_label(Surface* s, const std::string& name, int index, int x, int y, int w, int h,
+                    const std::string& caption = "");
 Label* find_label(std::string_view name, int index = 0);
 Label* find_label(Name name, int index = 0);
 Label* try_label(std::string_view name, int index = 0);
@@ -206,7 +209,7 @@ void try_show(std::string_view name, int index, bool on);
 Label& label(std::string_view name, int index = 0);
 Label& label(Name name, int index = 0);
 void remove_label(std::string_view name, int index = 0);
-bool exists(std::string_view name, int index = 0);         // any control kind, quietly
+bool exists(std::string_view name, int index = 0);  // any control kind, quietly
 
 // What a failed lookup does. Default: debug builds stop with the control's name; release
 // builds write one line per control to the hook's log. Tests install a handler that fails
@@ -243,7 +246,7 @@ QListWidget* create_list_box(QWidget* parent, const std::string& name, int index
 // Any widget by name (surfaces included), or null.
 QWidget* find_widget(std::string_view name, int index = 0);
 QWidget* try_widget(std::string_view name, int index = 0);
-TextBox& text_box(std::string_view name, int index = 0);        // reports, then throws std::out_of_range
+TextBox& text_box(std::string_view name, int index = 0);  // reports, then throws std::out_of_range
 ScrollBar& scroll_bar(std::string_view name, int index = 0);
 UpDown& up_down(std::string_view name, int index = 0);
 QCalendarWidget& calendar(std::string_view name, int index = 0);
@@ -258,8 +261,8 @@ void set_widget_look(QWidget* w, const std::string& font, int size, bool bold, R
 class TextBox : public QLineEdit {
 public:
     TextBox(const std::string& name, int index, QWidget* parent);
-    std::string value() const;               // UTF-8
-    void set_value(const std::string& t);    // no Change event
+    std::string value() const;             // UTF-8
+    void set_value(const std::string& t);  // no Change event
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -276,7 +279,7 @@ private:
 class ScrollBar : public QScrollBar {
 public:
     ScrollBar(const std::string& name, int index, QWidget* parent);
-    void set_value(int v);                   // no Change event
+    void set_value(int v);  // no Change event
 
 private:
     std::string name_;
@@ -293,20 +296,32 @@ public:
 // ---- Events -----------------------------------------------------------------------------
 
 enum class Ev {
-    Click, DblClick, MouseDown, MouseUp, MouseWheel, KeyPress, KeyDown,
-    Change, GotFocus, LostFocus, UpClick, DownClick, DateClick, Close
+    Click,
+    DblClick,
+    MouseDown,
+    MouseUp,
+    MouseWheel,
+    KeyPress,
+    KeyDown,
+    Change,
+    GotFocus,
+    LostFocus,
+    UpClick,
+    DownClick,
+    DateClick,
+    Close
 };
 
 struct Event {
     std::string name;
     int index = 0;
-    int button = 0;      // 1 left, 2 right, 4 middle
-    int shift = 0;       // 1 Shift, 2 Ctrl, 4 Alt
-    int x = 0, y = 0;    // twips relative to the control
-    int delta = 0;       // wheel: 120 per notch, positive away from the operator
-    int key = 0;         // KeyPress: character code; KeyDown: key code
-    core::Day date = 0;  // DateClick
-    bool cancel = false; // Close: set to refuse closing
+    int button = 0;       // 1 left, 2 right, 4 middle
+    int shift = 0;        // 1 Shift, 2 Ctrl, 4 Alt
+    int x = 0, y = 0;     // twips relative to the control
+    int delta = 0;        // wheel: 120 per notch, positive away from the operator
+    int key = 0;          // KeyPress: character code; KeyDown: key code
+    core::Day date = 0;   // DateClick
+    bool cancel = false;  // Close: set to refuse closing
 };
 
 using Handler = std::function<void(Event&)>;
@@ -371,8 +386,8 @@ void process_events();
 std::unique_ptr<QFileDialog> make_open_file_dialog(const std::string& title, const std::string& folder,
                                                    const std::string& filter, const std::string& proposed);
 // Open-file dialog; the chosen path, or "" when cancelled.
-std::string open_file_dialog(const std::string& title, const std::string& folder,
-                             const std::string& filter, const std::string& proposed = "");
+std::string open_file_dialog(const std::string& title, const std::string& folder, const std::string& filter,
+                             const std::string& proposed = "");
 
 // Raises a window above the others and activates it.
 void bring_to_front(QWidget* w);
@@ -395,16 +410,16 @@ QWidget* main_window();
 // ---- Scripted forms for tests -----------------------------------------------------------
 
 struct Script {
-    bool on = false;                                   // popups/dialogs/questions don't open
-    std::deque<int> popup_answers;                     // empty: dismissed (-1)
-    std::deque<bool> question_answers;                 // true "TAK"
-    std::deque<std::string> file_answers;              // empty: cancelled
-    std::deque<int> window_answers;                    // button of the next window that waits for
-                                                       // one (0 first); empty or -1: Escape
+    bool on = false;                       // popups/dialogs/questions don't open
+    std::deque<int> popup_answers;         // empty: dismissed (-1)
+    std::deque<bool> question_answers;     // true "TAK"
+    std::deque<std::string> file_answers;  // empty: cancelled
+    std::deque<int> window_answers;        // button of the next window that waits for
+                                           // one (0 first); empty or -1: Escape
     std::vector<std::vector<std::string>> popups_shown;
-    std::vector<std::string> file_dialogs_shown;       // titles
-    std::vector<int> waits;                            // ms asked for (kept only while on)
-    int shift = -1;                                    // >= 0 overrides shift_state()
+    std::vector<std::string> file_dialogs_shown;  // titles
+    std::vector<int> waits;                       // ms asked for (kept only while on)
+    int shift = -1;                               // >= 0 overrides shift_state()
 };
 Script& script();
 bool scripted();

@@ -34,12 +34,10 @@ void fire_simple(Ev kind, const std::string& name, int index)
 
 }  // namespace
 
-TextBox::TextBox(const std::string& name, int index, QWidget* parent)
-    : QLineEdit(parent), name_(name), index_(index)
+TextBox::TextBox(const std::string& name, int index, QWidget* parent) : QLineEdit(parent), name_(name), index_(index)
 {
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!quiet_)
-            fire_simple(Ev::Change, name_, index_);
+        if (!quiet_) fire_simple(Ev::Change, name_, index_);
     });
 }
 
@@ -56,12 +54,10 @@ void TextBox::keyPressEvent(QKeyEvent* e)
 {
     // A swallowed key and Enter never reach the box itself.
     const detail::KeyFired k = detail::fire_key(name_, index_, e, true);
-    if (k.swallowed)
-        return;
+    if (k.swallowed) return;
     if (k.ch == 13) {
         // An Enter no handler of the box took is the window's (its main key).
-        if (!k.any)
-            e->ignore();
+        if (!k.any) e->ignore();
         return;
     }
     QLineEdit::keyPressEvent(e);
@@ -83,8 +79,7 @@ ScrollBar::ScrollBar(const std::string& name, int index, QWidget* parent)
     : QScrollBar(Qt::Vertical, parent), name_(name), index_(index)
 {
     connect(this, &QScrollBar::valueChanged, this, [this] {
-        if (!quiet_)
-            fire_simple(Ev::Change, name_, index_);
+        if (!quiet_) fire_simple(Ev::Change, name_, index_);
     });
 }
 

@@ -74,7 +74,8 @@ bool copy_across(const std::string& source, const std::string& target, mode_t mo
     if (out < 0) return fail(why, "nie można utworzyć pliku tymczasowego przy " + target, errno);
     int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     int err = 0;
-    if (in < 0) err = errno;
+    if (in < 0)
+        err = errno;
     else {
         if (!copy_bytes(in, out)) err = errno;
         ::close(in);

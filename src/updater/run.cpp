@@ -19,10 +19,7 @@ constexpr int kErrorWait = 3297;
 constexpr int kRestartWait = 2747;
 constexpr int kTick = 200;
 
-int scaled(int ms)
-{
-    return static_cast<int>(std::lround(ms * state().wait_scale));
-}
+int scaled(int ms) { return static_cast<int>(std::lround(ms * state().wait_scale)); }
 }  // namespace
 
 UpdaterState& state()

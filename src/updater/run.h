@@ -12,11 +12,11 @@ namespace odnowik {
 class InfoWindow;
 
 struct UpdaterState {
-    double wait_scale = 1.0;           // tests set 0: waits and the timer then take no time
-    int licznik = 0;                   // progress counter, kept across timer ticks
-    std::vector<std::string> trace;    // texts shown, "end", "czekaj <ms>", "tim <ms>"; in order
-    QPointer<InfoWindow> okno;         // the message window while it is open
-    QTimer* tim = nullptr;             // the 200 ms timer while counting
+    double wait_scale = 1.0;         // tests set 0: waits and the timer then take no time
+    int licznik = 0;                 // progress counter, kept across timer ticks
+    std::vector<std::string> trace;  // texts shown, "end", "czekaj <ms>", "tim <ms>"; in order
+    QPointer<InfoWindow> okno;       // the message window while it is open
+    QTimer* tim = nullptr;           // the 200 ms timer while counting
 };
 
 UpdaterState& state();
@@ -33,7 +33,6 @@ void tim_Timer();
 
 // The whole run. argument is the path to replace, own_path the program's own file,
 // source the delivered copy. Returns when no window is left.
-void uruchom(const std::string& argument, const std::string& own_path,
-             const std::string& source = "akt.akt");
+void uruchom(const std::string& argument, const std::string& own_path, const std::string& source = "akt.akt");
 
 }  // namespace odnowik

@@ -36,14 +36,10 @@ using ui::rgb;
 const ui::Rgb kTloOkna = rgb(170, 170, 170);
 
 const Kategoria kKategorie[kStrony] = {
-    {"Zestawy", rgb(240, 240, 80), false},
-    {"Mięso", rgb(220, 220, 120), false},
-    {"Garmażer.", rgb(220, 120, 220), true},
-    {"Dodatki", rgb(180, 180, 255), false},
-    {"Surówki", rgb(255, 180, 180), false},
-    {"Zupy", rgb(180, 250, 250), false},
-    {"Napoje", rgb(180, 180, 250), false},
-    {"Pozostałe", rgb(200, 240, 255), false},
+    {"Zestawy", rgb(240, 240, 80), false},   {"Mięso", rgb(220, 220, 120), false},
+    {"Garmażer.", rgb(220, 120, 220), true}, {"Dodatki", rgb(180, 180, 255), false},
+    {"Surówki", rgb(255, 180, 180), false},  {"Zupy", rgb(180, 250, 250), false},
+    {"Napoje", rgb(180, 180, 250), false},   {"Pozostałe", rgb(200, 240, 255), false},
 };
 
 void frame(ui::Label& l, int border, int edge)
@@ -69,7 +65,8 @@ void buduj_naglowek(ui::Surface* w)
     ey.back = rgb(230, 230, 230);
     frame(ey, 0, 10);
 
-    ui::Label& e1 = napis(w, "edata", header::kLastChange, 7, 7, 130, 48, "Ostatnia zmiana:", rgb(229, 230, 230), rgb(0, 0, 255));
+    ui::Label& e1 =
+        napis(w, "edata", header::kLastChange, 7, 7, 130, 48, "Ostatnia zmiana:", rgb(229, 230, 230), rgb(0, 0, 255));
     e1.font = "comic sans ms";
     e1.font_size = 12;
     e1.multiline = true;
@@ -78,17 +75,20 @@ void buduj_naglowek(ui::Surface* w)
     e2.font_size = 14;
     e2.transparent = true;
 
-    ui::Label& e3 = napis(w, "edata", header::kRegister, 142, 7, 435, 48, "- Wybierz kasę -", rgb(225, 225, 225), rgb(0, 0, 0));
+    ui::Label& e3 =
+        napis(w, "edata", header::kRegister, 142, 7, 435, 48, "- Wybierz kasę -", rgb(225, 225, 225), rgb(0, 0, 0));
     e3.font_size = 18;
     frame(e3, 1, 6);
 
-    ui::Label& e4 = napis(w, "edata", header::kNewPrices, 582, 7, 115, 48, "Nowe ceny od:", rgb(150, 235, 250), rgb(50, 50, 200));
+    ui::Label& e4 =
+        napis(w, "edata", header::kNewPrices, 582, 7, 115, 48, "Nowe ceny od:", rgb(150, 235, 250), rgb(50, 50, 200));
     e4.font = "comic sans ms";
     e4.font_size = 12;
     e4.multiline = true;
     frame(e4, 1, 2);
 
-    ui::Label& e5 = napis(w, "edata", header::kNewPricesDate, 584, 29, 110, 25, " - - - ", rgb(151, 235, 250), rgb(50, 50, 50));
+    ui::Label& e5 =
+        napis(w, "edata", header::kNewPricesDate, 584, 29, 110, 25, " - - - ", rgb(151, 235, 250), rgb(50, 50, 50));
     e5.font_size = 14;
     e5.multiline = true;
 
@@ -101,25 +101,26 @@ void buduj_naglowek(ui::Surface* w)
     ui::label("edata", header::kServer).visible = kat_ctx.tryb_widoku != ViewMode::Printing;
     ui::label("edata", header::kPrint).visible = kat_ctx.tryb_widoku == ViewMode::Printing;
     // Every changed tag at once: printing mode only, under the tag panel in Drukuj's column.
-    ui::Label& zm = napis(w, "edrukzm", 0, 782, 650, 145, 44, "Drukuj zmienione", rgb(225, 100, 210),
-                          rgb(255, 255, 255));
+    ui::Label& zm =
+        napis(w, "edrukzm", 0, 782, 650, 145, 44, "Drukuj zmienione", rgb(225, 100, 210), rgb(255, 255, 255));
     zm.font_size = 12;
     frame(zm, 1, 2);
     zm.visible = kat_ctx.tryb_widoku == ViewMode::Printing;
     // The guests' price list of the whole register, beside them.
-    ui::Label& cennik = napis(w, "edrukcennik", 0, 402, 650, 145, 44, "Drukuj cennik", rgb(225, 100, 210),
-                              rgb(255, 255, 255));
+    ui::Label& cennik =
+        napis(w, "edrukcennik", 0, 402, 650, 145, 44, "Drukuj cennik", rgb(225, 100, 210), rgb(255, 255, 255));
     cennik.font_size = 12;
     frame(cennik, 1, 2);
     cennik.visible = kat_ctx.tryb_widoku == ViewMode::Printing;
-    ui::Label& low = napis(w, "enajnizsza", 0, 552, 650, 225, 44, "☐ Najniższa cena z 30 dni", rgb(230, 230, 230),
-                           rgb(0, 0, 0));
+    ui::Label& low =
+        napis(w, "enajnizsza", 0, 552, 650, 225, 44, "☐ Najniższa cena z 30 dni", rgb(230, 230, 230), rgb(0, 0, 0));
     low.font_size = 11;
     frame(low, 1, 2);
     low.visible = kat_ctx.tryb_widoku == ViewMode::Printing;
 
     // The promotion button's look belongs to the promotion editor; it starts idle.
-    ui::Label& e8 = napis(w, "edata", header::kPromotion, 702, 7, 105, 48, "Promocja", rgb(200, 180, 140), rgb(255, 255, 250));
+    ui::Label& e8 =
+        napis(w, "edata", header::kPromotion, 702, 7, 105, 48, "Promocja", rgb(200, 180, 140), rgb(255, 255, 250));
     e8.font_size = 12;
     e8.multiline = true;
     if (window_hooks().promotion_button) window_hooks().promotion_button(header::kPromotion);
@@ -141,8 +142,8 @@ void buduj_przyciski_szukania(ui::Surface* w)
 {
     const char* captions[] = {"Szukaj...", "Wszystkie pozycje"};
     for (int i = 0; i < 2; ++i) {
-        ui::Label& b = napis(w, kPrzyciskSzukania, i, 10, 488 + i * 50, 110, 44, captions[i], rgb(235, 235, 235),
-                             rgb(0, 0, 0));
+        ui::Label& b =
+            napis(w, kPrzyciskSzukania, i, 10, 488 + i * 50, 110, 44, captions[i], rgb(235, 235, 235), rgb(0, 0, 0));
         b.font = "arial";
         b.font_size = 10;
         b.bold = true;
@@ -218,8 +219,7 @@ void buduj_panel(ui::Surface* w)
     // Panel areas start grey; the editing handlers recolour them.
     panel_area(w, kUpper, kHeading, 100, 289, rgb(130, 130, 130), kFields, field_caption, field_value,
                rgb(100, 100, 100));
-    panel_area(w, kLower, kLowerHeading, 390, 255, rgb(110, 110, 110), kRows, row_caption, row_value,
-               rgb(80, 80, 80));
+    panel_area(w, kLower, kLowerHeading, 390, 255, rgb(110, 110, 110), kRows, row_caption, row_value, rgb(80, 80, 80));
 }
 
 // The viewport "Rozi", its scroll bar and the eight pages.
@@ -255,12 +255,12 @@ void buduj_filtry(ui::Surface* w)
     int left = e0.x, top = e0.y;  // 630, 82
     bool druk = kat_ctx.tryb_widoku == ViewMode::Printing;
 
-    ui::Label& ed = napis(w, "end_druk", 0, left + 145, top - 4, 75, 20, "Edytowanie", rgb(140, 190, 140),
-                          rgb(220, 255, 235));
+    ui::Label& ed =
+        napis(w, "end_druk", 0, left + 145, top - 4, 75, 20, "Edytowanie", rgb(140, 190, 140), rgb(220, 255, 235));
     ed.bold = true;
     ed.visible = !druk;
-    ui::Label& dr = napis(w, "end_druk2", 0, left + 225, top - 4, 75, 20, "Drukowanie", rgb(180, 180, 100),
-                          rgb(255, 255, 0));
+    ui::Label& dr =
+        napis(w, "end_druk2", 0, left + 225, top - 4, 75, 20, "Drukowanie", rgb(180, 180, 100), rgb(255, 255, 0));
     dr.bold = true;
     dr.visible = !druk;
 
@@ -306,10 +306,10 @@ void buduj_popupy(ui::Surface* w)
     s1.font_size = 18;
     s1.bold = true;
 
-    ui::Label& s2 = napis(o, "estatus", 2, 475, 370, 160, 60, "Zatwierdź nowe ceny", rgb(180, 180, 100),
-                          rgb(255, 255, 0));
-    ui::Label& s3 = napis(o, "estatus", 3, 310, 370, 160, 60, "Powrót do edycji cen", rgb(140, 190, 140),
-                          rgb(220, 255, 235));
+    ui::Label& s2 =
+        napis(o, "estatus", 2, 475, 370, 160, 60, "Zatwierdź nowe ceny", rgb(180, 180, 100), rgb(255, 255, 0));
+    ui::Label& s3 =
+        napis(o, "estatus", 3, 310, 370, 160, 60, "Powrót do edycji cen", rgb(140, 190, 140), rgb(220, 255, 235));
     for (ui::Label* s : {&s2, &s3}) {
         s->font = "comic sans ms";
         s->font_size = 12;
@@ -317,7 +317,8 @@ void buduj_popupy(ui::Surface* w)
         frame(*s, 1, 12);
     }
 
-    ui::Label& k = napis(o, "kroklabel", 0, 625, 88, 120, 60, tekst_kroku(filtry.krok_ceny), morski, rgb(255, 255, 255));
+    ui::Label& k =
+        napis(o, "kroklabel", 0, 625, 88, 120, 60, tekst_kroku(filtry.krok_ceny), morski, rgb(255, 255, 255));
     k.font = "comic sans ms";
     k.font_size = 18;
     k.bold = true;
@@ -328,8 +329,7 @@ void buduj_popupy(ui::Surface* w)
     kc.font_size = 10;
     kc.bold = true;
 
-    for (ui::Label* l : {&s0, &s1, &s2, &s3, &k, &kc})
-        l->visible = false;
+    for (ui::Label* l : {&s0, &s1, &s2, &s3, &k, &kc}) l->visible = false;
 }
 
 // The in-place editors, parked hidden until a handler places them.
@@ -398,12 +398,10 @@ void dopasuj_strony()
 {
     for (int k = 1; k <= kStrony; ++k) {
         ui::Surface* p = strona(k);
-        if (!p)
-            continue;
+        if (!p) continue;
         int dol = 0;
         for (const ui::Label* l : p->labels())
-            if (l)
-                dol = std::max(dol, l->y + l->h);
+            if (l) dol = std::max(dol, l->y + l->h);
         ustaw_wysokosc_strony(k, dol);
     }
 }
@@ -419,26 +417,22 @@ ui::Surface* okno_glowne() { return ui::try_surface("efrm1", 0); }
 void ustaw_wysokosc_strony(int k, int dol)
 {
     ui::Surface* p = strona(k);
-    if (!p)
-        return;
+    if (!p) return;
     int h = std::max(kWysokoscStrony, dol);
-    if (p->height() != h)
-        p->resize(p->width(), h);
+    if (p->height() != h) p->resize(p->width(), h);
 }
 
 std::string tekst_kroku(int grosze) { return core::money_text(grosze / 100.0); }
 
 void ustaw_przycisk_kasy(const std::string& caption)
 {
-    if (ui::Label* l = ui::try_label("edata", header::kRegister))
-        l->caption = caption;
+    if (ui::Label* l = ui::try_label("edata", header::kRegister)) l->caption = caption;
 }
 
 void filtr2_disp()
 {
     ui::Label* f2 = ui::find_label("filtr2");
-    if (!f2)
-        return;
+    if (!f2) return;
     filtry.grupa_wlaczona = kat_ctx.tryb_grup;
     if (kat_ctx.tryb_grup) {
         f2->back = ui::rgb(255, 100, 100);
@@ -470,33 +464,27 @@ void buduj_okno()
     }
 
     // Header strip.
-    if (pierwszy)
-        buduj_naglowek(w);
+    if (pierwszy) buduj_naglowek(w);
 
     // Category menu and buttons.
     okno.menu_kategorii.clear();
     for (int i = 1; i <= kStrony; ++i) {
         if (i >= 2) {
             okno.menu_kategorii += kKategorie[i - 1].nazwa;
-            if (i <= 7)
-                okno.menu_kategorii += "|-|";
+            if (i <= 7) okno.menu_kategorii += "|-|";
         }
-        if (pierwszy)
-            buduj_przycisk_kategorii(w, i);
+        if (pierwszy) buduj_przycisk_kategorii(w, i);
     }
-    if (pierwszy)
-        buduj_przyciski_szukania(w);
+    if (pierwszy) buduj_przyciski_szukania(w);
 
     // Column headers.
-    if (pierwszy)
-        buduj_naglowki_kolumn(w);
+    if (pierwszy) buduj_naglowki_kolumn(w);
 
     // Viewport and pages.
     buduj_widok(w);
 
     // Side panel.
-    if (pierwszy)
-        buduj_panel(w);
+    if (pierwszy) buduj_panel(w);
 
     // Promotion buttons.
     buduj_przyciski_panelu(w);

@@ -18,8 +18,8 @@
 #include "ui/ui.h"
 
 struct WindowState {
-    bool okno_zbudowane = false;   // the first complete build is done
-    std::string menu_kategorii;    // "Mięso|-|Garmażer.|-|...|-|Pozostałe" for the row context menu
+    bool okno_zbudowane = false;  // the first complete build is done
+    std::string menu_kategorii;   // "Mięso|-|Garmażer.|-|...|-|Pozostałe" for the row context menu
 };
 
 extern WindowState okno;
@@ -37,14 +37,14 @@ constexpr int kStrony = 8;  // category pages 1..8
 // Elements of the header strip edata. kApprove is no control: confirming the new prices from
 // the status report reaches the header's click handler with it.
 namespace header {
-constexpr int kLastChange = 1;      // "Ostatnia zmiana:"
-constexpr int kLastSent = 2;        // the date the price list was last sent
-constexpr int kRegister = 3;        // company and register; a click chooses another
-constexpr int kNewPrices = 4;       // "Nowe ceny od:"
-constexpr int kNewPricesDate = 5;   // a click opens the calendar
-constexpr int kServer = 6;          // "Serwer", editing mode
-constexpr int kPrint = 7;           // "Drukuj", printing mode
-constexpr int kPromotion = 8;       // "Promocja"
+constexpr int kLastChange = 1;     // "Ostatnia zmiana:"
+constexpr int kLastSent = 2;       // the date the price list was last sent
+constexpr int kRegister = 3;       // company and register; a click chooses another
+constexpr int kNewPrices = 4;      // "Nowe ceny od:"
+constexpr int kNewPricesDate = 5;  // a click opens the calendar
+constexpr int kServer = 6;         // "Serwer", editing mode
+constexpr int kPrint = 7;          // "Drukuj", printing mode
+constexpr int kPromotion = 8;      // "Promocja"
 constexpr int kApprove = 99;
 }  // namespace header
 

@@ -18,14 +18,12 @@ namespace {
 
 void ukryj_widget(const char* name)
 {
-    if (QWidget* w = ui::find_widget(name))
-        w->hide();
+    if (QWidget* w = ui::find_widget(name)) w->hide();
 }
 
 void ukryj_etb_eta()
 {
-    if (ui::Label* etb = ui::find_label("etb"))
-        etb->visible = false;
+    if (ui::Label* etb = ui::find_label("etb")) etb->visible = false;
     ukryj_widget("eta");
 }
 
@@ -34,40 +32,32 @@ void ukryj_etb_eta()
 void reset_listy()
 {
     ukryj_etb_eta();
-    for (int p = 1; p <= lista.row_count && p <= kMaxRows; ++p)
-        lista.row_selected[p] = 0;
+    for (int p = 1; p <= lista.row_count && p <= kMaxRows; ++p) lista.row_selected[p] = 0;
     // One bulk redraw; the current row is drawn last so the side panel shows it.
     pokaz_wszystkie_wiersze();
-    if (QWidget* eczas = ui::try_widget("eczas"); eczas && !eczas->isHidden())
-        eczas->hide();
+    if (QWidget* eczas = ui::try_widget("eczas"); eczas && !eczas->isHidden()) eczas->hide();
 }
 
 void emeni_Click(int k, ReadBack* read)
 {
-    if (k < 1 || k > kStrony)
-        return;
+    if (k < 1 || k > kStrony) return;
 
     ukryj_widget("upa");
     ukryj_etb_eta();
-    if (lista.tryb_wyboru == Pick::None)
-        wyczysc_panel();
+    if (lista.tryb_wyboru == Pick::None) wyczysc_panel();
 
     lista.tryb_listy = k;
     lista.biezaca_kategoria = k;
     lista.biezacy_wiersz = 0;
 
     for (int i = 0; i <= 5; ++i) {
-        if (ui::Label* l = ui::find_label("etn", i))
-            l->visible = k != 1;
-        if (ui::Label* l = ui::find_label("etn", i + 10))
-            l->visible = k == 1;
+        if (ui::Label* l = ui::find_label("etn", i)) l->visible = k != 1;
+        if (ui::Label* l = ui::find_label("etn", i + 10)) l->visible = k == 1;
     }
 
     for (int p = 1; p <= kStrony; ++p)
-        if (ui::Surface* s = strona(p); s && p != k)
-            s->hide();
-    if (ui::Surface* s = strona(k))
-        s->show();
+        if (ui::Surface* s = strona(p); s && p != k) s->hide();
+    if (ui::Surface* s = strona(k)) s->show();
     // The page from its top, the scroll bar's range from its rows.
     przewin_na_gore(k);
 
@@ -77,12 +67,10 @@ void emeni_Click(int k, ReadBack* read)
             b->edge = i == k ? 12 : 0;
         }
 
-    if (lista.tryb_wyboru == Pick::None)
-        reset_listy();
+    if (lista.tryb_wyboru == Pick::None) reset_listy();
 
     // Both documents: "Drukuj" prints only what the preview shows.
-    if (kat_ctx.tryb_widoku == ViewMode::Printing)
-        cenowka_polecenie("start", "", "");
+    if (kat_ctx.tryb_widoku == ViewMode::Printing) cenowka_polecenie("start", "", "");
 
     // Write, then read back, so that groups, mirrors and menu links are derived again. A
     // refused write (no register, printing mode) leaves the tables as they are: reading the
@@ -90,8 +78,7 @@ void emeni_Click(int k, ReadBack* read)
     // (The save also works out each set's price in the tables; what it keeps only in memory
     // goes with the read, so the same bytes take the tables read from them.)
     if (!read || read->bytes.products.empty()) {
-        if (zapisz_katalog(WriteMode::Edit))
-            wczytaj_katalog();
+        if (zapisz_katalog(WriteMode::Edit)) wczytaj_katalog();
     } else if (CatalogueBytes written; zapisz_katalog(WriteMode::Edit, &written)) {
         if (written == read->bytes)
             kat = std::move(read->tables);
@@ -102,7 +89,6 @@ void emeni_Click(int k, ReadBack* read)
 }
 
 void efrm1_Click() { reset_listy(); }
-
 
 void podlacz_zdarzenia_okna()
 {

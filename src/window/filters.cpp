@@ -46,7 +46,7 @@ void wyglad_promo(const char* name, bool visible, bool on)
 }
 
 // Cells of a list row, hidden before the pages are built anew.
-const char* const kKomorki[] = {"enazwa", "enazwb",  "efirma", "ecena",    "enowacena", "erodzaj",
+const char* const kKomorki[] = {"enazwa",   "enazwb",   "efirma", "ecena",    "enowacena", "erodzaj",
                                 "ecenamax", "ecenamay", "erabat", "ecenamap", "ecenamaq"};
 
 // Catches the main window's loss of activation.
@@ -95,9 +95,7 @@ void pokaz_promo(PromoLook look)
         wyglad_promo("promd", true, look == PromoLook::LinkOn);
         ui::show("promc", 0, false);
         break;
-    default:
-        wyglad_promo("promc", false, false);
-        wyglad_promo("promd", false, false);
+    default: wyglad_promo("promc", false, false); wyglad_promo("promd", false, false);
     }
 }
 
@@ -115,7 +113,8 @@ std::string pytanie_o_grupy(const std::string& heading, const std::vector<GroupS
              core::money_text(s.after / 100.0) + " zł";
     }
     if (steps.size() > kShown)
-        t += "\r\ni " + core::count_text(static_cast<long long>(steps.size() - kShown), "inna pozycja", "inne pozycje", "innych pozycji");
+        t += "\r\ni " + core::count_text(static_cast<long long>(steps.size() - kShown), "inna pozycja", "inne pozycje",
+                                         "innych pozycji");
     return t + "\r\nWyrównać ceny do grup?\r\n(NIE: ceny indywidualne)";
 }
 
@@ -177,8 +176,7 @@ void przebuduj_liste()
     for (int n = 1; n <= lista.row_count; ++n) {
         int c = row_control(n);
         if (c <= 0) continue;
-        for (const char* name : kKomorki)
-            ui::try_show(name, c, false);
+        for (const char* name : kKomorki) ui::try_show(name, c, false);
     }
     buduj_wiersze();
 }
@@ -319,7 +317,8 @@ void efrm1_Deactivate()
 
 void podlacz_filtry()
 {
-    ui::on_mouse_down("filtr2", [](int, int button, int shift, int x, int y) { filtr2_MouseDown(button, shift, x, y); });
+    ui::on_mouse_down("filtr2",
+                      [](int, int button, int shift, int x, int y) { filtr2_MouseDown(button, shift, x, y); });
     ui::on_click("filtr3", [](int, int button) { filtr3_Click(button); });
     ui::on_click("filtr4", [](int, int button) { filtr4_Click(button); });
     ui::on_click("kroklabel_c", [](int, int) { kroklabel_c_Click(); });
@@ -327,6 +326,7 @@ void podlacz_filtry()
     ui::on_click("promd", [](int, int) { promd_Click(); });
     if (QWidget* w = ui::find_widget("efrm1")) {
         // One filter per window: a window built anew gets its own.
-        if (!w->findChild<Dezaktywacja*>(QString(), Qt::FindDirectChildrenOnly)) w->installEventFilter(new Dezaktywacja(w));
+        if (!w->findChild<Dezaktywacja*>(QString(), Qt::FindDirectChildrenOnly))
+            w->installEventFilter(new Dezaktywacja(w));
     }
 }

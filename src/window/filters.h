@@ -35,8 +35,8 @@ void ustaw_tryb_grup(int mode);
 // group mode go into `in_step`, and when that would change any item's price or pending price
 // a question names each such item with its old and new price. True for group mode (nothing
 // would change, or "TAK"); false to stay with individual prices.
-extern const char* const kGrupyZmieniaCeny;    // turning "Grupa" on
-extern const char* const kGrupyNiezgodnePliki; // the files opened are out of step
+extern const char* const kGrupyZmieniaCeny;     // turning "Grupa" on
+extern const char* const kGrupyNiezgodnePliki;  // the files opened are out of step
 bool zgoda_na_grupy(Catalogue& in_step, const std::string& heading);
 // The question's text.
 std::string pytanie_o_grupy(const std::string& heading, const std::vector<GroupStep>& steps, const Catalogue& k);

@@ -80,8 +80,8 @@ int tag_status(int s, int f)
 void item_row(RowCursor& r, int n, int i, bool group, int status)
 {
     const CatalogueItem& it = kat.items[size_t(i)];
-    ui::Label& nazwa = r.put("enazwa", 0, 0, 460, group ? 29 : 30, 190,
-                             group ? "" : core::num_text(n) + ".  " + it.name);
+    ui::Label& nazwa =
+        r.put("enazwa", 0, 0, 460, group ? 29 : 30, 190, group ? "" : core::num_text(n) + ".  " + it.name);
     nazwa.back = group ? kGroupRow : kItemRow;
     nazwa.border = 0;
     // The name keeps clear of the cells drawn over the strip: the price, and the menu tag.

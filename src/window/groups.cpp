@@ -14,7 +14,6 @@
 #include "window/filters.h"
 #include "window/rows.h"
 
-
 std::vector<std::string> pozycje_menu_grup()
 {
     std::vector<std::string> p;
@@ -64,8 +63,10 @@ void usun_grupe(int g)
     // when the table is written without it.
     for (int i = 1; i <= kMaxItem; ++i) {
         int& grupa = kat.items[i].group;
-        if (grupa == g) grupa = 0;
-        else if (grupa > g) --grupa;
+        if (grupa == g)
+            grupa = 0;
+        else if (grupa > g)
+            --grupa;
     }
     komunikat("Usuwanie grupy " + kat.groups[g].name);
     // The table in memory is what the write leaves: the later groups move up one place, so

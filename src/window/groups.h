@@ -16,4 +16,3 @@ void otworz_nowa_grupe(int x, int y);
 // Deletes the group at position g (1..group_count): its members leave it, later groups'
 // members follow their group down one place; rebuild, write, re-read, redraw.
 void usun_grupe(int g);
-

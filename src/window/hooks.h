@@ -6,8 +6,8 @@
 
 struct WindowHooks {
     std::function<void(int button)> promotion_button;  // the look of a promotion button (edata 8)
-    std::function<void()> server_window;                // the server settings window made anew, hidden
-    std::function<void()> link_window;                  // "promd": the current set's link window
+    std::function<void()> server_window;               // the server settings window made anew, hidden
+    std::function<void()> link_window;                 // "promd": the current set's link window
     // "Zmiana cen..." and "Cofnij zmianę cen" of the row menu and the group menu; without
     // them the menus leave the entries out.
     std::function<void(int grupa)> bulk_change;  // grupa 1..99: opened from the group menu on that group

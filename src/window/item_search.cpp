@@ -17,14 +17,24 @@ namespace {
 char bez_znaku(unsigned cp)
 {
     switch (cp) {
-    case 0x104: case 0x105: return 'a';
-    case 0x106: case 0x107: return 'c';
-    case 0x118: case 0x119: return 'e';
-    case 0x141: case 0x142: return 'l';
-    case 0x143: case 0x144: return 'n';
-    case 0xD3: case 0xF3: return 'o';
-    case 0x15A: case 0x15B: return 's';
-    case 0x179: case 0x17A: case 0x17B: case 0x17C: return 'z';
+    case 0x104:
+    case 0x105: return 'a';
+    case 0x106:
+    case 0x107: return 'c';
+    case 0x118:
+    case 0x119: return 'e';
+    case 0x141:
+    case 0x142: return 'l';
+    case 0x143:
+    case 0x144: return 'n';
+    case 0xD3:
+    case 0xF3: return 'o';
+    case 0x15A:
+    case 0x15B: return 's';
+    case 0x179:
+    case 0x17A:
+    case 0x17B:
+    case 0x17C: return 'z';
     default: return 0;
     }
 }

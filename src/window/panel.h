@@ -25,8 +25,7 @@ constexpr int row_value(int p) { return 69 + p; }
 constexpr int row_of(int k) { return k >= row_value(1) && k <= row_value(kRows) ? k - 69 : 0; }
 
 // Fields of a product's panel.
-constexpr int kName = 1, kReceiptName = 2, kTagName = 3, kPhoto = 4, kWeight = 5, kVat = 6, kPromo = 7,
-              kGroup = 8;
+constexpr int kName = 1, kReceiptName = 2, kTagName = 3, kPhoto = 4, kWeight = 5, kVat = 6, kPromo = 7, kGroup = 8;
 // What the item is, kept beside the register's files (the history's descriptions).
 constexpr int kPortion = 9, kAllergens = 10, kComposition = 11;
 // Fields of a set's panel.

@@ -40,8 +40,7 @@ void clear_row_table()
     lista.control_item.fill(0);
     lista.control_slot.fill(0);
     lista.control_group.fill(0);
-    for (auto& p : lista.page_row_control)
-        p.fill(0);
+    for (auto& p : lista.page_row_control) p.fill(0);
     lista.page_rows.fill(0);
     lista.item_position.fill(0);
     lista.item_page.fill(0);
@@ -87,8 +86,7 @@ void zapamietaj_wiersz(int position, int control, int page_row, int entry, int p
             lista.item_page[entry] = page;
         }
     }
-    if (const ui::Label* l = ui::find_label("enazwa", control))
-        lista.row_colour[position] = l->back;
+    if (const ui::Label* l = ui::find_label("enazwa", control)) lista.row_colour[position] = l->back;
     lista.row_count = position;
 }
 
@@ -155,7 +153,6 @@ std::string second_word(const std::string& t)
     size_t b = t.find(' ', a + 1);
     return t.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
 }
-
 
 // The pending-price cell of product and group rows. state 0 hides it.
 void new_price_cell(int c, int n, const CatalogueItem& it, int state, Rgb plain)
@@ -275,9 +272,9 @@ void product_row(int n, int c, int i, bool selected, bool current)
     if (current) {
         using namespace panel;
         put(kHeading, core::num_text(i) + "  " + it.name);
-        static const char* const labels[kFields] = {"Na ekran:", "Na paragon:", "Na cenówkę:", "Link do zdjęcia:",
-                                                    "Waga: (gram)", "Vat:", "Promocje", "Grupa", "Porcja:",
-                                                    "Alergeny:", "Skład:"};
+        static const char* const labels[kFields] = {"Na ekran:",    "Na paragon:", "Na cenówkę:", "Link do zdjęcia:",
+                                                    "Waga: (gram)", "Vat:",        "Promocje",    "Grupa",
+                                                    "Porcja:",      "Alergeny:",   "Skład:"};
         for (int f = 1; f <= kFields; ++f) put(field_caption(f), labels[f - 1]);
         put(field_value(kName), "  " + it.name);
         put(field_value(kReceiptName), "  " + it.receipt_name);
@@ -360,8 +357,8 @@ void set_row(int n, int c, int s, bool selected, bool current)
         // The last row, while the sum leaves it empty, adds a component after the last.
         if (k < kRows) put(row_value(kRows), " + Dodaj składnik");
         if (!lista.odswiezanie_zbiorcze) {
-            static const char* const labels[kFields - 1] = {"Na ekran:", "Na cenówkę:", "Link do zdjęcia:", "", "", "",
-                                                            "", "", "", ""};
+            static const char* const labels[kFields - 1] = {
+                "Na ekran:", "Na cenówkę:", "Link do zdjęcia:", "", "", "", "", "", "", ""};
             for (int f = 1; f < kFields; ++f) put(field_caption(f), labels[f - 1]);
             put(field_value(kSetName), "  " + slot.name);
             put(field_value(kSetTagName), "  " + slot.tag_name);
@@ -453,10 +450,8 @@ void wyczysc_panel()
         promo->touch();
     }
     // The promotion buttons belong to the row shown in the panel.
-    for (const char* name : {"promc", "promd"})
-        ui::try_show(name, 0, false);
+    for (const char* name : {"promc", "promd"}) ui::try_show(name, 0, false);
 }
-
 
 std::string sale_mode_word(int code)
 {
@@ -500,7 +495,6 @@ void pokaz_wszystkie_wiersze()
     pokaz_wiersz(kBulkRedrawStart);
     for (int n = 1; n <= lista.row_count; ++n)
         if (n != lista.biezacy_wiersz) pokaz_wiersz(n);
-    if (lista.biezacy_wiersz >= 1 && lista.biezacy_wiersz <= lista.row_count)
-        pokaz_wiersz(lista.biezacy_wiersz);
+    if (lista.biezacy_wiersz >= 1 && lista.biezacy_wiersz <= lista.row_count) pokaz_wiersz(lista.biezacy_wiersz);
     pokaz_wiersz(kBulkRedrawEnd);
 }

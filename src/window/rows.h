@@ -12,10 +12,10 @@
 #include "catalogue/catalogue.h"
 #include "ui/ui.h"
 
-constexpr int kListPages = 8;                 // page 1 the sets, 2..8 product categories
-constexpr int kMaxRows = kMaxItem + kSlots;   // 999 item rows and up to 1000 set rows
-constexpr int kMaxControl = 8999;             // page 8, row 999
-constexpr int kPageRows = 1000;               // rows of one page (control numbering)
+constexpr int kListPages = 8;                // page 1 the sets, 2..8 product categories
+constexpr int kMaxRows = kMaxItem + kSlots;  // 999 item rows and up to 1000 set rows
+constexpr int kMaxControl = 8999;            // page 8, row 999
+constexpr int kPageRows = 1000;              // rows of one page (control numbering)
 constexpr int kSetPage = 1;
 
 // The page a row control lies on.
@@ -31,11 +31,11 @@ struct ListState {
     // The category (page) last chosen, 1..8; other handlers pass it back to emeni_Click to
     // redraw the current page.
     int biezaca_kategoria = 1;
-    int biezacy_wiersz = 0;        // list position of the current row, 0 none
-    int odswiezanie_zbiorcze = 0;  // 1 while a bulk redraw runs
-    int kasa_naglowka = 0;         // register whose dates and name the header shows
-    int przesuniecie_listy = 0;    // vertical place of the shown page, pixels (0 top, < 0 up)
-    int reszta_kolka = 0;          // wheel delta short of a whole notch
+    int biezacy_wiersz = 0;                  // list position of the current row, 0 none
+    int odswiezanie_zbiorcze = 0;            // 1 while a bulk redraw runs
+    int kasa_naglowka = 0;                   // register whose dates and name the header shows
+    int przesuniecie_listy = 0;              // vertical place of the shown page, pixels (0 top, < 0 up)
+    int reszta_kolka = 0;                    // wheel delta short of a whole notch
     std::array<bool, 100> grupa_wypisana{};  // groups the page builder has written a row for
     // Pick mode of the set composition; a row clicked meanwhile is the pick.
     Pick tryb_wyboru = Pick::None;
@@ -44,16 +44,16 @@ struct ListState {
 
     // ---- row table; cleared at the start of every build ----
     int row_count = 0;
-    std::array<int, kMaxRows + 1> row_control{};      // by list position
-    std::array<ui::Rgb, kMaxRows + 1> row_colour{};   // base colour of the name cell
-    std::array<int, kMaxRows + 1> row_selected{};     // 1 selected
+    std::array<int, kMaxRows + 1> row_control{};     // by list position
+    std::array<ui::Rgb, kMaxRows + 1> row_colour{};  // base colour of the name cell
+    std::array<int, kMaxRows + 1> row_selected{};    // 1 selected
     std::array<int, kMaxControl + 1> control_position{};
-    std::array<int, kMaxControl + 1> control_item{};  // item of a product or group row
-    std::array<int, kMaxControl + 1> control_slot{};  // slot code of a set row
+    std::array<int, kMaxControl + 1> control_item{};    // item of a product or group row
+    std::array<int, kMaxControl + 1> control_slot{};    // slot code of a set row
     std::array<char, kMaxControl + 1> control_group{};  // 1: built as a group row
     // Control index of row r (0-based) of page p.
     std::array<std::array<int, kPageRows>, kListPages + 1> page_row_control{};
-    std::array<int, kListPages + 1> page_rows{};      // rows on each page
+    std::array<int, kListPages + 1> page_rows{};  // rows on each page
     // Items and slots are kept apart: item 12 and slot code 12 are different rows.
     std::array<int, kMaxItem + 1> item_position{};
     std::array<int, kMaxItem + 1> item_page{};
@@ -84,8 +84,7 @@ bool any_invalid_set();
 // Records one row just created by the page builder. mode is 1 for a set row (entry is a
 // slot code) and 2 for a product or group row (entry is an item number); group is true for
 // a group row. The row's base colour is read from its name cell.
-void zapamietaj_wiersz(int position, int control, int page_row, int entry, int page, int mode,
-                       bool group = false);
+void zapamietaj_wiersz(int position, int control, int page_row, int entry, int page, int mode, bool group = false);
 
 // Draws row n (a list position). kBulkRedrawStart starts a bulk redraw (the side panel is
 // left as it is until kBulkRedrawEnd); other values of 0 or less do nothing.

@@ -35,10 +35,7 @@ void set_bar_quietly(int v)
 
 }  // namespace
 
-int lowest_offset(int rows, int row_height, int view_height)
-{
-    return -std::max(rows * row_height - view_height, 0);
-}
+int lowest_offset(int rows, int row_height, int view_height) { return -std::max(rows * row_height - view_height, 0); }
 
 int scrolled_offset(int offset, int lowest, int delta)
 {

@@ -58,7 +58,7 @@ TEST_F(DataFolder, OperatorsFolderIsCreatedEmptyOnceAndKept)
     EXPECT_TRUE(przejdz_do_folderu(o, blad)) << blad;
     EXPECT_EQ(QDir::currentPath().toStdString(), home + "/Taryfik");
     EXPECT_TRUE(QDir(QDir::currentPath()).isEmpty());
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat((home + "/Taryfik").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 

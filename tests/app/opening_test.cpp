@@ -39,9 +39,9 @@ TEST_F(Opening, PrintingModeDrawsAndPrintsEverySetAtItsPrice)
         int code;
         const char *price, *discount, *printed;
     } sets[] = {
-        {1, "50.00 zł", "3.00", "50.00"},   // Obiad z kurczakiem
-        {10, "37.00 zł", "2.50", "37.00"},  // Zupa i drugie
-        {300, "25.00 zł", "2.00", "25.00"}, // Śniadanie
+        {1, "50.00 zł", "3.00", "50.00"},    // Obiad z kurczakiem
+        {10, "37.00 zł", "2.50", "37.00"},   // Zupa i drugie
+        {300, "25.00 zł", "2.00", "25.00"},  // Śniadanie
     };
     for (const auto& s : sets) {
         SCOPED_TRACE(kat.slots[size_t(s.code)].name);
@@ -102,7 +102,8 @@ TEST_F(Opening, OpeningTwiceWritesNothingTheSecondTime)
         EXPECT_TRUE(get(r.menu) == menu) << "the menu file changed";
     }
     // The demo's discounted set is stored at its drawn price from the first opening.
-    EXPECT_NE(core::cp1250_to_utf8(get(kDemoMenu)).find("*001=1{Obiad z kurczakiem{300{300{5000{1_0{"), std::string::npos);
+    EXPECT_NE(core::cp1250_to_utf8(get(kDemoMenu)).find("*001=1{Obiad z kurczakiem{300{300{5000{1_0{"),
+              std::string::npos);
 }
 
 // Files out of step with their groups (a member without its group's pending price): the
@@ -119,9 +120,9 @@ TEST_F(Opening, FilesOutOfStepWithTheirGroupsAreNamedAndAskedAbout)
     kat.items[zupa].new_price = 0;
     ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
     const std::string products = get(kDemoProdukty), menu = get(kDemoMenu);
-    const std::string question = "Ceny w plikach kasy nie zgadzają się z grupami:\r\nZupa ogórkowa: " +
-                                 core::money_text(kat.items[zupa].price) +
-                                 " zł → 12.50 zł\r\nWyrównać ceny do grup?\r\n(NIE: ceny indywidualne)";
+    const std::string question =
+        "Ceny w plikach kasy nie zgadzają się z grupami:\r\nZupa ogórkowa: " + core::money_text(kat.items[zupa].price) +
+        " zł → 12.50 zł\r\nWyrównać ceny do grup?\r\n(NIE: ceny indywidualne)";
 
     for (bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "TAK" : "NIE");

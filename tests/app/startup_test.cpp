@@ -38,8 +38,8 @@ TEST(CommandLine, FieldsAndItems)
         {"@@z", "", "", ""},
         {"@@/F/K", "F", "K", ""},
         {"x@y", "", "", ""},
-        {"@@/", "", "", ""},     // 3 characters: not read
-        {"@@/F", "F", "", ""},   // 4 characters
+        {"@@/", "", "", ""},    // 3 characters: not read
+        {"@@/F", "F", "", ""},  // 4 characters
         {"", "", "", ""},
         {"@@z/F/K/ zatwierdz", "F", "K", " zatwierdz"},
     };
@@ -144,9 +144,9 @@ TEST_F(Startup, InvalidAddressLineIsToldAsSuch)
 {
     put("serwer.log", "serwer\r\nserwer\r\n0\r\n127.0.0.1:2541 \r\ndemo\r\ndemo\r\n1\r\n");
     ASSERT_TRUE(start_programu("", "/x/taryfik"));
-    EXPECT_EQ(texts(), std::vector<std::string>(
-                           {"end", "Wiersz 4 pliku serwer.log nie jest poprawnym adresem serwera: \"127.0.0.1:2541 \"",
-                            "end"}));
+    EXPECT_EQ(texts(),
+              std::vector<std::string>(
+                  {"end", "Wiersz 4 pliku serwer.log nie jest poprawnym adresem serwera: \"127.0.0.1:2541 \"", "end"}));
 }
 
 TEST_F(Startup, CommandLineRegisterOpensInPrintingMode)
@@ -343,13 +343,15 @@ TEST_F(Startup, OldTemporaryFilesOfTheProgramAreRemovedAtStart)
     QDir().mkpath("F/K/Potrawy");
     auto old = [](const std::string& name) {
         ASSERT_TRUE(core::write_file_atomic(name, "x"));
-        std::filesystem::last_write_time(name, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(11));
+        std::filesystem::last_write_time(name,
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::minutes(11));
     };
-    const char* removed[] = {"produkty F_K.baz.tmpAb12Cd", "menu F_K.fix.tmpZZZZZZ", "einit.e.tmp0aB9xY",
-                             "pobrane produkty F_K.baz.part", "aprodukty.baz.part", "F/K/produkty F_K.baz.tmpq1w2e3",
+    const char* removed[] = {"produkty F_K.baz.tmpAb12Cd", "menu F_K.fix.tmpZZZZZZ",
+                             "einit.e.tmp0aB9xY",          "pobrane produkty F_K.baz.part",
+                             "aprodukty.baz.part",         "F/K/produkty F_K.baz.tmpq1w2e3",
                              "F/K/menu F_K.baz.tmpQWERTY"};
     const char* kept[] = {"produkty F_K.baz", "notatki.doc.tmpAb12Cd", "produkty F_K.baz.tmpAb12", "zdjecie.jpg.part",
-                          ".baz.part", "F/K/Potrawy/zupa.jpg", "produkty.baz.tmp1234567", "serwer.log"};
+                          ".baz.part",        "F/K/Potrawy/zupa.jpg",  "produkty.baz.tmp1234567",  "serwer.log"};
     for (const char* f : removed) old(f);
     for (const char* f : kept) old(f);
     put("menu F_K.baz.tmpYoung1", "a write going on now");

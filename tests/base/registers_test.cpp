@@ -106,7 +106,8 @@ TEST_F(Registers, WorkingFileNames)
 
 TEST_F(Registers, NameProblems)
 {
-    for (const char* bad : {"a/b", "a\\b", "..", "x..y", ".", "a~b", "a=b", "a#b", "a\tb", "∑", "1234567890123456789012345678901"})
+    for (const char* bad :
+         {"a/b", "a\\b", "..", "x..y", ".", "a~b", "a=b", "a#b", "a\tb", "∑", "1234567890123456789012345678901"})
         EXPECT_FALSE(problem_nazwy(bad).empty()) << bad;
     for (const char* good : {"Smakosz", "Bar Ząb", "Kasa 1", "a.b", "123456789012345678901234567890"})
         EXPECT_EQ(problem_nazwy(good), "") << good;
@@ -248,7 +249,10 @@ TEST_F(Registers, ConfirmedWithoutTheCatalogueChangesNothingUntilCancelled)
     czytaj_kasy();
     przelacz_kase(1);
     ASSERT_EQ(ks.zaladowana_kasa, 1);
-    auto confirm_only = [](int& status) { srv.kasa_potwierdzona = 1; status = 4; };
+    auto confirm_only = [](int& status) {
+        srv.kasa_potwierdzona = 1;
+        status = 4;
+    };
     EXPECT_EQ(dodaj_kase("B", "2", confirm_only), 0);
     EXPECT_EQ(get("einit.inf"), "~A=1#\r\n");
     EXPECT_EQ(kat_ctx.biezaca_kasa, 2);  // the window still shows the typed register

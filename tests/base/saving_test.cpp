@@ -194,5 +194,6 @@ TEST(SavingNames, CopyOfADamagedFile)
 {
     setenv("TZ", "UTC", 1);
     tzset();
-    EXPECT_EQ(nazwa_kopii_uszkodzonego("menu A_B.baz", 1797465600 + 86400 + 3723), "menu A_B.baz.uszkodzony-20261218-010203");
+    EXPECT_EQ(nazwa_kopii_uszkodzonego("menu A_B.baz", 1797465600 + 86400 + 3723),
+              "menu A_B.baz.uszkodzony-20261218-010203");
 }

@@ -28,7 +28,7 @@ TEST(BulkPrice, RoundsInTheDirectionOfTheChange)
         {1225, P, false, 1000, R::To001, 1103},  // 1102.5: half away from zero
         {999, P, true, 250, R::To001, 1024},     // 2.5 %: 1023.975
         // Steps: a rise up to the step, a fall down to it.
-        {1000, P, true, 1000, R::To010, 1100},   // already on a step stays
+        {1000, P, true, 1000, R::To010, 1100},  // already on a step stays
         {1226, P, true, 0, R::To010, 1230},
         {1226, P, false, 0, R::To010, 1220},
         {1226, P, true, 0, R::To050, 1250},
@@ -38,22 +38,22 @@ TEST(BulkPrice, RoundsInTheDirectionOfTheChange)
         // Endings.
         {1226, P, true, 0, R::End90, 1290},
         {1226, P, false, 0, R::End90, 1190},
-        {1290, P, true, 0, R::End90, 1290},      // on the ending stays
+        {1290, P, true, 0, R::End90, 1290},  // on the ending stays
         {1226, P, true, 0, R::End99, 1299},
         {1226, P, false, 0, R::End99, 1199},
-        {1150, P, true, 1000, R::End90, 1290},   // 12.65 -> 12.90
-        {1200, P, false, 1000, R::End90, 990},   // 10.80 -> 9.90
+        {1150, P, true, 1000, R::End90, 1290},  // 12.65 -> 12.90
+        {1200, P, false, 1000, R::End90, 990},  // 10.80 -> 9.90
         // Amounts.
         {1226, A, true, 50, R::To001, 1276},
         {1226, A, false, 226, R::To100, 1000},
-        {1226, A, false, 1226, R::To001, 0},     // falls to 0: skipped
-        {500, A, false, 600, R::To001, 0},       // below 0: skipped
-        {100, P, false, 10000, R::To001, 0},     // -100 %
+        {1226, A, false, 1226, R::To001, 0},  // falls to 0: skipped
+        {500, A, false, 600, R::To001, 0},    // below 0: skipped
+        {100, P, false, 10000, R::To001, 0},  // -100 %
         // The floor of 0.10 zł, and a fall never ends above the old price.
-        {20, P, false, 9000, R::To001, 10},      // 0.02 -> 0.10
-        {50, P, false, 1000, R::End90, 10},      // 0.45 -> -0.10 -> 0.10
-        {8, P, false, 1000, R::To001, 8},        // 0.08 falls: the floor would raise it
-        {5, P, true, 1000, R::To001, 10},        // a rise from below the floor
+        {20, P, false, 9000, R::To001, 10},  // 0.02 -> 0.10
+        {50, P, false, 1000, R::End90, 10},  // 0.45 -> -0.10 -> 0.10
+        {8, P, false, 1000, R::To001, 8},    // 0.08 falls: the floor would raise it
+        {5, P, true, 1000, R::To001, 10},    // a rise from below the floor
         {15, A, false, 10, R::To001, 10},
     };
     for (const auto& c : cases) {
@@ -206,10 +206,10 @@ TEST_F(BulkPlan, AGroupStartsFromItsOwnPrice)
         int want;
     };
     const Case cases[] = {
-        {{{1, 3}}, 0, 990},     // the row shows Rosół: 9.00 -> 9.90
-        {{}, 0, 1190},          // no row: Barszcz, the lowest member
-        {{{1, 1}}, 0, 1190},    // an item outside the group is no group row
-        {{{1, 3}}, 1500, 1690}, // the group's pending price
+        {{{1, 3}}, 0, 990},      // the row shows Rosół: 9.00 -> 9.90
+        {{}, 0, 1190},           // no row: Barszcz, the lowest member
+        {{{1, 1}}, 0, 1190},     // an item outside the group is no group row
+        {{{1, 3}}, 1500, 1690},  // the group's pending price
     };
     for (const Case& c : cases) {
         kat.groups[1].new_price = c.group_price;
@@ -259,13 +259,13 @@ TEST_F(BulkPlan, UndoGoesBackFieldByFieldFromTheReadBackState)
 
 TEST_F(BulkPlan, SetsFollowTheirRulesAndTheirSum)
 {
-    set(10, 2, 1800, {1, 2});     // fixed, sum 22.26
-    set(11, 0, 2226, {1, 2});     // the sum
-    set(12, 1, 2100, {1, 2});     // a discount off the sum
+    set(10, 2, 1800, {1, 2});  // fixed, sum 22.26
+    set(11, 0, 2226, {1, 2});  // the sum
+    set(12, 1, 2100, {1, 2});  // a discount off the sum
     kat.slots[12].price = 126;
-    set(13, 2, 2200, {1, 2});     // fixed, would end above its sum
-    set(14, 2, 0, {1});           // no set price yet: takes the sum
-    set(405, 0, 1800, {1, 2});    // upper menu 4: always a set price
+    set(13, 2, 2200, {1, 2});   // fixed, would end above its sum
+    set(14, 2, 0, {1});         // no set price yet: takes the sum
+    set(405, 0, 1800, {1, 2});  // upper menu 4: always a set price
     auto rows = bulk_plan(kat, {}, {10, 11, 12, 13, 14, 405}, rise(10));
     EXPECT_EQ(row(rows, 0, 10)->new_price, 1990);
     EXPECT_EQ(row(rows, 0, 10)->name, "Zestaw S10");

@@ -91,7 +91,11 @@ TEST(Catalogue, StatusPozycji)
 
 TEST(FieldProblem, WhatAFieldCanHold)
 {
-    struct { const char* text; FieldKind kind; bool ok; } cases[] = {
+    struct {
+        const char* text;
+        FieldKind kind;
+        bool ok;
+    } cases[] = {
         {"Żurek z jajkiem", FieldKind::Text, true},
         {"", FieldKind::Text, true},
         {"a=b", FieldKind::Text, true},
@@ -100,8 +104,12 @@ TEST(FieldProblem, WhatAFieldCanHold)
         {"a\tb", FieldKind::Text, false},
         {"a\r\nb", FieldKind::Text, false},
         {"1#2", FieldKind::Text, false},
-        {"~", FieldKind::Text, false}, {"@", FieldKind::Text, false}, {"<", FieldKind::Text, false},
-        {">", FieldKind::Text, false}, {"[", FieldKind::Text, false}, {"]", FieldKind::Text, false},
+        {"~", FieldKind::Text, false},
+        {"@", FieldKind::Text, false},
+        {"<", FieldKind::Text, false},
+        {">", FieldKind::Text, false},
+        {"[", FieldKind::Text, false},
+        {"]", FieldKind::Text, false},
         {"|", FieldKind::Text, false},
         {"a_b,c{d'", FieldKind::Text, true},
         {"Zestaw {1}", FieldKind::SlotText, false},

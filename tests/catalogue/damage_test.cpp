@@ -16,16 +16,15 @@ std::string demo_file(const std::string& name)
 
 std::string item_text(const CatalogueItem& it)
 {
-    return it.name + "|" + it.photo_link + "|" + it.price_text + "|" + core::num_text(it.price) + "|" +
-           it.option_key + "|" + it.vat + "|" + it.receipt_name + "|" + it.tag_name + "|" +
-           std::to_string(it.new_price) + "|" + std::to_string(it.sale_mode) + "|" + it.weight + "|" +
-           std::to_string(it.promo_source) + "|" + it.promo_text + "|" + std::to_string(it.group);
+    return it.name + "|" + it.photo_link + "|" + it.price_text + "|" + core::num_text(it.price) + "|" + it.option_key +
+           "|" + it.vat + "|" + it.receipt_name + "|" + it.tag_name + "|" + std::to_string(it.new_price) + "|" +
+           std::to_string(it.sale_mode) + "|" + it.weight + "|" + std::to_string(it.promo_source) + "|" +
+           it.promo_text + "|" + std::to_string(it.group);
 }
 
 std::string slot_text(const MenuSlot& s)
 {
-    std::string t = core::num_text(s.value) + "|" + s.name + "|" + std::to_string(s.new_price) + "|" +
-                    s.tag_name + "|";
+    std::string t = core::num_text(s.value) + "|" + s.name + "|" + std::to_string(s.new_price) + "|" + s.tag_name + "|";
     for (int n : s.items) {
         if (n == 0) break;
         t += std::to_string(n) + ",";

@@ -5,11 +5,25 @@
 TEST(Descriptions, PortionsTakeOneWrittenForm)
 {
     const std::pair<const char*, std::optional<std::string>> cases[] = {
-        {"300ml", "300 ml"},  {" 250 G ", "250 g"},  {"0,5 L", "0,5 l"},   {"0.33 l", "0,33 l"},
-        {"2 szt", "2 szt."},  {"2 SZT.", "2 szt."},  {"1,250 kg", "1,250 kg"}, {"007 g", "7 g"},
-        {"", ""},             {"   ", ""},           {"0 g", std::nullopt},  {"0,0 ml", std::nullopt},
-        {"300", std::nullopt}, {"ml", std::nullopt}, {"1,2345 l", std::nullopt}, {"-5 g", std::nullopt},
-        {"5 dag", std::nullopt}, {"5 g extra", std::nullopt}, {"1e3 g", std::nullopt},
+        {"300ml", "300 ml"},
+        {" 250 G ", "250 g"},
+        {"0,5 L", "0,5 l"},
+        {"0.33 l", "0,33 l"},
+        {"2 szt", "2 szt."},
+        {"2 SZT.", "2 szt."},
+        {"1,250 kg", "1,250 kg"},
+        {"007 g", "7 g"},
+        {"", ""},
+        {"   ", ""},
+        {"0 g", std::nullopt},
+        {"0,0 ml", std::nullopt},
+        {"300", std::nullopt},
+        {"ml", std::nullopt},
+        {"1,2345 l", std::nullopt},
+        {"-5 g", std::nullopt},
+        {"5 dag", std::nullopt},
+        {"5 g extra", std::nullopt},
+        {"1e3 g", std::nullopt},
     };
     for (const auto& [in, want] : cases) EXPECT_EQ(porcja_z_tekstu(in), want) << in;
 

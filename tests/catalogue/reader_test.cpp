@@ -146,7 +146,8 @@ TEST(Reader, GroupSection)
 
     // Eight, six and seven parts; a short record takes part 3 into its option values.
     std::string bytes = fixture("items_out_of_order.baz");
-    bytes.replace(bytes.find("@\r\n#"), 4, "@\r\n1_Zupy_250_1_5_6_2_300\r\n2_Desery_700_x_y_z\r\n3_Kawy_300_7_8_3_150\r\n#");
+    bytes.replace(bytes.find("@\r\n#"), 4,
+                  "@\r\n1_Zupy_250_1_5_6_2_300\r\n2_Desery_700_x_y_z\r\n3_Kawy_300_7_8_3_150\r\n#");
     read_bytes(k, bytes);
     ASSERT_EQ(k.group_count, 3);
     const auto& g1 = k.groups[1];
@@ -208,8 +209,9 @@ TEST(Reader, GroupModeBringsEveryMemberIntoStepInOneRead)
                "*rabat=0#\r\n*selrabat=0#(0)\r\n*vat=A#\r\n*druk=" + name + "#\r\n* 5/ 0=#\r\n* " + new_price +
                "= 0/ 0#\r\n* 1=#\r\n* 0=#\r\n* 1=#\r\n_-----------------------\r\n\r\n";
     };
-    const std::string bytes = "/\xB3/|2026-12-01|2099-01-05|\r\n\r\n[Sala]\r\n\r\n\r\n<>\r\n@\r\n1_Napoje_0_0_0_0_1_\r\n#\r\n\r\n" +
-                              item("001", "Woda", "0") + item("002", "Lemoniada", "950") + item("003", "Sok", "0");
+    const std::string bytes =
+        "/\xB3/|2026-12-01|2099-01-05|\r\n\r\n[Sala]\r\n\r\n\r\n<>\r\n@\r\n1_Napoje_0_0_0_0_1_\r\n#\r\n\r\n" +
+        item("001", "Woda", "0") + item("002", "Lemoniada", "950") + item("003", "Sok", "0");
     Catalogue k;
     read_bytes(k, bytes, nullptr, true);
     EXPECT_EQ(k.groups[1].new_price, 950);
@@ -222,7 +224,8 @@ TEST(Reader, MirrorPassCopiesFromTheSource)
     Catalogue k;
     std::string bytes = fixture("mirror_in_group.baz");
     std::string from = "~008=" + core::to_cp1250("Rosół") + "#\r\n*link=Potrawy/x.jpg#\r\n*cena=12.50#\r\n*ceny=12.5#";
-    bytes.replace(bytes.find(from), from.size(), "~008=Stara nazwa#\r\n*link=Potrawy/x.jpg#\r\n*cena=99.00#\r\n*ceny=99#");
+    bytes.replace(bytes.find(from), from.size(),
+                  "~008=Stara nazwa#\r\n*link=Potrawy/x.jpg#\r\n*cena=99.00#\r\n*ceny=99#");
     read_bytes(k, bytes);
     const auto& m = k.items[8];
     EXPECT_EQ(m.name, "Rosół");

@@ -12,7 +12,8 @@
 
 namespace {
 
-const std::array<std::string, 7> kCategories = {"Mięso", "Garmażer.", "Dodatki", "Surówki", "Zupy", "Napoje", "Pozostałe"};
+const std::array<std::string, 7> kCategories = {"Mięso", "Garmażer.", "Dodatki",  "Surówki",
+                                                "Zupy",  "Napoje",    "Pozostałe"};
 
 Catalogue small()
 {
@@ -57,14 +58,13 @@ std::vector<std::string> import(Catalogue& k, const std::string& bytes)
 // then row order, quoting where a field needs it, pending price with the header's date.
 TEST(Spreadsheet, WritesTheFileAsASpreadsheetExpects)
 {
-    EXPECT_EQ(csv(small()),
-              "\xEF\xBB\xBFNr;Nazwa;Kategoria;Cena;Nowa cena;Ceny od;VAT;Grupa;Menu;Nazwa na paragonie;"
-              "Nazwa na cenówce;Porcja;Alergeny;Skład\r\n"
-              "1;\"Schabowy \"\"domowy\"\"\";Mięso;24,00;;;A;;;;;;;\r\n"
-              "3;\"Żurek; duży\";Zupy;12,50;;;A;;;;;;;\r\n"
-              "7;Barszcz;Zupy;9,00;;;A;Zupy dnia;;;;;;\r\n"
-              "8;Rosół;Zupy;9,00;;;A;Zupy dnia;;;;;;\r\n"
-              "2;Kompot;Napoje;6,90;7,50;2027-01-15;A;;;KOMPOT;;;;\r\n");
+    EXPECT_EQ(csv(small()), "\xEF\xBB\xBFNr;Nazwa;Kategoria;Cena;Nowa cena;Ceny od;VAT;Grupa;Menu;Nazwa na paragonie;"
+                            "Nazwa na cenówce;Porcja;Alergeny;Skład\r\n"
+                            "1;\"Schabowy \"\"domowy\"\"\";Mięso;24,00;;;A;;;;;;;\r\n"
+                            "3;\"Żurek; duży\";Zupy;12,50;;;A;;;;;;;\r\n"
+                            "7;Barszcz;Zupy;9,00;;;A;Zupy dnia;;;;;;\r\n"
+                            "8;Rosół;Zupy;9,00;;;A;Zupy dnia;;;;;;\r\n"
+                            "2;Kompot;Napoje;6,90;7,50;2027-01-15;A;;;KOMPOT;;;;\r\n");
 }
 
 // What spreadsheets write back reads as the same rows: encodings, separators, decimals,
@@ -82,7 +82,8 @@ TEST(Spreadsheet, ReadsWhatSpreadsheetsWrite)
         {"cp1250, CR", core::to_cp1250("Nr;Nazwa;Cena;Nowa cena;VAT\r3;Żurek;12,50;;A\r")},
         {"comma, quoted decimals", "Nr,Nazwa,Cena,Nowa cena,VAT\r\n3,Żurek,\"12,50\",,A\r\n"},
         {"tab, point decimals", "Nr\tNazwa\tCena\tNowa cena\tVAT\r\n3\tŻurek\t12.5\t\tA\r\n"},
-        {"all quoted, blank line", "\"Nr\";\"Nazwa\";\"Cena\";\"Nowa cena\";\"VAT\"\r\n\r\n\"3\";\"Żurek\";\"12,50\";\"\";\"A\"\r\n;;;;\r\n"},
+        {"all quoted, blank line",
+         "\"Nr\";\"Nazwa\";\"Cena\";\"Nowa cena\";\"VAT\"\r\n\r\n\"3\";\"Żurek\";\"12,50\";\"\";\"A\"\r\n;;;;\r\n"},
         {"columns reordered", "VAT;Cena;Nazwa;Nr;Nowa cena\r\nA;12,50;Żurek;3;\r\n"},
     };
     for (const Case& c : cases) {
@@ -160,15 +161,17 @@ TEST(Spreadsheet, AtMostAsManyRowsAsACatalogueHasItems)
     EXPECT_EQ(read_sheet(rows, problems).size(), size_t(kMaxItem));
     EXPECT_TRUE(problems.empty());
     EXPECT_TRUE(read_sheet(rows + "1000;1,00\r\n", problems).empty());
-    EXPECT_EQ(problems, std::vector<std::string>{"Wiersz 2000: arkusz ma więcej wierszy, niż cennik może mieć pozycji (999)"});
+    EXPECT_EQ(problems,
+              std::vector<std::string>{"Wiersz 2000: arkusz ma więcej wierszy, niż cennik może mieć pozycji (999)"});
 }
 
 TEST(Spreadsheet, Prices)
 {
     const std::pair<const char*, int> cases[] = {
-        {"12,90", 1290}, {"12.9", 1290}, {" 12 ", 1200}, {"0", 0},        {"1 234,50", 123450},
-        {"12,90 zł", 1290}, {"12,", 1200}, {"12,999", -1}, {"-3", -1},    {"abc", -1},
-        {"", -1},        {"1,2,3", -1},    {"100000", -1}, {"99999,99", 9999999},
+        {"12,90", 1290},      {"12.9", 1290},        {" 12 ", 1200}, {"0", 0},
+        {"1 234,50", 123450}, {"12,90 zł", 1290},    {"12,", 1200},  {"12,999", -1},
+        {"-3", -1},           {"abc", -1},           {"", -1},       {"1,2,3", -1},
+        {"100000", -1},       {"99999,99", 9999999},
     };
     for (auto [text, want] : cases) EXPECT_EQ(sheet_price(text), want) << text;
 }
@@ -218,11 +221,15 @@ TEST(Spreadsheet, ProblemsStopTheImport)
                       "7;Barszcz|;9,00;;A\r\n";
     auto problems = import(k, bad);
     ASSERT_EQ(problems.size(), 8u);
-    const char* const starts[] = {"Wiersz 3: nieznany", "Wiersz 4: cena", "Wiersz 5: nowa cena", "Wiersz 6: nie ma stawki VAT",
-                                  "Wiersz 7: numer 1 powtórzony (już w wierszu 2)", "Wiersz 8: nieznany",
-                                  "Wiersz 9: Nazwa", "Wiersz 10: numer 7"};
-    for (size_t n = 0; n < problems.size(); ++n)
-        EXPECT_EQ(problems[n].rfind(starts[n], 0), 0u) << problems[n];
+    const char* const starts[] = {"Wiersz 3: nieznany",
+                                  "Wiersz 4: cena",
+                                  "Wiersz 5: nowa cena",
+                                  "Wiersz 6: nie ma stawki VAT",
+                                  "Wiersz 7: numer 1 powtórzony (już w wierszu 2)",
+                                  "Wiersz 8: nieznany",
+                                  "Wiersz 9: Nazwa",
+                                  "Wiersz 10: numer 7"};
+    for (size_t n = 0; n < problems.size(); ++n) EXPECT_EQ(problems[n].rfind(starts[n], 0), 0u) << problems[n];
     EXPECT_EQ(products_bytes(k, WriteMode::Edit), products);
 
     // Two members of one group with different pending prices.
@@ -267,7 +274,8 @@ TEST(Spreadsheet, RoundTripThroughCalc)
              {QStringList{profile, "--headless", "--infilter=CSV:59,34,76,1," + text_columns, "--convert-to", "xlsx",
                           "--outdir", dir.filePath("xlsx"), QString::fromStdString(in)},
               QStringList{profile, "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):59,34,76,1",
-                          "--outdir", dir.filePath("back"), dir.filePath(QString::fromStdString("xlsx/" + name + ".xlsx"))}}) {
+                          "--outdir", dir.filePath("back"),
+                          dir.filePath(QString::fromStdString("xlsx/" + name + ".xlsx"))}}) {
             QProcess p;
             p.start(soffice, args);
             EXPECT_TRUE(p.waitForFinished(240000)) << "LibreOffice did not finish";
@@ -296,7 +304,8 @@ TEST(Spreadsheet, RoundTripThroughCalc)
     for (size_t n = 0; n < 10; ++n) {
         const int i = std::stoi(rows[n].f[kColNr]);
         const int price = core::to_grosze(k.items[i].price) + 111;
-        rows[n].f[kColCena] = std::to_string(price / 100) + "," + (price % 100 < 10 ? "0" : "") + std::to_string(price % 100);
+        rows[n].f[kColCena] =
+            std::to_string(price / 100) + "," + (price % 100 < 10 ? "0" : "") + std::to_string(price % 100);
         want.items[i].price = price / 100.0;
         want.items[i].price_text = core::money_text(want.items[i].price);
     }

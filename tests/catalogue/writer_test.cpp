@@ -72,10 +72,18 @@ TEST(Writer, ExportLines)
         {"pending counters are zero", [](CatalogueItem&) {}, "* 0= 0/ 0#"},
         {"no pending price: current price", [](CatalogueItem& it) { it.new_price = 0; }, "*cena=10.00#\r\n*ceny=10_#("},
         {"max carries the pending option",
-         [](CatalogueItem& it) { it.sale_mode = 4; it.new_option_value = 2550; it.new_option_extra = 7; },
+         [](CatalogueItem& it) {
+             it.sale_mode = 4;
+             it.new_option_value = 2550;
+             it.new_option_extra = 7;
+         },
          "*max=25.5#(7)\r\n"},
         {"waga becomes tara", [](CatalogueItem& it) { it.sale_mode = 3; }, "*tara=0#(4)\r\n"},
-        {"another key keeps its line", [](CatalogueItem& it) { it.option_key = "inna"; it.option_value = 2; },
+        {"another key keeps its line",
+         [](CatalogueItem& it) {
+             it.option_key = "inna";
+             it.option_value = 2;
+         },
          "*inna=2#(4)\r\n*vat=A#"},
     };
     for (const auto& c : cases) {
@@ -141,7 +149,9 @@ TEST(Writer, EmptyFieldsSurviveAReadEvenByTheOldRule)
 TEST(Writer, TextEndingInStarKeepsTheNextField)
 {
     // Each text is followed by a field the reader finds by its "*".
-    struct Case { std::string CatalogueItem::*text; };
+    struct Case {
+        std::string CatalogueItem::*text;
+    };
     for (auto c : {Case{&CatalogueItem::receipt_name}, Case{&CatalogueItem::tag_name}, Case{&CatalogueItem::weight},
                    Case{&CatalogueItem::promo_text}}) {
         Catalogue k = small_catalogue();
@@ -202,9 +212,13 @@ TEST(Writer, MenuFile)
 
 TEST(Writer, SaleModeAndOption)
 {
-    struct { const char* key; double value; int mode; } cases[] = {
+    struct {
+        const char* key;
+        double value;
+        int mode;
+    } cases[] = {
         {"selrabat", 0, 1}, {"selrabat", 1, 2}, {"selrabat", 0.5, 2}, {"tara", 0, 3}, {"tara", 250, 3},
-        {"tara", 1, 0}, {"max", 12, 4}, {"", 0, 0}, {"inna", 0, 0},
+        {"tara", 1, 0},     {"max", 12, 4},     {"", 0, 0},           {"inna", 0, 0},
     };
     for (const auto& c : cases) {
         CatalogueItem it;
@@ -241,9 +255,12 @@ TEST(Writer, ZapiszKatalogFilesRefusalsAndFailures)
     kat_ctx.kasa = "Kasa1";
     kat_ctx.plik_produkty = "produkty Smakosz_Kasa1.baz";
     kat_ctx.plik_menu = "menu Smakosz_Kasa1.baz";
-    const std::string files[] = {"produkty Smakosz_Kasa1.baz", "menu Smakosz_Kasa1.baz",
-                                 "produkty Smakosz_Kasa1.fix", "menu Smakosz_Kasa1.fix",
-                                 "Smakosz/Kasa1/produkty Smakosz_Kasa1.baz", "Smakosz/Kasa1/menu Smakosz_Kasa1.baz"};
+    const std::string files[] = {"produkty Smakosz_Kasa1.baz",
+                                 "menu Smakosz_Kasa1.baz",
+                                 "produkty Smakosz_Kasa1.fix",
+                                 "menu Smakosz_Kasa1.fix",
+                                 "Smakosz/Kasa1/produkty Smakosz_Kasa1.baz",
+                                 "Smakosz/Kasa1/menu Smakosz_Kasa1.baz"};
     EXPECT_TRUE(zapisz_katalog(WriteMode::Edit));
     EXPECT_TRUE(zapisz_katalog(WriteMode::Fix));
     EXPECT_TRUE(zapisz_katalog(WriteMode::FixEx));
@@ -253,7 +270,10 @@ TEST(Writer, ZapiszKatalogFilesRefusalsAndFailures)
 
     // Refusals touch nothing.
     for (auto f : files) core::remove_file(f);
-    struct { const char* what; void (*set)(); } refusals[] = {
+    struct {
+        const char* what;
+        void (*set)();
+    } refusals[] = {
         {"no register", [] { kat_ctx.biezaca_kasa = 0; }},
         {"printing mode", [] { kat_ctx.tryb_widoku = ViewMode::Printing; }},
         {"short file name", [] { kat_ctx.plik_produkty = "produkty _.baz"; }},
@@ -262,8 +282,10 @@ TEST(Writer, ZapiszKatalogFilesRefusalsAndFailures)
     for (const auto& r : refusals) {
         CatalogueContext saved = kat_ctx;
         std::optional<WstrzymanieZapisu> hold;
-        if (r.set) r.set();
-        else hold.emplace();
+        if (r.set)
+            r.set();
+        else
+            hold.emplace();
         for (WriteMode m : {WriteMode::Edit, WriteMode::Fix}) {
             const core::Result w = zapisz_katalog(m);
             EXPECT_FALSE(w.ok) << r.what;
@@ -331,10 +353,10 @@ TEST(RoundTrip, FullCapacityCatalogue)
         }
         for (int c = 0; c < kSlots; ++c) {
             const auto &a = k.slots[c], &b = back.slots[c];
-            ASSERT_EQ(std::tie(a.value, a.name, a.price, a.register_price, a.new_price, a.pricing_kind,
-                               a.pricing_flags, a.slot_aux, a.photo_link, a.tag_name, a.items),
-                      std::tie(b.value, b.name, b.price, b.register_price, b.new_price, b.pricing_kind,
-                               b.pricing_flags, b.slot_aux, b.photo_link, b.tag_name, b.items))
+            ASSERT_EQ(std::tie(a.value, a.name, a.price, a.register_price, a.new_price, a.pricing_kind, a.pricing_flags,
+                               a.slot_aux, a.photo_link, a.tag_name, a.items),
+                      std::tie(b.value, b.name, b.price, b.register_price, b.new_price, b.pricing_kind, b.pricing_flags,
+                               b.slot_aux, b.photo_link, b.tag_name, b.items))
                 << c;
             if (a.items[0] != 0) ++with_items;
         }

@@ -131,7 +131,7 @@ TEST_F(BulkWindow, RiseOverAPageAppliesAndUndoesToTheByte)
     ASSERT_TRUE(row_menu(item_position(items[0]), "Zmiana cen..."));
     ASSERT_TRUE(ui::find_surface("ezmiana")->isVisible());
     EXPECT_EQ(okno_zmiany_cen.zakres, BulkScope::Category);  // nothing selected
-    EXPECT_TRUE(okno_zmiany_cen.plan.empty());                // no value typed yet
+    EXPECT_TRUE(okno_zmiany_cen.plan.empty());               // no value typed yet
     ui::text_box("zwartosc").setText("10");
     choose("zzaokr", 4);
 
@@ -485,8 +485,8 @@ TEST_F(BulkGroup, UndoAfterCategorySwitchesIsByteExact)
 TEST(BulkWindowText, TypedAmounts)
 {
     const std::pair<const char*, int> cases[] = {
-        {"10", 1000}, {" 7,5 ", 750}, {"0.25", 25}, {"12,", 1200}, {",5", 50},
-        {"", -1},     {"1,234", -1}, {"-5", -1},   {"1 0", -1},  {"abc", -1}, {"1,2,3", -1},
+        {"10", 1000},  {" 7,5 ", 750}, {"0.25", 25}, {"12,", 1200}, {",5", 50},    {"", -1},
+        {"1,234", -1}, {"-5", -1},     {"1 0", -1},  {"abc", -1},   {"1,2,3", -1},
     };
     for (auto [text, want] : cases) EXPECT_EQ(wartosc_zmiany(text), want) << text;
     EXPECT_EQ(cena_tekst(1290), "12.90 zł");

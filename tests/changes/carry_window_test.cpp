@@ -120,7 +120,8 @@ TEST_F(CarryWindow, PreviewThenApplyToTheTickedRegisters)
     ASSERT_FALSE(preview.empty());
     EXPECT_EQ(preview[0], "Smakosz Kasa2: zmieniono 4 pozycje, pominięto 1 pozycję") << testing::PrintToString(preview);
     EXPECT_TRUE(has(preview, "  Zupa ogórkowa | Nowa cena | 12.50 zł | 13.80 zł"));
-    EXPECT_TRUE(has(preview, "  Barszcz czerwony z uszkami | Pominięto | pod nr 22 jest tu inna pozycja: Barszcz czerwony"));
+    EXPECT_TRUE(
+        has(preview, "  Barszcz czerwony z uszkami | Pominięto | pod nr 22 jest tu inna pozycja: Barszcz czerwony"));
     expect_whole_cells();
     EXPECT_EQ(get(kProdukty2), before2);
     EXPECT_TRUE(changes::wynik_przeniesienia().empty());
@@ -187,7 +188,8 @@ TEST_F(CarryWindow, NothingToCarry)
     ustaw_kase(2);
     wczytaj_katalog();
     ASSERT_TRUE(changes::przeniesienie_buduj());
-    EXPECT_EQ(changes::opis_przeniesienia(), "Kasa Smakosz Kasa2 nie była jeszcze wysłana - nie ma zmian do przeniesienia.");
+    EXPECT_EQ(changes::opis_przeniesienia(),
+              "Kasa Smakosz Kasa2 nie była jeszcze wysłana - nie ma zmian do przeniesienia.");
     ui::click("eprzenieskey", 0);
     EXPECT_TRUE(changes::wynik_przeniesienia().empty());
 }

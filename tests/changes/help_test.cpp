@@ -91,7 +91,8 @@ protected:
         labels_of(s, all);
         for (const ui::Label* l : all) {
             if (!is_control(*l) || is_area(*l)) continue;
-            if (ui::tooltip_for(*l).empty()) missing.insert(l->name + "(" + std::to_string(l->index) + ") \"" + l->caption + "\"");
+            if (ui::tooltip_for(*l).empty())
+                missing.insert(l->name + "(" + std::to_string(l->index) + ") \"" + l->caption + "\"");
         }
         return missing;
     }
@@ -191,7 +192,11 @@ TEST_F(Help, F1OpensTheManualAtTheControlsSection)
         const ui::Label& l = ui::label(c.name, c.index);
         const QPoint at = l.surface->mapToGlobal(l.rect().center());
         QWidget* under = QApplication::widgetAt(at);
-        ASSERT_TRUE(ui::help_at(at)) << (under ? under->objectName().toStdString() + " " + typeid(*under).name() : "none") << " active " << (QApplication::activeWindow() ? typeid(*QApplication::activeWindow()).name() : "none");
+        ASSERT_TRUE(ui::help_at(at)) << (under ? under->objectName().toStdString() + " " + typeid(*under).name()
+                                               : "none")
+                                     << " active "
+                                     << (QApplication::activeWindow() ? typeid(*QApplication::activeWindow()).name()
+                                                                      : "none");
         EXPECT_EQ(ostatni_rozdzial_pomocy(), c.section);
         QWidget* w = okno_pomocy();
         ASSERT_TRUE(w && w->isVisible());

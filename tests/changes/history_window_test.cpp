@@ -100,8 +100,8 @@ TEST_F(HistoryWindow, ShowsAPriceChangeAndRestoresTheVersionBefore)
 
     ui::script().question_answers = {true};
     ui::click("hprzywroc");
-    EXPECT_EQ(question(), tekst_pytania("Przywrócić cennik z " + st.wersje[1].czas +
-                                        "? Obecny zostanie zachowany w historii."));
+    EXPECT_EQ(question(),
+              tekst_pytania("Przywrócić cennik z " + st.wersje[1].czas + "? Obecny zostanie zachowany w historii."));
     EXPECT_EQ(get(kDemoProdukty), old_products);
     EXPECT_FALSE(w->isVisible());
     ASSERT_EQ(shell.kasa_do_otwarcia, 1);
@@ -189,8 +189,9 @@ TEST_F(HistoryWindow, HandOverPageListsTheRegistersOperationsNewestFirst)
 TEST_F(HistoryWindow, LongListScrollsAndChoosesTheRowUnderThePointer)
 {
     for (int n = 0; n < 30; ++n)
-        ASSERT_TRUE(historia.store.record_version("Smakosz", "Kasa1", history::Rodzaj::zapis,
-                                                  "p" + std::to_string(n), "m").added);
+        ASSERT_TRUE(
+            historia.store.record_version("Smakosz", "Kasa1", history::Rodzaj::zapis, "p" + std::to_string(n), "m")
+                .added);
     open_window();
     auto& t = okno_historii.tabela_wersji;
     ASSERT_GE(t.liczba(), 30);

@@ -111,10 +111,11 @@ TEST_F(NewSet, RefusedWithAMessage)
         const char* price;
         std::string message;
     };
-    for (const Case& c : {Case{"", {"zurek z"}, "10", "Wpisz nazwę zestawu"},
-                          Case{"Jeden", {"zurek z"}, "10", "Zestaw potrzebuje co najmniej dwóch składników"},
-                          Case{"Drogi", {"zurek z", "pierogi ruskie"}, "40", "Cena zestawu wyższa niż suma składników: 32.00 zł"},
-                          Case{"Zły", {"zurek z", "pierogi ruskie"}, "1,2,3", "Nieprawidłowa cena: 1,2,3"}}) {
+    for (const Case& c :
+         {Case{"", {"zurek z"}, "10", "Wpisz nazwę zestawu"},
+          Case{"Jeden", {"zurek z"}, "10", "Zestaw potrzebuje co najmniej dwóch składników"},
+          Case{"Drogi", {"zurek z", "pierogi ruskie"}, "40", "Cena zestawu wyższa niż suma składników: 32.00 zł"},
+          Case{"Zły", {"zurek z", "pierogi ruskie"}, "1,2,3", "Nieprawidłowa cena: 1,2,3"}}) {
         SCOPED_TRACE(c.name);
         nowy_zestaw(0);
         type("enz_nazwa", c.name);

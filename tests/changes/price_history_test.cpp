@@ -60,7 +60,9 @@ TEST(PriceLine, KeepsTheChangesOfOneItemBackToWhereItsNumberNamedAnother)
           {"t1", with({item(3, "Zupa", 900)})}},
          {{"t3", 1300, 0}}},
         {"added in between",
-         {{"t3", with({item(3, "Zupa", 1300)})}, {"t2", with({item(4, "Inna", 100)})}, {"t1", with({item(3, "Zupa", 900)})}},
+         {{"t3", with({item(3, "Zupa", 1300)})},
+          {"t2", with({item(4, "Inna", 100)})},
+          {"t1", with({item(3, "Zupa", 900)})}},
          {{"t3", 1300, 0}}},
     };
     for (const Case& c : cases) {
@@ -99,8 +101,10 @@ TEST(PriceLine, TimesReadAsTheLocalClockReadsThem)
         tm.tm_isdst = -1;
         EXPECT_EQ(czas_z_tekstu(t), std::mktime(&tm)) << t;
     }
-    if (old_tz.empty()) unsetenv("TZ");
-    else setenv("TZ", old_tz.c_str(), 1);
+    if (old_tz.empty())
+        unsetenv("TZ");
+    else
+        setenv("TZ", old_tz.c_str(), 1);
     tzset();
 }
 
@@ -120,7 +124,7 @@ TEST(PriceLine, ChartLineStepsAtEachChange)
     EXPECT_DOUBLE_EQ(line[1].y(), line[0].y());  // flat until the change ...
     EXPECT_DOUBLE_EQ(line[2].x(), line[1].x());  // ... then straight up
     EXPECT_DOUBLE_EQ(line[2].y(), 10);
-    EXPECT_GT(line[4].y(), line[2].y());         // 12.00 below 15.00
+    EXPECT_GT(line[4].y(), line[2].y());  // 12.00 below 15.00
     EXPECT_DOUBLE_EQ(line[5].x(), 500);
     EXPECT_DOUBLE_EQ(line[5].y(), line[4].y());
     EXPECT_TRUE(linia_wykresu({}, end, area, 0, 1).isEmpty());
@@ -130,8 +134,8 @@ TEST(PriceLine, ChartLineStepsAtEachChange)
     std::vector<PunktCeny> many;
     for (int n = 0; n < 7300; ++n) {
         char t[32];
-        std::snprintf(t, sizeof t, "2026-%02d-%02d %02d:%02d:00", 1 + n / 20 / 28 % 12, 1 + n / 20 % 28, 8 + n % 20 / 10,
-                      n % 10);
+        std::snprintf(t, sizeof t, "2026-%02d-%02d %02d:%02d:00", 1 + n / 20 / 28 % 12, 1 + n / 20 % 28,
+                      8 + n % 20 / 10, n % 10);
         many.push_back({t, n == 5000 ? 2000 : 1000 + 10 * (n % 4), 0});
     }
     const QPolygonF year = linia_wykresu(many, czas_z_tekstu("2026-12-31 12:00:00"), area, 1000, 2000);
@@ -218,7 +222,8 @@ TEST_F(PriceHistoryWindow, SetRowOffersThePriceHistoryOfTheSet)
     const int c = lista.page_row_control[1][0];
     ui::script().popup_answers = {2};
     ui::click("enazwa", c, 2);
-    EXPECT_EQ(ui::script().popups_shown.back(), (std::vector<std::string>{"Drukowanie cen", "-", "Historia ceny", "-", "Zmiana cen...", "-", "Nowy zestaw..."}));
+    EXPECT_EQ(ui::script().popups_shown.back(), (std::vector<std::string>{"Drukowanie cen", "-", "Historia ceny", "-",
+                                                                          "Zmiana cen...", "-", "Nowy zestaw..."}));
     EXPECT_TRUE(historia_ceny_okno.set);
     EXPECT_EQ(historia_ceny_okno.number, control_slot(c));
     EXPECT_EQ(historia_ceny_okno.zmiany.size(), 1u);
@@ -253,14 +258,14 @@ TEST_F(PriceHistoryWindow, RecordedPricesTellWhatTheVersionsFilesTell)
     kat.items[a].new_price = 777;
     kat.slots[set_code].new_price += 50;
     take();
-    take();                                // unchanged
+    take();  // unchanged
     kat.items[b].name = "Nowa nazwa";
-    kat.items[a].price -= 1;               // back to the first price
+    kat.items[a].price -= 1;  // back to the first price
     take();
     const std::string c_name = kat.items[c].name;
-    kat.items[c].name.clear();             // gone
+    kat.items[c].name.clear();  // gone
     take();
-    kat.items[c].name = c_name;            // back under its old name
+    kat.items[c].name = c_name;  // back under its old name
     kat.items[c].price += 2;
     kat.items[d].price += 3;
     take();
@@ -352,7 +357,7 @@ TEST_F(PriceHistoryWindow, RestoreThisPriceAsksThenSetsBothPricesOfTheLine)
     ASSERT_GE(st.zmiany.size(), 2u);
     ASSERT_TRUE(ui::exists("hcprzywroc"));
     EXPECT_FALSE(ui::label("hcprzywroc").enabled);  // no line chosen yet
-    ui::click("hceny", 1 * 16);                      // the older line: first, first + 150
+    ui::click("hceny", 1 * 16);                     // the older line: first, first + 150
     ASSERT_EQ(st.tabela.wybrany(), 1);
     EXPECT_TRUE(ui::label("hcprzywroc").enabled);
 

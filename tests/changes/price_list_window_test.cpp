@@ -39,10 +39,7 @@ protected:
                 zapisz_opis_pozycji(b.nr, {"100 g", 1u << 6, ""});
         ASSERT_TRUE(first_.nr && second_.nr);
     }
-    std::string pdf() const
-    {
-        return tags::plik_cennika("Smakosz", "Kasa1", core::today());
-    }
+    std::string pdf() const { return tags::plik_cennika("Smakosz", "Kasa1", core::today()); }
     tags::BrakPorcji first_, second_;
 };
 
@@ -76,7 +73,8 @@ TEST_F(PriceListWindow, TheCheckNamesWhatLacksAPortionAndPrintingAsksFirst)
     EXPECT_GE(strony_podgladu_cennika(), 1);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(pdf())));
     ASSERT_FALSE(texts().empty());
-    EXPECT_NE(texts().back().find("Zapisany na pulpicie:\r\ncennik Smakosz Kasa1 " + core::date_to_text(core::today()) + ".pdf"),
+    EXPECT_NE(texts().back().find("Zapisany na pulpicie:\r\ncennik Smakosz Kasa1 " + core::date_to_text(core::today()) +
+                                  ".pdf"),
               std::string::npos)
         << texts().back();
 }

@@ -93,7 +93,8 @@ TEST_F(PriceSheet, ImportsThroughTheReview)
     operations(8);
     EXPECT_EQ(get(kDemoProdukty), products);
     bool listed = false;
-    for (const std::string& line : changes::wiersze_przegladu()) listed |= line.find(kat.items[a].name) != std::string::npos;
+    for (const std::string& line : changes::wiersze_przegladu())
+        listed |= line.find(kat.items[a].name) != std::string::npos;
     EXPECT_TRUE(listed);
 
     ui::script().file_answers.push_back(path() + "/edited.csv");

@@ -102,8 +102,8 @@ TEST(ReviewWindow, MirrorsByNumberAndTheFirstSendingSaidOnce)
     ui::script().window_answers.push_back(-1);
     changes::pokaz_przeglad("Przegląd", "opis", r, changes::przyciski_wysylki());
     const Strings lines = changes::wiersze_przegladu();
-    for (const char* line : {"  Kawa (nr 1) | 10.00 zł | 11.00 zł | brak | brak",
-                             "  Kawa (nr 6) | 10.00 zł | 11.00 zł | brak | brak"})
+    for (const char* line :
+         {"  Kawa (nr 1) | 10.00 zł | 11.00 zł | brak | brak", "  Kawa (nr 6) | 10.00 zł | 11.00 zł | brak | brak"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
 
     const std::string first = "Pierwsze wysłanie - brak wcześniejszej wersji";
@@ -152,8 +152,7 @@ TEST(ReviewWindow, ButtonsAndAnswers)
     for (Answer a : {Answer{0, changes::Wynik::Wyslij}, Answer{1, changes::Wynik::Pomin},
                      Answer{2, changes::Wynik::AnulujWszystko}, Answer{-1, changes::Wynik::Pomin}}) {
         ui::script().window_answers.push_back(a.button);
-        EXPECT_EQ(changes::pokaz_przeglad("Przegląd", "opis", r, three, changes::Wynik::Pomin), a.expected)
-            << a.button;
+        EXPECT_EQ(changes::pokaz_przeglad("Przegląd", "opis", r, three, changes::Wynik::Pomin), a.expected) << a.button;
     }
     EXPECT_EQ(changes::wiersze_przegladu(),
               (Strings{"Sprawdź:", "  Kawa: cena 10.00 zł → 16.00 zł (+60 %)", "Zmiany cen (1)",

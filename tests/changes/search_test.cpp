@@ -114,7 +114,8 @@ TEST_F(Search, LemoniadaFoundAndRepricedByTypingAndItem57Missing)
     const ui::Label& named = ui::label("eedit", panel::kLowerHeading);
     EXPECT_NE(named.caption.find("Lemoniada miętowa"), std::string::npos);
     for (const char* key : {"promc", "promd"})
-        if (const ui::Label* k = ui::try_label(key); k && k->visible) EXPECT_FALSE(k->rect().intersects(named.rect())) << key;
+        if (const ui::Label* k = ui::try_label(key); k && k->visible)
+            EXPECT_FALSE(k->rect().intersects(named.rect())) << key;
     EXPECT_TRUE(pixels::shows(pixels::render(okno_glowne()), pixels::in_window(named), ui::rgb(255, 255, 255), 20));
     const ui::Label& cell = ui::label("enowacena", row_control(n));
     const int top = cell.y + lista.przesuniecie_listy;

@@ -48,9 +48,12 @@ protected:
         ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
         auto& st = historia.store;
         ASSERT_GT(st.record_version("Smakosz", "Kasa1", history::Rodzaj::zapis, a.first, a.second, true,
-                                    "2027-01-05 10:00:00").id, 0);
+                                    "2027-01-05 10:00:00")
+                      .id,
+                  0);
         long long sent = st.record_version("Smakosz", "Kasa1", history::Rodzaj::eksport, b.first, b.second, true,
-                                           "2027-01-10 12:00:00").id;
+                                           "2027-01-10 12:00:00")
+                             .id;
         ASSERT_GT(sent, 0);
         st.record_handover("Smakosz", "Kasa1", history::kEksport, history::kOk, "", sent, "2027-01-10 12:00:01");
         kat_ctx.tryb_widoku = ViewMode::Printing;
@@ -69,9 +72,9 @@ TEST_F(ChangedTagsWindow, SinceTheVersionSentAndSinceADay)
         core::Day day;
         std::vector<int> expected;
     };
-    for (const Case& c : {Case{core::make_day(2027, 1, 8), {kWoda, kSzarlotka}},
-                          Case{core::make_day(2027, 1, 11), {kWoda}},
-                          Case{core::make_day(2027, 1, 1), {kWoda, kSzarlotka}}}) {
+    for (const Case& c :
+         {Case{core::make_day(2027, 1, 8), {kWoda, kSzarlotka}}, Case{core::make_day(2027, 1, 11), {kWoda}},
+          Case{core::make_day(2027, 1, 1), {kWoda, kSzarlotka}}}) {
         SCOPED_TRACE(core::date_to_text(c.day));
         ezmienionekey_Click(2);  // the date chooser
         ui::Event e;

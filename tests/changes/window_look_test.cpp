@@ -87,7 +87,7 @@ TEST_F(ChangeWindowLook, MainKeysLookAlike)
     const QRgb carry_off = key_colour("eprzenieskey", 0);  // nothing ticked
 
     const std::pair<const char*, QRgb> keys[] = {
-        {"Zmiana cen", bulk}, {"Historia zmian", history}, {"Historia ceny", price_history},
+        {"Zmiana cen", bulk},       {"Historia zmian", history}, {"Historia ceny", price_history},
         {"Drukuj zmienione", tags}, {"podsumowanie", summary},
     };
     for (auto [window, colour] : keys) EXPECT_EQ(colour, main) << window;

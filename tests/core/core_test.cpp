@@ -52,10 +52,11 @@ TEST(Cp1250, DecodingAtAnyPositionAndLength)
 {
     std::string out = std::string(3000, 'x');
     for (size_t len : {1, 7, 8, 9, 16, 17, 100, 400, 2000}) {
-        for (size_t at = 0; at < len; at += len > 40 ? 37 : 1) {
+        for (size_t at = 0; at<len; at += len> 40 ? 37 : 1) {
             std::string bytes(len, 'a');
             bytes[at] = '\xB9';  // ą
-            if (len > 300) for (size_t i = at; i < len; i += 3) bytes[i] = '\x9C';  // ś
+            if (len > 300)
+                for (size_t i = at; i < len; i += 3) bytes[i] = '\x9C';  // ś
             cp1250_to_utf8(bytes, out);
             std::string expect;
             for (char c : bytes) expect += cp1250_to_utf8(std::string(1, c));
@@ -94,8 +95,18 @@ TEST(Cp1250, PolishTextAndRefusals)
 TEST(Cp1250, AppendingFieldsEqualsConvertingTheWhole)
 {
     const std::string pieces[] = {
-        "plain ascii field long enough for the eight-byte steps", "Żółć", "gęś", "x\xC5", "\xE2\x82",
-        "\x82\x80 orphans", "zupa 🍲 i €", "\xC1\x81 overlong", "", "ending in ł", "日本", "ŁĄKA_1,5",
+        "plain ascii field long enough for the eight-byte steps",
+        "Żółć",
+        "gęś",
+        "x\xC5",
+        "\xE2\x82",
+        "\x82\x80 orphans",
+        "zupa 🍲 i €",
+        "\xC1\x81 overlong",
+        "",
+        "ending in ł",
+        "日本",
+        "ŁĄKA_1,5",
     };
     std::string whole, fields = "kept:";
     for (const std::string& a : pieces)
@@ -112,31 +123,70 @@ TEST(Cp1250, AppendingFieldsEqualsConvertingTheWhole)
 
 TEST(Numbers, ReadingAndTexts)
 {
-    struct { const char* in; double v; } reads[] = {
+    struct {
+        const char* in;
+        double v;
+    } reads[] = {
         {"  12.5_", 12.5}, {"-3,7", -3}, {"abc", 0}, {"", 0}, {"+4", 4}, {".5", 0.5}, {"7e3", 7}, {"- 3", 0},
     };
     for (auto& r : reads) EXPECT_DOUBLE_EQ(read_number(r.in), r.v) << r.in;
     EXPECT_EQ(read_int("2.5"), 3);
     EXPECT_EQ(read_int("-2.5"), -3);
     // Whole numbers are read directly; a fraction, a tenth digit or a sign alone go the long way.
-    struct { const char* in; int v; } ints[] = {
-        {" 12", 12}, {"-7", -7}, {"+5", 5}, {"-", 0}, {"", 0}, {"x1", 0}, {"0012", 12}, {"5x", 5},
-        {"999999999", 999999999}, {"1234567890", 1234567890}, {"2147483648", INT_MAX},
-        {"-99999999999", INT_MIN}, {".5", 1}, {"-0.5", -1}, {"12.49", 12}, {"3500#", 3500}, {" 1399 ", 1399},
+    struct {
+        const char* in;
+        int v;
+    } ints[] = {
+        {" 12", 12},
+        {"-7", -7},
+        {"+5", 5},
+        {"-", 0},
+        {"", 0},
+        {"x1", 0},
+        {"0012", 12},
+        {"5x", 5},
+        {"999999999", 999999999},
+        {"1234567890", 1234567890},
+        {"2147483648", INT_MAX},
+        {"-99999999999", INT_MIN},
+        {".5", 1},
+        {"-0.5", -1},
+        {"12.49", 12},
+        {"3500#", 3500},
+        {" 1399 ", 1399},
     };
     for (auto& t : ints) EXPECT_EQ(read_int(t.in), t.v) << t.in;
     // Up to fifteen digits are read in one pass, more by the full conversion; both agree.
-    struct { const char* in; double v; } longs[] = {
-        {"123456789012345", 123456789012345.0}, {"1234567890123456", 1234567890123456.0},
-        {"0.000000000000001", 1e-15}, {"-12.3456789", -12.3456789}, {"-0.000", 0}, {"12.", 12},
+    struct {
+        const char* in;
+        double v;
+    } longs[] = {
+        {"123456789012345", 123456789012345.0},
+        {"1234567890123456", 1234567890123456.0},
+        {"0.000000000000001", 1e-15},
+        {"-12.3456789", -12.3456789},
+        {"-0.000", 0},
+        {"12.", 12},
     };
     for (auto& r : longs) EXPECT_DOUBLE_EQ(read_number(r.in), r.v) << r.in;
 
-    struct { double v; const char* plain; const char* money; } texts[] = {
-        {5, " 5", "5.00"}, {-3, "-3", "-3.00"}, {0.5, " 0.5", "0.50"}, {0, " 0", "0.00"},
-        {12.345, " 12.345", "12.35"}, {1234.5, " 1234.5", "1234.50"}, {0.1 + 0.2, " 0.30000000000000004", "0.30"},
-        {-0.004, "-0.004", "0.00"}, {99.995, " 99.995", "100.00"}, {-9.996, "-9.996", "-10.00"},
-        {-0.0, " 0", "0.00"}, {1e20, " 100000000000000000000", "100000000000000000000.00"},
+    struct {
+        double v;
+        const char* plain;
+        const char* money;
+    } texts[] = {
+        {5, " 5", "5.00"},
+        {-3, "-3", "-3.00"},
+        {0.5, " 0.5", "0.50"},
+        {0, " 0", "0.00"},
+        {12.345, " 12.345", "12.35"},
+        {1234.5, " 1234.5", "1234.50"},
+        {0.1 + 0.2, " 0.30000000000000004", "0.30"},
+        {-0.004, "-0.004", "0.00"},
+        {99.995, " 99.995", "100.00"},
+        {-9.996, "-9.996", "-10.00"},
+        {-0.0, " 0", "0.00"},
+        {1e20, " 100000000000000000000", "100000000000000000000.00"},
     };
     for (auto& t : texts) {
         EXPECT_EQ(num_text(t.v), t.plain);
@@ -163,11 +213,7 @@ TEST(Split, EmptyPiecesAreKeptAndAnEmptyTextIsOnePiece)
         std::string_view text;
         Pieces pieces;
     } cases[] = {
-        {"", {""}},
-        {"a", {"a"}},
-        {"a_b", {"a", "b"}},
-        {"a__b", {"a", "", "b"}},
-        {"_a_", {"", "a", ""}},
+        {"", {""}},      {"a", {"a"}}, {"a_b", {"a", "b"}}, {"a__b", {"a", "", "b"}}, {"_a_", {"", "a", ""}},
         {"_", {"", ""}},
     };
     for (const Case& c : cases) EXPECT_EQ(split(c.text, '_'), c.pieces) << c.text;
@@ -180,11 +226,10 @@ TEST(Numbers, PriceTexts)
         long long grosze;  // -1: refused
         int whole_digits;
     } cases[] = {
-        {"12", 1200, 2},   {"12,5", 1250, 2},  {"12.05", 1205, 2}, {"12.", 1200, 2},
-        {",5", 50, 0},     {"007", 700, 3},    {"99999,99", 9999999, 5},
-        {"100000", -1, 0},  // above the złoty allowed
-        {"", -1, 0},       {",", -1, 0},       {"1.234", -1, 0},   {"1,2,3", -1, 0},
-        {" 1", -1, 0},     {"-1", -1, 0},      {"1 zł", -1, 0},
+        {"12", 1200, 2}, {"12,5", 1250, 2}, {"12.05", 1205, 2},       {"12.", 1200, 2},
+        {",5", 50, 0},   {"007", 700, 3},   {"99999,99", 9999999, 5}, {"100000", -1, 0},  // above the złoty allowed
+        {"", -1, 0},     {",", -1, 0},      {"1.234", -1, 0},         {"1,2,3", -1, 0},
+        {" 1", -1, 0},   {"-1", -1, 0},     {"1 zł", -1, 0},
     };
     for (const Case& c : cases) {
         auto p = read_price_text(c.text, 99999);
@@ -202,8 +247,7 @@ namespace {
 // once do not meet in it.
 class FreshDir {
 public:
-    explicit FreshDir(const std::string& name)
-        : tmp_(QString::fromStdString(::testing::TempDir() + name + "-XXXXXX"))
+    explicit FreshDir(const std::string& name) : tmp_(QString::fromStdString(::testing::TempDir() + name + "-XXXXXX"))
     {
         EXPECT_TRUE(tmp_.isValid()) << name;
     }
@@ -220,7 +264,8 @@ TEST(Numbers, ReadingIgnoresTheLocale)
     FreshDir tmp("comma_locale");
     const std::string dir = tmp.path();
     std::string src = dir + "/src";
-    ASSERT_TRUE(write_file_atomic(src, "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3\nEND LC_NUMERIC\n"));
+    ASSERT_TRUE(
+        write_file_atomic(src, "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3\nEND LC_NUMERIC\n"));
     std::system(("localedef -c -i '" + src + "' '" + dir + "/comma' >/dev/null 2>&1").c_str());
     setenv("LOCPATH", dir.c_str(), 1);
     bool set = std::setlocale(LC_NUMERIC, "comma") != nullptr;
@@ -281,9 +326,19 @@ TEST(Scanner, StepBackRules)
 
     // The raw and text forms scan exactly as scan does.
     const char* input = "*tara= 250/30 #*vat=#= \xAF\xF3\xB3w #~012=x";
-    struct Step { char start; int max; int end; } steps[] = {
-        {'*', 100, '='}, {'=', 100, '#'}, {'*', 100, '='}, {'=', 10, '#'}, {'=', 10, '#'},
-        {'=', 100, '#'}, {'~', 3, FieldScanner::kNoEnd}, {'=', 5, '#'}, {'=', 5, '#'}};
+    struct Step {
+        char start;
+        int max;
+        int end;
+    } steps[] = {{'*', 100, '='},
+                 {'=', 100, '#'},
+                 {'*', 100, '='},
+                 {'=', 10, '#'},
+                 {'=', 10, '#'},
+                 {'=', 100, '#'},
+                 {'~', 3, FieldScanner::kNoEnd},
+                 {'=', 5, '#'},
+                 {'=', 5, '#'}};
     FieldScanner a(input), b(input), c(input);
     std::string text = "kept storage";
     for (const auto& st : steps) {
@@ -328,13 +383,30 @@ TEST(Files, ExistsCacheAgreesWithStat)
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     ASSERT_EQ(chdir(dir.c_str()), 0);
-    struct Case { std::string path; bool exists; } cases[] = {
-        {"Potrawy/a.jpg", true}, {"Potrawy/z sp.jpg", true}, {"top.jpg", true}, {"./top.jpg", true},
-        {dir + "/Potrawy/a.jpg", true}, {"Potrawy/link.jpg", true}, {"Potrawy//a.jpg", true},
-        {"Potrawy/sub/../a.jpg", true}, {"Potrawy/b.jpg", false}, {"Potrawy/A.JPG", false},
-        {"Potrawy/sub", false}, {"Potrawy/dirlink", false}, {"Potrawy/dangling.jpg", false},
-        {"Potrawy/", false}, {"Potrawy/.", false}, {"Brak/a.jpg", false}, {"top.jpg/a.jpg", false},
-        {"", false}, {"Potrawy\\a.jpg", false}, {std::string("top.jpg\0x", 9), true},
+    struct Case {
+        std::string path;
+        bool exists;
+    } cases[] = {
+        {"Potrawy/a.jpg", true},
+        {"Potrawy/z sp.jpg", true},
+        {"top.jpg", true},
+        {"./top.jpg", true},
+        {dir + "/Potrawy/a.jpg", true},
+        {"Potrawy/link.jpg", true},
+        {"Potrawy//a.jpg", true},
+        {"Potrawy/sub/../a.jpg", true},
+        {"Potrawy/b.jpg", false},
+        {"Potrawy/A.JPG", false},
+        {"Potrawy/sub", false},
+        {"Potrawy/dirlink", false},
+        {"Potrawy/dangling.jpg", false},
+        {"Potrawy/", false},
+        {"Potrawy/.", false},
+        {"Brak/a.jpg", false},
+        {"top.jpg/a.jpg", false},
+        {"", false},
+        {"Potrawy\\a.jpg", false},
+        {std::string("top.jpg\0x", 9), true},
     };
     FileExistsCache cache;
     for (int round = 0; round < 2; ++round)  // the second round answers from the listings
@@ -352,7 +424,9 @@ TEST(Files, ExistsCacheAgreesWithStat)
     cache.recheck();
     EXPECT_TRUE(cache.exists("Potrawy/nowe.jpg"));
     EXPECT_FALSE(cache.exists("Potrawy/a.jpg"));
-    ASSERT_EQ(std::system("mv Potrawy Stare && mkdir Potrawy && touch Potrawy/a.jpg && touch -d '2020-01-01' Potrawy Stare"), 0);
+    ASSERT_EQ(
+        std::system("mv Potrawy Stare && mkdir Potrawy && touch Potrawy/a.jpg && touch -d '2020-01-01' Potrawy Stare"),
+        0);
     cache.recheck();
     EXPECT_TRUE(cache.exists("Potrawy/a.jpg"));
     EXPECT_FALSE(cache.exists("Potrawy/nowe.jpg"));

@@ -79,12 +79,8 @@ TEST_F(EditingTest, CellsForwardWithTheirOffsetsSoOnlyTheNewPriceColumnSteps)
     } cases[] = {
         {"enazwa", 3600, true},   // the band itself, clicked on the strip
         {"enazwa", 3550, false},  // bounds are exclusive
-        {"enazwa", 4450, false},
-        {"enazwb", 3700, true},
-        {"enowacena", 0, true},
-        {"enowacena", 849, true},
-        {"ecena", 0, false},
-        {"ecena", 1001, true},    // 2550 + 1001 lies in the band
+        {"enazwa", 4450, false},  {"enazwb", 3700, true}, {"enowacena", 0, true},
+        {"enowacena", 849, true}, {"ecena", 0, false},    {"ecena", 1001, true},  // 2550 + 1001 lies in the band
         {"erodzaj", 0, false},
     };
     for (const Case& k : cases) {
@@ -197,12 +193,17 @@ TEST_F(EditingTest, MaxPriceBoxTakesFocusAndEnterStoresTheTypedAmount)
     QApplication::setActiveWindow(box.window());
     struct Case {
         const char* typed;
-        double stored;     // grosze; -1: unchanged
+        double stored;  // grosze; -1: unchanged
         const char* message;
     } cases[] = {
-        {"12,34", 1234, nullptr}, {" 7.5 ", 750, nullptr}, {"0", 0, nullptr},   {"13", 1300, nullptr},
-        {"abc", -1, "Nieprawidłowa cena: abc"},        {"-3", -1, "Nieprawidłowa cena: -3"},
-        {"1.234", -1, "Nieprawidłowa cena: 1.234"},    {"", -1, "Nieprawidłowa cena: "},
+        {"12,34", 1234, nullptr},
+        {" 7.5 ", 750, nullptr},
+        {"0", 0, nullptr},
+        {"13", 1300, nullptr},
+        {"abc", -1, "Nieprawidłowa cena: abc"},
+        {"-3", -1, "Nieprawidłowa cena: -3"},
+        {"1.234", -1, "Nieprawidłowa cena: 1.234"},
+        {"", -1, "Nieprawidłowa cena: "},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.typed);
@@ -435,7 +436,9 @@ TEST_F(EditingTest, TheModifierWheelActsOverTheWholeHeightOfTheRow)
         const ui::Label& row = ui::label("enazwa", c);
         const ui::Label& cell = ui::label("enowacena", c);
         ASSERT_LT(cell.h, row.h);
-        auto price = [&] { return k.page == 1 ? kat.slots[control_slot(c)].new_price : kat.items[control_item(c)].new_price; };
+        auto price = [&] {
+            return k.page == 1 ? kat.slots[control_slot(c)].new_price : kat.items[control_item(c)].new_price;
+        };
         turn(cell, cell.y + cell.h / 2);  // over the cell: a pending price from the shown one
         ASSERT_NE(price(), 0);
         for (int y : {row.y, row.y + row.h - 1}) {

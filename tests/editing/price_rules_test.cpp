@@ -113,7 +113,7 @@ TEST_F(CatalogueTest, WheelOnSaleModeStaysWithinOneToFour)
     it.sale_mode = kSaleMax;
     wheel_item(2, WheelColumn::SaleMode, 10, -120, false);  // towards the operator
     EXPECT_EQ(it.sale_mode, kSaleMax);
-    wheel_item(2, WheelColumn::SaleMode, 10, 120, false);   // away
+    wheel_item(2, WheelColumn::SaleMode, 10, 120, false);  // away
     EXPECT_EQ(it.sale_mode, kSaleWaga);
     it.sale_mode = kSaleSzt;
     wheel_item(2, WheelColumn::SaleMode, 10, 120, false);
@@ -292,10 +292,27 @@ TEST(PriceRules, TypedPrice)
         const char* text;
         int grosze;  // -1: refused
     } cases[] = {
-        {"12,34", 1234}, {"12.34", 1234}, {" 7.5 ", 750}, {"13", 1300},  {"13,", 1300},   {"0", 0},
-        {"0,00", 0},     {"0.10", 10},    {"0.09", -1},   {"", -1},      {"  ", -1},      {"abc", -1},
-        {"-3", -1},      {"+3", -1},      {"1.234", -1},  {",5", -1},    {"1,2,3", -1},   {"12 zł", -1},
-        {"99999.99", 9999999},            {"100000", -1}, {"9999999999999", -1},
+        {"12,34", 1234},
+        {"12.34", 1234},
+        {" 7.5 ", 750},
+        {"13", 1300},
+        {"13,", 1300},
+        {"0", 0},
+        {"0,00", 0},
+        {"0.10", 10},
+        {"0.09", -1},
+        {"", -1},
+        {"  ", -1},
+        {"abc", -1},
+        {"-3", -1},
+        {"+3", -1},
+        {"1.234", -1},
+        {",5", -1},
+        {"1,2,3", -1},
+        {"12 zł", -1},
+        {"99999.99", 9999999},
+        {"100000", -1},
+        {"9999999999999", -1},
     };
     for (const Case& c : cases) {
         std::optional<int> p = typed_price(c.text);

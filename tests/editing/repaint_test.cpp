@@ -24,8 +24,7 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::Paint)
-            if (auto* w = qobject_cast<QWidget*>(o))
-                paints.push_back({w, static_cast<QPaintEvent*>(e)->region()});
+            if (auto* w = qobject_cast<QWidget*>(o)) paints.push_back({w, static_cast<QPaintEvent*>(e)->region()});
         return false;
     }
     struct Paint {
@@ -79,7 +78,8 @@ TEST_F(EditingTest, APriceStepPaintsOnlyItsRow)
         if (!s || s->control_name() != "ww") continue;
         ++page_paints;
         EXPECT_EQ(s, name.surface) << "page " << s->control_index();
-        EXPECT_TRUE((p.region - row).isEmpty()) << p.region.boundingRect().y() << " " << p.region.boundingRect().height();
+        EXPECT_TRUE((p.region - row).isEmpty())
+            << p.region.boundingRect().y() << " " << p.region.boundingRect().height();
     }
     EXPECT_GT(page_paints, 0);
 }

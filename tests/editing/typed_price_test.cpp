@@ -81,8 +81,8 @@ TEST_F(TypedPriceTest, EnterStoresWhatEveryTypedPriceTakesAndRefusesTheRest)
         const char* typed;
         int stored;  // grosze; -1 unchanged
     } cases[] = {
-        {"13,50", 1350}, {" 7.5 ", 750}, {"0.10", 10}, {"99999.99", 9999999}, {"0", 0}, {"", 0},
-        {"abc", -1},     {"0.05", -1},   {"100000", -1}, {"1.234", -1},       {"-3", -1},
+        {"13,50", 1350}, {" 7.5 ", 750}, {"0.10", 10},   {"99999.99", 9999999}, {"0", 0},   {"", 0},
+        {"abc", -1},     {"0.05", -1},   {"100000", -1}, {"1.234", -1},         {"-3", -1},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.typed);

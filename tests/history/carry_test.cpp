@@ -142,10 +142,18 @@ TEST(Carry, WhatIsCarried)
         CarryWhat w;
         std::vector<std::pair<Field, int>> listed, not_listed;
     } cases[] = {
-        {"ceny bieżące", {true, false, false, false}, {{Field::Cena, 3}}, {{Field::NowaCena, 1}, {Field::Vat, 4}, {Field::Nazwa, 4}}},
-        {"nowe ceny z datą", {false, true, false, false}, {{Field::NowaCena, 1}, {Field::NowaCena, 2}, {Field::CenyOd, 0}},
+        {"ceny bieżące",
+         {true, false, false, false},
+         {{Field::Cena, 3}},
+         {{Field::NowaCena, 1}, {Field::Vat, 4}, {Field::Nazwa, 4}}},
+        {"nowe ceny z datą",
+         {false, true, false, false},
+         {{Field::NowaCena, 1}, {Field::NowaCena, 2}, {Field::CenyOd, 0}},
          {{Field::Cena, 3}, {Field::Vat, 4}}},
-        {"VAT", {false, false, true, false}, {{Field::Vat, 4}}, {{Field::Cena, 3}, {Field::NowaCena, 1}, {Field::CenyOd, 0}}},
+        {"VAT",
+         {false, false, true, false},
+         {{Field::Vat, 4}},
+         {{Field::Cena, 3}, {Field::NowaCena, 1}, {Field::CenyOd, 0}}},
         {"nazwy", {false, false, false, true}, {{Field::Nazwa, 4}, {Field::NazwaParagon, 1}}, {{Field::Vat, 4}}},
     };
     for (const Case& c : cases) {
@@ -155,7 +163,8 @@ TEST(Carry, WhatIsCarried)
         CarryResult r = carry(src, c.w, *k);
         EXPECT_TRUE(r.skipped.empty()) << c.what << ": " << reasons(r);
         for (auto [f, n] : c.listed) EXPECT_TRUE(lists(r, f, false, n)) << c.what << ": " << field_text(f) << " " << n;
-        for (auto [f, n] : c.not_listed) EXPECT_FALSE(lists(r, f, false, n)) << c.what << ": " << field_text(f) << " " << n;
+        for (auto [f, n] : c.not_listed)
+            EXPECT_FALSE(lists(r, f, false, n)) << c.what << ": " << field_text(f) << " " << n;
     }
 }
 
@@ -233,9 +242,7 @@ TEST_F(CarryFiles, TwoTargetsWithAMissingAndARenamedItem)
         EXPECT_TRUE(core::write_file_atomic(t.menu, b.m));
         return std::make_pair(t, b);
     };
-    auto [t2, before2] = write("Kasa2", [](Catalogue& k) {
-        k.items[2] = CatalogueItem{};
-    });
+    auto [t2, before2] = write("Kasa2", [](Catalogue& k) { k.items[2] = CatalogueItem{}; });
     auto [t3, before3] = write("Kasa3", [](Catalogue& k) { k.items[3].name = "Kotlet de volaille"; });
 
     CarryWhat what;  // the first two boxes
@@ -344,8 +351,9 @@ TEST(Merge, ConflictsOnlyWhereBothChangedAFieldDifferently)
         size_t conflicts;
         double kotlet_after;
     };
-    for (const Case c : {Case{"same change", 26, false, 0, 26}, Case{"other price, mine stays", 27, false, 1, 27},
-                         Case{"other price, theirs taken", 27, true, 1, 26}, Case{"untouched here", 24, false, 0, 26}}) {
+    for (const Case c :
+         {Case{"same change", 26, false, 0, 26}, Case{"other price, mine stays", 27, false, 1, 27},
+          Case{"other price, theirs taken", 27, true, 1, 26}, Case{"untouched here", 24, false, 0, 26}}) {
         SCOPED_TRACE(c.what);
         auto ours = sent();
         ours->items[3].price = c.ours_kotlet;

@@ -76,39 +76,60 @@ TEST(HistoryDiff, EachFieldOnItsOwn)
         std::vector<Line> expected;
     } cases[] = {
         {"nothing", [](Catalogue&) {}, {}},
-        {"price", [](Catalogue& k) { k.items[1].price = 13.0; },
-         {{Field::Cena, false, 1, "12.50 zł", "13.00 zł"}}},
-        {"pending price set", [](Catalogue& k) { k.items[2].new_price = 2550; },
+        {"price", [](Catalogue& k) { k.items[1].price = 13.0; }, {{Field::Cena, false, 1, "12.50 zł", "13.00 zł"}}},
+        {"pending price set",
+         [](Catalogue& k) { k.items[2].new_price = 2550; },
          {{Field::NowaCena, false, 2, "brak", "25.50 zł"}}},
-        {"pending price dropped", [](Catalogue& k) { k.items[2].new_price = 0; },
-         {}},
-        {"new-prices date", [](Catalogue& k) { k.new_prices_date = core::make_day(2026, 4, 15); },
+        {"pending price dropped", [](Catalogue& k) { k.items[2].new_price = 0; }, {}},
+        {"new-prices date",
+         [](Catalogue& k) { k.new_prices_date = core::make_day(2026, 4, 15); },
          {{Field::CenyOd, false, 0, "2026-04-01", "2026-04-15"}}},
         {"VAT", [](Catalogue& k) { k.items[7].vat = "B"; }, {{Field::Vat, false, 7, "A", "B"}}},
-        {"name", [](Catalogue& k) { k.items[7].name = "Kompot wiśniowy"; },
+        {"name",
+         [](Catalogue& k) { k.items[7].name = "Kompot wiśniowy"; },
          {{Field::Nazwa, false, 7, "Kompot", "Kompot wiśniowy"}}},
-        {"receipt name", [](Catalogue& k) { k.items[2].receipt_name = ""; },
+        {"receipt name",
+         [](Catalogue& k) { k.items[2].receipt_name = ""; },
          {{Field::NazwaParagon, false, 2, "Kotlet P", "brak"}}},
-        {"tag name", [](Catalogue& k) { k.items[2].tag_name = "Schabowy"; },
+        {"tag name",
+         [](Catalogue& k) { k.items[2].tag_name = "Schabowy"; },
          {{Field::NazwaCenowka, false, 2, "Kotlet C", "Schabowy"}}},
-        {"menu key", [](Catalogue& k) { k.slots[3].items[0] = 0; k.slots[104].value = 1; k.slots[104].items[0] = 7; },
+        {"menu key",
+         [](Catalogue& k) {
+             k.slots[3].items[0] = 0;
+             k.slots[104].value = 1;
+             k.slots[104].items[0] = 7;
+         },
          {{Field::Menu, false, 7, "Tolvena 003", "Dunmar 104"}}},
-        {"group", [](Catalogue& k) { k.items[1].group = 0; k.items[2].group = 1; },
+        {"group",
+         [](Catalogue& k) {
+             k.items[1].group = 0;
+             k.items[2].group = 1;
+         },
          {{Field::Grupa, false, 1, "Zupy", "brak"}, {Field::Grupa, false, 2, "brak", "Zupy"}}},
-        {"set composition", [](Catalogue& k) { k.slots[12].items[2] = 7; },
+        {"set composition",
+         [](Catalogue& k) { k.slots[12].items[2] = 7; },
          {{Field::SkladZestawu, true, 12, "Żurek, Kotlet", "Żurek, Kotlet, Kompot"}}},
-        {"set price", [](Catalogue& k) { k.slots[12].new_price = 2990; },
+        {"set price",
+         [](Catalogue& k) { k.slots[12].new_price = 2990; },
          {{Field::Cena, true, 12, "32.00 zł", "29.90 zł"}}},
-        {"promotion", [](Catalogue& k) { k.items[7].promo_source = 1; k.items[7].promo_text = "2 za 1"; },
+        {"promotion",
+         [](Catalogue& k) {
+             k.items[7].promo_source = 1;
+             k.items[7].promo_text = "2 za 1";
+         },
          {{Field::Promocja, false, 7, "brak", "Tak: 2 za 1"}}},
-        {"promotion schedule", [](Catalogue& k) { k.promo_block = "<1,2>"; },
+        {"promotion schedule",
+         [](Catalogue& k) { k.promo_block = "<1,2>"; },
          {{Field::Promocja, false, 0, "brak", "<1,2>"}}},
-        {"item added", [](Catalogue& k) { k.items[9].name = "Pierogi"; k.items[9].price = 18; },
+        {"item added",
+         [](Catalogue& k) {
+             k.items[9].name = "Pierogi";
+             k.items[9].price = 18;
+         },
          {{Field::Dodana, false, 9, "", "18.00 zł"}}},
-        {"item removed", [](Catalogue& k) { k.items[7].name.clear(); },
-         {{Field::Usunieta, false, 7, "5.90 zł", ""}}},
-        {"set removed", [](Catalogue& k) { k.slots[12] = MenuSlot{}; },
-         {{Field::Usunieta, true, 12, "32.00 zł", ""}}},
+        {"item removed", [](Catalogue& k) { k.items[7].name.clear(); }, {{Field::Usunieta, false, 7, "5.90 zł", ""}}},
+        {"set removed", [](Catalogue& k) { k.slots[12] = MenuSlot{}; }, {{Field::Usunieta, true, 12, "32.00 zł", ""}}},
     };
     for (auto& c : cases) {
         auto before = base();
@@ -175,7 +196,8 @@ TEST(HistoryDiff, FilesReadBackToTheSameSnapshot)
     for (const Entry& e : direct.entries) {
         auto one = price_entry_of(*k, e.set, e.number);
         ASSERT_TRUE(one) << e.number;
-        EXPECT_EQ(std::make_tuple(one->name, one->price, one->new_price), std::make_tuple(e.name, e.price, e.new_price));
+        EXPECT_EQ(std::make_tuple(one->name, one->price, one->new_price),
+                  std::make_tuple(e.name, e.price, e.new_price));
     }
     EXPECT_FALSE(price_entry_of(*k, true, 3));
     EXPECT_FALSE(price_entry_of(*k, false, 3));

@@ -26,45 +26,81 @@ TEST(Review, ChecksAndGroups)
 {
     const Case cases[] = {
         {"nothing changed", [](Catalogue&) {}},
-        {"a 60 % rise of the current price", [](Catalogue& k) { k.items[1].price = 16.0; },
-         {}, {"Kawa: cena 10.00 zł → 16.00 zł (+60 %)"}, 1},
-        {"a 60 % rise through the pending price", [](Catalogue& k) { k.items[1].new_price = 1600; },
-         {}, {"Kawa: cena 10.00 zł → 16.00 zł (+60 %)"}, 1},
+        {"a 60 % rise of the current price",
+         [](Catalogue& k) { k.items[1].price = 16.0; },
+         {},
+         {"Kawa: cena 10.00 zł → 16.00 zł (+60 %)"},
+         1},
+        {"a 60 % rise through the pending price",
+         [](Catalogue& k) { k.items[1].new_price = 1600; },
+         {},
+         {"Kawa: cena 10.00 zł → 16.00 zł (+60 %)"},
+         1},
         {"half exactly is no warning", [](Catalogue& k) { k.items[1].price = 15.0; }, {}, {}, 1},
-        {"a 55 % fall", [](Catalogue& k) { k.items[2].new_price = 270; },
-         {}, {"Herbata: cena 6.00 zł → 2.70 zł (-55 %)"}, 1},
-        {"the current price falls under a pending price that stays", [](Catalogue& k) {
+        {"a 55 % fall",
+         [](Catalogue& k) { k.items[2].new_price = 270; },
+         {},
+         {"Herbata: cena 6.00 zł → 2.70 zł (-55 %)"},
+         1},
+        {"the current price falls under a pending price that stays",
+         [](Catalogue& k) {
              k.items[1].price = 4.0;
              k.items[1].new_price = 1000;
-         }, {}, {"Kawa: cena 10.00 zł → 4.00 zł (-60 %)"}, 1},
-        {"VAT changes", [](Catalogue& k) { k.items[3].vat = "B"; },
-         {}, {"Woda: stawka VAT A → B"}, 0, 0, 0, 1},
-        {"price 0 on a menu", [](Catalogue& k) { k.items[5].price = 0; },
-         {}, {"Ciastko: cena 0.00 zł w menu"}, 1},
-        {"price 0 of an item only a set holds", [](Catalogue& k) {
+         },
+         {},
+         {"Kawa: cena 10.00 zł → 4.00 zł (-60 %)"},
+         1},
+        {"VAT changes", [](Catalogue& k) { k.items[3].vat = "B"; }, {}, {"Woda: stawka VAT A → B"}, 0, 0, 0, 1},
+        {"price 0 on a menu", [](Catalogue& k) { k.items[5].price = 0; }, {}, {"Ciastko: cena 0.00 zł w menu"}, 1},
+        {"price 0 of an item only a set holds",
+         [](Catalogue& k) {
              k.slots[0].items[1] = 5;
              k.slots[0].items[2] = 0;
              k.items[2].price = 0;
-         }, {"Cena zestawu wyższa niż suma jego pozycji: Śniadanie (12.00 zł > 10.00 zł)"},
-         {"Herbata: cena 0.00 zł w menu"}, 1, 0, 0, 1},
+         },
+         {"Cena zestawu wyższa niż suma jego pozycji: Śniadanie (12.00 zł > 10.00 zł)"},
+         {"Herbata: cena 0.00 zł w menu"},
+         1,
+         0,
+         0,
+         1},
         {"price 0 off the menus is fine", [](Catalogue& k) { k.items[3].price = 0; }, {}, {}, 1},
-        {"a set at 0", [](Catalogue& k) {
+        {"a set at 0",
+         [](Catalogue& k) {
              k.slots[5].new_price = 0;
              k.slots[5].pricing_kind = 0;
-         }, {}, {"Śniadanie: zestaw z ceną 0.00 zł w menu"}, 1},
-        {"a new item, a removed one, a new name", [](Catalogue& k) {
+         },
+         {},
+         {"Śniadanie: zestaw z ceną 0.00 zł w menu"},
+         1},
+        {"a new item, a removed one, a new name",
+         [](Catalogue& k) {
              k.items[4].name = "Sok";
              k.items[4].price = 7.0;
              k.items[3].name.clear();
              k.items[2].receipt_name = "HERBATA";
-         }, {}, {}, 0, 1, 1, 1},
+         },
+         {},
+         {},
+         0,
+         1,
+         1,
+         1},
         {"the new-prices date moves", [](Catalogue& k) { k.new_prices_date = day(2027, 3, 2); }, {}, {}, 0, 0, 0, 1},
-        {"a new-prices date in the past", [](Catalogue& k) { k.new_prices_date = day(2027, 2, 1); },
-         {"Data nowych cen wcześniejsza niż dzisiaj: 2027-02-01"}, {}, 0, 0, 0, 1},
-        {"no new-prices date", [](Catalogue& k) { k.new_prices_date = 0; },
-         {"Brak daty nowych cen"}, {}, 0, 0, 0, 1},
-        {"a set above the sum of its items", [](Catalogue& k) { k.slots[5].new_price = 1700; },
-         {"Cena zestawu wyższa niż suma jego pozycji: Śniadanie (17.00 zł > 16.00 zł)"}, {}, 1},
+        {"a new-prices date in the past",
+         [](Catalogue& k) { k.new_prices_date = day(2027, 2, 1); },
+         {"Data nowych cen wcześniejsza niż dzisiaj: 2027-02-01"},
+         {},
+         0,
+         0,
+         0,
+         1},
+        {"no new-prices date", [](Catalogue& k) { k.new_prices_date = 0; }, {"Brak daty nowych cen"}, {}, 0, 0, 0, 1},
+        {"a set above the sum of its items",
+         [](Catalogue& k) { k.slots[5].new_price = 1700; },
+         {"Cena zestawu wyższa niż suma jego pozycji: Śniadanie (17.00 zł > 16.00 zł)"},
+         {},
+         1},
     };
     const core::Day today = day(2027, 2, 10);
     auto base = small();

@@ -154,14 +154,15 @@ TEST_F(Store_, OutsideToolsReadTheFiles)
     core::write_file_atomic(dir() + "/m.expected", m);
     s.close();
     std::string script = dir() + "/read.py";
-    std::ofstream(script) << "import sqlite3, zlib, hashlib, sys\n"
-                             "d = sys.argv[1]\n"
-                             "row = sqlite3.connect(d + '/historia.db').execute(\n"
-                             "  'select produkty, menu, skrot from wersje').fetchone()\n"
-                             "p, m = zlib.decompress(row[0]), zlib.decompress(row[1])\n"
-                             "ok = p == open(d + '/p.expected', 'rb').read() and m == open(d + '/m.expected', 'rb').read()\n"
-                             "ok = ok and hashlib.sha256(p + m).hexdigest() == row[2]\n"
-                             "sys.exit(0 if ok else 1)\n";
+    std::ofstream(script)
+        << "import sqlite3, zlib, hashlib, sys\n"
+           "d = sys.argv[1]\n"
+           "row = sqlite3.connect(d + '/historia.db').execute(\n"
+           "  'select produkty, menu, skrot from wersje').fetchone()\n"
+           "p, m = zlib.decompress(row[0]), zlib.decompress(row[1])\n"
+           "ok = p == open(d + '/p.expected', 'rb').read() and m == open(d + '/m.expected', 'rb').read()\n"
+           "ok = ok and hashlib.sha256(p + m).hexdigest() == row[2]\n"
+           "sys.exit(0 if ok else 1)\n";
     EXPECT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + dir() + "'").c_str()), 0);
 }
 
@@ -228,14 +229,14 @@ TEST_F(Store_, ThinningKeepsWhatMatters)
         {10, "08:00:00", Rodzaj::zapis, "Kasa1", false},
         {10, "09:00:00", Rodzaj::zapis, "Kasa1", false, true},  // sent: kept anyway
         {10, "09:00:00", Rodzaj::zapis, "Kasa1", false},
-        {10, "10:00:00", Rodzaj::zapis, "Kasa1", true},   // the day's last
+        {10, "10:00:00", Rodzaj::zapis, "Kasa1", true},  // the day's last
         {10, "11:00:00", Rodzaj::eksport, "Kasa1", true},
-        {10, "12:00:00", Rodzaj::zapis, "Kasa2", true},   // another register's day
+        {10, "12:00:00", Rodzaj::zapis, "Kasa2", true},  // another register's day
         {9, "08:00:00", Rodzaj::konwersja, "Kasa1", true},
         {9, "09:00:00", Rodzaj::przywrocenie, "Kasa1", true},
         {7, "23:59:59", Rodzaj::zapis, "Kasa1", false},
         {7, "23:59:59", Rodzaj::zapis, "Kasa1", true},
-        {6, "00:00:00", Rodzaj::zapis, "Kasa1", true},   // within the last 7 days
+        {6, "00:00:00", Rodzaj::zapis, "Kasa1", true},  // within the last 7 days
         {6, "00:00:01", Rodzaj::zapis, "Kasa1", true},
         {0, "08:00:00", Rodzaj::zapis, "Kasa1", true},
         {0, "08:00:01", Rodzaj::zapis, "Kasa1", true},
@@ -278,7 +279,8 @@ TEST_F(Store_, DamageInsideTheFileIsFoundByTheCheck)
     {
         Store s;
         ASSERT_TRUE(s.open(db()).ok);
-        for (int i = 0; i < 40; ++i) s.record_version(kF, kK, Rodzaj::zapis, bytes_of("v" + std::to_string(i), 3000), "m");
+        for (int i = 0; i < 40; ++i)
+            s.record_version(kF, kK, Rodzaj::zapis, bytes_of("v" + std::to_string(i), 3000), "m");
         ASSERT_TRUE(s.check());
         s.close();
     }
@@ -485,18 +487,20 @@ TEST_F(Store_, ServerFilesOfHandoversAndWhatTheFolderKnows)
     {
         sqlite3* c = nullptr;
         ASSERT_EQ(sqlite3_open(db().c_str(), &c), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(c,
-                               "CREATE TABLE wersje(id INTEGER PRIMARY KEY, firma TEXT NOT NULL, kasa TEXT NOT NULL,"
-                               " czas TEXT NOT NULL, rodzaj TEXT NOT NULL, skrot TEXT NOT NULL, produkty BLOB NOT NULL,"
-                               " menu BLOB NOT NULL);"
-                               "CREATE TABLE przekazania(id INTEGER PRIMARY KEY, firma TEXT, kasa TEXT, czas TEXT,"
-                               " operacja TEXT, wynik TEXT, szczegoly TEXT, wersja INTEGER REFERENCES wersje(id));"
-                               "CREATE TABLE ustawienia(firma TEXT NOT NULL, kasa TEXT NOT NULL, klucz TEXT NOT NULL,"
-                               " wartosc TEXT, PRIMARY KEY(firma, kasa, klucz));"
-                               "INSERT INTO przekazania(firma, kasa, operacja, wynik) VALUES('Smakosz', 'Kasa1', 'status', 'ok');"
-                               "PRAGMA user_version=2;",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(
+                c,
+                "CREATE TABLE wersje(id INTEGER PRIMARY KEY, firma TEXT NOT NULL, kasa TEXT NOT NULL,"
+                " czas TEXT NOT NULL, rodzaj TEXT NOT NULL, skrot TEXT NOT NULL, produkty BLOB NOT NULL,"
+                " menu BLOB NOT NULL);"
+                "CREATE TABLE przekazania(id INTEGER PRIMARY KEY, firma TEXT, kasa TEXT, czas TEXT,"
+                " operacja TEXT, wynik TEXT, szczegoly TEXT, wersja INTEGER REFERENCES wersje(id));"
+                "CREATE TABLE ustawienia(firma TEXT NOT NULL, kasa TEXT NOT NULL, klucz TEXT NOT NULL,"
+                " wartosc TEXT, PRIMARY KEY(firma, kasa, klucz));"
+                "INSERT INTO przekazania(firma, kasa, operacja, wynik) VALUES('Smakosz', 'Kasa1', 'status', 'ok');"
+                "PRAGMA user_version=2;",
+                nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(c);
     }
     Store s;

@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kCategories[] = {"Zestawy", "Mięso", "Garmażer.", "Dodatki", "Surówki",
-                                   "Zupy",    "Napoje", "Pozostałe"};
+const char* const kCategories[] = {"Zestawy", "Mięso", "Garmażer.", "Dodatki",
+                                   "Surówki", "Zupy",  "Napoje",    "Pozostałe"};
 
 class PromotionPanel : public ::testing::Test {
 protected:
@@ -80,10 +80,7 @@ protected:
     static ui::Label& el(const std::string& tag) { return ui::label("promx", at(tag)); }
     static void left(const std::string& tag) { ui::click("promx", at(tag), 1); }
     static void right(const std::string& tag) { ui::click("promx", at(tag), 2); }
-    static void answers(std::initializer_list<int> a)
-    {
-        ui::script().popup_answers.assign(a.begin(), a.end());
-    }
+    static void answers(std::initializer_list<int> a) { ui::script().popup_answers.assign(a.begin(), a.end()); }
     static std::vector<std::string> list_entries()
     {
         std::vector<std::string> out;
@@ -160,14 +157,46 @@ TEST_F(PromotionPanel, CorrectionsForNarrowAndWideHours)
         QRect close_button, title_rect, button, on, list, discount;
     };
     for (const Case& c : {
-             Case{11, 12, 333, "Godz. promocji:", {598, 185, 30, 30}, {433, 190, 165, 25},
-                  {338, 185, 90, 30}, {373, 220, 220, 25}, {498, 265, 120, 171}, {483, 515, 45, 30}},
-             Case{10, 13, 298, "Godz. promocji:", {633, 185, 30, 30}, {438, 190, 165, 25},
-                  {303, 185, 90, 30}, {398, 220, 220, 25}, {533, 265, 120, 171}, {448, 515, 45, 30}},
-             Case{9, 13, 280, "Godziny promocji:", {650, 185, 30, 30}, {420, 190, 190, 25},
-                  {300, 185, 90, 30}, {420, 190, 220, 25}, {550, 265, 120, 171}, {430, 515, 45, 30}},
-             Case{1, 23, -35, "Godziny promocji:", {925, 185, 30, 30}, {405, 190, 190, 25},
-                  {15, 185, 90, 30}, {405, 190, 220, 25}, {865, 265, 90, 171}, {278, 475, 50, 30}},
+             Case{11,
+                  12,
+                  333,
+                  "Godz. promocji:",
+                  {598, 185, 30, 30},
+                  {433, 190, 165, 25},
+                  {338, 185, 90, 30},
+                  {373, 220, 220, 25},
+                  {498, 265, 120, 171},
+                  {483, 515, 45, 30}},
+             Case{10,
+                  13,
+                  298,
+                  "Godz. promocji:",
+                  {633, 185, 30, 30},
+                  {438, 190, 165, 25},
+                  {303, 185, 90, 30},
+                  {398, 220, 220, 25},
+                  {533, 265, 120, 171},
+                  {448, 515, 45, 30}},
+             Case{9,
+                  13,
+                  280,
+                  "Godziny promocji:",
+                  {650, 185, 30, 30},
+                  {420, 190, 190, 25},
+                  {300, 185, 90, 30},
+                  {420, 190, 220, 25},
+                  {550, 265, 120, 171},
+                  {430, 515, 45, 30}},
+             Case{1,
+                  23,
+                  -35,
+                  "Godziny promocji:",
+                  {925, 185, 30, 30},
+                  {405, 190, 190, 25},
+                  {15, 185, 90, 30},
+                  {405, 190, 220, 25},
+                  {865, 265, 90, 171},
+                  {278, 475, 50, 30}},
          }) {
         kat.promo_block = "<0/0/" + std::to_string(c.open) + "/" + std::to_string(c.close) + "_\r\n\r\n>";
         promocje_buduj();
@@ -192,8 +221,8 @@ TEST_F(PromotionPanel, CellCyclesAndRightClickNeverChangesIt)
 {
     promocje_buduj();
     const char* captions[] = {"10%", "20%", "50%", ""};
-    const char* blocks[] = {"<0/0/11/18_\r\n2/14/1\r\n>", "<0/0/11/18_\r\n2/14/2\r\n>",
-                            "<0/0/11/18_\r\n2/14/3\r\n>", "<0/0/11/18_\r\n\r\n>"};
+    const char* blocks[] = {"<0/0/11/18_\r\n2/14/1\r\n>", "<0/0/11/18_\r\n2/14/2\r\n>", "<0/0/11/18_\r\n2/14/3\r\n>",
+                            "<0/0/11/18_\r\n\r\n>"};
     for (int n = 0; n < 4; ++n) {
         left("promo214");
         EXPECT_EQ(el("promo214").caption, captions[n]);
@@ -260,11 +289,11 @@ TEST_F(PromotionPanel, ProductDiscountAndDuration)
     answers({1, 2});  // Mięso, the second listed product
     left("promo90");
     std::vector<std::string> cats = ui::script().popups_shown[0];
-    EXPECT_EQ(cats, (std::vector<std::string>{"[ brak ]", "Mięso", "Garmażer.", "Dodatki", "Surówki",
-                                              "Zupy", "Napoje", "Pozostałe"}));
+    EXPECT_EQ(cats, (std::vector<std::string>{"[ brak ]", "Mięso", "Garmażer.", "Dodatki", "Surówki", "Zupy", "Napoje",
+                                              "Pozostałe"}));
     // Placed items of the category up to the highest number; item 30 is in no menu.
-    EXPECT_EQ(last_popup(), (std::vector<std::string>{"[ brak ]", "Schabowy  12.34", "Kotlet  12.34",
-                                                      "Pierogi  12.35"}));
+    EXPECT_EQ(last_popup(),
+              (std::vector<std::string>{"[ brak ]", "Schabowy  12.34", "Kotlet  12.34", "Pierogi  12.35"}));
     EXPECT_EQ(el("promo90").value, 12);
     EXPECT_EQ(el("promo90").caption, "Kotlet  12.30");
     EXPECT_EQ(el("promo91").caption, "0%");
@@ -322,8 +351,8 @@ TEST(PromotionPrice, RoundedToTenGrosze)
     struct Case {
         int item, level, grosze;
     };
-    for (const Case& c : {Case{1, 1, 1110}, Case{1, 0, 1230}, Case{2, 0, 1230}, Case{2, 3, 620},
-                          Case{3, 3, 620}, Case{3, 2, 990}, Case{4, 0, 10}, Case{4, 3, 0}})
+    for (const Case& c : {Case{1, 1, 1110}, Case{1, 0, 1230}, Case{2, 0, 1230}, Case{2, 3, 620}, Case{3, 3, 620},
+                          Case{3, 2, 990}, Case{4, 0, 10}, Case{4, 3, 0}})
         EXPECT_EQ(cena_promocyjna(c.item, c.level), c.grosze) << c.item << " " << c.level;
 }
 

@@ -32,10 +32,7 @@ protected:
             if (ui::Label* l = ui::try_label("promx", k); l && l->tag == tag) return k;
         return -1;
     }
-    static std::string first_cell()
-    {
-        return "promo0" + std::to_string(promo.settings.opening_hour);
-    }
+    static std::string first_cell() { return "promo0" + std::to_string(promo.settings.opening_hour); }
 };
 
 TEST_F(PromotionRestart, ScheduleAndStateComeBackAndStayWithTheirRegister)

@@ -21,8 +21,8 @@ struct TempDir {
     fs::path path;
     TempDir()
     {
-        path = fs::temp_directory_path() / ("taryfik_promo_" + std::to_string(::getpid()) + "_" +
-                                            std::to_string(counter()++));
+        path = fs::temp_directory_path() /
+               ("taryfik_promo_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
         fs::create_directories(path);
     }
     ~TempDir() { fs::remove_all(path); }
@@ -69,17 +69,17 @@ TEST(PromotionBlock, ItemsFromTags)
         bool ok;
         int row, col;
     };
-    for (const Case& c : {Case{"promo314", 2, true, 3, 14}, Case{"promo09", 1, true, 0, 9},
-                          Case{"promo90", 57, true, 9, 0}, Case{"promo92", 1, true, 9, 2},
-                          Case{"aktywacja", 1, false, 0, 0}, Case{"transparent", 0, false, 0, 0},
-                          Case{"prom", 0, false, 0, 0}}) {
+    for (const Case& c :
+         {Case{"promo314", 2, true, 3, 14}, Case{"promo09", 1, true, 0, 9}, Case{"promo90", 57, true, 9, 0},
+          Case{"promo92", 1, true, 9, 2}, Case{"aktywacja", 1, false, 0, 0}, Case{"transparent", 0, false, 0, 0},
+          Case{"prom", 0, false, 0, 0}}) {
         BlockItem item;
         ASSERT_EQ(block_item_from_tag(c.tag, c.value, item), c.ok) << c.tag;
         if (!c.ok) continue;
         EXPECT_EQ(item.row, c.row) << c.tag;
         EXPECT_EQ(item.col, c.col) << c.tag;
-        EXPECT_EQ(block_item_text(item), std::to_string(c.row) + "/" + std::to_string(c.col) + "/" +
-                                             std::to_string(c.value));
+        EXPECT_EQ(block_item_text(item),
+                  std::to_string(c.row) + "/" + std::to_string(c.col) + "/" + std::to_string(c.value));
     }
 }
 
@@ -100,8 +100,7 @@ TEST(PromotionBlock, ReadsTheExampleBack)
     EXPECT_EQ(t.at(9, 2), 1);
     EXPECT_EQ(t.at(4, 4), 0);
     // What the panel would write again is the same text.
-    EXPECT_EQ(promotion_block_text(s, schedule_items(s, t)),
-              "<1/1/11/20_\r\n0/12/2_0/13/2_9/0/57_9/1/1_9/2/1\r\n>");
+    EXPECT_EQ(promotion_block_text(s, schedule_items(s, t)), "<1/1/11/20_\r\n0/12/2_0/13/2_9/0/57_9/1/1_9/2/1\r\n>");
 }
 
 TEST(PromotionBlock, HeaderRules)
@@ -113,20 +112,20 @@ TEST(PromotionBlock, HeaderRules)
     };
     const PromotionSettings start{0, 0, 11, 18};
     for (const Case& c : {
-             Case{"<1/2/9/9_\r\n\r\n>", start, {1, 2, 11, 20}},       // closing not above opening
-             Case{"<0/0/8/30_\r\n\r\n>", start, {0, 0, 8, 24}},       // closing capped
-             Case{"<1/1_\r\n\r\n>", {0, 0, 7, 22}, {1, 1, 7, 22}},    // short header keeps the rest
-             Case{"<>", {1, 2, 9, 15}, {1, 2, 9, 15}},               // too short: nothing read
+             Case{"<1/2/9/9_\r\n\r\n>", start, {1, 2, 11, 20}},     // closing not above opening
+             Case{"<0/0/8/30_\r\n\r\n>", start, {0, 0, 8, 24}},     // closing capped
+             Case{"<1/1_\r\n\r\n>", {0, 0, 7, 22}, {1, 1, 7, 22}},  // short header keeps the rest
+             Case{"<>", {1, 2, 9, 15}, {1, 2, 9, 15}},              // too short: nothing read
              Case{"<_\r\n0/12/2>", {1, 2, 9, 15}, {1, 2, 9, 15}},   // empty header: nothing read
              Case{"<\r\n\r\n>", {1, 2, 9, 15}, {1, 2, 9, 15}},
-             Case{"", {1, 2, 12, 9}, {1, 2, 11, 20}},                 // still normalised
-             Case{"<0/5/8/12_\r\n\r\n>", start, {0, 0, 8, 12}},       // days code outside 0..2
+             Case{"", {1, 2, 12, 9}, {1, 2, 11, 20}},            // still normalised
+             Case{"<0/5/8/12_\r\n\r\n>", start, {0, 0, 8, 12}},  // days code outside 0..2
              Case{"<0/-1/8/12_\r\n\r\n>", start, {0, 0, 8, 12}},
-             Case{"<7/0/8/12_\r\n\r\n>", start, {1, 0, 8, 12}},       // active outside 0..1
-             Case{"<0/0/-3/5_\r\n\r\n>", start, {0, 0, 11, 20}},      // opening below 0
-             Case{"<0/0/30/40_\r\n\r\n>", start, {0, 0, 11, 20}},     // opening past 23
+             Case{"<7/0/8/12_\r\n\r\n>", start, {1, 0, 8, 12}},    // active outside 0..1
+             Case{"<0/0/-3/5_\r\n\r\n>", start, {0, 0, 11, 20}},   // opening below 0
+             Case{"<0/0/30/40_\r\n\r\n>", start, {0, 0, 11, 20}},  // opening past 23
              Case{"<0/0/23/30_\r\n\r\n>", start, {0, 0, 23, 24}},
-             Case{"<x/y/z/w_\r\n\r\n>", start, {0, 0, 11, 20}},       // no numbers read 0
+             Case{"<x/y/z/w_\r\n\r\n>", start, {0, 0, 11, 20}},  // no numbers read 0
          }) {
         PromotionSettings s = c.before;
         PromotionSchedule t;
@@ -142,15 +141,14 @@ TEST(PromotionBlock, MalformedItemsAreIgnoredOrBroughtInRange)
 {
     PromotionSettings s;
     PromotionSchedule t;
-    read_promotion_block(
-        "<0/2/0/24_\r\n3/14_"     // two numbers
-        "__"                      // empty pieces
-        "1/5/2/7_"                // extra part ignored
-        "2/6/9_3/7/-2_"           // level above 3, below 0
-        "12/3/1_-1/3/1_4/24/1_4/-1/1_"  // no such row or column
-        "7/3/2_8/3/2_9/5/2_"      // rows that carry nothing
-        "9/0/1000_9/1/8_9/2/5\r\n>",
-        s, t);
+    read_promotion_block("<0/2/0/24_\r\n3/14_"           // two numbers
+                         "__"                            // empty pieces
+                         "1/5/2/7_"                      // extra part ignored
+                         "2/6/9_3/7/-2_"                 // level above 3, below 0
+                         "12/3/1_-1/3/1_4/24/1_4/-1/1_"  // no such row or column
+                         "7/3/2_8/3/2_9/5/2_"            // rows that carry nothing
+                         "9/0/1000_9/1/8_9/2/5\r\n>",
+                         s, t);
     EXPECT_EQ(t.at(3, 14), 0);
     EXPECT_EQ(t.at(1, 5), 2);
     EXPECT_EQ(t.at(2, 6), 3);

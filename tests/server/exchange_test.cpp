@@ -59,7 +59,8 @@ using testftp::free_port;
 using testfiles::read;
 using testfiles::write;
 
-const std::string kProdukty = "~Zupa \xBF" "urek#~12.50#\r\n\x8C\x9C\xA5\xB9\r\n";
+const std::string kProdukty = "~Zupa \xBF"
+                              "urek#~12.50#\r\n\x8C\x9C\xA5\xB9\r\n";
 const std::string kMenu = "~Menu g\xB3\xF3wne#\r\n\0\xFF"s;
 const std::string kCs = "~" + std::to_string(kZnacznikFirmy) + "#\r\n";
 const std::string kDs = "~" + std::to_string(kZnacznikKasy) + "#\r\n";
@@ -114,8 +115,8 @@ protected:
 
     void settings(int p, const std::string& user, const std::string& password)
     {
-        write(prog / "serwer.log", "serwer testowy\r\nserwer\r\n0\r\n127.0.0.1:" + std::to_string(p) +
-                                       "\r\n" + user + "\r\n" + password + "\r\n1\r\n");
+        write(prog / "serwer.log", "serwer testowy\r\nserwer\r\n0\r\n127.0.0.1:" + std::to_string(p) + "\r\n" + user +
+                                       "\r\n" + password + "\r\n1\r\n");
     }
 
     // The demo tree: company folder with its marker, register folder with its marker and catalogue.
@@ -140,7 +141,7 @@ TEST_F(Exchange, ProbeLevels)
     struct Case {
         const char* what;
         bool company;
-        std::string cs;     // empty: no marker file
+        std::string cs;  // empty: no marker file
         bool reg;
         std::string ds;
         bool register_in_start_folder;
@@ -238,7 +239,7 @@ TEST_F(Exchange, SynchronisationLevels)
         std::string ds;
         bool produkty_on_server;
         bool produkty_new, menu_new;
-        bool menu_new_blocked;   // a folder of that name on the server makes the upload fail
+        bool menu_new_blocked;  // a folder of that name on the server makes the upload fail
         int level;
     };
     const Case cases[] = {
@@ -255,8 +256,10 @@ TEST_F(Exchange, SynchronisationLevels)
         for (auto& e : fs::directory_iterator(prog))
             if (e.path().filename() != "serwer.log") fs::remove_all(e.path());
         demo_tree();
-        if (c.ds.empty()) fs::remove(root / "Smakosz" / "Kasa1" / "ds.x");
-        else write(root / "Smakosz" / "Kasa1" / "ds.x", c.ds);
+        if (c.ds.empty())
+            fs::remove(root / "Smakosz" / "Kasa1" / "ds.x");
+        else
+            write(root / "Smakosz" / "Kasa1" / "ds.x", c.ds);
         if (!c.produkty_on_server) fs::remove(root / "Smakosz" / "Kasa1" / "produkty.baz");
         if (c.menu_new_blocked) fs::create_directories(root / "Smakosz" / "Kasa1" / "menu.new" / "x");
         if (c.produkty_new) write(prog / "produkty.new", kProdukty + "new");
@@ -367,8 +370,8 @@ TEST_F(Exchange, UploadReplacesTheServersFileOnlyWhenWhole)
          "Przerwane połączenie z serwerem: produkty.baz"},
         {"server that renames over no file", "no-overwrite", true, false, ""},
         {"server without SIZE", "no-size", true, false, ""},
-        {"server that answers a rename it did not do: the file read back tells", "rename-ignored 0 produkty.baz",
-         false, false, "Plik na serwerze różni się od wysłanego: produkty.baz"},
+        {"server that answers a rename it did not do: the file read back tells", "rename-ignored 0 produkty.baz", false,
+         false, "Plik na serwerze różni się od wysłanego: produkty.baz"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -442,8 +445,12 @@ TEST_F(Exchange, MissingOrBrokenSettingsFailWithoutNetwork)
 {
     std::string p = std::to_string(port);
     // Each host line points at the running server, so a line taken wrongly would log in.
-    const std::string hosts[] = {"", "127.0.0.1:" + p + ":1", "127.0.0.1:" + p + "/x", "u:p@127.0.0.1:" + p,
-                                 "127.0.0.1:" + p + " ", "[127.0.0.1:" + p};
+    const std::string hosts[] = {"",
+                                 "127.0.0.1:" + p + ":1",
+                                 "127.0.0.1:" + p + "/x",
+                                 "u:p@127.0.0.1:" + p,
+                                 "127.0.0.1:" + p + " ",
+                                 "[127.0.0.1:" + p};
     for (const auto& host : hosts) {
         if (host.empty()) {
             fs::remove(prog / "serwer.log");

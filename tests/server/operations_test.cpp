@@ -399,8 +399,8 @@ TEST_F(Operations, ExportSendsTheFourFilesAndTheStatus)
     EXPECT_EQ(ui::script().waits.back(), ui::kUntilInput);  // the result stays until a key or a click
     EXPECT_FALSE(ftp::has_session());
 
-    const std::string status = "~0#\r\n~" + kProduktyFix + "#\r\n~" + kMenuFix + "#\r\n~" + kProdukty + "#\r\n~" +
-                               kMenu + "#\r\n~end#\r\n";
+    const std::string status =
+        "~0#\r\n~" + kProduktyFix + "#\r\n~" + kMenuFix + "#\r\n~" + kProdukty + "#\r\n~" + kMenu + "#\r\n~end#\r\n";
     EXPECT_EQ(read(prog / "aktualizacja.baz"), status);
     EXPECT_EQ(read(kasa_dir / "aktualizacja.baz"), status);
     for (const auto& f : {kProduktyFix, kMenuFix, kProdukty, kMenu}) EXPECT_EQ(read(kasa_dir / f), read(prog / f)) << f;
@@ -490,8 +490,7 @@ TEST_F(Operations, ReviewComparesWithTheServersCopyAndCancelSendsNothing)
     ui::script().window_answers.push_back(1);  // "Anuluj"
     ui::script().popup_answers.push_back(2);
     edata_Click(header::kServer);
-    EXPECT_EQ(ui::surface("eprzeglad").windowTitle().toStdString(),
-              "Przegląd zmian przed wysłaniem - Smakosz Kasa1");
+    EXPECT_EQ(ui::surface("eprzeglad").windowTitle().toStdString(), "Przegląd zmian przed wysłaniem - Smakosz Kasa1");
     EXPECT_EQ(ui::label("eprzeglad_opis").caption, "Porównanie z kopią cennika na serwerze");
     EXPECT_EQ(ui::label("eprzegladkey", 0).caption, "Wyślij do kasy");
     EXPECT_EQ(ui::label("eprzegladkey", 1).caption, "Anuluj");
@@ -515,7 +514,8 @@ TEST_F(Operations, ReviewComparesWithTheServersCopyAndCancelSendsNothing)
     EXPECT_EQ(tree(root), server_before);
 
     pick(2);
-    EXPECT_EQ(strips(), (Strings{kReading, "end", kReading, "end", kReading, "end", "Export cen do kasy...", "Rozi zostały wysłane.", "end"}));
+    EXPECT_EQ(strips(), (Strings{kReading, "end", kReading, "end", kReading, "end", "Export cen do kasy...",
+                                 "Rozi zostały wysłane.", "end"}));
     EXPECT_EQ(read(kasa_dir / kProdukty), read(prog / kProdukty));
 }
 
@@ -663,8 +663,7 @@ TEST_F(Operations, FailuresSayNotLoggedInAndSendNothing)
         {"company folder missing", [](Operations& t) { fs::rename(t.root / "Smakosz", t.root / "Inna"); }},
         {"register folder missing", [](Operations& t) { fs::rename(t.kasa_dir, t.root / "Smakosz" / "Stara"); }},
         {"register marker invalid", [](Operations& t) { write(t.kasa_dir / "ds.x", "~74#\r\n"); }},
-        {"names changed in the settings window",
-         [](Operations&) { ks.kasy[1].kasa = "Kasa2"; }, true},
+        {"names changed in the settings window", [](Operations&) { ks.kasy[1].kasa = "Kasa2"; }, true},
     };
     for (const auto& c : cases) {
         for (int entry : {0, 1, 2, 4}) {
@@ -800,7 +799,9 @@ TEST_F(Operations, FetchRefusesCutOrDamagedFiles)
          [](Operations&) { server->set_faults("download-cut 2048 produkty Smakosz\nno-size"); },
          "Niepełny plik: " + kProdukty},
         {"larger than a catalogue can be",
-         [](Operations& t) { write(t.kasa_dir / kMenu, read(t.kasa_dir / kMenu) + std::string(ftp::kMaxDownload, ' ')); },
+         [](Operations& t) {
+             write(t.kasa_dir / kMenu, read(t.kasa_dir / kMenu) + std::string(ftp::kMaxDownload, ' '));
+         },
          "Plik na serwerze jest za duży: " + kMenu},
     };
     for (const auto& c : cases) {
@@ -864,7 +865,8 @@ TEST_F(Operations, FetchReplacesBothFilesOrNeither)
     EXPECT_EQ(read(prog / kProdukty), produkty);
     EXPECT_EQ(read(prog / kMenu), menu);
     EXPECT_EQ(shell.kasa_do_otwarcia, 1);
-    for (auto& e : fs::directory_iterator(prog)) EXPECT_EQ(e.path().filename().string().rfind("pobrane", 0), std::string::npos);
+    for (auto& e : fs::directory_iterator(prog))
+        EXPECT_EQ(e.path().filename().string().rfind("pobrane", 0), std::string::npos);
 
     write(kasa_dir / kMenu, server_menu);
     shown_messages().clear();

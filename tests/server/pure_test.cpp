@@ -15,19 +15,19 @@ TEST(SerwerLog, Rules)
     };
     const Case cases[] = {
         {"x\r\nserwer\r\n0\r\nhost:2121\r\ndemo\r\ndemo\r\n1\r\n", "host:2121", "demo", "demo"},
-        {"x\nserwer\n0\nh\nu\np\n1", "h", "u", "p"},                          // LF only
-        {"x\n~serwer#\n~0#\nh\nu\np\n#1~\nmore\nlines", "h", "u", "p"},        // marks removed
-        {"x\n serwer\n0\nh\nu\np\n1\n", "", "", ""},                           // blank before the word
+        {"x\nserwer\n0\nh\nu\np\n1", "h", "u", "p"},                     // LF only
+        {"x\n~serwer#\n~0#\nh\nu\np\n#1~\nmore\nlines", "h", "u", "p"},  // marks removed
+        {"x\n serwer\n0\nh\nu\np\n1\n", "", "", ""},                     // blank before the word
         {"x\nSerwer\n0\nh\nu\np\n1\n", "", "", ""},
-        {"x\nserwer\n1\nh\nu\np\n1\n", "", "", ""},                            // line 2 must be 0
-        {"x\nserwer\nabc\nh\nu\np\n1\n", "h", "u", "p"},                       // no number reads 0
+        {"x\nserwer\n1\nh\nu\np\n1\n", "", "", ""},       // line 2 must be 0
+        {"x\nserwer\nabc\nh\nu\np\n1\n", "h", "u", "p"},  // no number reads 0
         {"x\nserwer\n0\nh\nu\np\n2\n", "", "", ""},
-        {"x\nserwer\n0\nh\nu\np", "", "", ""},                                 // six lines, password p
-        {"x\nserwer\n0\nh\nu\n1", "h", "u", "1"},                              // six lines, password 1
-        {"x\nserwer\n0\nh\nu\n1\n", "", "", ""},                               // line 6 is empty
-        {"x\nserwer\n0\nh\nu\np~a#ss\n1\n", "h", "u", "pass"},                 // password loses # and ~
-        {"x\nserwer\n0\n h \nu s\np\n1\n", " h ", "u s", "p"},                 // blanks kept
-        {"x\nserwer\n0\nh\nu\n\xB9\xE6\n1\n", "h", "u", "ąć"},                 // cp1250 read as such
+        {"x\nserwer\n0\nh\nu\np", "", "", ""},                  // six lines, password p
+        {"x\nserwer\n0\nh\nu\n1", "h", "u", "1"},               // six lines, password 1
+        {"x\nserwer\n0\nh\nu\n1\n", "", "", ""},                // line 6 is empty
+        {"x\nserwer\n0\nh\nu\np~a#ss\n1\n", "h", "u", "pass"},  // password loses # and ~
+        {"x\nserwer\n0\n h \nu s\np\n1\n", " h ", "u s", "p"},  // blanks kept
+        {"x\nserwer\n0\nh\nu\n\xB9\xE6\n1\n", "h", "u", "ąć"},  // cp1250 read as such
         {"", "", "", ""},
         {"x", "", "", ""},
         {"x\nserwer", "", "", ""},
@@ -50,7 +50,7 @@ TEST(SerwerLog, Encryption)
         {"x\nserwer\n0\nh\nu\np\n1\n", ""},
         {"x\nserwer\n0\nh\nu\np\n1\nssl\n", ""},
         {"x\nserwer\n0\nh\nu\np\n1\n\ntls\n", ""},  // line 8 is not line 7
-        {"x\nserwer\n0\nh\nu\np\n2\ntls\n", ""},      // not a valid file
+        {"x\nserwer\n0\nh\nu\np\n2\ntls\n", ""},    // not a valid file
     };
     for (const auto& [bytes, mode] : cases) EXPECT_EQ(parse_serwer_log(bytes).szyfrowanie, mode) << bytes;
 }
@@ -84,32 +84,30 @@ TEST(Listing, Words)
 
 TEST(Listing, Lookup)
 {
-    const std::string listing =
-        "total 12\r\n"
-        "-rw-r--r--   1 owner    group           9 Dec 16 08:54 cs.s\r\n"
-        "drwxr-xr-x   2 owner    group        4096 Dec 16 08:54 Bar Żak\r\n"
-        "-rw-r--r--   1 owner    group           9 Dec 16 08:54 Kasa1\r\n"
-        "drwxr-xr-x   3 owner    group        4096 Dec 16 08:54 Kasa1\r\n"
-        "drwxr-xr-x   1 owner    group        4096 Dec 16 08:54 single\r\n"
-        "lrwxrwxrwx   1 owner    group           4 Dec 16 08:54 link -> cs.s\r\n"
-        "x 1 o g 9 Dec 16 2025 plain1\n"
-        "x 2 o g 9 Dec 16 2025 plain2\n"
-        "\r\n";
+    const std::string listing = "total 12\r\n"
+                                "-rw-r--r--   1 owner    group           9 Dec 16 08:54 cs.s\r\n"
+                                "drwxr-xr-x   2 owner    group        4096 Dec 16 08:54 Bar Żak\r\n"
+                                "-rw-r--r--   1 owner    group           9 Dec 16 08:54 Kasa1\r\n"
+                                "drwxr-xr-x   3 owner    group        4096 Dec 16 08:54 Kasa1\r\n"
+                                "drwxr-xr-x   1 owner    group        4096 Dec 16 08:54 single\r\n"
+                                "lrwxrwxrwx   1 owner    group           4 Dec 16 08:54 link -> cs.s\r\n"
+                                "x 1 o g 9 Dec 16 2025 plain1\n"
+                                "x 2 o g 9 Dec 16 2025 plain2\n"
+                                "\r\n";
     struct Case {
         const char* name;
         int kind;
         int found;
     };
     const Case cases[] = {
-        {"cs.s", 1, 1},   {"cs.s", 2, 0},     {"cs.s", 0, 1},   {"cs.s", -5, 1}, {"cs.s", 3, 0},
-        {"CS.S", 1, 1},   {"Bar Żak", 2, 2},  {"BAR ŻAK", 2, 2}, {"Bar", 2, 0},  {"Bar  Żak", 2, 0},
-        {"Kasa1", 2, 2},  {"Kasa1", 1, 1},    // the wrong kind does not stop the search
-        {"single", 2, 2},  // a permission string decides over the link count
-        {"link", 1, 0},   {"link -> cs.s", 1, 0},
-        {"plain1", 1, 1}, {"plain1", 2, 0},   {"plain2", 2, 2},  {"", 1, 0},    {"total", 1, 0},
+        {"cs.s", 1, 1},   {"cs.s", 2, 0},         {"cs.s", 0, 1},    {"cs.s", -5, 1},  {"cs.s", 3, 0},
+        {"CS.S", 1, 1},   {"Bar Żak", 2, 2},      {"BAR ŻAK", 2, 2}, {"Bar", 2, 0},    {"Bar  Żak", 2, 0},
+        {"Kasa1", 2, 2},  {"Kasa1", 1, 1},  // the wrong kind does not stop the search
+        {"single", 2, 2},                   // a permission string decides over the link count
+        {"link", 1, 0},   {"link -> cs.s", 1, 0}, {"plain1", 1, 1},  {"plain1", 2, 0}, {"plain2", 2, 2},
+        {"", 1, 0},       {"total", 1, 0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(find_in_listing(listing, c.name, c.kind), c.found) << c.name << " " << c.kind;
+    for (const auto& c : cases) EXPECT_EQ(find_in_listing(listing, c.name, c.kind), c.found) << c.name << " " << c.kind;
     EXPECT_EQ(find_in_listing("", "cs.s", 1), 0);
     // Several blanks between fields count as one.
     EXPECT_EQ(find_in_listing("-rw-r--r--      1    o   g  9   Dec  1  2025   a b", "a b", 1), 1);
@@ -122,18 +120,9 @@ TEST(Marker, Value)
         double value;
     };
     const Case cases[] = {
-        {"~41527#", 41527},
-        {"~0#~0#~73#", 73},
-        {"~#~73#", 73},
-        {"~ 73 #\r\n", 73},
-        {"junk~12#~13#", 12},
-        {"~#", 0},
-        {"~", 0},
-        {"#~#~", 0},
-        {"~~~~", 0},
-        {"73", 0},
-        {"", 0},
-        {"~abc#~0.5#", 0.5},
+        {"~41527#", 41527},   {"~0#~0#~73#", 73}, {"~#~73#", 73}, {"~ 73 #\r\n", 73},
+        {"junk~12#~13#", 12}, {"~#", 0},          {"~", 0},       {"#~#~", 0},
+        {"~~~~", 0},          {"73", 0},          {"", 0},        {"~abc#~0.5#", 0.5},
     };
     for (const auto& c : cases) EXPECT_EQ(marker_value(c.bytes), c.value) << c.bytes;
     // A field longer than 100 bytes is cut at 100.

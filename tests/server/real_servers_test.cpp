@@ -134,8 +134,8 @@ public:
 
     void settings(const std::string& host, const std::string& user, const std::string& password)
     {
-        write(prog / "serwer.log", "serwer testowy\r\nserwer\r\n0\r\n" + host + "\r\n" + user + "\r\n" + password +
-                                       "\r\n1\r\n");
+        write(prog / "serwer.log",
+              "serwer testowy\r\nserwer\r\n0\r\n" + host + "\r\n" + user + "\r\n" + password + "\r\n1\r\n");
     }
 
     Strings of_kind(const char* kind)
@@ -237,7 +237,8 @@ TEST_F(RealServers, ServerThatRefusesRenamesKeepsItsFiles)
             pick(entry);
             EXPECT_EQ(windows(), Strings{kNoRename});
             EXPECT_EQ(strips()[strips().size() - 2], "Zapis nieudany");
-            EXPECT_TRUE(tree(server->root()) == before) << testing::PrintToString(testfiles::temporaries(server->root()));
+            EXPECT_TRUE(tree(server->root()) == before)
+                << testing::PrintToString(testfiles::temporaries(server->root()));
         }
     }
 }

@@ -33,12 +33,13 @@ protected:
     {
         auto& st = historia.store;
         const long long v = st.record_version("Smakosz", "Kasa1", history::Rodzaj::eksport, get(kDemoProdukty),
-                                              get(kDemoMenu), true, "2027-01-10 12:00:00").id;
+                                              get(kDemoMenu), true, "2027-01-10 12:00:00")
+                                .id;
         ASSERT_GT(v, 0);
         st.record_handover("Smakosz", "Kasa1", history::kEksport, history::kOk, "", v, "2027-01-10 12:00:01");
         st.record_handover("Smakosz", "Kasa1", history::kStatus, history::kOk,
-                           "Dane wysłane 2. Kasa pobrała ceny 3. Rozi aktywowane w dniu: 2027-01-11 o godz. 06:00",
-                           0, "2027-01-11 08:00:00");
+                           "Dane wysłane 2. Kasa pobrała ceny 3. Rozi aktywowane w dniu: 2027-01-11 o godz. 06:00", 0,
+                           "2027-01-11 08:00:00");
         st.record_handover("Smakosz", "Kasa1", history::kStatus, history::kBlad, "Brak połączenia z serwerem", 0,
                            "2027-01-11 09:00:00");
     }
@@ -75,6 +76,7 @@ TEST_F(RegisterState, NeverSentThenSentAndReadThenChanged)
     QHelpEvent help(QEvent::ToolTip, button.rect().center(), main->mapToGlobal(button.rect().center()));
     QApplication::sendEvent(main, &help);
     EXPECT_EQ(QToolTip::text().toStdString(),
-              "Smakosz/Kasa1: " + kasa1 + "; niewysłane zmiany\n"
-              "Smakosz/Kasa2: jeszcze nie wysłano; stanu kasy nie odczytano; niewysłane zmiany");
+              "Smakosz/Kasa1: " + kasa1 +
+                  "; niewysłane zmiany\n"
+                  "Smakosz/Kasa2: jeszcze nie wysłano; stanu kasy nie odczytano; niewysłane zmiany");
 }

@@ -373,9 +373,9 @@ TEST_F(Tls, PinOfCertificateBytes)
     const std::string conf = certs.tls_conf(false);
     ASSERT_FALSE(conf.empty()) << certs.failure;
     const std::string cert = cert_of(conf);
-    const std::string der =
-        QByteArray::fromBase64(QByteArray::fromStdString(shell("openssl x509 -outform der -in '" + cert + "' | base64 -w0")))
-            .toStdString();
+    const std::string der = QByteArray::fromBase64(QByteArray::fromStdString(shell("openssl x509 -outform der -in '" +
+                                                                                   cert + "' | base64 -w0")))
+                                .toStdString();
     std::string pin, fingerprint;
     ASSERT_TRUE(ftp::certificate_pin(der, pin, fingerprint));
     EXPECT_EQ(pin, openssl_pin(cert));

@@ -195,7 +195,9 @@ TEST_F(TwoComputers, EveryOrderOfUploadsStopsAndMergesWithoutLoss)
                 EXPECT_EQ(changes::wiersze_podsumowania()[0].rfind("Smakosz Kasa1 | pominięto | ", 0), 0u);
             bool shows_a = false;
             for (const std::string& l : changes::wiersze_przegladu())
-                shows_a = shows_a || l.rfind("  " + kat.items[size_t(item_a)].name + " (nr " + std::to_string(item_a) + ") | ", 0) == 0;
+                shows_a =
+                    shows_a ||
+                    l.rfind("  " + kat.items[size_t(item_a)].name + " (nr " + std::to_string(item_a) + ") | ", 0) == 0;
             EXPECT_TRUE(shows_a) << testing::PrintToString(changes::wiersze_przegladu());
             EXPECT_EQ(local_price(item_b), pb);  // B's own change stays in its files
 

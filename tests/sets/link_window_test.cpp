@@ -90,8 +90,7 @@ TEST_F(SetsTest, SourceMenuStoresTheChosenSetOrNone)
     powiazanie_buduj(101);
     ui::script().popup_answers = {2};  // brak, Zestaw Obiad, Zestaw Kompot
     ui::click("powiazanie", 5);
-    EXPECT_EQ(ui::script().popups_shown.back(),
-              (std::vector<std::string>{"brak", "Zestaw Obiad", "Zestaw Kompot"}));
+    EXPECT_EQ(ui::script().popups_shown.back(), (std::vector<std::string>{"brak", "Zestaw Obiad", "Zestaw Kompot"}));
     EXPECT_EQ(kat.slots[101].pricing_flags[1], 102);
     EXPECT_EQ(ui::label("powiazanie", 8).caption, "Kompot");  // rebuilt with the source
 

@@ -45,8 +45,10 @@ TEST(SetComposition, InsertAndRemove)
     for (const auto& t : cases) {
         Components c = t.before;
         bool changed = true;
-        if (t.op == 'r') changed = usun_skladnik(c, t.pos);
-        else wstaw_skladnik(c, t.pos, t.item);
+        if (t.op == 'r')
+            changed = usun_skladnik(c, t.pos);
+        else
+            wstaw_skladnik(c, t.pos, t.item);
         EXPECT_EQ(c, t.after) << t.what;
         EXPECT_EQ(changed, t.changed) << t.what;
         EXPECT_EQ(c[9], 0) << t.what;

@@ -11,10 +11,7 @@
 namespace testfiles {
 
 // The bytes of a file; "<missing>" when it cannot be read.
-inline std::string read(const std::filesystem::path& p)
-{
-    return core::read_file(p.string()).value_or("<missing>");
-}
+inline std::string read(const std::filesystem::path& p) { return core::read_file(p.string()).value_or("<missing>"); }
 
 // Writes the bytes, making the folders on the way; a failure fails the test.
 inline void write(const std::filesystem::path& p, const std::string& bytes)

@@ -37,9 +37,9 @@ struct Server {
     QTemporaryDir root;
     QTemporaryDir control;  // outside the served tree: the faults file
     QProcess process;
-    int port = 0;           // the port the server picked at its first start
+    int port = 0;  // the port the server picked at its first start
     std::string user, password;
-    std::string failure;    // why the last start failed
+    std::string failure;  // why the last start failed
 
     // False (with the reason in failure) when the server did not come up within 15 s. The
     // first start lets the server pick a free port and tell it; a restart takes the same one.

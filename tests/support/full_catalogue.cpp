@@ -13,10 +13,22 @@
 namespace {
 
 const char* const kDishes[] = {
-    "Żurek staropolski", "Barszcz czerwony z uszkami", "Pierogi ruskie", "Gołąbki w sosie pomidorowym",
-    "Kotlet schabowy z ziemniakami", "Placki ziemniaczane", "Bigos myśliwski", "Zupa ogórkowa",
-    "Łosoś z grilla", "Sałatka grecka", "Naleśniki z twarogiem", "Kompot z wiśni",
-    "Sernik krakowski", "Pstrąg pieczony", "Gulasz węgierski", "Kurczak po żydowsku",
+    "Żurek staropolski",
+    "Barszcz czerwony z uszkami",
+    "Pierogi ruskie",
+    "Gołąbki w sosie pomidorowym",
+    "Kotlet schabowy z ziemniakami",
+    "Placki ziemniaczane",
+    "Bigos myśliwski",
+    "Zupa ogórkowa",
+    "Łosoś z grilla",
+    "Sałatka grecka",
+    "Naleśniki z twarogiem",
+    "Kompot z wiśni",
+    "Sernik krakowski",
+    "Pstrąg pieczony",
+    "Gulasz węgierski",
+    "Kurczak po żydowsku",
 };
 const char* const kVat[] = {"A", "B", "C", "8%", "23%"};
 

@@ -53,7 +53,8 @@ inline int listening_port(qint64 pid)
             continue;
         if (std::string(state) != "0A") continue;
         for (const auto& i : inodes)
-            if (i == std::to_string(inode)) return static_cast<int>(std::stoul(std::strchr(local, ':') + 1, nullptr, 16));
+            if (i == std::to_string(inode))
+                return static_cast<int>(std::stoul(std::strchr(local, ':') + 1, nullptr, 16));
     }
     return 0;
 }
@@ -81,7 +82,9 @@ struct Server {
         const std::string conf = dir.path().toStdString() + "/vsftpd.conf";
         std::ofstream(conf) << "listen=YES\nlisten_address=127.0.0.1\nlisten_port=0\nbackground=NO\n"
                                "run_as_launching_user=YES\nanonymous_enable=YES\nlocal_enable=NO\n"
-                               "anon_root=" << root().string() << "\n"
+                               "anon_root="
+                            << root().string()
+                            << "\n"
                                "write_enable=YES\nanon_upload_enable=YES\nanon_mkdir_write_enable=YES\n"
                                "anon_other_write_enable=YES\nanon_world_readable_only=NO\nanon_umask=022\n"
                                "no_anon_password=YES\nseccomp_sandbox=NO\nxferlog_enable=NO\n"
@@ -104,8 +107,8 @@ struct Server {
         ::chmod(d.c_str(), 0755);
         QProcess openssl;
         openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-                                  QString::fromStdString(subject), "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", QString::fromStdString(cert), "-out",
-                                  QString::fromStdString(cert)});
+                                  QString::fromStdString(subject), "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                                  QString::fromStdString(cert), "-out", QString::fromStdString(cert)});
         if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
             failure = "openssl did not make a certificate";
             return "";
@@ -113,8 +116,8 @@ struct Server {
         ::chmod(cert.c_str(), 0644);
         if (is_root()) ::chown(cert.c_str(), kNobody, kNobody);
         return "ssl_enable=YES\nallow_anon_ssl=YES\nforce_anon_logins_ssl=YES\nforce_anon_data_ssl=YES\n"
-               "require_ssl_reuse=NO\nrsa_cert_file=" + cert + "\nrsa_private_key_file=" + cert + "\n" +
-               (implicit ? "implicit_ssl=YES\n" : "");
+               "require_ssl_reuse=NO\nrsa_cert_file=" +
+               cert + "\nrsa_private_key_file=" + cert + "\n" + (implicit ? "implicit_ssl=YES\n" : "");
     }
 
     // Ends the server; the next start may take its port again (listen_port=<port>).
@@ -141,12 +144,14 @@ struct Server {
         const std::string db = dir.path().toStdString() + "/users";
         std::ofstream(db) << user << ":" << kPasswordHash << ":65534:65534::" << root().string() << "/./::::::::::::\n";
         QProcess mk;
-        mk.start(QString::fromStdString(pw), {"mkdb", QString::fromStdString(db + ".pdb"), "-f", QString::fromStdString(db)});
+        mk.start(QString::fromStdString(pw),
+                 {"mkdb", QString::fromStdString(db + ".pdb"), "-f", QString::fromStdString(db)});
         if (!mk.waitForFinished(10000) || mk.exitCode() != 0) {
             failure = "pure-pw did not make the user database (" + pw + " missing? scripts/setup unpacks it)";
             return false;
         }
-        QStringList args{"-S", "127.0.0.1,0", "-E", "-H", "-U", "133:022", "-l", QString::fromStdString("puredb:" + db + ".pdb")};
+        QStringList args{"-S", "127.0.0.1,0", "-E", "-H",
+                         "-U", "133:022",     "-l", QString::fromStdString("puredb:" + db + ".pdb")};
         return launch(QString::fromStdString(bin), args + extra);
     }
 
@@ -172,11 +177,17 @@ struct Server {
                 << "ServerType standalone\nDefaultServer on\nDefaultAddress 127.0.0.1\nPort " << wanted
                 << "\nUser nobody\nGroup nogroup\nPidFile " << d << "/proftpd.pid\nScoreboardFile " << d
                 << "/scoreboard\nDelayTable none\nWtmpLog off\nUseReverseDNS off\nUseIPv6 off\n"
-                   "RequireValidShell off\nAuthUserFile " << d << "/users\nAuthOrder mod_auth_file.c\n"
-                   "DefaultRoot ~\nUmask 022\nControlsEngine off\nControlsSocket " << d << "/ctrls.sock\n"
-                   "<Limit ALL>\n  AllowAll\n</Limit>\n" << extra << "\n";
+                   "RequireValidShell off\nAuthUserFile "
+                << d
+                << "/users\nAuthOrder mod_auth_file.c\n"
+                   "DefaultRoot ~\nUmask 022\nControlsEngine off\nControlsSocket "
+                << d
+                << "/ctrls.sock\n"
+                   "<Limit ALL>\n  AllowAll\n</Limit>\n"
+                << extra << "\n";
             if (launch(QString(kUnpacked) + "/proftpd-core/usr/sbin/proftpd",
-                       {"-n", "-q", "-c", QString::fromStdString(d + "/proftpd.conf")}) && port == wanted)
+                       {"-n", "-q", "-c", QString::fromStdString(d + "/proftpd.conf")}) &&
+                port == wanted)
                 return true;
             if (process.state() != QProcess::NotRunning) return false;
         }

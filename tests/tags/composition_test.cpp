@@ -48,7 +48,14 @@ TagComponents components(std::vector<std::pair<std::string, std::string>> entrie
 
 TEST(TagText, LayoutNumberAndLines)
 {
-    struct Case { const char* text; int layout; const char* l1; const char* l2; const char* l3; const char* rest; };
+    struct Case {
+        const char* text;
+        int layout;
+        const char* l1;
+        const char* l2;
+        const char* l3;
+        const char* rest;
+    };
     const Case cases[] = {
         {"13-Pierogi-ruskie-z cebulą", 13, "Pierogi", "ruskie", "z cebulą", ""},
         {"12-A-B-C-D-E", 12, "A", "B", "C", "D E"},  // the parts after the fourth are kept apart
@@ -73,14 +80,21 @@ TEST(TagText, LayoutNumberAndLines)
 
 TEST(TagText, WordsAfterTheLayoutsLinesGoOnItsLastLine)
 {
-    struct Case { const char* text; int lines; bool folded; const char* l1; const char* l2; const char* l3; };
+    struct Case {
+        const char* text;
+        int lines;
+        bool folded;
+        const char* l1;
+        const char* l2;
+        const char* l3;
+    };
     const Case cases[] = {
         {"Barszcz czerwony z uszkami", 2, true, "Barszcz", "czerwony z uszkami", ""},
         {"Barszcz czerwony z", 2, false, "Barszcz", "czerwony z", ""},
         {"13-A-B-C-D-E", 3, true, "A", "B", "C D E"},
         {"12-A-B-C-D", 2, true, "A", "B C D", ""},
         {"10-Woda-mineralna-0,5 l", 1, true, "Woda mineralna 0,5 l", "", ""},
-        {"11-A---D", 2, true, "A", "D", ""},     // empty parts add no blanks
+        {"11-A---D", 2, true, "A", "D", ""},  // empty parts add no blanks
         {"13 Pierogi ruskie z cebulą", 3, true, "13", "Pierogi ruskie", "z cebulą"},
         {"10-Woda", 1, false, "Woda", "", ""},
     };
@@ -105,7 +119,12 @@ TEST(TagText, PriceText)
 
 TEST(TagCommands, PiecesOfEachCommand)
 {
-    struct Case { const char* cmd; const char* f; const char* s; const char* pieces; };
+    struct Case {
+        const char* cmd;
+        const char* f;
+        const char* s;
+        const char* pieces;
+    };
     const Case cases[] = {
         {"odstep", "20", "0", "[ ]20/ [ ]0/ "},
         {"odstep", "20", "", "[ ]20/ "},
@@ -152,20 +171,21 @@ TEST(ProductTag, Layout13WithAllLines)
 
 TEST(ProductTag, OtherLayouts)
 {
-    struct Case { const char* tag; const char* weight; const char* pieces; };
+    struct Case {
+        const char* tag;
+        const char* weight;
+        const char* pieces;
+    };
     const Case cases[] = {
         {"12-Sok-jabłkowy", "250",
          "[ ]40/ [ ]0/ [Sok]80b/ [jabłkowy]30b/ [ ]10/ [ ]0/ [250]35b/ [    ]35b [ ]70/ [ ]0/ [2.30 zł.]90b/ "},
-        {"11-Kawa-duża", "200",
-         "[ ]15/ [ ]0/ [Kawa]90b/ [duża]60b/ [200]35b/ [    ]35b [ ]90/ [ ]0/ [2.30 zł.]90b/ "},
-        {"10-Woda", "500",
-         "[ ]60/ [ ]0/ [Woda]90b/ [500]20b/ [ ]90/ [ ]0/ [2.30 zł.]90b/ "},
+        {"11-Kawa-duża", "200", "[ ]15/ [ ]0/ [Kawa]90b/ [duża]60b/ [200]35b/ [    ]35b [ ]90/ [ ]0/ [2.30 zł.]90b/ "},
+        {"10-Woda", "500", "[ ]60/ [ ]0/ [Woda]90b/ [500]20b/ [ ]90/ [ ]0/ [2.30 zł.]90b/ "},
         // no number counts as layout 11; the fourth word joins the last line, which it fits
         {"Kawa czarna duża mała", "",
          "[ ]15/ [ ]0/ [Kawa]90b/ [czarna duża mała]60b/ []35b/ [    ]35b [ ]90/ [ ]0/ [2.30 zł.]90b/ "},
         // a weight that reads as 0 is empty
-        {"0-Kawa", "ok. 250",
-         "[ ]15/ [ ]0/ [Kawa]90b/ []35b/ [    ]35b [ ]90/ [ ]0/ [2.30 zł.]90b/ "},
+        {"0-Kawa", "ok. 250", "[ ]15/ [ ]0/ [Kawa]90b/ []35b/ [    ]35b [ ]90/ [ ]0/ [2.30 zł.]90b/ "},
     };
     for (const Case& c : cases)
         EXPECT_EQ(describe(run(product_commands(c.tag, c.weight, 230, "f"))), c.pieces) << c.tag;
@@ -176,7 +196,12 @@ TEST(ProductTag, OtherLayouts)
 TEST(ProductTag, LongNameKeepsEveryWordOnASmallerLastLine)
 {
     const std::string words = "czerwony z uszkami i śmietaną po staropolsku";
-    struct Case { std::string tag; int size; std::string last; std::string short_tag; };
+    struct Case {
+        std::string tag;
+        int size;
+        std::string last;
+        std::string short_tag;
+    };
     const Case cases[] = {
         {"Barszcz " + words, 60, words, "Barszcz czerwony"},
         {"11-Barszcz-czerwony-z uszkami i śmietaną po staropolsku", 60, words, "11-Barszcz-czerwony"},
@@ -201,7 +226,8 @@ TEST(ProductTag, LongNameKeepsEveryWordOnASmallerLastLine)
             if (pieces[k].text != c.last) EXPECT_EQ(pieces[k], short_pieces[k]) << k;
     }
     // a set tag's second title line the same way
-    Pieces set = run(set_commands("1-Obiad-czerwony-z uszkami i śmietaną po staropolsku", 1500, components({{"A", ""}}), "f"));
+    Pieces set =
+        run(set_commands("1-Obiad-czerwony-z uszkami i śmietaną po staropolsku", 1500, components({{"A", ""}}), "f"));
     auto at = std::find_if(set.begin(), set.end(), [&](const Piece& p) { return p.text == words; });
     ASSERT_NE(at, set.end()) << describe(set);
     EXPECT_LT(at->size, 70);
@@ -210,8 +236,7 @@ TEST(ProductTag, LongNameKeepsEveryWordOnASmallerLastLine)
 TEST(ProductTag, NumberWithoutLayoutGetsTheDefaultLayout)
 {
     for (const char* tag : {"7-Ciasto-domowe", "99-Ciasto-domowe", "14-Ciasto-domowe"})
-        EXPECT_EQ(product_commands(tag, "300", 500, "f"), product_commands("11-Ciasto-domowe", "300", 500, "f"))
-            << tag;
+        EXPECT_EQ(product_commands(tag, "300", 500, "f"), product_commands("11-Ciasto-domowe", "300", 500, "f")) << tag;
     // nothing of an earlier tag is left: the commands begin with "start"
     Pieces before = run(product_commands("10-Woda", "500", 230, "f"));
     EXPECT_EQ(run(product_commands("7-Ciasto-domowe", "", 500, "f"), before),
@@ -263,7 +288,7 @@ TEST(SetTag, NumberWithoutLayoutGetsTheDefaultLayout)
 
 TEST(TagSizes, DocumentSize)
 {
-    EXPECT_EQ(document_size(0), 1);   // blank lines of size 0
+    EXPECT_EQ(document_size(0), 1);  // blank lines of size 0
     EXPECT_EQ(document_size(-5), 1);
     EXPECT_EQ(document_size(90), 90);
     EXPECT_EQ(document_size(100000), kMaxTagSize);
@@ -273,8 +298,8 @@ class TagCatalogue : public ::testing::Test {
 protected:
     void SetUp() override { reset_program_state(); }
     void TearDown() override { reset_program_state(); }
-    void item(int n, const std::string& name, const std::string& tag, const std::string& weight,
-              double price, int new_price = 0)
+    void item(int n, const std::string& name, const std::string& tag, const std::string& weight, double price,
+              int new_price = 0)
     {
         CatalogueItem& it = kat.items[n];
         it.name = name;
@@ -304,8 +329,8 @@ TEST_F(TagCatalogue, ComponentsOfASlot)
     slot.items[0] = 1;
     slot.items[1] = kRemovedEntry;  // removed: skipped
     slot.items[2] = 2;
-    slot.items[3] = 1500;           // impossible: skipped
-    slot.items[4] = 0;              // ends the list
+    slot.items[3] = 1500;  // impossible: skipped
+    slot.items[4] = 0;     // ends the list
     slot.items[5] = 3;
     TagComponents c = set_components(kat, slot);
     EXPECT_EQ(c[1].label, "Schabowy");
@@ -358,7 +383,10 @@ TEST(TagFile, InTheDesktopFolderOrElseTheHomeFolder)
     QDir(home.path()).mkdir("Desktop");
     EXPECT_EQ(tag_file_path(), home.path().toStdString() + "/Desktop/cenowka.rtf");
     qputenv("HOME", old_home);
-    if (old_config.isNull()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", old_config);
+    if (old_config.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", old_config);
 }
 
 // A tag of "Drukuj zmienione" is the single tag: the same pieces the print document receives.

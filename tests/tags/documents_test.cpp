@@ -25,7 +25,10 @@ namespace {
 // The panel's anchor at a fixed point while it lives, the program's one afterwards.
 class AnchorAt {
 public:
-    explicit AnchorAt(QPoint p) { tag_hooks().panel_anchor = [p] { return p; }; }
+    explicit AnchorAt(QPoint p)
+    {
+        tag_hooks().panel_anchor = [p] { return p; };
+    }
     ~AnchorAt() { tag_hooks() = keep_; }
     AnchorAt(const AnchorAt&) = delete;
     AnchorAt& operator=(const AnchorAt&) = delete;
@@ -130,10 +133,10 @@ TEST_F(TagDocuments, ItemTagFillsBothDocumentsAndSavesTheFile)
     EXPECT_EQ(print[7].text, "    300");
     EXPECT_EQ(print[10].text, "12.50 zł.");
     EXPECT_DOUBLE_EQ(print[10].size, 90);
-    EXPECT_DOUBLE_EQ(preview[10].size, 90 * 0.38);   // 34.2 points in the preview
+    EXPECT_DOUBLE_EQ(preview[10].size, 90 * 0.38);  // 34.2 points in the preview
     EXPECT_DOUBLE_EQ(print[0].size, 20);
     EXPECT_FALSE(print[0].bold);
-    EXPECT_DOUBLE_EQ(print[1].size, 1);               // a blank line of size 0
+    EXPECT_DOUBLE_EQ(print[1].size, 1);  // a blank line of size 0
     EXPECT_DOUBLE_EQ(preview[1].size, 0.38);
 
     // laid out at 96 dpi: the page is 790 pixels wide and the tag fits on it
@@ -192,8 +195,8 @@ TEST_F(TagDocuments, SetTagFromTheCatalogue)
     std::vector<Line> print = lines(state().print->text());
     std::vector<std::string> texts;
     for (const Line& l : print) texts.push_back(l.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{" ", " ", "Zestaw", " ", " ", "Schabowy  150", "Surówka",
-                                               "   ", " ", "9.50 zł.", "W zestawie taniej :)", ""}));
+    EXPECT_EQ(texts, (std::vector<std::string>{" ", " ", "Zestaw", " ", " ", "Schabowy  150", "Surówka", "   ", " ",
+                                               "9.50 zł.", "W zestawie taniej :)", ""}));
 }
 
 TEST_F(TagDocuments, StartOnThePreviewAloneKeepsThePrintDocument)

@@ -26,16 +26,20 @@ TEST(LowestPrice, TableOfHistories)
     };
     const Case cases[] = {
         {"nothing sent before", {{s, 1000}}, ""},
-        {"10 days of history", {{s - 10, 1500}, {s - 5, 1400}},
+        {"10 days of history",
+         {{s - 10, 1500}, {s - 5, 1400}},
          "Najniższa cena od 19.02.2027 przed obniżką: 14.00 zł."},
         {"40 days: the version in force when the 30 days began counts, older ones do not",
          {{s - 45, 1000}, {s - 40, 1600}, {s - 20, 1450}, {s - 3, 1500}},
          "Najniższa cena z 30 dni przed obniżką: 14.50 zł."},
-        {"the price in force is the lowest", {{s - 40, 1300}, {s - 20, 1450}},
+        {"the price in force is the lowest",
+         {{s - 40, 1300}, {s - 20, 1450}},
          "Najniższa cena z 30 dni przed obniżką: 13.00 zł."},
-        {"sent on the day itself does not count", {{s - 40, 1600}, {s, 900}},
+        {"sent on the day itself does not count",
+         {{s - 40, 1600}, {s, 900}},
          "Najniższa cena z 30 dni przed obniżką: 16.00 zł."},
-        {"a version without the item is skipped", {{s - 12, 0}, {s - 8, 1100}},
+        {"a version without the item is skipped",
+         {{s - 12, 0}, {s - 8, 1100}},
          "Najniższa cena od 21.02.2027 przed obniżką: 11.00 zł."},
     };
     for (const Case& c : cases) {
@@ -89,7 +93,8 @@ protected:
             kat.items[item].price = s.price;
             std::string p = products_bytes(kat, WriteMode::Edit), m = menu_bytes(kat, WriteMode::Edit);
             std::string when = core::date_to_text(s.day) + " 10:00:00";
-            long long id = historia.store.record_version("Smakosz", "Kasa1", history::Rodzaj::eksport, p, m, true, when).id;
+            long long id =
+                historia.store.record_version("Smakosz", "Kasa1", history::Rodzaj::eksport, p, m, true, when).id;
             ASSERT_GT(id, 0);
             historia.store.record_handover("Smakosz", "Kasa1", history::kEksport, history::kOk, "", id, when);
         }

@@ -14,9 +14,7 @@
 #include "window/rows.h"
 #include "server/operations.h"
 
-
 namespace {
-
 
 class TagPanel : public WorkDir {
 protected:

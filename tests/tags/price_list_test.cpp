@@ -53,14 +53,14 @@ std::unique_ptr<Catalogue> small_catalogue()
 }
 
 const OpisyPozycji kOpisy = {
-    {1, {"300 ml", (1u << 0) | (1u << 6), "Zakwas, kiełbasa, jajko"}},
-    {2, {"", 1u << 8, ""}},  // allergens, no portion
+    {1, {"300 ml", (1u << 0) | (1u << 6), "Zakwas, kiełbasa, jajko"}}, {2, {"", 1u << 8, ""}},  // allergens, no portion
 };
 
 std::string names(const GrupaCennika& g)
 {
     std::string out;
-    for (const LiniaCennika& l : g.linie) out += (l.skladnik ? "  " : "") + l.nazwa + "|" + l.porcja + "|" + l.cena + "|" + l.alergeny + ";";
+    for (const LiniaCennika& l : g.linie)
+        out += (l.skladnik ? "  " : "") + l.nazwa + "|" + l.porcja + "|" + l.cena + "|" + l.alergeny + ";";
     return out;
 }
 
@@ -92,7 +92,7 @@ TEST(PriceList, TheCheckNamesExactlyWhatLacksAPortion)
     std::vector<std::string> texts;
     for (const BrakPorcji& b : braki_porcji(*c, kOpisy)) texts.push_back(b.tekst);
     EXPECT_EQ(texts, (std::vector<std::string>{"2 Rosół", "3 Kompot", "Zestaw Obiad: bez porcji 3",
-                                                "Zestaw Dwie zupy: bez porcji 2"}));
+                                               "Zestaw Dwie zupy: bez porcji 2"}));
     OpisyPozycji all = kOpisy;
     all[2].porcja = "250 ml";
     all[3].porcja = "200 ml";
@@ -104,7 +104,8 @@ TEST(PriceList, TheCheckNamesExactlyWhatLacksAPortion)
 TEST(PriceList, PagesKeepMarginsWrapLongNamesAndNumberEachPage)
 {
     auto c = std::make_unique<Catalogue>();
-    const std::string longer = "Pierś z kurczaka w sosie śmietanowo-grzybowym z kopytkami, surówką z marchewki i jabłka oraz bukietem warzyw";
+    const std::string longer =
+        "Pierś z kurczaka w sosie śmietanowo-grzybowym z kopytkami, surówką z marchewki i jabłka oraz bukietem warzyw";
     for (int n = 1; n <= 119; ++n) {
         item(*c, n, n == 7 ? longer : "Danie " + std::to_string(n), 10 + n, n % 3);
         c->slots[size_t(slot_code(n / 20, n % 20 / 5, n % 5))].items[0] = n;

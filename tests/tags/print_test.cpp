@@ -48,21 +48,21 @@ public:
     {
         QString d = dir_.path();
         QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                     QFileDevice::ReadGroup | QFileDevice::ExeGroup |
-                                     QFileDevice::ReadOther | QFileDevice::ExeOther);
-        for (const char* sub : {"spool", "cache", "state", "tmp", "log", "out", "bin/backend"})
-            QDir(d).mkpath(sub);
+                                     QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                     QFileDevice::ExeOther);
+        for (const char* sub : {"spool", "cache", "state", "tmp", "log", "out", "bin/backend"}) QDir(d).mkpath(sub);
         QFile::setPermissions(out(), QFileDevice::Permissions(0x7777));
         QFile::link("/usr/lib/cups/daemon", d + "/bin/daemon");
-        write(d + "/cupsd.conf", "Listen " + socket() + "\nBrowsing Off\nWebInterface No\nLogLevel warn\n"
-                                 "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n");
+        write(d + "/cupsd.conf", "Listen " + socket() +
+                                     "\nBrowsing Off\nWebInterface No\nLogLevel warn\n"
+                                     "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n");
         write(d + "/cups-files.conf", "ServerRoot " + d + "\nServerBin " + d + "/bin\nRequestRoot " + d +
-                                          "/spool\nCacheDir " + d + "/cache\nStateDir " + d + "/state\nTempDir " +
-                                          d + "/tmp\nErrorLog " + d + "/log/error_log\nAccessLog " + d +
+                                          "/spool\nCacheDir " + d + "/cache\nStateDir " + d + "/state\nTempDir " + d +
+                                          "/tmp\nErrorLog " + d + "/log/error_log\nAccessLog " + d +
                                           "/log/access_log\nPageLog " + page_log() + "\n");
         QString backend = d + "/bin/backend/tagfile";
-        write(backend, "#!/bin/sh\n[ $# -eq 0 ] && exit 0\nif [ -n \"$6\" ]; then cat \"$6\"; else cat; fi > " +
-                           out() + "/job$1.pdf\n");
+        write(backend, "#!/bin/sh\n[ $# -eq 0 ] && exit 0\nif [ -n \"$6\" ]; then cat \"$6\"; else cat; fi > " + out() +
+                           "/job$1.pdf\n");
         QFile::setPermissions(backend, QFileDevice::Permissions(0x7555));
 
         cupsd_.start("/usr/sbin/cupsd", {"-f", "-c", d + "/cupsd.conf", "-s", d + "/cups-files.conf"});
@@ -105,11 +105,7 @@ public:
     ~PrivateCups() { stop(); }
 
 private:
-    PrivateCups()
-        : dir_(QDir::tempPath() + "/tagcups-XXXXXX")
-    {
-        qputenv("CUPS_SERVER", socket().toUtf8());
-    }
+    PrivateCups() : dir_(QDir::tempPath() + "/tagcups-XXXXXX") { qputenv("CUPS_SERVER", socket().toUtf8()); }
     static void write(const QString& path, const QString& text)
     {
         QFile f(path);

@@ -18,23 +18,19 @@ using namespace tags;
 TEST(Rtf, HeaderSizesStylesAndLetters)
 {
     Pieces pieces = {
-        {" ", 0, false, false, true},
-        {"Zestaw", 90, true, true, true},
-        {"z cebulą", 35, true, false, false},
-        {"{a}\\b", 30, true, false, true},
-        {"12.50 zł.", 90, true, false, true},
-        {"Ω→", 20, true, false, true},
+        {" ", 0, false, false, true},      {"Zestaw", 90, true, true, true},     {"z cebulą", 35, true, false, false},
+        {"{a}\\b", 30, true, false, true}, {"12.50 zł.", 90, true, false, true}, {"Ω→", 20, true, false, true},
     };
     std::string rtf = rtf_document(pieces);
     EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1250", 0), 0u);
     EXPECT_NE(rtf.find("{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}"), std::string::npos);
     EXPECT_NE(rtf.find("\\pard\\qc"), std::string::npos);
-    EXPECT_NE(rtf.find("\\fs2  \\par"), std::string::npos);          // size 0 is one point
+    EXPECT_NE(rtf.find("\\fs2  \\par"), std::string::npos);  // size 0 is one point
     EXPECT_NE(rtf.find("\\fs180\\b\\ul Zestaw\\par"), std::string::npos);
     EXPECT_NE(rtf.find("\\fs70\\b z cebul\\'b9\\plain"), std::string::npos);  // no line end
     EXPECT_NE(rtf.find("\\fs60\\b \\{a\\}\\\\b\\par"), std::string::npos);
     EXPECT_NE(rtf.find("12.50 z\\'b3.\\par"), std::string::npos);
-    EXPECT_NE(rtf.find("\\u937?\\u8594?"), std::string::npos);       // outside cp1250
+    EXPECT_NE(rtf.find("\\u937?\\u8594?"), std::string::npos);  // outside cp1250
     EXPECT_EQ(rtf.substr(rtf.size() - 3), "}\r\n");
     for (unsigned char c : rtf) EXPECT_LT(c, 0x80);
 }
@@ -58,8 +54,7 @@ TEST(Rtf, ReadBackByAnotherTool)
     QTemporaryDir dir;
     std::string path = dir.filePath("cenowka.rtf").toStdString();
     Pieces pieces;
-    for (const Command& c : product_commands("13-Pierogi-ruskie-z cebulą", "300", 1250, path))
-        apply_command(pieces, c);
+    for (const Command& c : product_commands("13-Pierogi-ruskie-z cebulą", "300", 1250, path)) apply_command(pieces, c);
     ASSERT_TRUE(core::write_file_atomic(path, rtf_document(pieces)));
 
     QProcess p;
@@ -101,9 +96,8 @@ WordProcessorView open_in_word_processor(const QTemporaryDir& dir, const std::st
         return view;
     }
     QProcess p;
-    p.start(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("profile")).toString(),
-                      "--headless", "--convert-to", "pdf", "--outdir", dir.filePath("out"),
-                      QString::fromStdString(path)});
+    p.start(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("profile")).toString(), "--headless",
+                      "--convert-to", "pdf", "--outdir", dir.filePath("out"), QString::fromStdString(path)});
     if (!p.waitForFinished(120000)) {
         ADD_FAILURE() << "LibreOffice did not finish";
         return view;

@@ -45,8 +45,8 @@ void click_at(QWidget* w, QPoint p)
 
 bool wheel_at(QWidget* w, QPoint p, QPoint angle, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
-    QWheelEvent e(QPointF(p), w->mapToGlobal(QPointF(p)), QPoint(), angle, Qt::NoButton, mods,
-                  Qt::NoScrollPhase, false);
+    QWheelEvent e(QPointF(p), w->mapToGlobal(QPointF(p)), QPoint(), angle, Qt::NoButton, mods, Qt::NoScrollPhase,
+                  false);
     return QApplication::sendEvent(w, &e);
 }
 
@@ -68,12 +68,10 @@ TEST_F(Surfaces, RecreatingANameReplacesTheControlAndPutsItOnTop)
     EXPECT_EQ(ui::label("edata", 1).surface, panel);
 
     // Many replacements keep the paint order compact and correct.
-    for (int i = 0; i < 500; ++i)
-        ui::create_label(w, "row", i % 7, 0, 0, 100, 50, std::to_string(i));
+    for (int i = 0; i < 500; ++i) ui::create_label(w, "row", i % 7, 0, 0, 100, 50, std::to_string(i));
     EXPECT_EQ(w->label_at({10, 10})->caption, "499");
     int live = 0;
-    for (auto* l : w->labels())
-        live += l != nullptr;
+    for (auto* l : w->labels()) live += l != nullptr;
     EXPECT_EQ(live, 8);
     EXPECT_LT(w->labels().size(), 200u);
 
@@ -146,10 +144,23 @@ TEST_F(Surfaces, OnlyChangedLabelsRepaintAndOnlyTheirRectangles)
     const Case cases[] = {
         {"looked up, unchanged", [] { ui::label("a").caption = "a"; }, QRegion()},
         {"caption", [] { ui::label("a").caption = "A"; }, QRegion(10, 10, 50, 20)},
-        {"changed and changed back", [] { ui::label("b").back = ui::rgb(1, 2, 3); ui::label("b").back = ui::rgb(240, 240, 240); }, QRegion()},
-        {"moved: old and new place", [] { ui::label("b").y = 100; }, QRegion(100, 10, 50, 20) + QRegion(100, 100, 50, 20)},
+        {"changed and changed back",
+         [] {
+             ui::label("b").back = ui::rgb(1, 2, 3);
+             ui::label("b").back = ui::rgb(240, 240, 240);
+         },
+         QRegion()},
+        {"moved: old and new place", [] { ui::label("b").y = 100; },
+         QRegion(100, 10, 50, 20) + QRegion(100, 100, 50, 20)},
         {"hidden", [] { ui::label("c").visible = false; }, QRegion(200, 10, 50, 20)},
-        {"touched after a turn", [] { ui::Label* c = ui::try_label("c"); QApplication::processEvents(); c->visible = true; c->touch(); }, QRegion(200, 10, 50, 20)},
+        {"touched after a turn",
+         [] {
+             ui::Label* c = ui::try_label("c");
+             QApplication::processEvents();
+             c->visible = true;
+             c->touch();
+         },
+         QRegion(200, 10, 50, 20)},
         {"removed", [] { ui::remove_label("a"); }, QRegion(10, 10, 50, 20)},
     };
     for (const Case& c : cases) {
@@ -226,8 +237,8 @@ TEST_F(Surfaces, WheelGoesToLabelThenPageThenTheSurfaceBelow)
     wheel_at(page, {60, 40}, {0, -120}, Qt::ShiftModifier);
     ui::on_wheel("kroklabel", rec("kroklabel"));
     wheel_at(page, {2, 3}, {120, 0}, Qt::AltModifier | Qt::ControlModifier);  // Alt turns it sideways
-    EXPECT_EQ(log, (std::vector<std::string>{"efrm3 0 0 120 900 600", "ww 3 1 -120 900 600",
-                                             "kroklabel 0 6 120 30 45"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"efrm3 0 0 120 900 600", "ww 3 1 -120 900 600", "kroklabel 0 6 120 30 45"}));
 }
 
 TEST_F(Surfaces, KeysOnASurface)
@@ -275,7 +286,8 @@ TEST_F(Surfaces, WidgetEvents)
     std::vector<std::string> log;
     auto* bar = ui::create_scroll_bar(w, "przewin", 0, 380, 0, 15, 280);
     bar->setRange(0, 100);
-    ui::on_change("przewin", [&](int) { log.push_back("change " + std::to_string(ui::scroll_bar("przewin").value())); });
+    ui::on_change("przewin",
+                  [&](int) { log.push_back("change " + std::to_string(ui::scroll_bar("przewin").value())); });
     bar->set_value(5);
     bar->setValue(7);
 
@@ -295,8 +307,7 @@ TEST_F(Surfaces, WidgetEvents)
     auto* box = ui::create_text_box(w, "etc", 0, 0, 0, 80, 20);
     ui::on("etc", ui::Ev::KeyPress, [&](ui::Event& e) {
         log.push_back("key " + std::to_string(e.key));
-        if (e.key == 'x')
-            e.key = 0;
+        if (e.key == 'x') e.key = 0;
     });
     for (auto [k, t] : {std::pair{Qt::Key_A, "a"}, std::pair{Qt::Key_X, "x"}, std::pair{Qt::Key_Return, "\r"}}) {
         QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, t);
@@ -304,8 +315,8 @@ TEST_F(Surfaces, WidgetEvents)
     }
     EXPECT_EQ(box->value(), "a");
 
-    EXPECT_EQ(log, (std::vector<std::string>{"change 7", "up", "down", "date 2026-12-24", "key 97", "key 120",
-                                             "key 13"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"change 7", "up", "down", "date 2026-12-24", "key 97", "key 120", "key 13"}));
 }
 
 // Every border kind and edge code must look different, or the active and selected looks
@@ -357,14 +368,15 @@ TEST_F(Surfaces, LongStripTextWrapsInsideTheStrip)
 {
     w->resize(900, 600);
     w->show();
-    komunikat_xy("Wiersz 4 pliku serwer.log nie jest poprawnym adresem serwera: \"127.0.0.1:2541 \"", 250, 250,
-                 500, 100);
+    komunikat_xy("Wiersz 4 pliku serwer.log nie jest poprawnym adresem serwera: \"127.0.0.1:2541 \"", 250, 250, 500,
+                 100);
     const ui::Label& kom = ui::label("kom");
     const QImage img = pixels::render(w);
     const QRect r = pixels::in_window(kom);
     const QColor text = pixels::colour(kom.fore), paper = pixels::colour(kom.back);
     // One line sits in the middle third; two reach above and below it.
-    EXPECT_GT(pixels::ink(img, QRect(r.left() + 10, r.top() + 12, r.width() - 20, r.height() / 3 - 12), text, paper), 0);
+    EXPECT_GT(pixels::ink(img, QRect(r.left() + 10, r.top() + 12, r.width() - 20, r.height() / 3 - 12), text, paper),
+              0);
     EXPECT_GT(pixels::ink(img, QRect(r.left() + 10, r.top() + 2 * r.height() / 3, r.width() - 20, r.height() / 3 - 12),
                           text, paper),
               0);
@@ -455,6 +467,8 @@ TEST_F(Surfaces, TooltipOfTheLabelUnderThePointerIsShown)
     ASSERT_TRUE(tip);
     const QImage img = tip->grab().toImage();
     EXPECT_GT(pixels::ink(img, img.rect(), tip->palette().color(QPalette::ToolTipText),
-                          tip->palette().color(QPalette::ToolTipBase)), 0) << pixels::keep(img, "tooltip");
+                          tip->palette().color(QPalette::ToolTipBase)),
+              0)
+        << pixels::keep(img, "tooltip");
     ui::ui_hooks().tooltip = saved;
 }

@@ -26,8 +26,7 @@ protected:
     void TearDown() override { reset_program_state(); }
 };
 
-void send_mouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton b,
-                Qt::KeyboardModifiers mods = Qt::NoModifier)
+void send_mouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), b,
                   type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(b), mods);
@@ -82,7 +81,10 @@ TEST_F(Ui, MessageSizesAndQuestionLineBreaks)
     } cases[] = {{20, 2}, {22, 1}, {30, 1}, {47, 1}, {48, 0}, {60, 0}};
     for (auto c : cases) {
         std::string q(c.length, 'a');
-        EXPECT_EQ(tekst_pytania(q), std::string(c.breaks == 2 ? "\r\n\r\n" : c.breaks == 1 ? "\r\n" : "") + q)
+        EXPECT_EQ(tekst_pytania(q), std::string(c.breaks == 2   ? "\r\n\r\n"
+                                                : c.breaks == 1 ? "\r\n"
+                                                                : "") +
+                                        q)
             << c.length;
     }
     // CR LF inside the text counts as two characters: 20 letters + CR LF reach 24 after the
@@ -127,11 +129,15 @@ TEST_F(Ui, ResultStaysUntilAKeyOrAClick)
     ui::on_key_down("efrm1", [&](int, int, int) { ++keys_through; });
     ui::set_wait_scale(1);
     const std::pair<const char*, std::function<void(QWidget*)>> presses[] = {
-        {"key", [](QWidget* w) {
+        {"key",
+         [](QWidget* w) {
              QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
              QApplication::sendEvent(w, &e);
          }},
-        {"click", [](QWidget* w) { send_mouse(w, QEvent::MouseButtonPress, {150, 100}, Qt::LeftButton); }},
+        {"click",
+         [](QWidget* w) {
+             send_mouse(w, QEvent::MouseButtonPress, {150, 100}, Qt::LeftButton);
+         }},
     };
     for (const auto& [how, press] : presses) {
         SCOPED_TRACE(how);
@@ -207,9 +213,9 @@ TEST_F(Ui, LongMessagesWrapInsideTheScreen)
                 komunikat(text);
             const ui::Surface& w = ui::surface("frm13");
             const QRect f = w.frameGeometry();
-            EXPECT_TRUE(screen.contains(f)) << f.x() << "," << f.y() << " " << f.width() << "x" << f.height()
-                                            << " on " << screen.width() << "x" << screen.height() << " at "
-                                            << screen.x() << "," << screen.y();
+            EXPECT_TRUE(screen.contains(f))
+                << f.x() << "," << f.y() << " " << f.width() << "x" << f.height() << " on " << screen.width() << "x"
+                << screen.height() << " at " << screen.x() << "," << screen.y();
             const ui::Label& l = ui::label("komunikatb");
             EXPECT_TRUE(l.wrap);
             // every line of the wrapped text lies inside the label
@@ -281,9 +287,7 @@ TEST_F(Ui, WhatAnOverlayLabelStopsCoveringIsPaintedAgainBelowIt)
         PaintLog on_page(page), on_bar(bar);
         switch (change) {
         case Change::Hide:
-        case Change::LastOne:
-            strip.visible = false;
-            break;
+        case Change::LastOne: strip.visible = false; break;
         case Change::Remove: ui::remove_label("kom"); break;
         case Change::Shrink: strip.w = 20; break;
         }
@@ -314,9 +318,9 @@ TEST_F(Ui, CaptionsTooWideAreCutAtTheirEndAndKeepTheirPriceWhole)
         {"Rosół z makaronem 10.80 zł.", 110, " 10.80 zł.", true},
         {"Zupa pomidorowa z ryżem", 90, "", true},
         {"Obiady dnia", 40, "", true},
-        {"12345.00", 20, "=", false},                 // a number alone is never shortened
+        {"12345.00", 20, "=", false},                    // a number alone is never shortened
         {"Bardzo długa nazwa 9.99", 30, "9.99", false},  // no room for a name: the price alone
-        {"Opcja\nMin/Max pomidorowa", 60, "", true},    // each line on its own
+        {"Opcja\nMin/Max pomidorowa", 60, "", true},     // each line on its own
     };
     for (const Case& c : cases) {
         QString text = QString::fromUtf8(c.text);

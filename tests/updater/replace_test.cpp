@@ -140,7 +140,10 @@ TEST_F(ReplaceTest, ReadOnlyFolder)
 
 TEST_F(ReplaceTest, AcrossFileSystemsCopiesBesideTheTarget)
 {
-    rename_call = [](const char*, const char*) { errno = EXDEV; return -1; };
+    rename_call = [](const char*, const char*) {
+        errno = EXDEV;
+        return -1;
+    };
     put(target, "stary", 0755);
     put(akt, std::string(200000, 'n'), 0600);
     std::string why;
@@ -160,7 +163,10 @@ TEST_F(ReplaceTest, AcrossFileSystemsCopiesBesideTheTarget)
 
 TEST_F(ReplaceTest, AcrossFileSystemsFailureLeavesNothingBehind)
 {
-    rename_call = [](const char*, const char*) { errno = EXDEV; return -1; };
+    rename_call = [](const char*, const char*) {
+        errno = EXDEV;
+        return -1;
+    };
     fs::create_directory(dir + "/folder");
     put(dir + "/folder/w_srodku", "x");
     put(akt, "nowy");
@@ -174,7 +180,9 @@ TEST_F(ReplaceTest, AcrossFileSystemsFailureLeavesNothingBehind)
 
 TEST(Argument, BlanksAndQuotesAreRemoved)
 {
-    struct Case { std::string in, out; };
+    struct Case {
+        std::string in, out;
+    };
     for (const Case& c : std::vector<Case>{
              {"/opt/taryfik", "/opt/taryfik"},
              {"  /opt/taryfik  ", "/opt/taryfik"},
@@ -202,7 +210,10 @@ TEST(Argument, SelfIsRecognisedInEveryForm)
     // Relative forms resolve against the current folder.
     QString was = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir + "/pod")));
-    struct Case { std::string arg; bool self; };
+    struct Case {
+        std::string arg;
+        bool self;
+    };
     for (const Case& c : std::vector<Case>{
              {own, true},
              {"\"" + own + "\"", true},

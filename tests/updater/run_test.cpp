@@ -27,10 +27,7 @@ std::string get(const std::string& path)
     return ss.str();
 }
 
-void put(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::vector<std::string> start_trace()
 {
@@ -129,8 +126,8 @@ TEST_F(RunTest, BothAttemptsFailShowsTheErrorAndKeepsTheTarget)
 TEST_F(RunTest, EmptyOrSelfArgumentEndsWithoutShowingAnything)
 {
     put(akt, "nowy");
-    for (std::string arg : {std::string(), std::string("   "), std::string("\"\""), own,
-                            "\"" + own + "\"", " " + own}) {
+    for (std::string arg :
+         {std::string(), std::string("   "), std::string("\"\""), own, "\"" + own + "\"", " " + own}) {
         SCOPED_TRACE("[" + arg + "]");
         reset_state();
         state().wait_scale = 0;

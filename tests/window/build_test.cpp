@@ -17,10 +17,7 @@ namespace {
 
 class Window : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        reset_program_state();
-    }
+    void SetUp() override { reset_program_state(); }
     void TearDown() override { reset_program_state(); }
 };
 
@@ -52,10 +49,12 @@ TEST_F(Window, HeaderStripMatchesTheTable)
         bool transparent, multiline;
         int border, edge;
     } cases[] = {
-        {1, "Ostatnia zmiana:", 7, 7, 130, 48, "comic sans ms", 12, ui::rgb(229, 230, 230), ui::rgb(0, 0, 255), false, true, 0, 0},
+        {1, "Ostatnia zmiana:", 7, 7, 130, 48, "comic sans ms", 12, ui::rgb(229, 230, 230), ui::rgb(0, 0, 255), false,
+         true, 0, 0},
         {2, " - - -", 7, 28, 130, 28, "", 14, ui::rgb(229, 230, 230), ui::rgb(50, 50, 50), true, false, 0, 0},
         {3, "- Wybierz kasę -", 142, 7, 435, 48, "", 18, ui::rgb(225, 225, 225), ui::rgb(0, 0, 0), false, false, 1, 6},
-        {4, "Nowe ceny od:", 582, 7, 115, 48, "comic sans ms", 12, ui::rgb(150, 235, 250), ui::rgb(50, 50, 200), false, true, 1, 2},
+        {4, "Nowe ceny od:", 582, 7, 115, 48, "comic sans ms", 12, ui::rgb(150, 235, 250), ui::rgb(50, 50, 200), false,
+         true, 1, 2},
         {5, " - - - ", 584, 29, 110, 25, "", 14, ui::rgb(151, 235, 250), ui::rgb(50, 50, 50), false, true, 0, 0},
         {6, "Serwer", 812, 7, 115, 48, "", 14, ui::rgb(225, 100, 210), ui::rgb(255, 255, 255), false, false, 1, 2},
         {7, "Drukuj", 812, 7, 115, 48, "", 14, ui::rgb(225, 100, 210), ui::rgb(255, 255, 255), false, false, 1, 2},
@@ -110,7 +109,7 @@ TEST_F(Window, CategoryButtonsAndTheirMenu)
         ui::Rgb back;
         bool white;
     } cases[] = {
-        {1, "Zestawy", 592, ui::rgb(240, 240, 80), false},  {2, "Mięso", 100, ui::rgb(220, 220, 120), false},
+        {1, "Zestawy", 592, ui::rgb(240, 240, 80), false},   {2, "Mięso", 100, ui::rgb(220, 220, 120), false},
         {3, "Garmażer.", 155, ui::rgb(220, 120, 220), true}, {4, "Dodatki", 210, ui::rgb(180, 180, 255), false},
         {5, "Surówki", 265, ui::rgb(255, 180, 180), false},  {6, "Zupy", 320, ui::rgb(180, 250, 250), false},
         {7, "Napoje", 375, ui::rgb(180, 180, 250), false},   {8, "Pozostałe", 430, ui::rgb(200, 240, 255), false},
@@ -139,8 +138,7 @@ TEST_F(Window, CategoryButtonsAndTheirMenu)
     EXPECT_EQ(okno.menu_kategorii, menu);
     EXPECT_EQ(L("emeni", 3).caption, "zmieniony");  // kept, not created again
     size_t live = 0;
-    for (const ui::Label* l : ui::surface("efrm1").labels())
-        live += l != nullptr;
+    for (const ui::Label* l : ui::surface("efrm1").labels()) live += l != nullptr;
     EXPECT_LE(live, labels);
 }
 
@@ -242,8 +240,7 @@ TEST_F(Window, SidePanel)
     EXPECT_FALSE(ui::exists("eedit", 14));
     EXPECT_FALSE(ui::exists("eedit", 32));
     EXPECT_FALSE(ui::exists("eedit", 79));
-    for (int i : {0, 2, 3, 21, 30, 51, 78})
-        EXPECT_EQ(L("eedit", i).caption, "");
+    for (int i : {0, 2, 3, 21, 30, 51, 78}) EXPECT_EQ(L("eedit", i).caption, "");
 
     // Promotion buttons: from eedit(0), hidden.
     for (const char* n : {"promc", "promd"}) {
@@ -275,8 +272,7 @@ TEST_F(Window, FilterButtonsAndModeLabelsFollowTheViewMode)
     }
     EXPECT_TRUE(L("end_druk").bold);
     EXPECT_EQ(L("filtr4").font, "comic sans ms");
-    for (const char* n : {"filtr1", "filtr3", "filtr4"})
-        EXPECT_EQ(L(n).border, 1) << n;
+    for (const char* n : {"filtr1", "filtr3", "filtr4"}) EXPECT_EQ(L(n).border, 1) << n;
 
     kat_ctx.tryb_widoku = ViewMode::Printing;
     buduj_okno();
@@ -308,8 +304,7 @@ TEST_F(Window, GroupButtonShowsGroupModeByColourAndFrame)
     ui::Label plain = L("filtr2");
     EXPECT_EQ(plain.back, ui::rgb(160, 225, 200));
     EXPECT_NE(std::pair(active.border, active.edge), std::pair(plain.border, plain.edge));
-    for (bool m : lista.grupa_wypisana)
-        EXPECT_FALSE(m);
+    for (bool m : lista.grupa_wypisana) EXPECT_FALSE(m);
 }
 
 TEST_F(Window, HiddenControls)

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 class Category : public WorkDir {
 protected:
     void SetUp() override
@@ -28,8 +27,7 @@ std::vector<std::string> captions(int first)
     std::vector<std::string> out;
     for (int i = first; i < first + 6; ++i) {
         const ui::Label& l = ui::label("etn", i);
-        if (l.visible)
-            out.push_back(l.caption);
+        if (l.visible) out.push_back(l.caption);
     }
     return out;
 }
@@ -37,8 +35,8 @@ std::vector<std::string> captions(int first)
 TEST_F(Category, EachButtonShowsItsPageWithItsHeaders)
 {
     const std::vector<std::string> produkty = {"Produkt", "Cena:", "Nowa", "Typ", "Cena\rMini.", "Cena\rMaxi."};
-    const std::vector<std::string> zestawy = {"Zestaw:", "Cena:\rzestawu", "Cena\rpromocyjna", "Rabat",
-                                             "Opcja\rMin/Max", "Promocja"};
+    const std::vector<std::string> zestawy = {"Zestaw:", "Cena:\rzestawu", "Cena\rpromocyjna",
+                                              "Rabat",   "Opcja\rMin/Max", "Promocja"};
     for (int k : {1, 2, 5, 8, 1}) {
         ui::click("emeni", k);
         EXPECT_EQ(lista.tryb_listy, k);
@@ -107,8 +105,7 @@ TEST_F(Category, SwitchSavesAndReadsBack)
 {
     int n = 0;
     for (int i = 1; i <= kMaxItem && !n; ++i)
-        if (!kat.items[i].name.empty())
-            n = i;
+        if (!kat.items[i].name.empty()) n = i;
     ASSERT_GT(n, 0);
     kat.items[n].new_price = 4321;
     ui::click("emeni", 4);

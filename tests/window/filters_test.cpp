@@ -105,7 +105,8 @@ TEST_F(Filters, GrupaSwitchesGroupModeWithItsLookAndRewritesTheCatalogue)
     const std::vector<std::string> shown = texts();
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0].rfind(kGrupyZmieniaCeny, 0), 0u);  // the members' new price asked about
-    EXPECT_EQ(std::vector<std::string>(shown.begin() + 1, shown.end()), (std::vector<std::string>{"Grupowanie cen", "end"}));
+    EXPECT_EQ(std::vector<std::string>(shown.begin() + 1, shown.end()),
+              (std::vector<std::string>{"Grupowanie cen", "end"}));
     for (int i : m) EXPECT_EQ(kat.items[i].new_price, 1990) << i;
 
     // Saved on close and read again at the restart point (group mode in editing).
@@ -401,7 +402,7 @@ TEST_F(Filters, PromotionButtonsLooks)
     struct Case {
         int k;
         bool promc, promd, on;
-    } cases[] = {{1, true, false, false}, {2, true, false, true}, {3, false, true, false},
+    } cases[] = {{1, true, false, false}, {2, true, false, true},   {3, false, true, false},
                  {4, false, true, true},  {0, false, false, false}, {7, false, false, false}};
     for (const Case& c : cases) {
         L("promc").bold = L("promd").bold = true;
@@ -487,8 +488,10 @@ TEST_F(Filters, GroupModeSwitchEndsAsWithARereadAfterEachSave)
     for (bool full : {false, true})
         for (bool on : {true, false}) {
             SCOPED_TRACE(std::string(full ? "full catalogue" : "demo") + (on ? ", on" : ", off"));
-            if (full) ASSERT_TRUE(write_full_register("Smakosz", "Kasa1"));
-            else copy_demo_catalogue();
+            if (full)
+                ASSERT_TRUE(write_full_register("Smakosz", "Kasa1"));
+            else
+                copy_demo_catalogue();
             kat_ctx.tryb_grup = !on;
             wczytaj_katalog();
             emeni_Click(3);

@@ -106,12 +106,9 @@ TEST_F(Rows, ProductRowNamePriceAndPendingPrice)
         ui::Rgb back;
         const char* caption;
     } cases[] = {
-        {0, false, false, {}, "18.50 zł."},
-        {0, true, true, kItemRow, "18.50 zł."},
-        {1990, false, true, kGreen, "19.90 zł."},
-        {1990, true, true, kGreen, "19.90 zł."},
-        {1850, false, false, {}, "18.50 zł."},
-        {1850, true, true, kItemRow, "18.50 zł."},
+        {0, false, false, {}, "18.50 zł."},       {0, true, true, kItemRow, "18.50 zł."},
+        {1990, false, true, kGreen, "19.90 zł."}, {1990, true, true, kGreen, "19.90 zł."},
+        {1850, false, false, {}, "18.50 zł."},    {1850, true, true, kItemRow, "18.50 zł."},
     };
     for (const Case& c : cases) {
         schab.new_price = c.new_price;
@@ -360,7 +357,7 @@ TEST_F(Rows, ItemRowTemplatesAndNumbering)
         const char* name;
         int x, y, w, h;
     } b_cells[] = {
-        {"enazwa", 0, 30, 460, 30}, {"ecena", 170, 38, 50, 16},   {"enowacena", 240, 36, 50, 18},
+        {"enazwa", 0, 30, 460, 30},   {"ecena", 170, 38, 50, 16},    {"enowacena", 240, 36, 50, 18},
         {"erodzaj", 305, 36, 35, 18}, {"ecenamax", 345, 36, 50, 18}, {"ecenamay", 403, 36, 50, 18},
         {"efirma", 117, 38, 53, 16},
     };
@@ -392,7 +389,7 @@ TEST_F(Rows, SetRowTemplatesAndAlternatingColours)
     item(1, "Zupa", 10, 4, 1);
     item(2, "Kompot", 5, 5, 1);
     set(0, "Pierwszy", {1, 2});
-    set(7, "Drugi", {});  // a name alone gives a row
+    set(7, "Drugi", {});               // a name alone gives a row
     MenuSlot& lone = set(8, "", {1});  // no name and one item: none
     lone.value = 1;
     set(501, "Weekend", {1, 2});
@@ -432,11 +429,7 @@ TEST_F(Rows, MenuFilterChoosesTheRows)
         int filter;
         std::vector<int> items, slots;
     } cases[] = {
-        {0, {1, 2, 3}, {2, 402, 503}},
-        {1, {1}, {2}},
-        {2, {2}, {402}},
-        {3, {3}, {503}},
-        {4, {}, {}},
+        {0, {1, 2, 3}, {2, 402, 503}}, {1, {1}, {2}}, {2, {2}, {402}}, {3, {3}, {503}}, {4, {}, {}},
     };
     buduj_okno();
     for (const Case& c : cases) {
@@ -452,7 +445,8 @@ TEST_F(Rows, MenuFilterChoosesTheRows)
         // menu tag of the rows of menus 4 and 5.
         size_t cells = 0;
         for (int i : c.items) cells += i == 1 ? 6 : 7;
-        EXPECT_EQ(strona(2)->labels().size() - std::count(strona(2)->labels().begin(), strona(2)->labels().end(), nullptr),
+        EXPECT_EQ(strona(2)->labels().size() -
+                      std::count(strona(2)->labels().begin(), strona(2)->labels().end(), nullptr),
                   cells);
     }
 }
