@@ -207,7 +207,6 @@ ui::Surface* window()
     });
     ui::on_key_down(kWindow, [](int, int key, int) {
         changes::Tabela& t = g().tabela;
-        const int last = t.liczba() - 1;
         switch (key) {
         case 13:
             if (!wpis_ceny_otwarty()) wszystkie_wpisz(t.wybrany());
@@ -215,19 +214,7 @@ ui::Surface* window()
         case 27:
             if (!wpis_ceny_otwarty()) wszystkie_zamknij();
             break;
-        case 38:
-            if (t.wybrany() > 0) t.wybierz(t.wybrany() - 1, false);
-            break;
-        case 40:
-            if (t.wybrany() < last) t.wybierz(t.wybrany() + 1, false);
-            break;
-        case 33:
-            if (last >= 0) t.wybierz(std::max(0, t.wybrany() - (kRows - 1)), false);
-            break;
-        case 34:
-            if (last >= 0) t.wybierz(std::min(last, t.wybrany() + (kRows - 1)), false);
-            break;
-        default: break;
+        default: t.przesun_klawiszem(key, kRows - 1); break;
         }
     });
     s->setFocusPolicy(Qt::StrongFocus);

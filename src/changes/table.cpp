@@ -89,6 +89,26 @@ void Tabela::przewin(int first)
     odswiez();
 }
 
+bool Tabela::przesun_klawiszem(int key, int strona)
+{
+    const int last = liczba_ - 1;
+    switch (key) {
+    case 38:
+        if (wybrany_ > 0) wybierz(wybrany_ - 1, false);
+        return true;
+    case 40:
+        if (wybrany_ < last) wybierz(wybrany_ + 1, false);
+        return true;
+    case 33:
+        if (last >= 0) wybierz(std::max(0, wybrany_ - strona), false);
+        return true;
+    case 34:
+        if (last >= 0) wybierz(std::min(last, wybrany_ + strona), false);
+        return true;
+    default: return false;
+    }
+}
+
 void Tabela::wybierz(int row, bool powiadom)
 {
     wybrany_ = row >= 0 && row < liczba_ ? row : -1;

@@ -35,6 +35,9 @@ public:
     void przewin(int first);
     // Chooses a data row (-1: none) and shows it; tells `po_wyborze` when asked to.
     void wybierz(int row, bool powiadom = true);
+    // Up, Down, Page Up and Page Down (key codes 38, 40, 33, 34) move the selection, a page being
+    // `strona` rows; false for any other key.
+    bool przesun_klawiszem(int key, int strona);
     // Shows or hides every control of the table.
     void widoczna(bool on);
     // Fills the visible cells again.

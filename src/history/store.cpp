@@ -1048,15 +1048,11 @@ core::Result Store::set_setting(const std::string& firma, const std::string& kas
     return rc == SQLITE_DONE ? core::Result::success() : core::Result::failure(fail(rc));
 }
 
-OpisyPozycji Store::descriptions(const std::string& firma, const std::string& kasa,
-                                 const std::vector<std::string>* nazwy, std::string* error)
+// The rows of a description query (nr, nazwa, porcja, alergeny, sklad); with `nazwy`, only the
+// items whose number still carries the same name. `rc` is the last step's code.
+OpisyPozycji read_descriptions(Stmt& s, const std::vector<std::string>* nazwy, int& rc)
 {
     OpisyPozycji out;
-    if (!db_) return out;
-    Stmt s(db_, "SELECT nr, nazwa, porcja, alergeny, sklad FROM opisy WHERE firma=?1 AND kasa=?2");
-    if (!prepared(s, error)) return out;
-    s.text(1, firma).text(2, kasa);
-    int rc;
     while ((rc = s.step()) == SQLITE_ROW) {
         long long nr = s.col_int(0);
         if (nr < 1 || nr > kMaxItem) continue;
@@ -1067,28 +1063,30 @@ OpisyPozycji Store::descriptions(const std::string& firma, const std::string& ka
         o.sklad = s.col_text(4);
         if (!o.empty()) out[int(nr)] = std::move(o);
     }
+    return out;
+}
+
+OpisyPozycji Store::descriptions(const std::string& firma, const std::string& kasa,
+                                 const std::vector<std::string>* nazwy, std::string* error)
+{
+    if (!db_) return {};
+    Stmt s(db_, "SELECT nr, nazwa, porcja, alergeny, sklad FROM opisy WHERE firma=?1 AND kasa=?2");
+    if (!prepared(s, error)) return {};
+    s.text(1, firma).text(2, kasa);
+    int rc = SQLITE_DONE;
+    OpisyPozycji out = read_descriptions(s, nazwy, rc);
     if (rc != SQLITE_DONE && error) *error = fail(rc);
     return out;
 }
 
 OpisyPozycji Store::version_descriptions(long long wersja, const std::vector<std::string>* nazwy, std::string* error)
 {
-    OpisyPozycji out;
-    if (!db_) return out;
+    if (!db_) return {};
     Stmt s(db_, "SELECT nr, nazwa, porcja, alergeny, sklad FROM opisy_wersji WHERE wersja=?1");
-    if (!prepared(s, error)) return out;
+    if (!prepared(s, error)) return {};
     s.integer(1, wersja);
-    int rc;
-    while ((rc = s.step()) == SQLITE_ROW) {
-        long long nr = s.col_int(0);
-        if (nr < 1 || nr > kMaxItem) continue;
-        if (nazwy && (size_t(nr) >= nazwy->size() || (*nazwy)[size_t(nr)] != s.col_text(1))) continue;
-        OpisPozycji o;
-        o.porcja = s.col_text(2);
-        o.alergeny = alergeny_z_tekstu(s.col_text(3)).value_or(0);
-        o.sklad = s.col_text(4);
-        if (!o.empty()) out[int(nr)] = std::move(o);
-    }
+    int rc = SQLITE_DONE;
+    OpisyPozycji out = read_descriptions(s, nazwy, rc);
     if (rc != SQLITE_DONE && error) *error = fail(rc);
     return out;
 }
