@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "catalogue/catalogue.h"
 #include "core/numbers.h"
 
@@ -31,6 +35,19 @@ std::optional<std::string> control_byte(std::string_view bytes)
     const char* b = bytes.data();
     const size_t n = bytes.size();
     size_t i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time; a block with a suspect byte is left to the exact loops below.
+    const __m128i below = _mm_set1_epi8(0x1f), del = _mm_set1_epi8(0x7f);
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t');
+    for (; i + 16 <= n; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, below), v);
+        __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                       _mm_cmpeq_epi8(v, tab));
+        __m128i bad = _mm_or_si128(_mm_andnot_si128(allowed, low), _mm_cmpeq_epi8(v, del));
+        if (_mm_movemask_epi8(bad) != 0) break;
+    }
+#endif
     for (; i + 8 <= n; i += 8) {
         uint64_t w;
         std::memcpy(&w, b + i, 8);
