@@ -42,40 +42,6 @@ void slad(const std::string& line)
     qCDebug(lcServer, "%s", line.c_str());
 }
 
-std::string powod_transferu(int rc, const std::string& name)
-{
-    // The server's own answer, where it gave one.
-    auto with_reply = [&](std::string text) {
-        std::string reply = ftp::last_reply();
-        return reply.empty() ? text : text + " (" + reply + ")";
-    };
-    switch (rc) {
-    case ftp::kNoRename:
-        return "Serwer nie pozwala bezpiecznie zastąpić plików (nie zmienia ich nazw), pliki na serwerze bez zmian";
-    case ftp::kWrongContent: return "Plik na serwerze różni się od wysłanego: " + name;
-    case ftp::kRefused: return with_reply("Serwer nie przyjął pliku: " + name);
-    case ftp::kHugeListing: return "Lista plików na serwerze jest za duża (ponad 16 MB)";
-    case ftp::kShortFile:
-    case CURLE_PARTIAL_FILE: return "Niepełny plik: " + name;
-    case ftp::kUnknownSize: return "Serwer nie podaje rozmiaru pliku: " + name;
-    case ftp::kTooLarge: return "Plik na serwerze jest za duży: " + name;
-    case CURLE_QUOTE_ERROR: return with_reply("Serwer nie przyjął pliku: " + name);
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_UPLOAD_FAILED:
-    case CURLE_OPERATION_TIMEDOUT:
-    case CURLE_GOT_NOTHING:
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_FTP_ACCEPT_FAILED:
-    case CURLE_FTP_ACCEPT_TIMEOUT:
-    case CURLE_FTP_CANT_GET_HOST:
-    case CURLE_FTP_WEIRD_PASV_REPLY:
-    case CURLE_FTP_WEIRD_227_FORMAT:
-    case ftp::kNoSession: return "Przerwane połączenie z serwerem: " + name;
-    default: return "";
-    }
-}
-
 void Sesja::nieudane(const std::string& words)
 {
     ++bledy;
@@ -91,30 +57,33 @@ core::Result Sesja::wynik() const { return ok() ? core::Result::success() : core
 
 namespace {
 
-bool ok(int rc) { return rc == 0; }
-
-// A failed step: one more error and a line in the debug log (never the password).
-core::Result failed(Sesja& s, const std::string& step, int rc)
+// A failed step: one more error and a line in the debug log (never the password); the
+// operator's words stay those of the ftp layer, if any.
+core::Result failed(Sesja& s, const std::string& step, core::Result r)
 {
     ++s.bledy;
-    std::string detail = "Serwer: " + step + " - " + ftp::describe(rc) + " (" + std::to_string(rc) + ")";
-    zapisz_debug(detail);
-    return core::Result::failure("", detail);
+    r.detail = "Serwer: " + step + " - " + r.detail;
+    zapisz_debug(r.detail);
+    return r;
+}
+
+core::Result failed(Sesja& s, const std::string& step, int code)
+{
+    return failed(s, step, core::Result::failure("", ftp::describe(code) + " (" + std::to_string(code) + ")", code));
 }
 
 // A failed transfer of a file; the first one of a session names what went wrong.
-core::Result transfer_failed(Sesja& s, const std::string& step, const std::string& name, int rc)
+core::Result transfer_failed(Sesja& s, const std::string& step, const std::string& name, const core::Result& rc)
 {
     core::Result r = failed(s, step + " " + name, rc);
-    r.reason = powod_transferu(rc, name);
     if (s.powod.empty()) s.powod = r.reason;
     return r;
 }
 
 // A local file that could not be written is told as a failed save, not as a server fault.
-void local_write_failed(Sesja& s, const std::string& file, int rc)
+void local_write_failed(Sesja& s, const std::string& file, const core::Result& rc)
 {
-    if (rc != ftp::kLocalFile || !s.blad_lokalny.empty()) return;  // told once per session
+    if (rc.code != ftp::kLocalFile || !s.blad_lokalny.empty()) return;  // told once per session
     s.blad_lokalny = core::write_error_text(ftp::local_error()) + ": " + file;
     if (s.powod.empty()) s.powod = s.blad_lokalny;
     powiedz_o_bledzie_zapisu(file, ftp::local_error());
@@ -165,9 +134,10 @@ ftp::Tls tls_mode(const std::string& tryb)
     return tryb == "tls" ? ftp::Tls::Explicit : tryb == "tls-implicit" ? ftp::Tls::Implicit : ftp::Tls::None;
 }
 
-core::Result login_failed(Sesja& s, int rc)
+core::Result login_failed(Sesja& s, const core::Result& result)
 {
-    core::Result r = failed(s, "logowanie do " + srv.host + " jako " + srv.user, rc);
+    const int rc = result.code;
+    core::Result r = failed(s, "logowanie do " + srv.host + " jako " + srv.user, result);
     if (rc == ftp::kNoTls) s.powod_logowania = "Serwer nie obsługuje szyfrowania (TLS)";
     if (rc == ftp::kUntrusted) s.powod_logowania = "Certyfikat serwera nie jest zaufany, połączenie przerwane";
     if (rc == ftp::kKeyChanged) {
@@ -196,12 +166,12 @@ core::Result open_session(Sesja& s)
     s.powod_logowania.clear();
     czytaj_serwer_log(srv.host, srv.user, srv.password);
     core::Result r;
-    int rc = ftp::init();
-    if (!ok(rc)) {
+    core::Result rc = ftp::init();
+    if (!rc) {
         komunikat_wynik("Brak połączenia 1");
         r = failed(s, "inicjalizacja", rc);
     }
-    if (rc == 0) {
+    if (rc) {
         ftp::set_passive(1);
         ftp::set_type('I');
     } else {
@@ -213,14 +183,14 @@ core::Result open_session(Sesja& s)
     srv.klucz_zmieniony = false;
     rc = ftp::login(srv.host, srv.user, srv.password);
     // An unknown certificate is shown before the password goes; TAK keeps its key.
-    if (rc == ftp::kUntrusted && zapytaj(opis_certyfikatu(ftp::certificate()) + "\r\nZaufać temu serwerowi?")) {
+    if (rc.code == ftp::kUntrusted && zapytaj(opis_certyfikatu(ftp::certificate()) + "\r\nZaufać temu serwerowi?")) {
         const ftp::Certificate c = ftp::certificate();
         zapamietaj_klucz_serwera(srv.host, c.pin, c.fingerprint);
         zapisz_debug("Serwer: zaufany klucz " + srv.host + ", odcisk " + c.fingerprint);
         ftp::set_tls(mode, c.pin);
         rc = ftp::login(srv.host, srv.user, srv.password);
     }
-    if (!ok(rc)) return login_failed(s, rc);
+    if (!rc) return login_failed(s, rc);
     if (tryb.empty() && !srv.tls_sprawdzony) {
         srv.tls_sprawdzony = true;
         srv.oferuje_tls = ftp::offers_tls();
@@ -237,12 +207,12 @@ core::Result change_and_list(Sesja& s, const std::string& a)
     // An empty folder name never reaches the server.
     if (a.empty()) return failed(s, "folder bez nazwy", ftp::kBadName);
     std::string target = srv.folder_buffer + "/" + a;
-    int rc = ftp::cwd(target);
-    if (!ok(rc)) return failed(s, "folder " + target, rc);
+    core::Result rc = ftp::cwd(target);
+    if (!rc) return failed(s, "folder " + target, rc);
     rc = ftp::dir("", srv.plik_ftplog);
     core::Result r;
-    if (!ok(rc)) r = failed(s, "lista folderu " + target, rc);
-    if (rc == ftp::kHugeListing) r.reason = s.powod_logowania = powod_transferu(rc, target);
+    if (!rc) r = failed(s, "lista folderu " + target, rc);
+    if (rc.code == ftp::kHugeListing) s.powod_logowania = r.reason;
     local_write_failed(s, "FTPLOG.LOG", rc);
     return r;
 }
@@ -255,17 +225,17 @@ core::Result exist(Sesja& s, const std::string& a, const std::string& b)
     s.znaleziono = 0;
     core::Result r;
     if (folder.empty()) {
-        int rc = ftp::dir("", srv.plik_ftplog);
-        if (rc == ftp::kHugeListing) {
+        core::Result rc = ftp::dir("", srv.plik_ftplog);
+        if (rc.code == ftp::kHugeListing) {
             r = failed(s, "lista folderu", rc);
-            r.reason = s.powod_logowania = powod_transferu(rc, "");
+            s.powod_logowania = r.reason;
         }
         local_write_failed(s, "FTPLOG.LOG", rc);
     } else {
         ftp::pwd(srv.folder_buffer);
-        int rc = ftp::dir(folder, srv.plik_ftplog);
-        if (ok(rc)) rc = ftp::cwd(srv.folder_buffer);
-        if (!ok(rc)) {
+        core::Result rc = ftp::dir(folder, srv.plik_ftplog);
+        if (rc) rc = ftp::cwd(srv.folder_buffer);
+        if (!rc) {
             core::Result f = failed(s, "lista folderu " + folder, rc);
             komunikat_wynik("Brak folderu");
             return f;
@@ -295,26 +265,26 @@ core::Result doftp(Sesja& s, const std::string& command, const std::string& a, c
     if (command == "dir") return change_and_list(s, a);
     if (command == "exist") return exist(s, a, b);
     if (command == "rd") {
-        int rc = ftp::recv(a, local_path(b));
+        core::Result rc = ftp::recv(a, local_path(b));
         core::Result r;
-        if (!ok(rc)) r = transfer_failed(s, "pobranie", a, rc);
+        if (!rc) r = transfer_failed(s, "pobranie", a, rc);
         // Named as the operator knows it, not by the local copy it was fetched into.
         local_write_failed(s, a, rc);
         return r;
     }
     if (command == "wr") {
-        int rc = ftp::send(local_path(a), b);
-        return ok(rc) ? core::Result::success() : transfer_failed(s, "wysłanie", b, rc);
+        core::Result rc = ftp::send(local_path(a), b);
+        return rc ? rc : transfer_failed(s, "wysłanie", b, rc);
     }
     if (command == "del") {
-        int rc = ftp::remove(a);
-        return ok(rc) ? core::Result::success() : transfer_failed(s, "usunięcie", a, rc);
+        core::Result rc = ftp::remove(a);
+        return rc ? rc : transfer_failed(s, "usunięcie", a, rc);
     }
     if (command == "close") {
         if (!ftp::has_session()) return {};
         ftp::close_connection();
-        int rc = ftp::release();
-        if (!ok(rc)) return failed(s, "zamknięcie", rc);
+        core::Result rc = ftp::release();
+        if (!rc) return failed(s, "zamknięcie", rc);
         komunikat_staly("end");
     }
     return {};
@@ -331,6 +301,6 @@ core::Result wyslij_pliki(Sesja& s, const std::vector<std::string>& names, bool 
     std::vector<ftp::Upload> files;
     for (const auto& n : names) files.push_back({local_path(n), n});
     std::string name;
-    int rc = ftp::send_files(files, status_last, &name);
-    return ok(rc) ? core::Result::success() : transfer_failed(s, "wysłanie", name, rc);
+    core::Result rc = ftp::send_files(files, status_last, &name);
+    return rc ? rc : transfer_failed(s, "wysłanie", name, rc);
 }

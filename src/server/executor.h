@@ -77,6 +77,4 @@ void slad(const std::string& line);
 // The certificate as the trust question shows it (dates as "YYYY-MM-DD HH:MM", UTC).
 std::string opis_certyfikatu(const ftp::Certificate& c);
 
-// The operator's words for a failed transfer of a file; empty where "Brak pliku" says it.
-std::string powod_transferu(int rc, const std::string& name);
 std::vector<std::string>& trace_lines();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/files.h"
+#include "core/result.h"
 #include "core/platform.h"
 #include "history/sha256.h"
 #include "server/listing.h"
@@ -576,7 +577,7 @@ Limits& limits()
     return l;
 }
 
-int init()
+static int init_rc()
 {
     if (!load_curl()) return CURLE_FAILED_INIT;
     static bool global = lib().global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -614,7 +615,7 @@ void set_type(char type)
     if (s.h) lib().easy_setopt(s.h, CURLOPT_TRANSFERTEXT, type == 'A' ? 1L : 0L);
 }
 
-int login(const std::string& host_text, const std::string& user, const std::string& password)
+static int login_rc(const std::string& host_text, const std::string& user, const std::string& password)
 {
     if (!s.h) return kNoSession;
     s.logged_in = false;
@@ -665,7 +666,7 @@ int login(const std::string& host_text, const std::string& user, const std::stri
     return 0;
 }
 
-int pwd(std::string& folder)
+static int pwd_rc(std::string& folder)
 {
     if (!ready()) return kNoSession;
     folder.clear();
@@ -674,7 +675,7 @@ int pwd(std::string& folder)
     return 0;
 }
 
-int cwd(const std::string& folder)
+static int cwd_rc(const std::string& folder)
 {
     if (!ready()) return kNoSession;
     std::vector<std::string> target;
@@ -686,7 +687,7 @@ int cwd(const std::string& folder)
     return rc;
 }
 
-int dir(const std::string& folder, const std::string& local_file)
+static int dir_rc(const std::string& folder, const std::string& local_file)
 {
     if (!ready()) {
         core::write_file_atomic(local_file, "");
@@ -712,7 +713,7 @@ int dir(const std::string& folder, const std::string& local_file)
     return rc;
 }
 
-int recv(const std::string& remote, const std::string& local_file)
+static int recv_rc(const std::string& remote, const std::string& local_file)
 {
     if (!ready()) return kNoSession;
     if (!clean_name(remote)) return kBadName;
@@ -740,9 +741,7 @@ int recv(const std::string& remote, const std::string& local_file)
     return rc;
 }
 
-int send(const std::string& local_file, const std::string& remote) { return send_files({{local_file, remote}}); }
-
-int send_files(const std::vector<Upload>& files, bool withdraw_last, std::string* failed_name)
+static int send_files_rc(const std::vector<Upload>& files, bool withdraw_last, std::string* failed_name)
 {
     if (!ready()) return kNoSession;
     struct Sent {
@@ -841,7 +840,7 @@ int send_files(const std::vector<Upload>& files, bool withdraw_last, std::string
     return 0;
 }
 
-int file_time(const std::string& remote, long long& seconds)
+static int file_time_rc(const std::string& remote, long long& seconds)
 {
     seconds = 0;
     if (!ready()) return kNoSession;
@@ -857,7 +856,7 @@ int file_time(const std::string& remote, long long& seconds)
     return rc;
 }
 
-int remove(const std::string& remote)
+static int remove_rc(const std::string& remote)
 {
     if (!ready()) return kNoSession;
     if (!clean_name(remote)) return kBadName;
@@ -876,7 +875,7 @@ std::string temporary_name(const std::string& remote)
 
 std::string last_reply() { return s.reply; }
 
-int close_connection()
+static int close_connection_rc()
 {
     if (!s.h) return kNoSession;
     drop_handles();
@@ -884,7 +883,7 @@ int close_connection()
     return 0;
 }
 
-int release()
+static int release_rc()
 {
     drop_handles();
     int greetings = s.greetings;
@@ -917,6 +916,84 @@ std::string describe(int code)
     default: return load_curl() ? lib().easy_strerror(static_cast<CURLcode>(code)) : "libcurl " + std::to_string(code);
     }
 }
+
+namespace {
+
+core::Result result(int rc, std::string reason = {})
+{
+    if (rc == 0) return core::Result::success();
+    return core::Result::failure(std::move(reason), describe(rc) + " (" + std::to_string(rc) + ")", rc);
+}
+
+}  // namespace
+
+std::string transfer_reason(int rc, const std::string& name)
+{
+    // The server's own answer, where it gave one.
+    auto with_reply = [&](std::string text) { return s.reply.empty() ? text : text + " (" + s.reply + ")"; };
+    switch (rc) {
+    case kNoRename:
+        return "Serwer nie pozwala bezpiecznie zastąpić plików (nie zmienia ich nazw), pliki na serwerze bez zmian";
+    case kWrongContent: return "Plik na serwerze różni się od wysłanego: " + name;
+    case kRefused: return with_reply("Serwer nie przyjął pliku: " + name);
+    case kHugeListing: return "Lista plików na serwerze jest za duża (ponad 16 MB)";
+    case kShortFile:
+    case CURLE_PARTIAL_FILE: return "Niepełny plik: " + name;
+    case kUnknownSize: return "Serwer nie podaje rozmiaru pliku: " + name;
+    case kTooLarge: return "Plik na serwerze jest za duży: " + name;
+    case CURLE_QUOTE_ERROR: return with_reply("Serwer nie przyjął pliku: " + name);
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_UPLOAD_FAILED:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_GOT_NOTHING:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+    case CURLE_FTP_CANT_GET_HOST:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_WEIRD_227_FORMAT:
+    case kNoSession: return "Przerwane połączenie z serwerem: " + name;
+    default: return "";
+    }
+}
+
+core::Result init() { return result(init_rc()); }
+core::Result login(const std::string& host, const std::string& user, const std::string& password)
+{
+    return result(login_rc(host, user, password));
+}
+core::Result pwd(std::string& folder) { return result(pwd_rc(folder)); }
+core::Result cwd(const std::string& folder) { return result(cwd_rc(folder)); }
+core::Result dir(const std::string& folder, const std::string& local_file)
+{
+    int rc = dir_rc(folder, local_file);
+    return result(rc, rc == kHugeListing ? transfer_reason(rc, folder) : "");
+}
+core::Result recv(const std::string& remote, const std::string& local_file)
+{
+    int rc = recv_rc(remote, local_file);
+    return result(rc, transfer_reason(rc, remote));
+}
+core::Result send_files(const std::vector<Upload>& files, bool withdraw_last, std::string* failed_name)
+{
+    std::string name;
+    int rc = send_files_rc(files, withdraw_last, &name);
+    if (failed_name) *failed_name = name;
+    return result(rc, transfer_reason(rc, name));
+}
+core::Result send(const std::string& local_file, const std::string& remote)
+{
+    return send_files({{local_file, remote}});
+}
+core::Result file_time(const std::string& remote, long long& seconds) { return result(file_time_rc(remote, seconds)); }
+core::Result remove(const std::string& remote)
+{
+    int rc = remove_rc(remote);
+    return result(rc, transfer_reason(rc, remote));
+}
+core::Result close_connection() { return result(close_connection_rc()); }
+core::Result release() { return result(release_rc()); }
 
 int control_connections() { return s.greetings; }
 

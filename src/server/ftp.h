@@ -1,8 +1,11 @@
 #pragma once
 // A small blocking FTP client over libcurl: one session at a time, one reused handle,
-// passive mode, binary type. Every call answers 0 on success and a libcurl code otherwise.
+// passive mode, binary type. Every call answers a result: its code is a libcurl code or one of
+// ours below, its detail says it for the debug log, and a failed transfer gives its reason.
 #include <string>
 #include <vector>
+
+#include "core/result.h"
 
 namespace ftp {
 
@@ -34,7 +37,7 @@ constexpr int kKeyChanged = 1014;    // the server's key is not the one kept for
 // under 7 MB, the markers and the status file are a few lines.
 constexpr long long kMaxDownload = 8LL << 20;
 
-int init();  // a fresh handle; drops a session left open
+core::Result init();  // a fresh handle; drops a session left open
 
 // Encryption of the session: none, explicit (AUTH TLS on the usual port, both channels
 // protected) or implicit (TLS from the first byte, on a port of its own). Never a fall back
@@ -60,18 +63,18 @@ bool certificate_pin(const std::string& der, std::string& pin, std::string& fing
 void set_passive(int on);
 void set_type(char type);
 // host may carry ":port" (default 21). The password goes only to libcurl's option.
-int login(const std::string& host, const std::string& user, const std::string& password);
+core::Result login(const std::string& host, const std::string& user, const std::string& password);
 // The current server folder, absolute ("/" + folders).
-int pwd(std::string& folder);
+core::Result pwd(std::string& folder);
 // Changes into a folder: absolute when it starts with "/", else below the current one.
-int cwd(const std::string& folder);
+core::Result cwd(const std::string& folder);
 // Lists a folder (empty: the current one) in long form into a local file; on failure
 // the local file is left empty, so no stale listing is read.
-int dir(const std::string& folder, const std::string& local_file);
+core::Result dir(const std::string& folder, const std::string& local_file);
 // Fetches a file of the current folder; the target is replaced only after a whole transfer
 // of as many bytes as the server says the file has. A file over kMaxDownload is refused, and
 // its transfer stops there.
-int recv(const std::string& remote, const std::string& local_file);
+core::Result recv(const std::string& remote, const std::string& local_file);
 // One file of an upload: a local file and its name in the current server folder.
 struct Upload {
     std::string local_file;
@@ -86,26 +89,30 @@ struct Upload {
 // withdraw_last the last file's old copy (a status naming the others) is deleted before the
 // renames, so it never announces a mix of old and new files. failed_name gets the remote name
 // the failure concerns.
-int send_files(const std::vector<Upload>& files, bool withdraw_last = false, std::string* failed_name = nullptr);
+core::Result send_files(const std::vector<Upload>& files, bool withdraw_last = false,
+                        std::string* failed_name = nullptr);
 // One file on its own.
-int send(const std::string& local_file, const std::string& remote);
+core::Result send(const std::string& local_file, const std::string& remote);
 // A temporary name for remote, unique to this process and moment.
 std::string temporary_name(const std::string& remote);
 // The server's last answer line of the last failed step (empty when it gave none).
 std::string last_reply();
 // The server's modification time of a file of the current folder (MDTM), seconds since
 // 1970 UTC; nonzero when the server does not tell it.
-int file_time(const std::string& remote, long long& seconds);
+core::Result file_time(const std::string& remote, long long& seconds);
 // Deletes a file of the current folder.
-int remove(const std::string& remote);
-int close_connection();
-int release();
+core::Result remove(const std::string& remote);
+core::Result close_connection();
+core::Result release();
 bool has_session();
 // The system's error number behind the last kLocalFile of dir or recv.
 int local_error();
 
 // Short description of an outcome for the debug log.
 std::string describe(int code);
+// A failed transfer in the operator's words (name: the file it concerns); empty where the
+// operation words it.
+std::string transfer_reason(int code, const std::string& name);
 
 // Control connections opened so far (counted from the servers' greetings); for tests.
 int control_connections();

@@ -168,7 +168,7 @@ std::string czas_plikow_na_serwerze()
     long long newest = 0;
     for (const std::string* n : {&kat_ctx.plik_produkty, &kat_ctx.plik_menu}) {
         long long t = 0;
-        if (ftp::file_time(*n, t) == 0 && t > newest) newest = t;
+        if (ftp::file_time(*n, t) && t > newest) newest = t;
     }
     return local_time(newest);
 }
