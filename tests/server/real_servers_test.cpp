@@ -29,6 +29,7 @@
 #include "server/send_all.h"
 #include "catalogue/writer.h"
 #include "base/history_service.h"
+#include "support/demo_program.h"
 #include "support/files.h"
 #include "support/real_ftp.h"
 #include "ui/ui.h"
@@ -89,16 +90,7 @@ public:
 
     void SetUp() override
     {
-        prog = program.path().toStdString();
-        for (auto& e : fs::directory_iterator(prog)) fs::remove_all(e.path());
-        old_dir = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(program.path()));
-        reset_program_state();
-        debug_log_reset_for_tests(prog.string());
-        core::set_today_for_tests(core::make_day(2027, 1, 27));
-        fs::path demo = fs::path(SOURCE_DIR) / "examples" / "demo";
-        for (const char* f : {"einit.inf", "produkty Smakosz_Kasa1.baz", "menu Smakosz_Kasa1.baz"})
-            fs::copy_file(demo / f, prog / f);
+        ASSERT_NO_FATAL_FAILURE(demoprog::enter(program, prog, old_dir));
     }
 
     void TearDown() override
@@ -120,9 +112,7 @@ public:
                   : kind == realftp::Server::Proftpd ? server->start_proftpd(conf)
                                                      : server->start_pure(pure_args);
         ASSERT_TRUE(up) << server->failure;
-        fs::copy(fs::path(SOURCE_DIR) / "examples" / "demo" / "serwer", server->root(), fs::copy_options::recursive);
-        kasa_dir = server->root() / "Smakosz" / "Kasa1";
-        server->own_tree();
+        kasa_dir = demoprog::serve_demo_tree(*server);
         settings("127.0.0.1:" + std::to_string(server->port), server->user, server->password);
         czytaj_kasy();
         ustaw_kase(1);

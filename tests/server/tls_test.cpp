@@ -24,6 +24,7 @@
 #include "server/operations.h"
 #include "server/settings.h"
 #include "server/settings_window.h"
+#include "support/demo_program.h"
 #include "support/files.h"
 #include "support/pixels.h"
 #include "support/real_ftp.h"
@@ -90,16 +91,7 @@ public:
 
     void SetUp() override
     {
-        prog = program.path().toStdString();
-        for (auto& e : fs::directory_iterator(prog)) fs::remove_all(e.path());
-        old_dir = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(program.path()));
-        reset_program_state();
-        debug_log_reset_for_tests(prog.string());
-        core::set_today_for_tests(core::make_day(2027, 1, 27));
-        fs::path demo = fs::path(SOURCE_DIR) / "examples" / "demo";
-        for (const char* f : {"einit.inf", "produkty Smakosz_Kasa1.baz", "menu Smakosz_Kasa1.baz"})
-            fs::copy_file(demo / f, prog / f);
+        ASSERT_NO_FATAL_FAILURE(demoprog::enter(program, prog, old_dir));
         otworz_historie();
     }
 
@@ -119,9 +111,7 @@ public:
     {
         server = std::make_unique<realftp::Server>();
         ASSERT_TRUE(server->start_vsftpd(conf)) << server->failure;
-        fs::copy(fs::path(SOURCE_DIR) / "examples" / "demo" / "serwer", server->root(), fs::copy_options::recursive);
-        kasa_dir = server->root() / "Smakosz" / "Kasa1";
-        server->own_tree();
+        kasa_dir = demoprog::serve_demo_tree(*server);
         host = "127.0.0.1:" + std::to_string(server->port);
         write(prog / "serwer.log", "serwer testowy\r\nserwer\r\n0\r\n" + host + "\r\n" + server->user + "\r\n" +
                                        server->password + "\r\n1\r\n" + line7 + (line7.empty() ? "" : "\r\n"));
