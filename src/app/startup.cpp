@@ -231,7 +231,7 @@ std::string zatwierdz()
     for (const std::string* plik : {&kat_ctx.plik_produkty, &kat_ctx.plik_menu})
         if (!core::file_exists(*plik)) return "brak pliku " + *plik;
     wczytaj_katalog();
-    if (!zapisz_katalog(WriteMode::FixEx))
+    if (!powiedz_o_zapisie(zapisz_katalog(WriteMode::FixEx)))
         return "zapis nieudany: " + f + "/" + k + "/produkty " + f + "_" + k + ".baz";
     return {};
 }
@@ -427,7 +427,7 @@ void petla_glowna()
 bool efrm1_Close()
 {
     // A failed save has been told; the operator decides whether the changes go.
-    if (nie_zapisano(zapisz_katalog(WriteMode::Edit)) && !zapytaj(kPytanieZamknac)) return false;
+    if (nie_zapisano(powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit))) && !zapytaj(kPytanieZamknac)) return false;
     zamknij_okno_druku();
     return true;
 }

@@ -39,7 +39,6 @@ void podlacz_warstwy()
     czytnik.log_batch = debug_log_batch;
 
     WriterHooks& zapis = writer_hooks();
-    zapis.failed = [](const SaveFailure& f) { powiedz_o_bledzie_zapisu(f.file, f.error); };
     zapis.written = historia_po_zapisie;
 
     WindowHooks& okno = window_hooks();

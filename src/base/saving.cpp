@@ -27,6 +27,12 @@ void powiedz(const core::Result& r)
 
 void powiedz_o_bledzie_zapisu(const std::string& file, int error) { powiedz(blad_zapisu(file, error)); }
 
+SaveResult powiedz_o_zapisie(SaveResult r)
+{
+    if (nie_zapisano(r)) powiedz_o_bledzie_zapisu(r.file, r.code);
+    return r;
+}
+
 core::Result zapisz_plik(const std::string& path, std::string_view bytes)
 {
     int error = 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/writer.h"
 #include "core/result.h"
 
 struct CatalogueDamage;
@@ -16,6 +17,9 @@ core::Result blad_zapisu(const std::string& file, int error);
 void powiedz(const core::Result& r);
 // blad_zapisu, told.
 void powiedz_o_bledzie_zapisu(const std::string& file, int error);
+// A save's result, told as an operation that saves tells it: a file that could not be
+// written as powiedz_o_bledzie_zapisu; a good or refused save says nothing. Hands it back.
+SaveResult powiedz_o_zapisie(SaveResult r);
 
 // Another local file of the price list, written atomically; failed as blad_zapisu (the file
 // named without its folder), for the caller to tell.

@@ -355,9 +355,9 @@ int& holds()
 WstrzymanieZapisu::WstrzymanieZapisu() { ++holds(); }
 WstrzymanieZapisu::~WstrzymanieZapisu() { --holds(); }
 
-core::Result zapisz_katalog(WriteMode m, CatalogueBytes* written)
+SaveResult zapisz_katalog(WriteMode m, CatalogueBytes* written)
 {
-    const core::Result refused = core::Result::failure("");
+    const SaveResult refused{core::Result::failure(""), {}};
     if (holds() > 0 || kat_ctx.biezaca_kasa == 0 || kat_ctx.tryb_widoku == ViewMode::Printing ||
         core::char_count(kat_ctx.plik_produkty) < 16)
         return refused;
@@ -393,22 +393,22 @@ core::Result zapisz_katalog(WriteMode m, CatalogueBytes* written)
         std::string& b = bytes[file == &products ? 0 : 1];
         b = file == &products ? products_bytes(kat, m) : menu_bytes(kat, m);
         if (core::write_file_atomic(*file, b, &error)) continue;
-        if (writer_hooks().failed) writer_hooks().failed(SaveFailure{*file, error});
         const std::string why = core::write_error_text(error) + ": " + *file;
-        return core::Result::failure(why, why);
+        return {core::Result::failure(why, why, error), *file};
     }
     if (writer_hooks().written) writer_hooks().written(m, bytes[0], bytes[1]);
     if (written) *written = CatalogueBytes{std::move(bytes[0]), std::move(bytes[1])};
-    return core::Result::success();
+    return {};
 }
 
-bool zapisz_i_wczytaj(ReadBack* read)
+SaveResult zapisz_i_wczytaj(ReadBack* read)
 {
     if (read) read->bytes = {};
-    if (nie_zapisano(zapisz_katalog(WriteMode::Edit, read ? &read->bytes : nullptr))) return false;
+    SaveResult r = zapisz_katalog(WriteMode::Edit, read ? &read->bytes : nullptr);
+    if (nie_zapisano(r)) return r;
     wczytaj_katalog();
     if (read) read->tables = kat;
-    return true;
+    return r;
 }
 
 WriterHooks& writer_hooks()

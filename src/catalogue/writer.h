@@ -20,14 +20,19 @@ struct CatalogueBytes {
     bool operator==(const CatalogueBytes&) const = default;
 };
 
+// What a write came to. Failed without a reason: the writer refused and wrote nothing.
+// Failed with one ("<why>: <file>"): `file` could not be written, `code` is the system's
+// error number; the operation that saved tells the operator.
+struct SaveResult : core::Result {
+    std::string file;
+};
+
 // Writes both catalogue files in the given mode; with `written`, hands back their bytes.
-// Nothing half-written is left. Failed without a reason: the writer refused and wrote
-// nothing. Failed with one ("<why>: <file>"): a file could not be written, which is also
-// told through writer_hooks().failed, and the writer stopped there, so the menu file is
-// never written after a failed products file.
+// Nothing half-written is left, and the writer stops at a file that could not be written,
+// so the menu file is never written after a failed products file.
 // An Edit write of a register whose files were missing at reading and whose catalogue is
 // still empty is refused: it would create empty files that read as a valid price list.
-core::Result zapisz_katalog(WriteMode mode, CatalogueBytes* written = nullptr);
+SaveResult zapisz_katalog(WriteMode mode, CatalogueBytes* written = nullptr);
 // While one lives, zapisz_katalog refuses: nothing overwrites the files the operator is
 // being asked about.
 class WstrzymanieZapisu {
@@ -42,25 +47,19 @@ inline bool nie_zapisano(const core::Result& r) { return !r.ok && !r.reason.empt
 // No item and no menu slot in use.
 bool katalog_pusty(const Catalogue& k);
 
-// The write that failed: the file's name and the system's error number.
-struct SaveFailure {
-    std::string file;
-    int error = 0;
-};
-
 // Saves the working catalogue and reads it back, as edits that are applied through the files
-// do. A failed save reads nothing back, so the edit stays in memory; false then. With `read`,
+// do. A save that failed on a file (nie_zapisano) reads nothing back, so the edit stays in
+// memory; a refused one reads the files as they are. The save's result. With `read`,
 // the bytes written and the tables read back from them (no bytes when the writer refused and
 // the files were read as they were).
 struct ReadBack {
     CatalogueBytes bytes;
     Catalogue tables;
 };
-bool zapisz_i_wczytaj(ReadBack* read = nullptr);
+SaveResult zapisz_i_wczytaj(ReadBack* read = nullptr);
 
-// Called by zapisz_katalog; app/wiring.cpp sets them.
+// Called by zapisz_katalog; app/wiring.cpp sets it.
 struct WriterHooks {
-    std::function<void(const SaveFailure&)> failed;  // tells the operator
     // Both files of a write are in place, with these bytes: the history records them.
     std::function<void(WriteMode, std::string_view products, std::string_view menu)> written;
 };

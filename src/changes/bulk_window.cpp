@@ -16,6 +16,7 @@
 #include "editing/row_clicks.h"
 #include "history/diff.h"
 #include "base/debug_log.h"
+#include "base/saving.h"
 #include "ui/ui.h"
 #include "window/build.h"
 #include "window/rows.h"
@@ -192,7 +193,7 @@ std::vector<int> touched_rows(const BulkUndo& u)
 // hold what the read derives from the change, so their rows show it at once.
 void save_and_read()
 {
-    if (zapisz_katalog(WriteMode::Edit)) wczytaj_katalog();
+    if (powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit))) wczytaj_katalog();
 }
 
 void redraw(const std::vector<int>& rows)

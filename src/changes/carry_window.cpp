@@ -15,6 +15,7 @@
 #include "base/debug_log.h"
 #include "base/history_service.h"
 #include "base/registers.h"
+#include "base/saving.h"
 #include "ui/ui.h"
 
 namespace changes {
@@ -79,7 +80,7 @@ bool load_source()
     st.source_ok = false;
     st.source = {};
     const std::string name = kat_ctx.firma + " " + kat_ctx.kasa;
-    if (nie_zapisano(zapisz_katalog(WriteMode::Edit))) {
+    if (nie_zapisano(powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit)))) {
         st.opis = "Nie udało się zapisać cennika kasy " + name + ".";
         return false;
     }

@@ -8,6 +8,7 @@
 #include "base/debug_log.h"
 #include "base/history_service.h"
 #include "base/messages.h"
+#include "base/saving.h"
 #include "base/shell_state.h"
 #include "ui/ui.h"
 
@@ -263,7 +264,7 @@ void historia_zmian()
         return;
     }
     // What is in memory goes to the files and into the list first.
-    zapisz_katalog(WriteMode::Edit);
+    powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit));
     zapisz_oczekujace_wersje();
 
     st.firma = kat_ctx.firma;
@@ -352,7 +353,7 @@ void historia_przywroc()
         historia_zamknij();
         return;
     }
-    zapisz_katalog(WriteMode::Edit);
+    powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit));
     if (!przywroc_wersje(w.id)) return;
     historia_zamknij();
     // The restart point reads the restored files.

@@ -17,6 +17,7 @@
 #include "base/debug_log.h"
 #include "base/history_service.h"
 #include "base/messages.h"
+#include "base/saving.h"
 #include "ui/ui.h"
 #include "window/rows.h"
 
@@ -323,7 +324,7 @@ void historia_ceny(bool set, int number)
         return;
     }
     // Unsaved edits are part of the story; a locked catalogue is never written.
-    if (kat_ctx.tryb_widoku == ViewMode::Editing) zapisz_katalog(WriteMode::Edit);
+    if (kat_ctx.tryb_widoku == ViewMode::Editing) powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit));
     zapisz_oczekujace_wersje();
 
     auto p = core::read_file(kat_ctx.plik_produkty);
@@ -418,7 +419,7 @@ void historia_ceny_przywroc()
         n = item_position(st.number);
     }
     historia_ceny_zamknij();
-    zapisz_katalog(WriteMode::Edit);
+    powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit));
     if (n > 0) pokaz_wiersz(n);
     odswiez_cenowke();
 }

@@ -17,6 +17,7 @@
 #include "base/debug_log.h"
 #include "base/history_service.h"
 #include "base/messages.h"
+#include "base/saving.h"
 #include "base/shell_state.h"
 #include "ui/ui.h"
 #include "window/build.h"
@@ -167,7 +168,7 @@ void importuj_arkusz(const std::string& path)
                  (kept ? ", opisy pozycji: " + std::to_string(kept) : std::string()));
     // Saved, the register is opened again and every row drawn anew; a failed save has been
     // told and the changes stay in memory.
-    if (zapisz_katalog(WriteMode::Edit))
+    if (powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit)))
         shell.kasa_do_otwarcia = kat_ctx.biezaca_kasa;
     else
         pokaz_wszystkie_wiersze();

@@ -10,6 +10,7 @@
 #include "editing/row_clicks.h"
 #include "editing/side_panel.h"
 #include "base/messages.h"
+#include "base/saving.h"
 #include "base/shell_state.h"
 #include "ui/ui.h"
 #include "window/filters.h"
@@ -67,14 +68,14 @@ void move_to_category()
     // The old positions name other rows now.
     lista.biezacy_wiersz = 0;
     wyczysc_zaznaczenie();
-    zapisz_katalog(WriteMode::Edit);
+    powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit));
     komunikat_staly("end");
 }
 
 void delete_row_item(int i)
 {
     delete_item(i);
-    zapisz_katalog(WriteMode::Edit);
+    powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit));
     // The main loop reloads the register and rebuilds everything.
     shell.kasa_do_otwarcia = kat_ctx.biezaca_kasa;
 }

@@ -13,6 +13,7 @@
 #include "editing/typed_price.h"
 #include "editing/undo.h"
 #include "base/messages.h"
+#include "base/saving.h"
 #include "tags/composition.h"
 #include "ui/ui.h"
 #include "window/filters.h"
@@ -187,7 +188,7 @@ void erodzaj_MouseDown(int c, int button, int shift, int x, int y)
     if (k < 0 || k > 3) return;  // dismissed: the sale mode stays
     kat.items[i].sale_mode = k + 1;
     pokaz_wiersz(lista.biezacy_wiersz);
-    zapisz_katalog(WriteMode::Edit);
+    powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit));
 }
 
 void ecenamax_MouseDown(int c, int button, int shift, int x, int y)

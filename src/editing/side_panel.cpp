@@ -10,6 +10,7 @@
 #include "editing/row_clicks.h"
 #include "base/debug_log.h"
 #include "base/messages.h"
+#include "base/saving.h"
 #include "tags/composition.h"
 #include "tags/lowest_price.h"
 #include "ui/ui.h"
@@ -93,7 +94,7 @@ void eedit_MouseDown(int k, int button, int shift, int x, int y)
         CatalogueItem& it = kat.items[i];
         it.promo_source = it.promo_source == 1 ? 0 : 1;
         pokaz_wiersz(lista.biezacy_wiersz);
-        zapisz_katalog(WriteMode::Edit);
+        powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit));
         return;
     }
 
@@ -166,7 +167,7 @@ void ustaw_tryb(ViewMode mode)
     } else if (mode == ViewMode::Printing) {
         const bool entering = kat_ctx.tryb_widoku != ViewMode::Printing;
         // Edits made so far reach the files before the writer is locked.
-        if (entering && kat_ctx.biezaca_kasa != 0) zapisz_katalog(WriteMode::Edit);
+        if (entering && kat_ctx.biezaca_kasa != 0) powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit));
         kat_ctx.tryb_widoku = ViewMode::Printing;
         ui::try_show("edata", header::kServer, false);
         ui::try_show("edata", header::kPrint, true);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/saving.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
@@ -157,7 +158,7 @@ void replay(const Edit& e, bool undoing)
         apply(kat.slots[size_t(c.at)], undoing ? c.after : c.before, undoing ? c.before : c.after);
     // Saved and read back as a category switch does: mirrors and group members then hold
     // what the read derives from the prices.
-    if (zapisz_katalog(WriteMode::Edit)) wczytaj_katalog();
+    if (powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit))) wczytaj_katalog();
     if (lista.row_count > 0) {
         pokaz_wszystkie_wiersze();
         odswiez_cenowke();

@@ -150,7 +150,7 @@ bool no_other_computer(Sesja& s, HandoverRow& row)
 
 bool save(Sesja& s, WriteMode mode)
 {
-    if (zapisz_katalog(mode)) return true;
+    if (powiedz_o_zapisie(zapisz_katalog(mode))) return true;
     zapisz_debug(std::string("Zapis katalogu (") + write_mode_word(mode) + ") nieudany");
     strip(s, "Zapis nieudany");
     finish(s);
@@ -524,7 +524,7 @@ void edata_Click(int index, int button)
     const bool editable = kat_ctx.tryb_widoku == ViewMode::Editing;
 
     if (index == header::kRegister && button == 1) {
-        if (current) zapisz_katalog(WriteMode::Edit);
+        if (current) powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit));
         czytaj_kasy();
         if (!ks.lista_kas.empty()) {
             int k = ui::popup(pozycje_kas_ze_stanem());

@@ -12,6 +12,7 @@
 #include "base/debug_log.h"
 #include "base/history_service.h"
 #include "base/registers.h"
+#include "base/saving.h"
 #include "base/shell_state.h"
 #include "window/rows.h"
 
@@ -58,7 +59,7 @@ std::vector<WysylkaKasy> wyslij_do_wszystkich_kas()
     std::vector<WysylkaKasy> out;
     const int shown = kat_ctx.biezaca_kasa;
     // What is on the screen is in the working files before anything is compared.
-    if (shown > 0) zapisz_katalog(WriteMode::Edit);
+    if (shown > 0) powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit));
     czytaj_kasy();
 
     bool cancelled = false;

@@ -18,6 +18,7 @@
 #include "catalogue/group_sync.h"
 #include "base/messages.h"
 #include "base/registers.h"
+#include "base/saving.h"
 #include "base/shell_state.h"
 #include "ui/ui.h"
 #include "window/category.h"
@@ -70,7 +71,7 @@ int panel_entry() { return set_page() ? biezacy_zestaw() : biezacy_produkt(); }
 
 void write_reread_write()
 {
-    if (zapisz_i_wczytaj()) zapisz_katalog(WriteMode::Edit);
+    if (!nie_zapisano(powiedz_o_zapisie(zapisz_i_wczytaj()))) powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit));
 }
 
 FieldKind field_kind(int f)
@@ -148,7 +149,7 @@ void edit_photo(int f)
     set_caption(field_label(f), "  " + name);
     set_caption(overlay_label(), name + "  ");
     zapisz_pole(entry);
-    zapisz_katalog(WriteMode::Edit);
+    powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit));
 }
 
 void edit_vat()
@@ -176,7 +177,7 @@ void edit_promo()
         it.promo_source = 0;
     pokaz_wiersz(lista.biezacy_wiersz);
     hide_overlay();
-    zapisz_katalog(WriteMode::Edit);
+    powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit));
 }
 
 void edit_group()
@@ -196,7 +197,7 @@ void edit_group()
     // A group with a pending price gives it to the new member; one without takes the member's
     // pending price, never its current price, which would reach every other member as new.
     if (n > 0 && (kat.groups[n].new_price > 0 || kat.items[i].new_price > 0)) grupa_sync(i);
-    zapisz_katalog(WriteMode::Edit);
+    powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit));
     shell.kasa_do_otwarcia = kat_ctx.biezaca_kasa;
 }
 
@@ -410,7 +411,7 @@ void sklad_zmien(CompositionStep step, int position)
         int pos = zestawy.pozycja_wyboru;
         if (pos >= 1 && pos <= liczba_skladnikow(c)) c[pos] = item;
         zapisz_sklad(c);
-        zapisz_katalog(WriteMode::Edit);
+        powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit));
         leave_pick_mode(true);
         reopen_set(c[0]);
         komunikat_staly("end");
@@ -434,7 +435,7 @@ void sklad_zmien(CompositionStep step, int position)
         int pos = zestawy.pozycja_wyboru;
         wstaw_skladnik(c, pos, item);
         zapisz_sklad(c);
-        zapisz_katalog(WriteMode::Edit);
+        powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit));
         leave_pick_mode(false);
         reopen_set(c[0]);
         ui::click("eedit", panel::row_value(pos));
@@ -443,7 +444,7 @@ void sklad_zmien(CompositionStep step, int position)
     case CompositionStep::Remove: {
         if (!usun_skladnik(c, position)) return;
         zapisz_sklad(c);
-        zapisz_katalog(WriteMode::Edit);
+        powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit));
         hide_overlay();
         reopen_set(c[0]);
         break;

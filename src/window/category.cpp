@@ -8,6 +8,7 @@
 #include "catalogue/writer.h"
 #include "tags/composition.h"
 #include "window/scrolling.h"
+#include "base/saving.h"
 #include "base/shell_state.h"
 #include "ui/ui.h"
 #include "window/build.h"
@@ -78,8 +79,8 @@ void emeni_Click(int k, ReadBack* read)
     // (The save also works out each set's price in the tables; what it keeps only in memory
     // goes with the read, so the same bytes take the tables read from them.)
     if (!read || read->bytes.products.empty()) {
-        if (zapisz_katalog(WriteMode::Edit)) wczytaj_katalog();
-    } else if (CatalogueBytes written; zapisz_katalog(WriteMode::Edit, &written)) {
+        if (powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit))) wczytaj_katalog();
+    } else if (CatalogueBytes written; powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit, &written))) {
         if (written == read->bytes)
             kat = std::move(read->tables);
         else

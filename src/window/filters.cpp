@@ -13,6 +13,7 @@
 #include "core/numbers.h"
 #include "core/plural.h"
 #include "base/messages.h"
+#include "base/saving.h"
 #include "ui/ui.h"
 #include "window/build.h"
 #include "window/category.h"
@@ -129,7 +130,7 @@ void ustaw_tryb_grup(int mode)
 {
     if (mode == 1 && !kat_ctx.tryb_grup) {
         // The files hold what is edited before they are read in group mode.
-        zapisz_katalog(WriteMode::Edit);
+        powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit));
         auto in_step = std::make_unique<Catalogue>();
         if (!zgoda_na_grupy(*in_step, kGrupyZmieniaCeny)) return;
     }
@@ -141,7 +142,7 @@ void ustaw_tryb_grup(int mode)
     // Turning the mode on, the read matches items to their groups and the next save writes
     // that; a save that gives the bytes just read needs no second read.
     ReadBack read;
-    zapisz_i_wczytaj(&read);
+    powiedz_o_zapisie(zapisz_i_wczytaj(&read));
     emeni_Click(lista.biezaca_kategoria, &read);
     komunikat_staly("end");
 }

@@ -9,6 +9,7 @@
 #include "catalogue/writer.h"
 #include "core/text.h"
 #include "base/messages.h"
+#include "base/saving.h"
 #include "ui/ui.h"
 #include "window/category.h"
 #include "window/filters.h"
@@ -75,6 +76,6 @@ void usun_grupe(int g)
     kat.groups[kat.group_count] = PriceGroup{};
     --kat.group_count;
     przebuduj_liste();
-    zapisz_i_wczytaj();
+    powiedz_o_zapisie(zapisz_i_wczytaj());
     emeni_Click(lista.biezaca_kategoria);
 }

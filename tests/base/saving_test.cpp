@@ -82,11 +82,18 @@ TEST_F(Saving, FailedSaveIsToldAndTheCloseAsks)
     }
     EXPECT_NE(get("debug.txt").find(core::to_cp1250(told)), std::string::npos);
 
-    // The menu file failing after the products file: the menu is named.
+    // The menu file failing after the products file: the write names the menu and tells
+    // nothing itself; the operation that saved tells it.
     disk_full_for(kDemoMenu);
     shown_messages().clear();
-    EXPECT_FALSE(zapisz_katalog(WriteMode::Edit));
-    EXPECT_EQ(texts().front(), "Nie udało się zapisać cennika: menu Smakosz_Kasa1.baz (Brak miejsca na dysku)");
+    const SaveResult failed = zapisz_katalog(WriteMode::Edit);
+    EXPECT_TRUE(nie_zapisano(failed));
+    EXPECT_EQ(failed.file, kDemoMenu);
+    EXPECT_EQ(failed.code, ENOSPC);
+    EXPECT_TRUE(texts().empty());
+    emeni_Click(3);
+    EXPECT_EQ(texts(), (std::vector<std::string>{
+                           "Nie udało się zapisać cennika: menu Smakosz_Kasa1.baz (Brak miejsca na dysku)"}));
     ASSERT_TRUE(core::write_file_atomic(kDemoProdukty, products_));
 
     // Close: "NIE" stays with the edit, "TAK" lets it go.
