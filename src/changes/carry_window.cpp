@@ -22,12 +22,11 @@ namespace changes {
 
 namespace {
 
-const char* const kWindow = "eprzenies";
-const char* const kNote = "eprzenies_opis";
-const char* const kCaption = "eprzenies_napis";
-const char* const kKasa = "eprzenies_kasa";
-const char* const kCo = "eprzenies_co";
-const char* const kKey = "eprzenieskey";
+// The window and its controls: the note, the captions, the registers' and the choices' boxes,
+// the keys.
+constexpr struct {
+    const char *window, *note, *caption, *box, *choice, *key;
+} kNames = {"eprzenies", "eprzenies_opis", "eprzenies_napis", "eprzenies_kasa", "eprzenies_co", "eprzenieskey"};
 const char* const kFont = "arial";
 // The fifth is none of the register's files: the items' descriptions in the history.
 constexpr int kChoices = 5;
@@ -148,16 +147,16 @@ void refresh_controls()
 {
     const bool open = st.source_ok && !st.applied;
     for (int e : st.others)
-        if (ui::Label* l = ui::find_label(kKasa, e)) box_look(*l, st.ticked[size_t(e)], open);
+        if (ui::Label* l = ui::find_label(kNames.box, e)) box_look(*l, st.ticked[size_t(e)], open);
     const bool what[kChoices] = {st.what.current_prices, st.what.new_prices, st.what.vat, st.what.names, st.opisy};
     for (int i = 0; i < kChoices; ++i)
-        if (ui::Label* l = ui::find_label(kCo, i)) box_look(*l, what[i], open);
-    if (ui::Label* k = ui::find_label(kKey, 0)) {
+        if (ui::Label* l = ui::find_label(kNames.choice, i)) box_look(*l, what[i], open);
+    if (ui::Label* k = ui::find_label(kNames.key, 0)) {
         key_look(*k, open && any_ticked() && (st.what.any() || st.opisy), true);
         k->visible = !st.applied;
         k->touch();
     }
-    if (ui::Label* k = ui::find_label(kKey, 1)) {
+    if (ui::Label* k = ui::find_label(kNames.key, 1)) {
         k->caption = st.applied ? "Zamknij" : "Anuluj";
         k->touch();
     }
@@ -250,12 +249,12 @@ void apply()
 void close_window()
 {
     st.done = true;
-    if (ui::Surface* s = ui::try_surface(kWindow)) s->hide();
+    if (ui::Surface* s = ui::try_surface(kNames.window)) s->hide();
 }
 
 void press(int index)
 {
-    ui::Label* l = ui::find_label(kKey, index);
+    ui::Label* l = ui::find_label(kNames.key, index);
     if (!l || !l->enabled || !l->visible) return;
     if (index == 0)
         apply();
@@ -265,7 +264,7 @@ void press(int index)
 
 void toggle_register(int entry)
 {
-    ui::Label* l = ui::find_label(kKasa, entry);
+    ui::Label* l = ui::find_label(kNames.box, entry);
     if (!l || !l->enabled) return;
     st.ticked[size_t(entry)] = !st.ticked[size_t(entry)];
     refresh_controls();
@@ -274,7 +273,7 @@ void toggle_register(int entry)
 
 void toggle_what(int index)
 {
-    ui::Label* l = ui::find_label(kCo, index);
+    ui::Label* l = ui::find_label(kNames.choice, index);
     if (!l || !l->enabled) return;
     bool* what[kChoices] = {&st.what.current_prices, &st.what.new_prices, &st.what.vat, &st.what.names, &st.opisy};
     if (index < 0 || index >= kChoices) return;
@@ -313,38 +312,38 @@ bool przeniesienie_buduj()
     }
 
     const std::string title = "Przenieś zmiany do innych kas - " + kat_ctx.firma + " " + kat_ctx.kasa;
-    ui::Surface* s = ui::create_window(kWindow, 0, title, 0, 0, kWidth, kHeight, kBack);
+    ui::Surface* s = ui::create_window(kNames.window, 0, title, 0, 0, kWidth, kHeight, kBack);
     s->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     s->setWindowModality(Qt::ApplicationModal);
     s->setFixedSize(kWidth, kHeight);
 
-    text(s, kNote, 0, kGap, kGap, kListW, 30, st.opis, true);
+    text(s, kNames.note, 0, kGap, kGap, kListW, 30, st.opis, true);
     st.list = line_tree(s, "eprzenies_zmiany", kGap, 50, kListW, kListH, 4, {220, 120, 115, 115});
 
     const int rx = 2 * kGap + kListW, rw = kWidth - rx - kGap;
     int y = kGap;
-    text(s, kCaption, 0, rx, y, rw, 30, "Do kas:", true);
+    text(s, kNames.caption, 0, rx, y, rw, 30, "Do kas:", true);
     y += 32;
     if (st.others.empty()) {
-        text(s, kCaption, 2, rx, y, rw, kBoxH, "brak innych kas w einit.inf", false);
+        text(s, kNames.caption, 2, rx, y, rw, kBoxH, "brak innych kas w einit.inf", false);
         y += kBoxH;
     }
     for (int e : st.others) {
-        ui::Label& l = text(s, kKasa, e, rx, y, rw, kBoxH, "", false);
+        ui::Label& l = text(s, kNames.box, e, rx, y, rw, kBoxH, "", false);
         l.tag = register_name(e);
         y += kBoxH;
     }
     y += kGap;
-    text(s, kCaption, 1, rx, y, rw, 30, "Co przenieść:", true);
+    text(s, kNames.caption, 1, rx, y, rw, 30, "Co przenieść:", true);
     y += 32;
     for (int i = 0; i < kChoices; ++i) {
-        ui::Label& l = text(s, kCo, i, rx, y, rw, kBoxH, "", false);
+        ui::Label& l = text(s, kNames.choice, i, rx, y, rw, kBoxH, "", false);
         l.tag = kCoTexts[i];
         y += kBoxH;
     }
 
     const int py = 50 + kListH + kGap;
-    text(s, kCaption, 3, kGap, py, kListW, 26, "Podgląd w zaznaczonych kasach:", true);
+    text(s, kNames.caption, 3, kGap, py, kListW, 26, "Podgląd w zaznaczonych kasach:", true);
     st.preview = line_tree(s, "eprzenies_podglad", kGap, py + 28, kWidth - 2 * kGap,
                            kHeight - py - 28 - kKeyH - 3 * kGap, int(kPreviewColumns.size()), kPreviewColumns);
 
@@ -352,20 +351,20 @@ bool przeniesienie_buduj()
     int x = kWidth - kGap;
     for (int i = 1; i >= 0; --i) {
         x -= kKeyW;
-        ui::Label& k = ui::create_label(s, kKey, i, x, kHeight - kGap - kKeyH, kKeyW, kKeyH, keys[i]);
+        ui::Label& k = ui::create_label(s, kNames.key, i, x, kHeight - kGap - kKeyH, kKeyW, kKeyH, keys[i]);
         key_look(k, true, i == 0);
         x -= kGap;
     }
-    ui::on_click(kKey, [](int index, int button) {
+    ui::on_click(kNames.key, [](int index, int button) {
         if (button == 1) press(index);
     });
-    ui::on_click(kKasa, [](int index, int button) {
+    ui::on_click(kNames.box, [](int index, int button) {
         if (button == 1) toggle_register(index);
     });
-    ui::on_click(kCo, [](int index, int button) {
+    ui::on_click(kNames.choice, [](int index, int button) {
         if (button == 1) toggle_what(index);
     });
-    ui::on_key_down(kWindow, [](int, int key, int) {
+    ui::on_key_down(kNames.window, [](int, int key, int) {
         if (key == 27) close_window();
     });
     refresh();
@@ -375,10 +374,10 @@ bool przeniesienie_buduj()
 std::vector<PrzeniesienieKasy> przenies_zmiany()
 {
     if (!przeniesienie_buduj()) return {};
-    ui::Surface* s = ui::try_surface(kWindow);
+    ui::Surface* s = ui::try_surface(kNames.window);
     if (ui::scripted()) {
         const int k = next_window_answer();
-        if (k == 0 || k == 1) ui::click(kKey, k);
+        if (k == 0 || k == 1) ui::click(kNames.key, k);
         close_window();
         return st.result;
     }

@@ -18,14 +18,12 @@
 
 namespace {
 
-const char* const kWindow = "enowyzestaw";
-const char* const kName = "enz_nazwa";
-const char* const kPrice = "enz_cena";
-const char* const kList = "enz_sklad";
-const char* const kKind = "enz_rodzaj";
-const char* const kMenu = "enz_menu";
-const char* const kSum = "enz_suma";
-const char* const kKey = "enowyzestawkey";
+// The window and its controls: the name and price boxes, the components, the kind and menu
+// choices, the sum's line, the keys.
+constexpr struct {
+    const char *window, *name, *price, *list, *kind, *menu, *sum, *key;
+} kNames = {"enowyzestaw", "enz_nazwa", "enz_cena", "enz_sklad",
+            "enz_rodzaj",  "enz_menu",  "enz_suma", "enowyzestawkey"};
 constexpr int kWidth = 560, kHeight = 560, kGap = 10, kKeyH = 40, kComponents = 8;
 constexpr int kSetMenus = 4;  // menus 0..3 hold the sets the editor prices freely
 using namespace changes::palette;
@@ -89,7 +87,7 @@ ui::Label& choice(ui::Surface* s, const char* name, int y)
 // The typed price, as every typed price is read; nullopt with the refusal when it is wrong.
 std::optional<int> typed(std::string* refusal = nullptr)
 {
-    const std::string t = core::trim(ui::text_box(kPrice).value());
+    const std::string t = core::trim(ui::text_box(kNames.price).value());
     if (t.empty()) return 0;
     auto p = typed_price(t);
     if (!p && refusal) *refusal = typed_price_refusal(t);
@@ -103,75 +101,76 @@ void refresh()
         const int i = g().sklad[size_t(r)];
         return {std::to_string(i), kat.items[size_t(i)].name, history::price_text(amount(i))};
     });
-    ui::Label& k = ui::label(kKind);
+    ui::Label& k = ui::label(kNames.kind);
     k.caption = std::string(" ") + kind_word(n.rodzaj);
     k.touch();
-    ui::Label& m = ui::label(kMenu);
+    ui::Label& m = ui::label(kNames.menu);
     m.caption = " Menu " + std::to_string(n.menu);
     m.touch();
-    ui::text_box(kPrice).setEnabled(n.rodzaj != kSetSum);
+    ui::text_box(kNames.price).setEnabled(n.rodzaj != kSetSum);
     std::string text = "Suma składników: " + history::price_text(sum());
     const auto p = typed();
     if (n.rodzaj != kSetSum && p && *p > 0) text += ", rabat: " + history::price_text(sum() - *p);
-    ui::Label& l = ui::label(kSum);
+    ui::Label& l = ui::label(kNames.sum);
     l.caption = text;
     l.touch();
 }
 
 ui::Surface* window()
 {
-    if (ui::Surface* s = ui::try_surface(kWindow)) return s;
-    ui::Surface* s = changes::window_over_main(kWindow, "Nowy zestaw", kWidth, kHeight, kBack);
+    if (ui::Surface* s = ui::try_surface(kNames.window)) return s;
+    ui::Surface* s = changes::window_over_main(kNames.window, "Nowy zestaw", kWidth, kHeight, kBack);
     caption_label(s, "enz_n1", kGap, "Nazwa:");
-    ui::TextBox* name = ui::create_text_box(s, kName, 0, 150, kGap, kWidth - 160, 26);
+    ui::TextBox* name = ui::create_text_box(s, kNames.name, 0, 150, kGap, kWidth - 160, 26);
     ui::set_widget_look(name, "arial", 11, false, ui::rgb(255, 255, 255), ui::rgb(0, 0, 0));
     caption_label(s, "enz_n2", 46, "Składniki:");
-    g().tabela.buduj(s, kList, 150, 46, {{"Nr", 50, ui::Align::Right}, {"Nazwa", 220}, {"Cena", 100, ui::Align::Right}},
-                     kComponents, 24);
+    g().tabela.buduj(s, kNames.list, 150, 46,
+                     {{"Nr", 50, ui::Align::Right}, {"Nazwa", 220}, {"Cena", 100, ui::Align::Right}}, kComponents, 24);
     const int below = 46 + (kComponents + 1) * 24 + kGap;
     const char* side[] = {"Dodaj składnik...", "Usuń składnik"};
     for (int i = 0; i < 2; ++i) {
-        ui::Label& k = ui::create_label(s, kKey, 2 + i, kGap, 76 + i * 50, 130, kKeyH, side[i]);
+        ui::Label& k = ui::create_label(s, kNames.key, 2 + i, kGap, 76 + i * 50, 130, kKeyH, side[i]);
         changes::key_look(k, true, false);
         k.font_size = 9;
     }
     caption_label(s, "enz_n3", below, "Rodzaj ceny:");
-    choice(s, kKind, below);
+    choice(s, kNames.kind, below);
     caption_label(s, "enz_n4", below + 36, "Cena zestawu:");
-    ui::TextBox* price = ui::create_text_box(s, kPrice, 0, 150, below + 36, 120, 26);
+    ui::TextBox* price = ui::create_text_box(s, kNames.price, 0, 150, below + 36, 120, 26);
     ui::set_widget_look(price, "arial", 11, false, ui::rgb(255, 255, 255), ui::rgb(0, 0, 0));
     caption_label(s, "enz_n5", below + 72, "Miejsce:");
-    choice(s, kMenu, below + 72);
-    ui::Label& note = ui::create_label(s, kSum, 0, kGap, below + 108, kWidth - 2 * kGap, 26);
+    choice(s, kNames.menu, below + 72);
+    ui::Label& note = ui::create_label(s, kNames.sum, 0, kGap, below + 108, kWidth - 2 * kGap, 26);
     note.back = kBack;
     note.font = "arial";
     note.font_size = 11;
     note.bold = true;
     const char* captions[] = {"Zapisz", "Anuluj"};
     for (int i = 0; i < 2; ++i) {
-        ui::Label& k = ui::create_label(s, kKey, i, kGap + i * 130, kHeight - kGap - kKeyH, 120, kKeyH, captions[i]);
+        ui::Label& k =
+            ui::create_label(s, kNames.key, i, kGap + i * 130, kHeight - kGap - kKeyH, 120, kKeyH, captions[i]);
         changes::key_look(k, true, i == 0);
     }
-    ui::on_click(kKey, [](int index, int button) {
+    ui::on_click(kNames.key, [](int index, int button) {
         if (button == 1) enowyzestawkey_Click(index);
     });
-    ui::on_click(kKind, [](int, int button) {
+    ui::on_click(kNames.kind, [](int, int button) {
         if (button != 1) return;
         g().rodzaj = (g().rodzaj + 1) % 3;
         refresh();
     });
-    ui::on_click(kMenu, [](int, int button) {
+    ui::on_click(kNames.menu, [](int, int button) {
         if (button != 1) return;
         g().menu = (g().menu + 1) % kSetMenus;
         refresh();
     });
-    ui::on_change(kPrice, [](int) { refresh(); });
-    for (const char* box : {kName, kPrice})
+    ui::on_change(kNames.price, [](int) { refresh(); });
+    for (const char* box : {kNames.name, kNames.price})
         ui::on_key_down(box, [](int, int key, int) {
             if (key == 13) enowyzestawkey_Click(0);
             if (key == 27) enowyzestawkey_Click(1);
         });
-    ui::on_key_down(kWindow, [](int, int key, int) {
+    ui::on_key_down(kNames.window, [](int, int key, int) {
         if (key == 13) enowyzestawkey_Click(0);
         if (key == 27) enowyzestawkey_Click(1);
     });
@@ -180,13 +179,13 @@ ui::Surface* window()
 
 void close()
 {
-    if (ui::Surface* s = ui::try_surface(kWindow)) s->hide();
+    if (ui::Surface* s = ui::try_surface(kNames.window)) s->hide();
 }
 
 void save()
 {
     NewSet& n = g();
-    const std::string name = core::trim(ui::text_box(kName).value());
+    const std::string name = core::trim(ui::text_box(kNames.name).value());
     if (name.empty()) {
         komunikat_wynik("Wpisz nazwę zestawu");
         return;
@@ -261,15 +260,15 @@ void nowy_zestaw(int menu)
     n.sklad.clear();
     n.rodzaj = kSetAdvertised;
     n.menu = menu >= 0 && menu < kSetMenus ? menu : 0;
-    ui::text_box(kName).set_value("");
-    ui::text_box(kPrice).set_value("");
+    ui::text_box(kNames.name).set_value("");
+    ui::text_box(kNames.price).set_value("");
     refresh();
     if (!ui::scripted()) {
         changes::centre_on_main(s);
         s->show();
         ui::bring_to_front(s);
     }
-    ui::text_box(kName).setFocus(Qt::OtherFocusReason);
+    ui::text_box(kNames.name).setFocus(Qt::OtherFocusReason);
 }
 
 void nowy_zestaw_dodaj(int item)
