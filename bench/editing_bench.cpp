@@ -51,15 +51,15 @@ struct Workspace {
         podlacz_edycje();
         int page = 2;
         for (int p = 3; p <= kListPages; ++p)
-            if (lista.page_rows[p] > lista.page_rows[page]) page = p;
+            if (row_table.page_rows[p] > row_table.page_rows[page]) page = p;
         emeni_Click(page);
         this->page = page;
         // The lowest row on screen with the page at its top, so that its paint is seen.
         const int bottom = widok_listy()->height();
-        for (int r = 0; r < lista.page_rows[page]; ++r) {
-            const ui::Label& l = ui::label("enazwa", lista.page_row_control[page][r]);
+        for (int r = 0; r < row_table.page_rows[page]; ++r) {
+            const ui::Label& l = ui::label("enazwa", row_table.page_row_control[page][r]);
             if (l.y + l.h > bottom) break;
-            control = lista.page_row_control[page][r];
+            control = row_table.page_row_control[page][r];
         }
         ui::Label& cell = ui::label("enowacena", control);
         x = (cell.x + 2) * ui::kTwips;

@@ -42,7 +42,7 @@ void open_full_register()
     // The fullest product page, as the operator looks at it.
     int page = 2;
     for (int p = 3; p <= kListPages; ++p)
-        if (lista.page_rows[p] > lista.page_rows[page]) page = p;
+        if (row_table.page_rows[p] > row_table.page_rows[page]) page = p;
     emeni_Click(page);
     bench::show(okno_glowne());
 }

@@ -58,7 +58,7 @@ void BM_WindowFirstBuild(benchmark::State& state)
         state.ResumeTiming();
         buduj_okno();
     }
-    state.counters["rows"] = lista.row_count;
+    state.counters["rows"] = row_table.row_count;
 }
 BENCHMARK(BM_WindowFirstBuild)->Unit(benchmark::kMillisecond);
 
@@ -83,7 +83,7 @@ void BM_FloorCreateLabels(benchmark::State& state)
 {
     fresh_window();
     buduj_okno();
-    const int rows = lista.row_count;
+    const int rows = row_table.row_count;
     // The cells the built rows have (a row kind leaves out those it does not use).
     std::vector<std::pair<int, const char*>> cells;
     for (int n = 1; n <= rows; ++n)
@@ -141,7 +141,7 @@ void BM_RedrawAllRows(benchmark::State& state)
     fresh_window();
     buduj_okno();
     for (auto _ : state) pokaz_wszystkie_wiersze();
-    state.counters["rows"] = lista.row_count;
+    state.counters["rows"] = row_table.row_count;
 }
 BENCHMARK(BM_RedrawAllRows)->Unit(benchmark::kMillisecond);
 
@@ -151,7 +151,7 @@ void BM_RedrawOneRow(benchmark::State& state)
     fresh_window();
     buduj_okno();
     int n = state.range(0) == 0 ? item_position(12) : slot_position(slot_code(0, 1, 2));
-    lista.row_selected[size_t(n)] = 1;
+    row_table.row_selected[size_t(n)] = 1;
     lista.biezacy_wiersz = n;
     for (auto _ : state) pokaz_wiersz(n);
 }

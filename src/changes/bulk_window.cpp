@@ -86,8 +86,8 @@ void scope(std::vector<int>& items, std::vector<int>& sets)
         break;
     case BulkScope::Category: {
         const int p = std::clamp(st.strona, 1, kListPages);
-        for (int r = 0; r < lista.page_rows[size_t(p)] && r < kPageRows; ++r) {
-            int c = lista.page_row_control[size_t(p)][size_t(r)];
+        for (int r = 0; r < row_table.page_rows[size_t(p)] && r < kPageRows; ++r) {
+            int c = row_table.page_row_control[size_t(p)][size_t(r)];
             int i = control_item(c);
             if (i > 0)
                 items.push_back(i);
@@ -150,9 +150,9 @@ std::string shared_price_note()
 std::map<int, int> group_rows()
 {
     std::map<int, int> out;
-    for (int n = 1; n <= lista.row_count && n <= kMaxRows; ++n) {
+    for (int n = 1; n <= row_table.row_count && n <= kMaxRows; ++n) {
         const int c = row_control(n);
-        if (c <= 0 || c > kMaxControl || !lista.control_group[size_t(c)]) continue;
+        if (c <= 0 || c > kMaxControl || !row_table.control_group[size_t(c)]) continue;
         const int i = control_item(c);
         if (item_exists(i) && kat.items[size_t(i)].group > 0) out.emplace(kat.items[size_t(i)].group, i);
     }
@@ -332,7 +332,7 @@ void zmiana_cen_otworz(int grupa)
         else if (control_page(c) == kSetPage)
             st.zaznaczone_zestawy.push_back(control_slot(c));
     };
-    for (int n = 1; n <= lista.row_count && n <= kMaxRows; ++n)
+    for (int n = 1; n <= row_table.row_count && n <= kMaxRows; ++n)
         if (row_is_selected(n)) take(n);
     if (st.zaznaczone.empty() && st.zaznaczone_zestawy.empty() && lista.biezacy_wiersz > 0) take(lista.biezacy_wiersz);
 

@@ -27,7 +27,7 @@ const char* const kCells[] = {"enazwa",   "enazwb",   "efirma", "ecena",    "eno
 
 void hide_all_rows()
 {
-    for (int n = 1; n <= lista.row_count && n <= kMaxRows; ++n) {
+    for (int n = 1; n <= row_table.row_count && n <= kMaxRows; ++n) {
         int c = row_control(n);
         for (const char* cell : kCells) ui::try_show(cell, c, false);
     }
@@ -45,7 +45,7 @@ void positioning(int i)
     int n = item_position(i);
     if (n < 1) return;
     wyczysc_zaznaczenie();
-    lista.row_selected[n] = 1;
+    row_table.row_selected[n] = 1;
     lista.biezacy_wiersz = n;
     pokaz_wiersz(n);
 }
@@ -57,8 +57,8 @@ void move_to_category()
     int category = e / 2;
     komunikat_staly("Przenoszenie...");
     hide_all_rows();
-    for (int n = 1; n <= lista.row_count && n <= kMaxRows; ++n) {
-        if (!lista.row_selected[n]) continue;
+    for (int n = 1; n <= row_table.row_count && n <= kMaxRows; ++n) {
+        if (!row_table.row_selected[n]) continue;
         int i = control_item(row_control(n));
         if (item_exists(i)) kat.items[i].category = category;
     }
@@ -165,7 +165,7 @@ void przesun_pozycje(int d)
     int n = lista.biezacy_wiersz;
     if (n < 1 || (d != 1 && d != 2)) return;
     int m = d == 1 ? n - 1 : n + 1;
-    if (m < 1 || m > lista.row_count) return;
+    if (m < 1 || m > row_table.row_count) return;
     int cn = row_control(n), cm = row_control(m);
     // Rows of one page share the thousands of their control index.
     if (cn / 1000 != cm / 1000) return;
@@ -174,7 +174,7 @@ void przesun_pozycje(int d)
     lista.biezacy_wiersz = m;
     exchange_items(a, b);
     wyczysc_zaznaczenie();
-    lista.row_selected[m] = 1;
+    row_table.row_selected[m] = 1;
     // The menu tags go with the items, not with the rows.
     pokaz_znacznik_menu(n);
     pokaz_znacznik_menu(m);

@@ -16,9 +16,9 @@ int group_row_of(int i)
 {
     const int g = kat.items[size_t(i)].group;
     if (!kat_ctx.tryb_grup || g < 1 || g > kMaxGroup) return 0;
-    for (int n = 1; n <= lista.row_count && n <= kMaxRows; ++n) {
+    for (int n = 1; n <= row_table.row_count && n <= kMaxRows; ++n) {
         const int c = row_control(n);
-        if (lista.control_group[size_t(c)] && kat.items[size_t(control_item(c))].group == g) return n;
+        if (row_table.control_group[size_t(c)] && kat.items[size_t(control_item(c))].group == g) return n;
     }
     return 0;
 }
@@ -44,7 +44,7 @@ bool pokaz_pozycje(szukanie::Pozycja p)
     }
     if (n < 1) return false;
     const int c = row_control(n);
-    in_group = in_group || lista.control_group[size_t(c)];
+    in_group = in_group || row_table.control_group[size_t(c)];
     const int page_row = c % kPageRows - 1;
     const int h = page == 1 ? kSetRowHeight : kItemRowHeight;
     przewin_do(page_row * h, h);

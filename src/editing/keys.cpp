@@ -28,8 +28,8 @@ bool step_popup_open()
 // Rows of the shown page in their order, and where the current row is among them (-1 none).
 int place_on_page(int page)
 {
-    for (int r = 0; r < lista.page_rows[page] && r < kPageRows; ++r)
-        if (control_position(lista.page_row_control[page][r]) == lista.biezacy_wiersz) return r;
+    for (int r = 0; r < row_table.page_rows[page] && r < kPageRows; ++r)
+        if (control_position(row_table.page_row_control[page][r]) == lista.biezacy_wiersz) return r;
     return -1;
 }
 
@@ -37,13 +37,13 @@ int place_on_page(int page)
 bool move_row(int by)
 {
     const int page = lista.tryb_listy;
-    if (page < 1 || page > kListPages || lista.page_rows[page] == 0) return false;
+    if (page < 1 || page > kListPages || row_table.page_rows[page] == 0) return false;
     if (lista.tryb_wyboru != Pick::None) return false;  // a click now would pick a component
     const int at = place_on_page(page);
-    int to = at < 0 ? (by > 0 ? 0 : lista.page_rows[page] - 1) : at + by;
-    to = std::clamp(to, 0, lista.page_rows[page] - 1);
+    int to = at < 0 ? (by > 0 ? 0 : row_table.page_rows[page] - 1) : at + by;
+    to = std::clamp(to, 0, row_table.page_rows[page] - 1);
     if (to == at) return true;
-    const int c = lista.page_row_control[page][to];
+    const int c = row_table.page_row_control[page][to];
     enazwa_MouseDown(c, 1, 0, 0, 0);
     if (ui::Label* l = ui::try_label("enazwa", c)) przewin_do(l->y, l->h);
     return true;

@@ -30,7 +30,7 @@ bool printing() { return kat_ctx.tryb_widoku == ViewMode::Printing; }
 void make_current(int n)
 {
     if (n < 1 || n > kMaxRows) return;
-    lista.row_selected[n] = 1;
+    row_table.row_selected[n] = 1;
     lista.biezacy_wiersz = n;
 }
 
@@ -274,9 +274,9 @@ void odswiez_cenowke()
 
 void wyczysc_zaznaczenie()
 {
-    for (int n = 1; n <= lista.row_count && n <= kMaxRows; ++n) {
-        if (!lista.row_selected[n]) continue;
-        lista.row_selected[n] = 0;
+    for (int n = 1; n <= row_table.row_count && n <= kMaxRows; ++n) {
+        if (!row_table.row_selected[n]) continue;
+        row_table.row_selected[n] = 0;
         pokaz_wiersz(n);
     }
 }

@@ -37,8 +37,8 @@ int notches(int delta)
 WheelColumn column_at(int page, int px, int py)
 {
     if (page < 1 || page > kListPages) return WheelColumn::None;
-    for (int r = 0; r < lista.page_rows[page] && r < kPageRows; ++r) {
-        int c = lista.page_row_control[page][r];
+    for (int r = 0; r < row_table.page_rows[page] && r < kPageRows; ++r) {
+        int c = row_table.page_row_control[page][r];
         ui::Label* row = ui::find_label("enazwa", c);
         if (!row || py < row->y || py >= row->y + row->h) continue;
         for (const char* cell : {"enowacena", "erabat", "erodzaj", "ecenamax", "ecenamay"}) {

@@ -159,7 +159,7 @@ void replay(const Edit& e, bool undoing)
     // Saved and read back as a category switch does: mirrors and group members then hold
     // what the read derives from the prices.
     if (powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit))) wczytaj_katalog();
-    if (lista.row_count > 0) {
+    if (row_table.row_count > 0) {
         pokaz_wszystkie_wiersze();
         odswiez_cenowke();
     }

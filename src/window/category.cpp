@@ -33,7 +33,7 @@ void ukryj_etb_eta()
 void reset_listy()
 {
     ukryj_etb_eta();
-    for (int p = 1; p <= lista.row_count && p <= kMaxRows; ++p) lista.row_selected[p] = 0;
+    for (int p = 1; p <= row_table.row_count && p <= kMaxRows; ++p) row_table.row_selected[p] = 0;
     // One bulk redraw; the current row is drawn last so the side panel shows it.
     pokaz_wszystkie_wiersze();
     if (QWidget* eczas = ui::try_widget("eczas"); eczas && !eczas->isHidden()) eczas->hide();

@@ -174,7 +174,7 @@ void przebuduj_liste()
 {
     wyczysc_panel();
     reset_listy();
-    for (int n = 1; n <= lista.row_count; ++n) {
+    for (int n = 1; n <= row_table.row_count; ++n) {
         int c = row_control(n);
         if (c <= 0) continue;
         for (const char* name : kKomorki) ui::try_show(name, c, false);

@@ -190,7 +190,7 @@ void pokaz_znacznik_menu(int n)
 {
     const int c = row_control(n);
     const int i = control_item(c);
-    if (c <= 2000 || i < 1 || lista.control_group[size_t(c)]) return;  // set and group rows have none
+    if (c <= 2000 || i < 1 || row_table.control_group[size_t(c)]) return;  // set and group rows have none
     ui::Label* name = ui::try_label("enazwa", c);
     const ui::Label* price = ui::try_label("ecena", c);
     if (!name || !price) return;

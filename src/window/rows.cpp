@@ -13,6 +13,7 @@
 #include "window/panel.h"
 
 ListState lista;
+RowTable row_table;
 
 namespace {
 
@@ -28,66 +29,55 @@ void reset_list_state()
 {
     static const ListState fresh;
     lista = fresh;
+    clear_row_table();
 }
 
 void clear_row_table()
 {
-    lista.row_count = 0;
-    lista.row_control.fill(0);
-    lista.row_colour.fill(ui::Rgb{});
-    lista.row_selected.fill(0);
-    lista.control_position.fill(0);
-    lista.control_item.fill(0);
-    lista.control_slot.fill(0);
-    lista.control_group.fill(0);
-    for (auto& p : lista.page_row_control) p.fill(0);
-    lista.page_rows.fill(0);
-    lista.item_position.fill(0);
-    lista.item_page.fill(0);
-    lista.slot_position.fill(0);
-    lista.slot_page.fill(0);
+    static const RowTable empty;
+    row_table = empty;
 }
 
-int control_position(int control) { return at(lista.control_position, control); }
-int row_control(int position) { return at(lista.row_control, position); }
-int control_item(int control) { return at(lista.control_item, control); }
-int control_slot(int control) { return at(lista.control_slot, control); }
-int item_position(int item) { return at(lista.item_position, item); }
-int slot_position(int code) { return at(lista.slot_position, code); }
-int item_page(int item) { return at(lista.item_page, item); }
-int slot_page(int code) { return at(lista.slot_page, code); }
-bool row_is_selected(int position) { return at(lista.row_selected, position) != 0; }
+int control_position(int control) { return at(row_table.control_position, control); }
+int row_control(int position) { return at(row_table.row_control, position); }
+int control_item(int control) { return at(row_table.control_item, control); }
+int control_slot(int control) { return at(row_table.control_slot, control); }
+int item_position(int item) { return at(row_table.item_position, item); }
+int slot_position(int code) { return at(row_table.slot_position, code); }
+int item_page(int item) { return at(row_table.item_page, item); }
+int slot_page(int code) { return at(row_table.slot_page, code); }
+bool row_is_selected(int position) { return at(row_table.row_selected, position) != 0; }
 
 bool any_invalid_set() { return any_invalid_set_in(kat); }
 
 void zapamietaj_wiersz(int position, int control, int page_row, int entry, int page, int mode, bool group)
 {
     if (position < 1 || position > kMaxRows || control < 0 || control > kMaxControl) return;
-    lista.row_control[position] = control;
-    lista.control_position[control] = position;
+    row_table.row_control[position] = control;
+    row_table.control_position[control] = position;
     if (page >= 1 && page <= kListPages && page_row >= 1 && page_row <= kPageRows) {
-        lista.page_row_control[page][page_row - 1] = control;
-        lista.page_rows[page] = page_row;
+        row_table.page_row_control[page][page_row - 1] = control;
+        row_table.page_rows[page] = page_row;
     }
     if (mode == 1) {
-        lista.control_slot[control] = entry;
-        lista.control_item[control] = 0;
-        lista.control_group[control] = 0;
+        row_table.control_slot[control] = entry;
+        row_table.control_item[control] = 0;
+        row_table.control_group[control] = 0;
         if (entry >= 0 && entry < kSlots) {
-            lista.slot_position[entry] = position;
-            lista.slot_page[entry] = page;
+            row_table.slot_position[entry] = position;
+            row_table.slot_page[entry] = page;
         }
     } else {
-        lista.control_slot[control] = 0;
-        lista.control_item[control] = entry;
-        lista.control_group[control] = group ? 1 : 0;
+        row_table.control_slot[control] = 0;
+        row_table.control_item[control] = entry;
+        row_table.control_group[control] = group ? 1 : 0;
         if (entry >= 1 && entry <= kMaxItem) {
-            lista.item_position[entry] = position;
-            lista.item_page[entry] = page;
+            row_table.item_position[entry] = position;
+            row_table.item_page[entry] = page;
         }
     }
-    if (const ui::Label* l = ui::find_label("enazwa", control)) lista.row_colour[position] = l->back;
-    lista.row_count = position;
+    if (const ui::Label* l = ui::find_label("enazwa", control)) row_table.row_colour[position] = l->back;
+    row_table.row_count = position;
 }
 
 namespace {
@@ -162,7 +152,7 @@ void new_price_cell(int c, int n, const CatalogueItem& it, int state, Rgb plain)
     nowa.caption = it.new_price == 0 ? cena.caption : zl(from_grosze(it.new_price));
     if (it.new_price > 0 && it.new_price != core::to_grosze(it.price)) state = 2;
     nowa.visible = state != 0;
-    if (state == 1) nowa.back = lista.row_colour[size_t(n)];
+    if (state == 1) nowa.back = row_table.row_colour[size_t(n)];
     if (state == 2) nowa.back = kChanged;
     if (state == 3) nowa.back = plain;
 }
@@ -220,7 +210,7 @@ void name_cells(int c, int n, bool selected, Rgb plain)
     nazwa.border = selected ? 2 : 0;
     nazwa.back = selected ? kSelected : plain;
     if (ui::Label* nazwb = ui::try_label("enazwb", c))  // set rows only
-        nazwb->back = selected ? kSelected : lista.row_colour[size_t(n)];
+        nazwb->back = selected ? kSelected : row_table.row_colour[size_t(n)];
 }
 
 void group_row(int n, int c, int i, bool selected, bool current)
@@ -295,7 +285,7 @@ void product_row(int n, int c, int i, bool selected, bool current)
         put(kLowerHeading, "  Skład produktu:");
         pokaz_promo(it.promo_source > 0 ? PromoLook::PromoOn : PromoLook::PromoOff);
     }
-    name_cells(c, n, selected, lista.row_colour[size_t(n)]);
+    name_cells(c, n, selected, row_table.row_colour[size_t(n)]);
     ui::Label& nazwa = cell("enazwa", c);
     nazwa.visible = true;
     nazwa.caption = core::num_text(n) + ".  " + it.name;
@@ -313,7 +303,7 @@ void set_row(int n, int c, int s, bool selected, bool current)
     for (int k = 0; k < 8; ++k) comp[k] = valid_item(slot.items[size_t(k)]) ? slot.items[size_t(k)] : 0;
     const CatalogueItem* first = comp[0] ? &kat.items[size_t(comp[0])] : nullptr;
 
-    name_cells(c, n, selected, lista.row_colour[size_t(n)]);
+    name_cells(c, n, selected, row_table.row_colour[size_t(n)]);
     ui::Label& nazwa = cell("enazwa", c);
     ui::Label& nazwb = cell("enazwb", c);
 
@@ -470,18 +460,18 @@ void pokaz_wiersz(int n)
     if (n == kBulkRedrawStart) lista.odswiezanie_zbiorcze = 1;
     if (n == kBulkRedrawEnd) lista.odswiezanie_zbiorcze = 0;
     if (n <= 0 || n > kMaxRows) return;
-    const int c = lista.row_control[size_t(n)];
+    const int c = row_table.row_control[size_t(n)];
     if (c <= 0 || c > kMaxControl) return;
-    const int s = lista.control_slot[size_t(c)];
-    const int i = lista.control_item[size_t(c)];
+    const int s = row_table.control_slot[size_t(c)];
+    const int i = row_table.control_item[size_t(c)];
 
     odswiez_naglowek();
     if (!lista.odswiezanie_zbiorcze) wyczysc_panel();
 
-    const bool selected = lista.row_selected[size_t(n)] == 1;
+    const bool selected = row_table.row_selected[size_t(n)] == 1;
     // Only the current row fills the side panel.
     const bool current = selected && n == lista.biezacy_wiersz;
-    if (valid_item(i) && lista.control_group[size_t(c)] && kat.items[size_t(i)].group > 0 &&
+    if (valid_item(i) && row_table.control_group[size_t(c)] && kat.items[size_t(i)].group > 0 &&
         kat.items[size_t(i)].group <= kMaxGroup)
         group_row(n, c, i, selected, current);
     else if (i == 0 && s >= 0 && s < kSlots)
@@ -493,8 +483,8 @@ void pokaz_wiersz(int n)
 void pokaz_wszystkie_wiersze()
 {
     pokaz_wiersz(kBulkRedrawStart);
-    for (int n = 1; n <= lista.row_count; ++n)
+    for (int n = 1; n <= row_table.row_count; ++n)
         if (n != lista.biezacy_wiersz) pokaz_wiersz(n);
-    if (lista.biezacy_wiersz >= 1 && lista.biezacy_wiersz <= lista.row_count) pokaz_wiersz(lista.biezacy_wiersz);
+    if (lista.biezacy_wiersz >= 1 && lista.biezacy_wiersz <= row_table.row_count) pokaz_wiersz(lista.biezacy_wiersz);
     pokaz_wiersz(kBulkRedrawEnd);
 }

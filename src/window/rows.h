@@ -41,8 +41,11 @@ struct ListState {
     Pick tryb_wyboru = Pick::None;
     // The component list of the open set: [0] its slot code, [1..8] its components, [9] 0.
     std::array<int, 10> sklad{};
+};
 
-    // ---- row table; cleared at the start of every build ----
+// The row table: list positions, row controls and catalogue entries of the rows built;
+// cleared at the start of every build.
+struct RowTable {
     int row_count = 0;
     std::array<int, kMaxRows + 1> row_control{};     // by list position
     std::array<ui::Rgb, kMaxRows + 1> row_colour{};  // base colour of the name cell
@@ -62,8 +65,9 @@ struct ListState {
 };
 
 extern ListState lista;
+extern RowTable row_table;
 
-// Back to the start values (tests).
+// Both back to the start values.
 void reset_list_state();
 // Empties the row table (the page builder does this before it builds).
 void clear_row_table();

@@ -17,7 +17,7 @@ constexpr int kViewHeight = 545;  // the viewport "Rozi" as the window builds it
 // The lowest offset of a page: its last row at the bottom of the viewport.
 int page_lowest(int page)
 {
-    const int rows = page >= 1 && page <= kListPages ? lista.page_rows[page] : 0;
+    const int rows = page >= 1 && page <= kListPages ? row_table.page_rows[page] : 0;
     const ui::Surface* view = widok_listy();
     return lowest_offset(rows, page == 1 ? kSetRowHeight : kItemRowHeight, view ? view->height() : kViewHeight);
 }

@@ -104,13 +104,13 @@ protected:
         // The files as the editor writes them, so that a byte comparison means something.
         ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
         emeni_Click(kZupy);
-        ASSERT_GT(lista.page_rows[kZupy], 2);
+        ASSERT_GT(row_table.page_rows[kZupy], 2);
     }
-    static int soup(int r) { return control_item(lista.page_row_control[kZupy][r]); }
+    static int soup(int r) { return control_item(row_table.page_row_control[kZupy][r]); }
     static std::vector<int> soups()
     {
         std::vector<int> out;
-        for (int r = 0; r < lista.page_rows[kZupy]; ++r) out.push_back(soup(r));
+        for (int r = 0; r < row_table.page_rows[kZupy]; ++r) out.push_back(soup(r));
         return out;
     }
     static void choose(const std::string& name, int index) { ui::click(name, index); }
@@ -126,7 +126,7 @@ TEST_F(BulkWindow, RiseOverAPageAppliesAndUndoesToTheByte)
     std::map<int, int> old_prices;
     for (int i = 1; i <= kMaxItem; ++i)
         if (item_exists(i)) old_prices[i] = grosze(i);
-    const std::string old_cell = ui::label("ecena", lista.page_row_control[kZupy][0]).caption;
+    const std::string old_cell = ui::label("ecena", row_table.page_row_control[kZupy][0]).caption;
 
     ASSERT_TRUE(row_menu(item_position(items[0]), "Zmiana cen..."));
     ASSERT_TRUE(ui::find_surface("ezmiana")->isVisible());
@@ -165,7 +165,7 @@ TEST_F(BulkWindow, RiseOverAPageAppliesAndUndoesToTheByte)
             EXPECT_EQ(grosze(i), price) << "outside the range: " << i;
         }
     EXPECT_NE(get(kDemoProdukty), products);
-    EXPECT_NE(ui::label("ecena", lista.page_row_control[kZupy][0]).caption, old_cell);
+    EXPECT_NE(ui::label("ecena", row_table.page_row_control[kZupy][0]).caption, old_cell);
     Catalogue keep = kat;
     wczytaj_katalog();
     EXPECT_EQ(grosze(plan[0].item), plan[0].new_price);
@@ -174,7 +174,7 @@ TEST_F(BulkWindow, RiseOverAPageAppliesAndUndoesToTheByte)
     ASSERT_TRUE(row_menu(item_position(items[1]), "Cofnij zmianę cen"));
     EXPECT_EQ(get(kDemoProdukty), products);
     EXPECT_EQ(get(kDemoMenu), menu);
-    EXPECT_EQ(ui::label("ecena", lista.page_row_control[kZupy][0]).caption, old_cell);
+    EXPECT_EQ(ui::label("ecena", row_table.page_row_control[kZupy][0]).caption, old_cell);
     // Once undone, there is nothing left to undo.
     EXPECT_FALSE(row_menu(item_position(items[1]), "Cofnij zmianę cen"));
 }
@@ -308,8 +308,8 @@ protected:
         ASSERT_EQ(kat.groups[group].new_price, 0);
         page = kat.items[kWoda].category + 2;
         emeni_Click(page);
-        for (int n = 1; n <= lista.row_count; ++n)
-            if (lista.control_group[row_control(n)] && kat.items[control_item(row_control(n))].group == group) row = n;
+        for (int n = 1; n <= row_table.row_count; ++n)
+            if (row_table.control_group[row_control(n)] && kat.items[control_item(row_control(n))].group == group) row = n;
         ASSERT_GT(row, 0);
     }
     // The preview of +10 %, "końcówka ,90", pending prices, from the group menu's range or

@@ -52,12 +52,12 @@ protected:
         ASSERT_EQ(kat_ctx.kasa, "Kasa1");
         ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
         emeni_Click(1);
-        ASSERT_GT(lista.page_rows[1], 0);
+        ASSERT_GT(row_table.page_rows[1], 0);
     }
     // The row menu of the first set row, answered with "Nowy zestaw...".
     static void open_from_row_menu()
     {
-        const int c = lista.page_row_control[1][0];
+        const int c = row_table.page_row_control[1][0];
         ui::script().popup_answers.push_back(-1);
         menu_wiersza(c);
         const auto& shown = ui::script().popups_shown.back();

@@ -218,8 +218,8 @@ TEST_F(PriceHistoryWindow, SetRowOffersThePriceHistoryOfTheSet)
     save();
     emeni_Click(1);
     ASSERT_EQ(lista.tryb_listy, 1);
-    ASSERT_GT(lista.page_rows[1], 0);
-    const int c = lista.page_row_control[1][0];
+    ASSERT_GT(row_table.page_rows[1], 0);
+    const int c = row_table.page_row_control[1][0];
     ui::script().popup_answers = {2};
     ui::click("enazwa", c, 2);
     EXPECT_EQ(ui::script().popups_shown.back(), (std::vector<std::string>{"Drukowanie cen", "-", "Historia ceny", "-",

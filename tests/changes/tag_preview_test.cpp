@@ -45,7 +45,7 @@ protected:
         punkt_restartu();
         emeni_Click(kZupy);
         okno_glowne()->show();
-        soup = control_item(lista.page_row_control[kZupy][0]);
+        soup = control_item(row_table.page_row_control[kZupy][0]);
         enazwa_MouseDown(row_control(item_position(soup)), 1, 0, 100, 0);
     }
     void TearDown() override

@@ -46,17 +46,17 @@ protected:
         okno_glowne()->show();
         QApplication::setActiveWindow(okno_glowne());
     }
-    static int soup(int r) { return control_item(lista.page_row_control[kZupy][r]); }
+    static int soup(int r) { return control_item(row_table.page_row_control[kZupy][r]); }
     static int grosze(int i) { return core::to_grosze(kat.items[i].price); }
     // "Zmiana cen..." from the row menu of the first soup.
     static ui::Surface* open_bulk()
     {
         ui::script().popup_answers.push_back(-1);
-        menu_wiersza(lista.page_row_control[kZupy][0]);
+        menu_wiersza(row_table.page_row_control[kZupy][0]);
         const auto& entries = ui::script().popups_shown.back();
         const int k = int(std::find(entries.begin(), entries.end(), "Zmiana cen...") - entries.begin());
         ui::script().popup_answers.push_back(k);
-        menu_wiersza(lista.page_row_control[kZupy][0]);
+        menu_wiersza(row_table.page_row_control[kZupy][0]);
         return ui::find_surface("ezmiana");
     }
 };
@@ -151,7 +151,7 @@ TEST_F(WindowKeys, PanelsOverTheMainWindowCloseWithEscapeAndTakeEnter)
     // A price box open over a row takes Escape and Enter before the panel under it.
     powiazanie_buduj(set);
     int row = 0;
-    while (row < lista.page_rows[kZupy] && !wpisz_cene_wiersza(control_position(lista.page_row_control[kZupy][row])))
+    while (row < row_table.page_rows[kZupy] && !wpisz_cene_wiersza(control_position(row_table.page_row_control[kZupy][row])))
         ++row;
     ASSERT_TRUE(wpis_ceny_otwarty());
     key(main, Qt::Key_Escape);

@@ -46,7 +46,7 @@ protected:
     static int pos(int i) { return item_position(i); }
     static int ctl(int i) { return row_control(item_position(i)); }
     // The first item listed on page p.
-    static int first_item(int p) { return control_item(lista.page_row_control[p][0]); }
+    static int first_item(int p) { return control_item(row_table.page_row_control[p][0]); }
     // The catalogue as the working files hold it.
     static Catalogue saved()
     {

@@ -61,7 +61,7 @@ TEST_F(EditingTest, CtrlClickInTheNewPriceColumnStepsAndStepsBack)
     EXPECT_EQ(ui::label("enowacena", c).back, kGreen);
     EXPECT_TRUE(ui::label("enowacena", c).visible);
     EXPECT_EQ(lista.biezacy_wiersz, pos(i));
-    EXPECT_EQ(lista.row_selected[pos(i)], 1);
+    EXPECT_EQ(row_table.row_selected[pos(i)], 1);
 
     // A cut never goes below 10 grosze.
     c = prepare_item(i, 0.05, -100);
@@ -122,18 +122,18 @@ TEST_F(EditingTest, StepCarriesTheGroupOnlyForARealGroupInGroupMode)
 
 TEST_F(EditingTest, ShiftAddsToTheSelectionAndAPlainClickLeavesOne)
 {
-    int a = lista.page_row_control[2][0], b = lista.page_row_control[2][1], c = lista.page_row_control[2][2];
+    int a = row_table.page_row_control[2][0], b = row_table.page_row_control[2][1], c = row_table.page_row_control[2][2];
     ui::click("enazwa", a);
     ui::click("enazwa", b, 1, kShift);
     ui::click("ecena", c, 1, kShift);
-    for (int k : {a, b, c}) EXPECT_EQ(lista.row_selected[control_position(k)], 1);
+    for (int k : {a, b, c}) EXPECT_EQ(row_table.row_selected[control_position(k)], 1);
     EXPECT_EQ(lista.biezacy_wiersz, control_position(c));
     EXPECT_EQ(ui::label("enazwa", a).back, ui::rgb(255, 150, 150));
 
     ui::click("enazwa", b);
-    EXPECT_EQ(lista.row_selected[control_position(a)], 0);
-    EXPECT_EQ(lista.row_selected[control_position(c)], 0);
-    EXPECT_EQ(lista.row_selected[control_position(b)], 1);
+    EXPECT_EQ(row_table.row_selected[control_position(a)], 0);
+    EXPECT_EQ(row_table.row_selected[control_position(c)], 0);
+    EXPECT_EQ(row_table.row_selected[control_position(b)], 1);
     // The side panel shows the clicked item.
     int i = control_item(b);
     EXPECT_EQ(ui::label("eedit", 21).caption, "  " + kat.items[i].name);
@@ -161,7 +161,7 @@ TEST_F(EditingTest, SaleModeMenuWithCtrlSetsAndSavesDismissedKeeps)
 
 TEST_F(EditingTest, MaxPriceBoxLiesOverItsCellWithTheAmount)
 {
-    int c = lista.page_row_control[2][0];
+    int c = row_table.page_row_control[2][0];
     ui::Label& cell = ui::label("ecenamax", c);
     cell.caption = "12,5";
     ecenamax_MouseDown(c, 1, 0, 0, 0);
@@ -246,10 +246,10 @@ TEST_F(EditingTest, MaxPriceBoxTakesFocusAndEnterStoresTheTypedAmount)
 TEST_F(EditingTest, SetRowClicksCycleKindToggleMarkerAndTakeTheStep)
 {
     emeni_Click(1);
-    ASSERT_GT(lista.page_rows[1], 0);
+    ASSERT_GT(row_table.page_rows[1], 0);
     int low = 0, high = 0;
-    for (int r = 0; r < lista.page_rows[1]; ++r) {
-        int c = lista.page_row_control[1][r];
+    for (int r = 0; r < row_table.page_rows[1]; ++r) {
+        int c = row_table.page_row_control[1][r];
         if (control_slot(c) < 400 && !low) low = c;
         if (control_slot(c) >= 400 && !high) high = c;
     }
@@ -293,7 +293,7 @@ TEST_F(EditingTest, PanelPromotionToggleSavesAndSetFieldsTakeTheOverlay)
     EXPECT_EQ(saved().items[i].promo_source, 1);
 
     emeni_Click(1);
-    int c = lista.page_row_control[1][0];
+    int c = row_table.page_row_control[1][0];
     enazwa_MouseDown(c, 1, 0, 100, 0);
     eedit_MouseDown(21, 1, 0, 0, 0);
     ui::Label& etb = ui::label("etb");
@@ -348,11 +348,11 @@ TEST_F(EditingTest, PrintingModeSavesFirstLocksThePanelAndSwapsTheButtons)
 TEST_F(EditingTest, WheelScrollsWithinThePageAndTheBarFollowsQuietly)
 {
     ui::Surface* page = strona(2);
-    lista.page_rows[2] = 10;
+    row_table.page_rows[2] = 10;
     ww_MouseWheel(2, 0, -120, 0, 0);
     EXPECT_EQ(lista.przesuniecie_listy, 0);
 
-    lista.page_rows[2] = 40;
+    row_table.page_rows[2] = 40;
     przewin_na_gore(2);
     for (int k = 0; k < 50; ++k) ww_MouseWheel(2, 0, -120, 0, 0);
     EXPECT_EQ(lista.przesuniecie_listy, -655);  // 40 rows of 30 pixels in 545
@@ -380,7 +380,7 @@ TEST_F(EditingTest, ModifierWheelChangesTheCurrentRowByTheColumnUnderThePointer)
     kat.items[i].sale_mode = 0;
     ui::click("enazwa", c);
     // The pointer over another row's cell: only the column matters.
-    int other = lista.page_row_control[2][lista.page_rows[2] > 1 ? 1 : 0];
+    int other = row_table.page_row_control[2][row_table.page_rows[2] > 1 ? 1 : 0];
     auto at = [&](const char* cell) {
         ui::Label& l = ui::label(cell, other);
         return std::pair{(l.x + 2) * ui::kTwips, (l.y + 2) * ui::kTwips};
@@ -431,7 +431,7 @@ TEST_F(EditingTest, TheModifierWheelActsOverTheWholeHeightOfTheRow)
     for (const Case& k : {Case{"set row", 1}, Case{"item row", 2}}) {
         SCOPED_TRACE(k.what);
         emeni_Click(k.page);
-        const int c = lista.page_row_control[k.page][0];
+        const int c = row_table.page_row_control[k.page][0];
         ui::click("enazwa", c, 1, 0, 15);  // current, by its number
         const ui::Label& row = ui::label("enazwa", c);
         const ui::Label& cell = ui::label("enowacena", c);
@@ -485,9 +485,9 @@ TEST_F(EditingTest, StepPopupWheelAndEnter)
 TEST_F(EditingTest, ARightClickSelectsTheRowItsMenuIsFor)
 {
     okno_glowne()->show();
-    ASSERT_GE(lista.page_rows[2], 3);
+    ASSERT_GE(row_table.page_rows[2], 3);
     int r[3];
-    for (int k = 0; k < 3; ++k) r[k] = control_item(lista.page_row_control[2][k]);
+    for (int k = 0; k < 3; ++k) r[k] = control_item(row_table.page_row_control[2][k]);
     const ui::Rgb plain = ui::label("enazwa", ctl(r[0])).back;
     ui::click("enazwa", ctl(r[0]));
     const ui::Rgb current = ui::label("enazwa", ctl(r[0])).back;
@@ -496,7 +496,7 @@ TEST_F(EditingTest, ARightClickSelectsTheRowItsMenuIsFor)
     ui::click("enazwa", ctl(r[1]), 2);  // dismissed
     EXPECT_EQ(ui::script().popups_shown.back()[6], "Usuń " + kat.items[r[1]].name);
     EXPECT_EQ(lista.biezacy_wiersz, pos(r[1]));
-    EXPECT_EQ(lista.row_selected[pos(r[0])], 0);
+    EXPECT_EQ(row_table.row_selected[pos(r[0])], 0);
     EXPECT_EQ(ui::label("enazwa", ctl(r[1])).back, current);
     EXPECT_EQ(ui::label("enazwa", ctl(r[0])).back, plain);
     for (int k : {0, 1}) EXPECT_TRUE(pixels::drawn(ui::label("enazwa", ctl(r[k])))) << k;
@@ -505,13 +505,13 @@ TEST_F(EditingTest, ARightClickSelectsTheRowItsMenuIsFor)
     ui::click("enazwa", ctl(r[2]), 1, kShift);
     ui::click("enazwa", ctl(r[1]), 2);
     EXPECT_EQ(lista.biezacy_wiersz, pos(r[1]));
-    EXPECT_EQ(lista.row_selected[pos(r[2])], 1);
+    EXPECT_EQ(row_table.row_selected[pos(r[2])], 1);
 
     // A click on an empty place clears the selection but keeps the current row: a right
     // click on that row selects it again.
     reset_listy();
     ui::click("enazwa", ctl(r[1]), 2);
-    EXPECT_EQ(lista.row_selected[pos(r[1])], 1);
+    EXPECT_EQ(row_table.row_selected[pos(r[1])], 1);
     EXPECT_EQ(ui::label("enazwa", ctl(r[1])).back, current);
 
     ui::script().popup_answers.push_back(2);  // "Drukowanie cen"
@@ -521,9 +521,9 @@ TEST_F(EditingTest, ARightClickSelectsTheRowItsMenuIsFor)
 
 TEST_F(EditingTest, MoveToCategoryTakesEverySelectedRowAndNothingWhenDismissed)
 {
-    ASSERT_GE(lista.page_rows[2], 4);
+    ASSERT_GE(row_table.page_rows[2], 4);
     int r[4];
-    for (int k = 0; k < 4; ++k) r[k] = control_item(lista.page_row_control[2][k]);
+    for (int k = 0; k < 4; ++k) r[k] = control_item(row_table.page_row_control[2][k]);
     ui::click("enazwa", ctl(r[0]));
     ui::click("enazwa", ctl(r[1]), 1, kShift);
     ui::click("enazwa", ctl(r[2]), 1, kShift);
@@ -571,8 +571,8 @@ TEST_F(EditingTest, DeleteAsksFirstThenSavesAndAsksForAReload)
 
 TEST_F(EditingTest, PositioningThenUpDownExchangesWithinThePage)
 {
-    ASSERT_GE(lista.page_rows[2], 2);
-    int a = first_item(2), b = control_item(lista.page_row_control[2][1]);
+    ASSERT_GE(row_table.page_rows[2], 2);
+    int a = first_item(2), b = control_item(row_table.page_row_control[2][1]);
     std::string name_a = kat.items[a].name, name_b = kat.items[b].name;
     ui::click("enazwa", ctl(a));
     ui::script().popup_answers.push_back(0);
@@ -586,11 +586,11 @@ TEST_F(EditingTest, PositioningThenUpDownExchangesWithinThePage)
     EXPECT_EQ(kat.items[a].name, name_b);
     EXPECT_EQ(kat.items[b].name, name_a);
     EXPECT_EQ(lista.biezacy_wiersz, pos(b));
-    EXPECT_EQ(lista.row_selected[pos(b)], 1);
-    EXPECT_EQ(lista.row_selected[pos(a)], 0);
+    EXPECT_EQ(row_table.row_selected[pos(b)], 1);
+    EXPECT_EQ(row_table.row_selected[pos(a)], 0);
 
     // The last row of a page has no neighbour below on its page.
-    int last = lista.page_row_control[2][lista.page_rows[2] - 1];
+    int last = row_table.page_row_control[2][row_table.page_rows[2] - 1];
     ui::click("enazwa", last);
     std::string name_last = kat.items[control_item(last)].name;
     przesun_pozycje(2);
@@ -605,10 +605,10 @@ TEST_F(EditingTest, TheMenuTagFollowsThePositionedItem)
     // A row with a menu tag above a row without one, on one page.
     int tagged = 0, page = 0;
     for (int p = 2; p <= kListPages && !tagged; ++p)
-        for (int r = 0; r + 1 < lista.page_rows[p] && !tagged; ++r)
-            if (ui::try_label("efirma", lista.page_row_control[p][r]) &&
-                !ui::try_label("efirma", lista.page_row_control[p][r + 1])) {
-                tagged = control_item(lista.page_row_control[p][r]);
+        for (int r = 0; r + 1 < row_table.page_rows[p] && !tagged; ++r)
+            if (ui::try_label("efirma", row_table.page_row_control[p][r]) &&
+                !ui::try_label("efirma", row_table.page_row_control[p][r + 1])) {
+                tagged = control_item(row_table.page_row_control[p][r]);
                 page = p;
             }
     ASSERT_GT(tagged, 0);

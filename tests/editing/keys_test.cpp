@@ -37,7 +37,7 @@ protected:
     // Row r of the shown page is the current row.
     static bool current_is(int r)
     {
-        return lista.biezacy_wiersz == control_position(lista.page_row_control[lista.tryb_listy][r]);
+        return lista.biezacy_wiersz == control_position(row_table.page_row_control[lista.tryb_listy][r]);
     }
     // The current row lies inside the viewport.
     static bool current_in_view()
@@ -84,17 +84,17 @@ TEST_F(KeysTest, UpDownAndPagesMoveTheCurrentRowAndKeepItInView)
     buduj_okno();
     int page = 2;
     for (int p = 3; p <= kListPages; ++p)
-        if (lista.page_rows[p] > lista.page_rows[page]) page = p;
+        if (row_table.page_rows[p] > row_table.page_rows[page]) page = p;
     emeni_Click(page);
-    const int rows = lista.page_rows[page];
+    const int rows = row_table.page_rows[page];
     ASSERT_GT(rows * kItemRowHeight, 2 * widok_listy()->height());
     QWidget* w = strona(page);
     key(w, Qt::Key_Down);
     EXPECT_TRUE(current_is(0));
     key(w, Qt::Key_Down);
     EXPECT_TRUE(current_is(1));
-    EXPECT_EQ(lista.row_selected[lista.biezacy_wiersz], 1);
-    EXPECT_EQ(lista.row_selected[control_position(lista.page_row_control[page][0])], 0);
+    EXPECT_EQ(row_table.row_selected[lista.biezacy_wiersz], 1);
+    EXPECT_EQ(row_table.row_selected[control_position(row_table.page_row_control[page][0])], 0);
     key(w, Qt::Key_Up);
     key(w, Qt::Key_Up);  // stops at the first row
     EXPECT_TRUE(current_is(0));
@@ -108,7 +108,7 @@ TEST_F(KeysTest, UpDownAndPagesMoveTheCurrentRowAndKeepItInView)
     EXPECT_TRUE(current_in_view());
     // Escape clears the selection.
     key(w, Qt::Key_Escape);
-    EXPECT_EQ(lista.row_selected[lista.biezacy_wiersz], 0);
+    EXPECT_EQ(row_table.row_selected[lista.biezacy_wiersz], 0);
 }
 
 // Soups a złoty up, their tags printed, from the keyboard alone; a wrong price taken back
@@ -119,16 +119,16 @@ TEST_F(KeysTest, SoupsRaisedByKeysAndAWrongPriceTakenBack)
     ASSERT_EQ(kategoria(lista.biezaca_kategoria).nazwa, std::string("Zupy"));
     const int page = lista.tryb_listy;
     std::vector<int> soups, before;
-    for (int r = 0; r < lista.page_rows[page]; ++r) {
-        const int c = lista.page_row_control[page][r];
-        if (lista.control_group[size_t(c)]) continue;
+    for (int r = 0; r < row_table.page_rows[page]; ++r) {
+        const int c = row_table.page_row_control[page][r];
+        if (row_table.control_group[size_t(c)]) continue;
         soups.push_back(control_item(c));
     }
     ASSERT_FALSE(soups.empty());
-    for (int r = 0; r < lista.page_rows[page]; ++r) {
+    for (int r = 0; r < row_table.page_rows[page]; ++r) {
         key(focus(), Qt::Key_Down);
         const int i = control_item(row_control(lista.biezacy_wiersz));
-        if (lista.control_group[size_t(row_control(lista.biezacy_wiersz))]) continue;
+        if (row_table.control_group[size_t(row_control(lista.biezacy_wiersz))]) continue;
         enter(focus());
         ASSERT_TRUE(box() && box()->isVisible());
         type(core::money_text(core::to_grosze(kat.items[i].price) / 100.0 + 1));
@@ -167,7 +167,7 @@ TEST_F(KeysTest, SoupsRaisedByKeysAndAWrongPriceTakenBack)
     key(focus(), Qt::Key_D, Qt::ControlModifier);
     for (size_t k = 0; k < soups.size(); ++k) {
         key(focus(), Qt::Key_Down);
-        if (lista.control_group[size_t(row_control(lista.biezacy_wiersz))]) key(focus(), Qt::Key_Down);
+        if (row_table.control_group[size_t(row_control(lista.biezacy_wiersz))]) key(focus(), Qt::Key_Down);
         key(focus(), Qt::Key_P, Qt::ControlModifier);
     }
     EXPECT_EQ(printed, soups);

@@ -115,12 +115,12 @@ TEST_F(EditingTest, ALongPageEndsWithItsLastRowAtTheBottom)
     wczytaj_katalog();
     przebuduj_liste();
     emeni_Click(3);  // "Mięso"
-    const int rows = lista.page_rows[3];
+    const int rows = row_table.page_rows[3];
     ASSERT_GT(rows, 100);
     QWidget* w = okno_glowne();
     w->show();
     const QRect view = pixels::in_window(widok_listy());
-    const ui::Label& last = ui::label("enazwa", lista.page_row_control[3][rows - 1]);
+    const ui::Label& last = ui::label("enazwa", row_table.page_row_control[3][rows - 1]);
     auto last_row_at_bottom = [&](const char* how) {
         SCOPED_TRACE(how);
         const QRect r = pixels::in_window(last);

@@ -126,7 +126,7 @@ TEST_F(TypedPriceTest, EscapeOrAClickElsewhereLeavesThePriceAndCtrlStillSteps)
         if (way == 0)
             key(box(), Qt::Key_Escape);
         else
-            ui::click("enazwa", lista.page_row_control[2][1]);
+            ui::click("enazwa", row_table.page_row_control[2][1]);
         EXPECT_FALSE(box_open());
         EXPECT_EQ(kat.items[i].new_price, 0);
         // The Escape went to the box only: the row stays current.
@@ -148,8 +148,8 @@ TEST_F(TypedPriceTest, ASetRowTakesTheTypedPriceAsItsOwn)
 {
     emeni_Click(1);
     int c = 0, s = -1;
-    for (int r = 0; r < lista.page_rows[1] && s < 0; ++r) {
-        const int rc = lista.page_row_control[1][r];
+    for (int r = 0; r < row_table.page_rows[1] && s < 0; ++r) {
+        const int rc = row_table.page_row_control[1][r];
         if (ui::label("enowacena", rc).visible) c = rc, s = control_slot(rc);
     }
     ASSERT_GE(s, 0) << "the demo has a set with a price of its own";

@@ -160,11 +160,11 @@ TEST_F(PickTest, RemoveAComponent)
 
 TEST_F(PickTest, ComponentMenuNeedsTheSelectedLine)
 {
-    lista.row_selected[lista.biezacy_wiersz] = 0;
+    row_table.row_selected[lista.biezacy_wiersz] = 0;
     ui::click("eedit", 70, 2);
     ui::click("etb", 0, 1, 2);  // Ctrl-click counts as a right click on a component
     EXPECT_TRUE(ui::script().popups_shown.empty());
-    lista.row_selected[lista.biezacy_wiersz] = 1;
+    row_table.row_selected[lista.biezacy_wiersz] = 1;
     ui::click("etb", 0, 1, 2);
     EXPECT_EQ(ui::script().popups_shown.size(), 1u);
 }

@@ -56,12 +56,12 @@ TEST_F(DetailsTest, OverlayClicksThatDoNotEdit)
     open_item_field(6);
     ui::click("etb", 0, 1, 0);  // plain left click
     ui::click("etb", 0, 1, 3);  // Ctrl with Shift
-    lista.row_selected[lista.biezacy_wiersz] = 0;
+    row_table.row_selected[lista.biezacy_wiersz] = 0;
     ui::click("etb", 0, 2, 0);  // right click, line not selected
     EXPECT_TRUE(ui::script().popups_shown.empty());
 
     // Locked while printing.
-    lista.row_selected[lista.biezacy_wiersz] = 1;
+    row_table.row_selected[lista.biezacy_wiersz] = 1;
     kat_ctx.tryb_widoku = ViewMode::Printing;
     ui::click("etb", 0, 1, 2);
     EXPECT_TRUE(ui::script().popups_shown.empty());

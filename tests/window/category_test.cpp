@@ -66,26 +66,26 @@ TEST_F(Category, SwitchingBackShowsThePageFromItsTop)
 TEST_F(Category, SwitchAndBackgroundClickClearTheSelection)
 {
     ui::click("emeni", 2);
-    ASSERT_GT(lista.row_count, 1) << "the demo catalogue lists rows";
+    ASSERT_GT(row_table.row_count, 1) << "the demo catalogue lists rows";
     lista.biezacy_wiersz = 1;
-    lista.row_selected[1] = 1;
-    lista.row_selected[2] = 1;
+    row_table.row_selected[1] = 1;
+    row_table.row_selected[2] = 1;
     ui::text_box("eta").show();
     buduj_kalendarz();
     ui::calendar("eczas").show();
 
     ui::click("efrm1");
-    EXPECT_EQ(lista.row_selected[1], 0);
-    EXPECT_EQ(lista.row_selected[2], 0);
+    EXPECT_EQ(row_table.row_selected[1], 0);
+    EXPECT_EQ(row_table.row_selected[2], 0);
     EXPECT_EQ(lista.biezacy_wiersz, 1);  // the reset keeps the current row
     EXPECT_TRUE(ui::text_box("eta").isHidden());
     EXPECT_TRUE(ui::calendar("eczas").isHidden());
 
-    lista.row_selected[1] = 1;
+    row_table.row_selected[1] = 1;
     ui::up_down("upa").show();
     ui::click("emeni", 3);
     EXPECT_EQ(lista.biezacy_wiersz, 0);
-    EXPECT_EQ(lista.row_selected[1], 0);
+    EXPECT_EQ(row_table.row_selected[1], 0);
     EXPECT_TRUE(ui::up_down("upa").isHidden());
 }
 

@@ -87,20 +87,20 @@ TEST_F(Filters, GrupaSwitchesGroupModeWithItsLookAndRewritesTheCatalogue)
     ASSERT_GE(m.size(), 2u);
 
     przebuduj_liste();
-    const int rows = lista.row_count;
+    const int rows = row_table.row_count;
     ui::script().question_answers.push_back(true);
     ui::click("filtr2", 0, 1);
     EXPECT_TRUE(kat_ctx.tryb_grup);
     EXPECT_TRUE(filtry.grupa_wlaczona);
     // One row per group: no two product rows of the same group.
     std::array<int, kMaxGroup + 1> per_group{};
-    for (int n = 1; n <= lista.row_count; ++n) {
+    for (int n = 1; n <= row_table.row_count; ++n) {
         int i = control_item(row_control(n));
         if (i > 0 && kat.items[i].group > 0) ++per_group[kat.items[i].group];
     }
     EXPECT_EQ(per_group[1], 1);
     EXPECT_EQ(per_group[2], 1);
-    EXPECT_LT(lista.row_count, rows);
+    EXPECT_LT(row_table.row_count, rows);
     expect_look(L("filtr2"), rgb(255, 100, 100), 15);
     const std::vector<std::string> shown = texts();
     ASSERT_EQ(shown.size(), 3u);
@@ -123,7 +123,7 @@ TEST_F(Filters, GrupaSwitchesGroupModeWithItsLookAndRewritesTheCatalogue)
     EXPECT_FALSE(filtry.grupa_wlaczona);
     expect_look(L("filtr2"), rgb(160, 225, 200), 0);
     EXPECT_EQ(texts(), (std::vector<std::string>{"Rozi indywidualne", "end"}));
-    EXPECT_EQ(lista.row_count, rows);
+    EXPECT_EQ(row_table.row_count, rows);
 
     // Mode 2 is the same without the message.
     shown_messages().clear();
@@ -324,11 +324,11 @@ TEST_F(Filters, FiltrChoosesAMenuOrAllProducts)
 {
     ui::Label& f = L("filtr4");
     przebuduj_liste();
-    const int rows = lista.row_count;
+    const int rows = row_table.row_count;
     ui::script().popup_answers = {1};
     ui::click("filtr4", 0, 1);
-    EXPECT_GT(lista.row_count, 0);
-    EXPECT_LT(lista.row_count, rows);
+    EXPECT_GT(row_table.row_count, 0);
+    EXPECT_LT(row_table.row_count, rows);
     EXPECT_EQ(last_popup(), (std::vector<std::string>{"Sala", "Obiady dnia", "Na wynos", "Wszystkie"}));
     EXPECT_EQ(filtry.filtr_menu, 2);
     EXPECT_EQ(filtry.wybor_filtra, 2);
@@ -351,7 +351,7 @@ TEST_F(Filters, FiltrChoosesAMenuOrAllProducts)
     expect_look(f, rgb(50, 120, 180), 0);
     EXPECT_EQ(f.fore, rgb(255, 255, 255));
     EXPECT_EQ(texts(), (std::vector<std::string>{"Wszystkie produkty", "end"}));
-    EXPECT_EQ(lista.row_count, rows);
+    EXPECT_EQ(row_table.row_count, rows);
 
     // Mode 2 re-applies the look last set.
     filtr4_disp(0);
@@ -466,8 +466,8 @@ TEST_F(Filters, RebuildLeavesNoStaleRows)
     for (const char* cell : {"enazwa", "ecena", "ecenamaq"}) ui::create_label(page, cell, 2900, 0, 0, 10, 10);
     zapamietaj_wiersz(900, 2900, 900, 1, 2, 2);
     przebuduj_liste();
-    EXPECT_GT(lista.row_count, 0);
-    EXPECT_LT(lista.row_count, 900);
+    EXPECT_GT(row_table.row_count, 0);
+    EXPECT_LT(row_table.row_count, 900);
     for (const char* cell : {"enazwa", "ecena", "ecenamaq"}) {
         const ui::Label* l = ui::try_label(cell, 2900);
         EXPECT_TRUE(!l || !l->visible) << cell;

@@ -79,7 +79,7 @@ protected:
     // Selects row n as the current row and draws it.
     void select(int n)
     {
-        lista.row_selected[size_t(n)] = 1;
+        row_table.row_selected[size_t(n)] = 1;
         lista.biezacy_wiersz = n;
         pokaz_wiersz(n);
     }
@@ -112,7 +112,7 @@ TEST_F(Rows, ProductRowNamePriceAndPendingPrice)
     };
     for (const Case& c : cases) {
         schab.new_price = c.new_price;
-        lista.row_selected[5] = c.selected;
+        row_table.row_selected[5] = c.selected;
         pokaz_wiersz(5);
         const ui::Label& nowa = row_cell("enowacena", 5);
         SCOPED_TRACE(std::to_string(c.new_price) + (c.selected ? " selected" : ""));
@@ -135,7 +135,7 @@ TEST_F(Rows, CurrentProductRowFillsTheSidePanel)
     item(13, "Mielony", 15);
     buduj_okno();
     select(1);
-    lista.row_selected[2] = 1;  // selected but not current: leaves the panel alone
+    row_table.row_selected[2] = 1;  // selected but not current: leaves the panel alone
     pokaz_wiersz(kBulkRedrawStart);
     pokaz_wiersz(2);
     pokaz_wiersz(kBulkRedrawEnd);
@@ -276,7 +276,7 @@ TEST_F(Rows, GroupRowsListTheirMembersAndStayGroupRows)
     item(40, "Barszcz", 9, 1, 2);
     kat_ctx.tryb_grup = true;
     buduj_okno();
-    EXPECT_EQ(lista.page_rows[3], 2);
+    EXPECT_EQ(row_table.page_rows[3], 2);
     const int n = item_position(21);
     EXPECT_EQ(row_cell("enazwa", n).caption, core::num_text(n) + ".  Pierogi");
     EXPECT_EQ(row_cell("enazwa", n).back, rgb(210, 230, 250));
@@ -297,7 +297,7 @@ TEST_F(Rows, GroupRowsListTheirMembersAndStayGroupRows)
     EXPECT_EQ(row_cell("enazwa", n).caption, core::num_text(n) + ".  Pierogi");
 
     buduj_wiersze();
-    EXPECT_EQ(lista.page_rows[3], 15);
+    EXPECT_EQ(row_table.page_rows[3], 15);
     kat_ctx.tryb_grup = true;
     pokaz_wiersz(item_position(21));
     EXPECT_EQ(row_cell("enazwa", item_position(21)).caption, core::num_text(item_position(21)) + ".  Pierogi 1");
@@ -349,9 +349,9 @@ TEST_F(Rows, ItemRowTemplatesAndNumbering)
     EXPECT_EQ(row_control(1), 2001);
     EXPECT_EQ(row_control(2), 2002);
     EXPECT_EQ(row_control(3), 8001);
-    EXPECT_EQ(lista.page_rows[2], 2);
-    EXPECT_EQ(lista.page_rows[8], 1);
-    EXPECT_EQ(lista.page_row_control[2][1], 2002);
+    EXPECT_EQ(row_table.page_rows[2], 2);
+    EXPECT_EQ(row_table.page_rows[8], 1);
+    EXPECT_EQ(row_table.page_row_control[2][1], 2002);
 
     struct Geometry {
         const char* name;
@@ -373,7 +373,7 @@ TEST_F(Rows, ItemRowTemplatesAndNumbering)
     for (const char* unused : {"enazwb", "erabat", "ecenamap", "ecenamaq", "ecenamaz", "efirma"})
         EXPECT_EQ(ui::try_label(unused, 2001), nullptr) << unused;
     EXPECT_EQ(cell("enazwa", 2001).back, kItemRow);
-    EXPECT_EQ(lista.row_colour[1], kItemRow);
+    EXPECT_EQ(row_table.row_colour[1], kItemRow);
     // A long name keeps clear of the cells over the strip: the price, and the menu tag.
     for (int c : {2001, 2002, 8001}) {
         const ui::Label& name = cell("enazwa", c);
@@ -395,7 +395,7 @@ TEST_F(Rows, SetRowTemplatesAndAlternatingColours)
     set(501, "Weekend", {1, 2});
     buduj_okno();
     EXPECT_EQ(slot_position(8), 0);
-    ASSERT_EQ(lista.page_rows[1], 3);
+    ASSERT_EQ(row_table.page_rows[1], 3);
     EXPECT_EQ(cell("enazwa", 1001).back, rgb(230, 255, 230));
     EXPECT_EQ(cell("enazwa", 1002).back, rgb(220, 220, 255));
     EXPECT_EQ(cell("enazwa", 1003).back, rgb(230, 255, 230));
@@ -440,7 +440,7 @@ TEST_F(Rows, MenuFilterChoosesTheRows)
             EXPECT_EQ(item_position(i) > 0, std::count(c.items.begin(), c.items.end(), i) > 0) << i;
         for (int code : {2, 402, 503})
             EXPECT_EQ(slot_position(code) > 0, std::count(c.slots.begin(), c.slots.end(), code) > 0) << code;
-        EXPECT_EQ(lista.row_count, int(c.items.size() + c.slots.size()));
+        EXPECT_EQ(row_table.row_count, int(c.items.size() + c.slots.size()));
         // Nothing of an earlier build is left on the pages: six cells an item row, and the
         // menu tag of the rows of menus 4 and 5.
         size_t cells = 0;
@@ -455,12 +455,12 @@ TEST_F(Rows, NoRegisterKeepsThePagesAndALongPageGrows)
 {
     for (int i = 1; i <= 300; ++i) item(i, "P" + std::to_string(i), 1, 2, 1);
     buduj_okno();
-    EXPECT_EQ(lista.page_rows[4], 300);
+    EXPECT_EQ(row_table.page_rows[4], 300);
     EXPECT_GE(strona(4)->height(), 300 * kItemRowHeight);
 
     kat_ctx.biezaca_kasa = 0;
     buduj_wiersze();
-    EXPECT_EQ(lista.row_count, 300);
+    EXPECT_EQ(row_table.row_count, 300);
     EXPECT_TRUE(ui::exists("enazwa", 4300));
 }
 
@@ -481,10 +481,10 @@ TEST_F(Rows, DemoCatalogue)
     kat_ctx.tryb_grup = true;
     read_bytes(kat, products, &menu, true);
     buduj_okno();
-    ASSERT_GT(lista.row_count, 10);
+    ASSERT_GT(row_table.row_count, 10);
 
     int pending = 0, sets = 0, groups = 0;
-    for (int n = 1; n <= lista.row_count; ++n) {
+    for (int n = 1; n <= row_table.row_count; ++n) {
         const int c = row_control(n);
         SCOPED_TRACE(n);
         EXPECT_EQ(control_position(c), n);
@@ -498,7 +498,7 @@ TEST_F(Rows, DemoCatalogue)
         } else {
             const CatalogueItem& it = kat.items[size_t(control_item(c))];
             EXPECT_EQ(c / 1000, it.category + 2);
-            if (lista.control_group[size_t(c)])
+            if (row_table.control_group[size_t(c)])
                 ++groups;
             else
                 EXPECT_EQ(nazwa.caption, core::num_text(n) + ".  " + it.name);
