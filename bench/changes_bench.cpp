@@ -98,10 +98,10 @@ struct History {
                  })
                  .ok;
         const auto t = std::chrono::steady_clock::now();
-        ok = ok && store.fill_prices() == count && store.prices_complete("Pelny", "Kasa1");
+        ok = ok && store.fill_prices().value == count && store.prices_complete("Pelny", "Kasa1").value;
         fill_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
-        ok = ok && (!thinned || store.thin(today) > 0) && store.prices_complete("Pelny", "Kasa1");
-        versions = store.versions("Pelny", "Kasa1");
+        ok = ok && (!thinned || store.thin(today).value > 0) && store.prices_complete("Pelny", "Kasa1").value;
+        versions = store.versions("Pelny", "Kasa1").value;
     }
     ~History()
     {
@@ -165,7 +165,7 @@ void BM_VersionsScreen(benchmark::State& state)
     }
     for (auto _ : state) {
         int changed = 0;
-        for (int r = 0; r < kScreenRows; ++r) changed += h.store.prices_changed(h.versions[r].id);
+        for (int r = 0; r < kScreenRows; ++r) changed += h.store.prices_changed(h.versions[r].id).value;
         if (changed <= 0) state.SkipWithError("no counts");
         benchmark::DoNotOptimize(changed);
     }

@@ -130,7 +130,7 @@ void BM_HistoryYear(benchmark::State& state)
             }
         }
         store.thin(first + kDays);
-        kept = static_cast<double>(store.versions("Pelny", "Kasa1").size());
+        kept = static_cast<double>(store.versions("Pelny", "Kasa1").value.size());
         store.close();
         mb = footprint(db) / 1e6;
     }
@@ -219,7 +219,7 @@ void BM_ThinningBesideSaves(benchmark::State& state)
         beside_n = double(beside.size());
         beside_max = beside.empty() ? 0 : beside.back();
         beside_median = beside.empty() ? 0 : beside[beside.size() / 2];
-        left = double(historia.store.versions("Pelny", "Kasa1").size());
+        left = double(historia.store.versions("Pelny", "Kasa1").value.size());
         zamknij_historie();
         state.ResumeTiming();
     }

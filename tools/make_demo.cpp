@@ -269,9 +269,8 @@ int write_descriptions(const std::string& workspace)
     for (const Opis& o : kOpisy) {
         OpisPozycji d{o.portion, 0, o.composition};
         for (int a : o.allergens) d.alergeny |= 1u << (a - 1);
-        std::string error;
-        if (!store.set_description("Smakosz", "Kasa1", o.number, kat.items[o.number].name, d, &error)) {
-            std::fprintf(stderr, "make_demo: %s\n", error.c_str());
+        if (core::Result r = store.set_description("Smakosz", "Kasa1", o.number, kat.items[o.number].name, d); !r) {
+            std::fprintf(stderr, "make_demo: %s\n", r.reason.c_str());
             return 1;
         }
     }

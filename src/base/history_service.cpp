@@ -217,7 +217,6 @@ void przerzedz_historie()
     t.running = true;
     t.worker = std::thread([&t, path, today] {
         history::Store store;
-        std::string error;
         auto o = store.attach(path);
         // A pause before each step lets a save of the window's thread take the file meanwhile.
         auto give_way = [&t] {
@@ -226,14 +225,14 @@ void przerzedz_historie()
         };
         // The changed prices of versions recorded before they were kept come first: a version
         // thinned before that would leave the next one's story short.
-        const int filled = o.ok ? store.fill_prices(&error, give_way) : -1;
-        const int removed = filled >= 0 ? store.thin(today, &error, give_way) : -1;
-        if (!o.ok) error = o.reason;
+        core::Value<int> done{o, -1};
+        if (o.ok) done = store.fill_prices(give_way);
+        if (done.value >= 0) done = store.thin(today, give_way);
         store.close();
-        if (removed < 0)
+        if (done.value < 0)
             if (QCoreApplication* app = QCoreApplication::instance())
                 QMetaObject::invokeMethod(
-                    app, [error] { zapisz_debug("Przerzedzenie historii zmian nieudane: " + error); },
+                    app, [error = done.reason] { zapisz_debug("Przerzedzenie historii zmian nieudane: " + error); },
                     Qt::QueuedConnection);
         t.running = false;
     });
@@ -251,7 +250,7 @@ bool przerzedzanie_historii_trwa() { return thinning().running; }
 std::optional<history::Wersja> ostatnia_wersja()
 {
     if (!historia.store.is_open() || kat_ctx.firma.empty() || kat_ctx.kasa.empty()) return std::nullopt;
-    return historia.store.latest(kat_ctx.firma, kat_ctx.kasa);
+    return historia.store.latest(kat_ctx.firma, kat_ctx.kasa).value;
 }
 
 bool przywroc_wersje(long long id)
@@ -262,14 +261,14 @@ bool przywroc_wersje(long long id)
         return false;
     };
     if (!historia.store.is_open()) return tell("historia zmian niedostępna");
-    std::string error;
-    auto files = historia.store.files(id, &error);
-    if (!files) return tell(error);
+    const auto files = historia.store.files(id);
+    if (!files) return tell(files.reason);
     // What is there now stays in the history (a damaged file's bytes too).
     zapisz_wersje_plikow(history::Rodzaj::zapis, false);
     std::string failed;
     int err = 0;
-    if (!core::replace_pair(kat_ctx.plik_produkty, files->produkty, kat_ctx.plik_menu, files->menu, &failed, &err))
+    if (!core::replace_pair(kat_ctx.plik_produkty, files.value->produkty, kat_ctx.plik_menu, files.value->menu, &failed,
+                            &err))
         return tell(core::write_error_text(err) + ": " + failed);
     zapisz_wersje_plikow(history::Rodzaj::przywrocenie, false);
     return true;
@@ -282,9 +281,10 @@ namespace {
 std::optional<history::Wersja> ostatnia_cala_wersja()
 {
     if (!historia.store.is_open() || kat_ctx.firma.empty() || kat_ctx.kasa.empty()) return std::nullopt;
-    for (auto& v : historia.store.versions(kat_ctx.firma, kat_ctx.kasa)) {
+    const auto versions = historia.store.versions(kat_ctx.firma, kat_ctx.kasa);
+    for (const history::Wersja& v : versions.value) {
         if (v.rodzaj == history::rodzaj_text(history::Rodzaj::konwersja)) continue;
-        auto files = historia.store.files(v.id);
+        const auto files = historia.store.files(v.id).value;
         if (files && !find_pair_damage(files->produkty, files->menu)) return v;
         zapisz_debug("Wersja z " + v.czas + " uszkodzona, nie jest proponowana do przywrócenia");
     }
@@ -316,10 +316,9 @@ OpisyPozycji opisy_kasy()
 {
     if (!historia.store.is_open() || kat_ctx.firma.empty() || kat_ctx.kasa.empty()) return {};
     const std::vector<std::string> names = item_names();
-    std::string error;
-    OpisyPozycji out = historia.store.descriptions(kat_ctx.firma, kat_ctx.kasa, &names, &error);
-    if (!error.empty()) zapisz_debug("Historia: opisy pozycji nieczytelne: " + error);
-    return out;
+    auto read = historia.store.descriptions(kat_ctx.firma, kat_ctx.kasa, &names);
+    if (!read) zapisz_debug("Historia: opisy pozycji nieczytelne: " + read.reason);
+    return std::move(read.value);
 }
 
 OpisPozycji opis_pozycji(int nr)
@@ -333,10 +332,11 @@ OpisPozycji opis_pozycji(int nr)
 bool zapisz_opis_pozycji(int nr, const OpisPozycji& opis)
 {
     if (!item_exists(nr) || kat_ctx.firma.empty() || kat_ctx.kasa.empty()) return false;
-    std::string error = "historia niedostępna";
-    if (historia.store.is_open() &&
-        historia.store.set_description(kat_ctx.firma, kat_ctx.kasa, nr, kat.items[size_t(nr)].name, opis, &error))
-        return true;
-    zapisz_debug("Historia: opis pozycji " + std::to_string(nr) + " nie zapisany: " + error);
+    const core::Result done =
+        historia.store.is_open()
+            ? historia.store.set_description(kat_ctx.firma, kat_ctx.kasa, nr, kat.items[size_t(nr)].name, opis)
+            : core::Result::failure("historia niedostępna");
+    if (done) return true;
+    zapisz_debug("Historia: opis pozycji " + std::to_string(nr) + " nie zapisany: " + done.reason);
     return false;
 }

@@ -88,27 +88,28 @@ bool load_source()
         st.opis = "Historia zmian niedostępna - nie wiadomo, co zmieniono od wysłania do kasy.";
         return false;
     }
-    std::string error;
-    const long long id = store.last_sent(kat_ctx.firma, kat_ctx.kasa, &error);
+    const long long id = store.last_sent(kat_ctx.firma, kat_ctx.kasa).value;
     if (id == 0) {
         st.opis = "Kasa " + name + " nie była jeszcze wysłana - nie ma zmian do przeniesienia.";
         return false;
     }
-    auto sent = store.files(id, &error);
-    auto v = store.version(id, &error);
+    const auto sent = store.files(id);
+    const auto v = store.version(id);
     auto p = core::read_file(kat_ctx.plik_produkty);
     auto m = core::read_file(kat_ctx.plik_menu);
-    if (!sent || !v || !p || !m) {
+    if (!sent.value || !v.value || !p || !m) {
+        // The words of the last read that failed.
+        const std::string error = !v ? v.reason : sent.reason;
         zapisz_debug("Przeniesienie zmian: wersja " + std::to_string(id) + " lub pliki kasy nieczytelne " + error);
         st.opis = "Nie można odczytać wersji wysłanej do kasy ani plików cennika.";
         return false;
     }
-    st.source = history::carry_source(sent->produkty, sent->menu, *p, *m);
+    st.source = history::carry_source(sent.value->produkty, sent.value->menu, *p, *m);
     if (st.source.changes.empty()) {
-        st.opis = "Brak zmian od wysłania do kasy " + v->czas + ".";
+        st.opis = "Brak zmian od wysłania do kasy " + v.value->czas + ".";
         return false;
     }
-    st.opis = "Zmiany kasy " + name + " od wysłania do kasy " + v->czas + ":";
+    st.opis = "Zmiany kasy " + name + " od wysłania do kasy " + v.value->czas + ":";
     st.source_ok = true;
     return true;
 }

@@ -29,15 +29,14 @@ constexpr std::size_t kSnapshotsKept = 24;
 const history::Snapshot* snapshot(long long id)
 {
     if (auto it = g_snapshots.find(id); it != g_snapshots.end()) return &it->second;
-    std::string error;
-    auto files = historia.store.files(id, &error);
+    const auto files = historia.store.files(id);
     if (!files) {
-        zapisz_debug("Historia zmian: wersja " + std::to_string(id) + " nieczytelna: " + error);
+        zapisz_debug("Historia zmian: wersja " + std::to_string(id) + " nieczytelna: " + files.reason);
         return nullptr;
     }
-    history::Snapshot& s = g_snapshots[id] = history::snapshot_of_files(files->produkty, files->menu);
+    history::Snapshot& s = g_snapshots[id] = history::snapshot_of_files(files.value->produkty, files.value->menu);
     const std::vector<std::string> names = history::product_names(s);
-    history::add_descriptions(s, historia.store.version_descriptions(id, &names));
+    history::add_descriptions(s, historia.store.version_descriptions(id, &names).value);
     return &s;
 }
 
@@ -52,7 +51,7 @@ int ceny_zmienione(int index)
     if (konwersja(w)) return -1;
     if (auto it = st.zmienione.find(w.id); it != st.zmienione.end()) return it->second;
     // Recorded with the version: a few rows; else the two versions are compared.
-    if (int n = historia.store.prices_changed(w.id); n >= -1) return st.zmienione[w.id] = n;
+    if (int n = historia.store.prices_changed(w.id).value; n >= -1) return st.zmienione[w.id] = n;
     int result = -1;
     for (int j = index + 1; j < int(st.wersje.size()); ++j) {
         const history::Wersja& before = st.wersje[j];
@@ -127,7 +126,7 @@ void read_current()
     st.obecne_czytelne = p && m;
     st.obecny = st.obecne_czytelne ? history::snapshot_of_files(*p, *m) : history::Snapshot{};
     const std::vector<std::string> names = history::product_names(st.obecny);
-    history::add_descriptions(st.obecny, historia.store.descriptions(st.firma, st.kasa, &names));
+    history::add_descriptions(st.obecny, historia.store.descriptions(st.firma, st.kasa, &names).value);
 }
 
 }  // namespace
@@ -269,12 +268,17 @@ void historia_zmian()
 
     st.firma = kat_ctx.firma;
     st.kasa = kat_ctx.kasa;
-    std::string error;
-    st.wersje = historia.store.versions(st.firma, st.kasa, &error);
-    if (error.empty()) st.przekazania = historia.store.handovers(st.firma, st.kasa, &error);
-    if (!error.empty()) {
-        zapisz_debug("Historia zmian: " + error);
-        komunikat_wynik("Historia zmian niedostępna: " + error);
+    auto versions = historia.store.versions(st.firma, st.kasa);
+    st.wersje = std::move(versions.value);
+    core::Result read = versions;
+    if (read) {
+        auto handovers = historia.store.handovers(st.firma, st.kasa);
+        st.przekazania = std::move(handovers.value);
+        read = handovers;
+    }
+    if (!read) {
+        zapisz_debug("Historia zmian: " + read.reason);
+        komunikat_wynik("Historia zmian niedostępna: " + read.reason);
         return;
     }
     st.od_innego_komputera.clear();

@@ -256,14 +256,13 @@ std::vector<PunktCeny> zmiany_ceny(history::Store& store, const std::string& fir
 {
     // The prices each version changed, when recorded for all of them, tell the same story
     // at a few rows' cost; else every version is read.
-    if (store.prices_complete(firma, kasa)) {
-        std::string why;
-        auto rows = store.price_rows(firma, kasa, set, number, &why);
-        if (why.empty()) {
+    if (store.prices_complete(firma, kasa).value) {
+        const auto rows = store.price_rows(firma, kasa, set, number);
+        if (rows) {
             // Newest first: the line goes back while the item is there under its name; a row
             // that repeats the state after it (a thinned version's) is no change.
             std::vector<PunktCeny> line;
-            for (const history::CenaWersji& r : rows) {
+            for (const history::CenaWersji& r : rows.value) {
                 if (!r.nazwa || *r.nazwa != name) break;
                 line.push_back({r.czas, r.cena, r.nowa_cena});
             }
@@ -273,7 +272,7 @@ std::vector<PunktCeny> zmiany_ceny(history::Store& store, const std::string& fir
                     out.push_back(*it);
             return out;
         }
-        zapisz_debug("Historia ceny: " + why);
+        zapisz_debug("Historia ceny: " + rows.reason);
     }
     return zmiany_ceny_z_wersji(store, firma, kasa, set, number, name, error);
 }
@@ -281,20 +280,25 @@ std::vector<PunktCeny> zmiany_ceny(history::Store& store, const std::string& fir
 std::vector<PunktCeny> zmiany_ceny_z_wersji(history::Store& store, const std::string& firma, const std::string& kasa,
                                             bool set, int number, const std::string& name, std::string* error)
 {
-    auto versions = store.versions(firma, kasa, error);
-    if (error && !error->empty()) return {};
+    const auto versions = store.versions(firma, kasa);
+    if (!versions && error) {
+        *error = versions.reason;
+        return {};
+    }
     LiniaCeny line(set, number, name);
     // One catalogue (4 MB of menu lists) for the whole walk. A product lies wholly in the
     // products file, so only that file is read for it; a set needs both.
     auto k = std::make_unique<Catalogue>();
-    std::string p_z, m_z, last_p, last_m, p, m, why;
+    std::string last_p, last_m, p, m;
     bool have_last = false;
-    for (const history::Wersja& w : versions) {
+    for (const history::Wersja& w : versions.value) {
         if (w.rodzaj == history::rodzaj_text(history::Rodzaj::konwersja)) continue;
-        if (!store.compressed_files(w.id, &p_z, set ? &m_z : nullptr, &why)) {
-            zapisz_debug("Historia ceny: wersja " + std::to_string(w.id) + " nieczytelna: " + why);
+        auto z = store.compressed_files(w.id, set);
+        if (!z) {
+            zapisz_debug("Historia ceny: wersja " + std::to_string(w.id) + " nieczytelna: " + z.reason);
             break;
         }
+        std::string &p_z = z.value.produkty, &m_z = z.value.menu;
         // Equal streams are equal files: the item is as it was in the version after.
         if (have_last && p_z == last_p && (!set || m_z == last_m)) {
             if (!line.powtorz(w.czas)) break;

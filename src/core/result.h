@@ -2,7 +2,9 @@
 // What a step came to: ok, or why not in the operator's words with the detail for the
 // debug log. Returned by the server steps and the writes; the operation that started them
 // tells the operator once and writes its hand-over row from it.
+#include <concepts>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace core {
@@ -19,6 +21,29 @@ struct Result {
         return {false, std::move(reason), std::move(detail), code};
     }
     explicit operator bool() const { return ok; }
+};
+
+// A read's answer: its value, and ok or why it failed. A failed read still holds what it
+// gives for none (or what it had read before it failed).
+template <class T>
+struct Value : Result {
+    T value{};
+
+    Value() = default;
+    // Ok with the value.
+    template <class U>
+        requires(std::constructible_from<T, U &&> && !std::derived_from<std::remove_cvref_t<U>, Result>)
+    Value(U&& v) : value(std::forward<U>(v))
+    {
+    }
+    // The result (a failure, mostly) with the value it leaves.
+    Value(Result r, T v = T{}) : Result(std::move(r)), value(std::move(v)) {}
+    // Ok or not; a Value<bool> says which it means (.ok or .value).
+    explicit operator bool() const
+        requires(!std::same_as<T, bool>)
+    {
+        return ok;
+    }
 };
 
 }  // namespace core

@@ -264,12 +264,6 @@ std::string Store::fail(int rc, const char* what)
     return what ? r + " (" + what + ")" : r;
 }
 
-bool Store::prepared(const Stmt& s, std::string* error)
-{
-    if (s.ok()) return true;
-    if (error) *error = fail(s.rc());
-    return false;
-}
 
 namespace {
 // A busy file is tried again every 2 ms up to kBusyTimeoutMs: a save waits for the step that
@@ -319,35 +313,30 @@ Store::Opened Store::open_file(int flags)
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_handler(db_, wait_a_little, nullptr);
-    std::string error;
-    if (!prepare_schema(&error)) {
-        refuse(o, error);
+    if (core::Result schema = prepare_schema(); !schema) {
+        refuse(o, schema.reason);
         close();
-        return o;
     }
     return o;
 }
 
-bool Store::prepare_schema(std::string* error)
+core::Result Store::prepare_schema()
 {
     // Reading the version is the first touch of the file: a file that is no database fails here.
     long long version = 0;
     {
         Stmt v(db_, "PRAGMA user_version");
         if (!v.ok()) {
-            *error = fail(v.rc());
-            return false;
+            return failed(v.rc());
         }
         int rc = v.step();
         if (rc != SQLITE_ROW) {
-            *error = fail(rc);
-            return false;
+            return failed(rc);
         }
         version = v.col_int(0);
     }
     if (version > kSchemaVersion) {
-        *error = "plik zapisany przez nowszą wersję programu";
-        return false;
+        return core::Result::failure("plik zapisany przez nowszą wersję programu");
     }
     const char* pragmas = "PRAGMA auto_vacuum=INCREMENTAL;"  // only takes on a new file
                           "PRAGMA journal_mode=WAL;"
@@ -356,8 +345,7 @@ bool Store::prepare_schema(std::string* error)
                           "PRAGMA foreign_keys=ON;";
     int rc = sqlite3_exec(db_, pragmas, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        *error = fail(rc);
-        return false;
+        return failed(rc);
     }
     // Each step brings the file from version i to i + 1.
     static const char* const kSteps[] = {kSchema,       kSchemaSettings,     kSchemaServerFiles,
@@ -369,8 +357,7 @@ bool Store::prepare_schema(std::string* error)
         rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            *error = fail(rc);
-            return false;
+            return failed(rc);
         }
     }
     // Tables of a file that only looks like ours: one read of each settles it.
@@ -378,15 +365,13 @@ bool Store::prepare_schema(std::string* error)
     Stmt probe2(db_, "SELECT id, firma, kasa, czas, operacja, wynik, szczegoly, wersja, pliki, inny_komputer"
                      " FROM przekazania LIMIT 1");
     if (!probe.ok() || !probe2.ok()) {
-        *error = fail(!probe.ok() ? probe.rc() : probe2.rc());
-        return false;
+        return failed(!probe.ok() ? probe.rc() : probe2.rc());
     }
     rc = probe.step();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        *error = fail(rc);
-        return false;
+        return failed(rc);
     }
-    return true;
+    return {};
 }
 
 Store::Opened Store::replace_damaged()
@@ -411,26 +396,18 @@ Store::Opened Store::replace_damaged()
     return o;
 }
 
-std::optional<std::string> Store::latest_hash(const std::string& firma, const std::string& kasa, bool konwersja,
-                                              long long* id, std::string* error)
+core::Value<Store::Latest> Store::latest_hash(const std::string& firma, const std::string& kasa, bool konwersja)
 {
     Stmt s(db_, konwersja ? "SELECT id, skrot FROM wersje WHERE firma=?1 AND kasa=?2 AND rodzaj='konwersja'"
                             " ORDER BY id DESC LIMIT 1"
                           : "SELECT id, skrot FROM wersje WHERE firma=?1 AND kasa=?2 AND rodzaj<>'konwersja'"
                             " ORDER BY id DESC LIMIT 1");
-    if (!s.ok()) {
-        *error = fail(s.rc());
-        return std::nullopt;
-    }
+    if (!s.ok()) return failed(s.rc());
     s.text(1, firma).text(2, kasa);
     int rc = s.step();
-    if (rc == SQLITE_ROW) {
-        *id = s.col_int(0);
-        return s.col_text(1);
-    }
-    if (rc != SQLITE_DONE) *error = fail(rc);
-    *id = 0;
-    return std::string();
+    if (rc == SQLITE_ROW) return Latest{s.col_int(0), s.col_text(1)};
+    if (rc != SQLITE_DONE) return failed(rc);
+    return Latest{};
 }
 
 void Store::remember(const std::string& firma, const std::string& kasa, std::string_view produkty,
@@ -450,7 +427,7 @@ bool Store::same_as_last(const std::string& firma, const std::string& kasa, std:
 
 core::Result Store::transaction(const std::function<core::Result()>& fn)
 {
-    if (!db_) return core::Result::failure("baza nie jest otwarta");
+    if (!db_) return closed();
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return core::Result::failure(fail(rc));
     core::Result r = fn();
@@ -473,7 +450,7 @@ Store::Recorded Store::insert_compressed(const std::string& firma, const std::st
 {
     Recorded r;
     if (!db_) {
-        refuse(r, "baza nie jest otwarta");
+        refuse(r, closed().reason);
         return r;
     }
     Stmt s(db_, "INSERT INTO wersje(firma, kasa, czas, rodzaj, skrot, produkty, menu) VALUES(?1,?2,?3,?4,?5,?6,?7)");
@@ -505,7 +482,7 @@ Store::Recorded Store::record_version(const std::string& firma, const std::strin
 {
     Recorded r;
     if (!db_) {
-        refuse(r, "baza nie jest otwarta");
+        refuse(r, closed().reason);
         return r;
     }
     const bool konwersja = rodzaj == Rodzaj::konwersja;
@@ -524,25 +501,18 @@ Store::Recorded Store::record_version(const std::string& firma, const std::strin
             return r;
         }
     }
-    std::string error;
     core::Result done = transaction([&] {
-        long long latest_id = 0;
-        auto latest = latest_hash(firma, kasa, konwersja, &latest_id, &error);
-        if (!latest) return core::Result::failure(error);
-        if (!always && latest_id != 0 && *latest == skrot) {
+        const auto latest = latest_hash(firma, kasa, konwersja);
+        if (!latest) return core::Result(latest);
+        const long long latest_id = latest.value.id;
+        if (!always && latest_id != 0 && latest.value.skrot == skrot) {
             r.id = latest_id;
             return core::Result::success();
         }
-        if (!ensure_compressed()) {
-            error = "błąd kompresji";
-            return core::Result::failure(error);
-        }
+        if (!ensure_compressed()) return core::Result::failure("błąd kompresji");
         Recorded in =
             insert_compressed(firma, kasa, czas.empty() ? now_text() : czas, rodzaj_text(rodzaj), skrot, *pz, *mz);
-        if (in.id == 0) {
-            error = in.reason;
-            return core::Result::failure(error);
-        }
+        if (in.id == 0) return core::Result::failure(in.reason);
         r = in;
         if (!konwersja) {
             // The prices it changed; a version before that cannot be read leaves them to
@@ -554,18 +524,17 @@ Store::Recorded Store::record_version(const std::string& firma, const std::strin
             if (have && latest_id != 0)
                 before = &known.second;
             else if (!have)
-                have = load_prices(latest_id, loaded, nullptr);
+                have = load_prices(latest_id, loaded).ok;
             if (have) {
-                if (!insert_price_rows(r.id, *before, after, &error)) return core::Result::failure(error);
+                if (core::Result put = insert_price_rows(r.id, *before, after); !put) return put;
                 new_prices = std::move(after);
             }
         }
         return core::Result::success();
     });
     if (!done) {
-        error = done.reason;
         r = Recorded{};
-        refuse(r, error);
+        refuse(r, done.reason);
         return r;
     }
     if (!konwersja) remember(firma, kasa, produkty, menu);
@@ -577,30 +546,24 @@ Store::Recorded Store::record_version(const std::string& firma, const std::strin
     return r;
 }
 
-bool Store::load_prices(long long id, std::vector<Entry>& out, std::string* error)
+core::Result Store::load_prices(long long id, std::vector<Entry>& out)
 {
-    auto f = files(id, error);
-    if (!f) return false;
-    out = price_entries_of_files(f->produkty, f->menu);
-    return true;
+    const auto f = files(id);
+    if (!f) return f;
+    out = price_entries_of_files(f.value->produkty, f.value->menu);
+    return {};
 }
 
-bool Store::insert_price_rows(long long id, const std::vector<Entry>& before, const std::vector<Entry>& after,
-                              std::string* error)
+core::Result Store::insert_price_rows(long long id, const std::vector<Entry>& before, const std::vector<Entry>& after)
 {
     Stmt clear(db_, "DELETE FROM ceny_wersji WHERE wersja=?1");
     Stmt ins(db_, "INSERT OR REPLACE INTO ceny_wersji(wersja, zestaw, numer, nazwa, cena, nowa_cena)"
                   " VALUES(?1,?2,?3,?4,?5,?6)");
     Stmt done(db_, "INSERT OR REPLACE INTO ceny_gotowe(wersja) VALUES(?1)");
-    if (!clear.ok() || !ins.ok() || !done.ok()) {
-        if (error) *error = fail(!clear.ok() ? clear.rc() : !ins.ok() ? ins.rc() : done.rc());
-        return false;
-    }
+    if (!clear.ok() || !ins.ok() || !done.ok())
+        return failed(!clear.ok() ? clear.rc() : !ins.ok() ? ins.rc() : done.rc());
     clear.integer(1, id);
-    if (clear.step() != SQLITE_DONE) {
-        if (error) *error = fail(clear.rc());
-        return false;
-    }
+    if (clear.step() != SQLITE_DONE) return failed(clear.rc());
     auto put = [&](const Entry& e, bool gone) {
         sqlite3_reset(ins.get());
         ins.integer(1, id).integer(2, e.set ? 1 : 0).integer(3, e.number);
@@ -609,54 +572,48 @@ bool Store::insert_price_rows(long long id, const std::vector<Entry>& before, co
         else
             ins.text(4, e.name);
         ins.integer(5, gone ? 0 : e.price).integer(6, gone ? 0 : e.new_price);
-        if (ins.step() == SQLITE_DONE) return true;
-        if (error) *error = fail(ins.rc());
-        return false;
+        return ins.step() == SQLITE_DONE ? core::Result::success() : failed(ins.rc());
     };
     // Both lists are sorted by (set, number).
     auto key = [](const Entry& e) { return std::make_pair(e.set, e.number); };
     std::size_t i = 0, j = 0;
-    while (i < before.size() || j < after.size()) {
+    core::Result r;
+    while (r && (i < before.size() || j < after.size())) {
         if (j == after.size() || (i < before.size() && key(before[i]) < key(after[j]))) {
-            if (!put(before[i++], true)) return false;
+            r = put(before[i++], true);
         } else if (i == before.size() || key(after[j]) < key(before[i])) {
-            if (!put(after[j++], false)) return false;
+            r = put(after[j++], false);
         } else {
             const Entry &a = before[i++], &b = after[j++];
-            if ((a.name != b.name || a.price != b.price || a.new_price != b.new_price) && !put(b, false)) return false;
+            if (a.name != b.name || a.price != b.price || a.new_price != b.new_price) r = put(b, false);
         }
     }
+    if (!r) return r;
     done.integer(1, id);
-    if (done.step() != SQLITE_DONE) {
-        if (error) *error = fail(done.rc());
-        return false;
-    }
-    return true;
+    if (done.step() != SQLITE_DONE) return failed(done.rc());
+    return {};
 }
 
-bool Store::prices_complete(const std::string& firma, const std::string& kasa, std::string* error)
+core::Value<bool> Store::prices_complete(const std::string& firma, const std::string& kasa)
 {
-    if (!db_) return false;
+    if (!db_) return closed();
     Stmt s(db_, "SELECT EXISTS(SELECT 1 FROM wersje w WHERE firma=?1 AND kasa=?2 AND rodzaj<>'konwersja'"
                 " AND NOT EXISTS(SELECT 1 FROM ceny_gotowe g WHERE g.wersja=w.id))");
-    if (!prepared(s, error)) return false;
+    if (!s.ok()) return failed(s.rc());
     s.text(1, firma).text(2, kasa);
-    if (s.step() != SQLITE_ROW) {
-        if (error) *error = fail(s.rc());
-        return false;
-    }
+    if (s.step() != SQLITE_ROW) return failed(s.rc());
     return s.col_int(0) == 0;
 }
 
-std::vector<CenaWersji> Store::price_rows(const std::string& firma, const std::string& kasa, bool set, int number,
-                                          std::string* error)
+core::Value<std::vector<CenaWersji>> Store::price_rows(const std::string& firma, const std::string& kasa, bool set,
+                                                       int number)
 {
     std::vector<CenaWersji> out;
-    if (!db_) return out;
+    if (!db_) return closed();
     Stmt s(db_,
            "SELECT c.wersja, w.czas, c.nazwa, c.cena, c.nowa_cena FROM ceny_wersji c JOIN wersje w ON w.id=c.wersja"
            " WHERE c.zestaw=?1 AND c.numer=?2 AND w.firma=?3 AND w.kasa=?4 ORDER BY c.wersja DESC");
-    if (!prepared(s, error)) return out;
+    if (!s.ok()) return failed(s.rc());
     s.integer(1, set ? 1 : 0).integer(2, number).text(3, firma).text(4, kasa);
     int rc;
     while ((rc = s.step()) == SQLITE_ROW) {
@@ -668,20 +625,17 @@ std::vector<CenaWersji> Store::price_rows(const std::string& firma, const std::s
         c.nowa_cena = s.col_int(4);
         out.push_back(std::move(c));
     }
-    if (rc != SQLITE_DONE && error) *error = fail(rc);
+    if (rc != SQLITE_DONE) return {failed(rc), std::move(out)};
     return out;
 }
 
-int Store::prices_changed(long long id, std::string* error)
+core::Value<int> Store::prices_changed(long long id)
 {
-    if (!db_) return -2;
+    if (!db_) return {closed(), -2};
     Stmt v(db_, "SELECT w.firma, w.kasa, EXISTS(SELECT 1 FROM ceny_gotowe WHERE wersja=w.id),"
                 " EXISTS(SELECT 1 FROM wersje b WHERE b.firma=w.firma AND b.kasa=w.kasa AND b.id<w.id"
                 "  AND b.rodzaj<>'konwersja') FROM wersje w WHERE w.id=?1 AND w.rodzaj<>'konwersja'");
-    if (!v.ok()) {
-        if (error) *error = fail(v.rc());
-        return -2;
-    }
+    if (!v.ok()) return {failed(v.rc()), -2};
     v.integer(1, id);
     if (v.step() != SQLITE_ROW || v.col_int(2) == 0) return -2;
     if (v.col_int(3) == 0) return -1;
@@ -692,7 +646,7 @@ int Store::prices_changed(long long id, std::string* error)
                 "  AND p.wersja=(SELECT max(q.wersja) FROM ceny_wersji q JOIN wersje w ON w.id=q.wersja"
                 "   WHERE q.zestaw=c.zestaw AND q.numer=c.numer AND q.wersja<c.wersja AND w.firma=?2 AND w.kasa=?3)"
                 " WHERE c.wersja=?1");
-    if (!prepared(s, error)) return -2;
+    if (!s.ok()) return {failed(s.rc()), -2};
     s.integer(1, id).text(2, firma).text(3, kasa);
     int n = 0, rc;
     while ((rc = s.step()) == SQLITE_ROW) {
@@ -700,16 +654,13 @@ int Store::prices_changed(long long id, std::string* error)
         if (gone && was_gone) continue;
         if (gone != was_gone || s.col_int(1) != s.col_int(4) || s.col_int(2) != s.col_int(5)) ++n;
     }
-    if (rc != SQLITE_DONE) {
-        if (error) *error = fail(rc);
-        return -2;
-    }
+    if (rc != SQLITE_DONE) return {failed(rc), -2};
     return n;
 }
 
-int Store::fill_prices(std::string* error, const std::function<bool()>& stop)
+core::Value<int> Store::fill_prices(const std::function<bool()>& stop)
 {
-    if (!db_) return -1;
+    if (!db_) return {closed(), -1};
     constexpr int kBatch = 20;  // versions per transaction
     int filled = 0;
     std::set<long long> unreadable;  // left as they are: their items' history ends there
@@ -731,48 +682,41 @@ int Store::fill_prices(std::string* error, const std::function<bool()>& stop)
                         " AND b.kasa=w.kasa AND b.id<w.id AND b.rodzaj<>'konwersja') FROM wersje w"
                         " WHERE w.rodzaj<>'konwersja' AND w.id>?1 AND NOT EXISTS(SELECT 1 FROM ceny_gotowe g"
                         " WHERE g.wersja=w.id) ORDER BY w.id LIMIT ?2");
-            if (!prepared(s, error)) return -1;
+            if (!s.ok()) return {failed(s.rc()), -1};
             s.integer(1, unreadable.empty() ? 0 : *unreadable.rbegin()).integer(2, kBatch);
             int rc;
             while ((rc = s.step()) == SQLITE_ROW)
                 todo.push_back({s.col_int(0), s.col_null(3) ? 0 : s.col_int(3), s.col_text(1), s.col_text(2), {}, {}});
-            if (rc != SQLITE_DONE) {
-                if (error) *error = fail(rc);
-                return -1;
-            }
+            if (rc != SQLITE_DONE) return {failed(rc), -1};
         }
         if (todo.empty()) break;
         // The reading and parsing outside the write lock.
         std::vector<Todo> ready;
         for (Todo& t : todo) {
             Known& k = known[{t.firma, t.kasa}];
-            if (t.before != 0 && k.id != t.before && !load_prices(t.before, k.prices, nullptr)) {
+            if (t.before != 0 && k.id != t.before && !load_prices(t.before, k.prices)) {
                 unreadable.insert(t.id);
                 k.id = 0;
                 continue;
             }
             if (t.before == 0) k.prices.clear();
-            auto f = files(t.id, nullptr);
+            const auto f = files(t.id);
             if (!f) {
                 unreadable.insert(t.id);
                 k.id = 0;
                 continue;
             }
             t.before_prices = std::move(k.prices);
-            t.prices = price_entries_of_files(f->produkty, f->menu);
+            t.prices = price_entries_of_files(f.value->produkty, f.value->menu);
             k.id = t.id;
             k.prices = t.prices;
             ready.push_back(std::move(t));
         }
-        std::string e;
         core::Result done = transaction([&] {
             Stmt again(db_, "SELECT (SELECT max(b.id) FROM wersje b WHERE b.firma=w.firma AND b.kasa=w.kasa"
                             " AND b.id<w.id AND b.rodzaj<>'konwersja'), EXISTS(SELECT 1 FROM ceny_gotowe g"
                             " WHERE g.wersja=w.id) FROM wersje w WHERE w.id=?1");
-            if (!again.ok()) {
-                e = fail(again.rc());
-                return core::Result::failure(e);
-            }
+            if (!again.ok()) return failed(again.rc());
             for (const Todo& t : ready) {
                 // Thinned or recorded meanwhile: the next round looks again.
                 sqlite3_reset(again.get());
@@ -783,16 +727,12 @@ int Store::fill_prices(std::string* error, const std::function<bool()>& stop)
                     known[{t.firma, t.kasa}].id = 0;
                     continue;
                 }
-                if (!insert_price_rows(t.id, t.before_prices, t.prices, &e)) return core::Result::failure(e);
+                if (core::Result put = insert_price_rows(t.id, t.before_prices, t.prices); !put) return put;
                 ++filled;
             }
             return core::Result::success();
         });
-        if (!done) {
-            e = done.reason;
-            if (error) *error = e;
-            return -1;
-        }
+        if (!done) return {done, -1};
         sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
     return filled;
@@ -814,7 +754,7 @@ Store::Recorded Store::record_handover(const std::string& firma, const std::stri
 {
     Recorded r;
     if (!db_) {
-        refuse(r, "baza nie jest otwarta");
+        refuse(r, closed().reason);
         return r;
     }
     Stmt s(db_, "INSERT INTO przekazania(firma, kasa, czas, operacja, wynik, szczegoly, wersja)"
@@ -843,7 +783,7 @@ Store::Recorded Store::record_handover(const std::string& firma, const std::stri
 core::Result Store::set_handover_files(long long id, const std::vector<PlikSerwera>& pliki,
                                        const std::optional<std::string>& inny_komputer)
 {
-    if (!db_) return core::Result::failure("baza nie jest otwarta");
+    if (!db_) return closed();
     Stmt s(db_, "UPDATE przekazania SET pliki=?2, inny_komputer=?3 WHERE id=?1");
     if (!s.ok()) return core::Result::failure(fail(s.rc()));
     s.integer(1, id);
@@ -859,64 +799,63 @@ core::Result Store::set_handover_files(long long id, const std::vector<PlikSerwe
     return rc == SQLITE_DONE ? core::Result::success() : core::Result::failure(fail(rc));
 }
 
-std::optional<std::string> Store::known_server_file(const std::string& firma, const std::string& kasa,
-                                                    const std::string& nazwa, std::string* error)
+core::Value<std::optional<std::string>> Store::known_server_file(const std::string& firma, const std::string& kasa,
+                                                                 const std::string& nazwa)
 {
-    if (!db_) return std::nullopt;
+    if (!db_) return closed();
     Stmt s(db_, "SELECT pliki FROM przekazania WHERE firma=?1 AND kasa=?2 AND pliki IS NOT NULL ORDER BY id DESC");
-    if (!prepared(s, error)) return std::nullopt;
+    if (!s.ok()) return failed(s.rc());
     s.text(1, firma).text(2, kasa);
     int rc;
     while ((rc = s.step()) == SQLITE_ROW)
         for (const PlikSerwera& p : pliki_from_text(s.col_text(0)))
             if (p.nazwa == nazwa && (p.rodzaj == 'w' || p.rodzaj == 'r')) return p.skrot;
-    if (rc != SQLITE_DONE && error) *error = fail(rc);
+    if (rc != SQLITE_DONE) return failed(rc);
     return std::nullopt;
 }
 
-long long Store::last_exchanged(const std::string& firma, const std::string& kasa, std::string* error)
+core::Value<long long> Store::last_exchanged(const std::string& firma, const std::string& kasa)
 {
     return newest_version(
         firma, kasa,
         "SELECT wersja FROM przekazania WHERE firma=?1 AND kasa=?2 AND wynik='ok' AND wersja IS NOT NULL"
         " AND operacja IN ('eksport', 'pobranie', 'zapis na serwerze', 'zatwierdzenie')"
-        " ORDER BY id DESC LIMIT 1",
-        error);
+        " ORDER BY id DESC LIMIT 1");
 }
 
-long long Store::newest_version(const std::string& firma, const std::string& kasa, const char* sql, std::string* error)
+core::Value<long long> Store::newest_version(const std::string& firma, const std::string& kasa, const char* sql)
 {
-    if (!db_) return 0;
+    if (!db_) return closed();
     Stmt s(db_, sql);
-    if (!prepared(s, error)) return 0;
+    if (!s.ok()) return failed(s.rc());
     s.text(1, firma).text(2, kasa);
     int rc = s.step();
     if (rc == SQLITE_ROW) return s.col_int(0);
-    if (rc != SQLITE_DONE && error) *error = fail(rc);
+    if (rc != SQLITE_DONE) return failed(rc);
     return 0;
 }
 
-std::vector<Wersja> Store::versions(const std::string& firma, const std::string& kasa, std::string* error)
+core::Value<std::vector<Wersja>> Store::versions(const std::string& firma, const std::string& kasa)
 {
     std::vector<Wersja> out;
-    if (!db_) return out;
+    if (!db_) return closed();
     Stmt s(db_, "SELECT id, firma, kasa, czas, rodzaj, skrot FROM wersje WHERE firma=?1 AND kasa=?2 ORDER BY id DESC");
-    if (!prepared(s, error)) return out;
+    if (!s.ok()) return failed(s.rc());
     s.text(1, firma).text(2, kasa);
     int rc;
     while ((rc = s.step()) == SQLITE_ROW)
         out.push_back({s.col_int(0), firma, kasa, s.col_text(3), s.col_text(4), s.col_text(5)});
-    if (rc != SQLITE_DONE && error) *error = fail(rc);
+    if (rc != SQLITE_DONE) return {failed(rc), std::move(out)};
     return out;
 }
 
-std::vector<Przekazanie> Store::handovers(const std::string& firma, const std::string& kasa, std::string* error)
+core::Value<std::vector<Przekazanie>> Store::handovers(const std::string& firma, const std::string& kasa)
 {
     std::vector<Przekazanie> out;
-    if (!db_) return out;
+    if (!db_) return closed();
     Stmt s(db_, "SELECT id, firma, kasa, czas, operacja, wynik, szczegoly, wersja, pliki, inny_komputer"
                 " FROM przekazania WHERE firma=?1 AND kasa=?2 ORDER BY id DESC");
-    if (!prepared(s, error)) return out;
+    if (!s.ok()) return failed(s.rc());
     s.text(1, firma).text(2, kasa);
     int rc;
     while ((rc = s.step()) == SQLITE_ROW) {
@@ -925,121 +864,101 @@ std::vector<Przekazanie> Store::handovers(const std::string& firma, const std::s
         if (!s.col_null(9)) p.inny_komputer = s.col_text(9);
         out.push_back(std::move(p));
     }
-    if (rc != SQLITE_DONE && error) *error = fail(rc);
+    if (rc != SQLITE_DONE) return {failed(rc), std::move(out)};
     return out;
 }
 
-std::optional<Wersja> Store::version(long long id, std::string* error)
+core::Value<std::optional<Wersja>> Store::version(long long id)
 {
-    if (!db_) return std::nullopt;
+    if (!db_) return closed();
     Stmt s(db_, "SELECT id, firma, kasa, czas, rodzaj, skrot FROM wersje WHERE id=?1");
-    if (!prepared(s, error)) return std::nullopt;
+    if (!s.ok()) return failed(s.rc());
     s.integer(1, id);
     int rc = s.step();
     if (rc == SQLITE_ROW)
         return Wersja{s.col_int(0), s.col_text(1), s.col_text(2), s.col_text(3), s.col_text(4), s.col_text(5)};
-    if (rc != SQLITE_DONE && error) *error = fail(rc);
+    if (rc != SQLITE_DONE) return failed(rc);
     return std::nullopt;
 }
 
-std::optional<Pliki> Store::files(long long id, std::string* error)
+core::Value<std::optional<Pliki>> Store::files(long long id)
 {
-    if (!db_) return std::nullopt;
+    if (!db_) return closed();
     Stmt s(db_, "SELECT skrot, produkty, menu FROM wersje WHERE id=?1");
-    if (!prepared(s, error)) return std::nullopt;
+    if (!s.ok()) return failed(s.rc());
     s.integer(1, id);
     int rc = s.step();
-    if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE && error)
-            *error = fail(rc);
-        else if (error)
-            *error = "brak wersji";
-        return std::nullopt;
-    }
+    if (rc != SQLITE_ROW) return rc != SQLITE_DONE ? failed(rc) : core::Result::failure("brak wersji");
     std::string skrot = s.col_text(0);
     auto p = decompress(s.col_blob(1));
     auto m = decompress(s.col_blob(2));
-    if (!p || !m || sha256_hex(*p, *m) != skrot) {
-        if (error) *error = "zapisana wersja jest uszkodzona";
-        return std::nullopt;
-    }
+    if (!p || !m || sha256_hex(*p, *m) != skrot) return core::Result::failure("zapisana wersja jest uszkodzona");
     return Pliki{std::move(*p), std::move(*m)};
 }
 
-bool Store::compressed_files(long long id, std::string* produkty_z, std::string* menu_z, std::string* error)
+core::Value<Pliki> Store::compressed_files(long long id, bool menu)
 {
-    if (!db_) return false;
+    if (!db_) return closed();
     Stmt s(db_, "SELECT produkty, menu FROM wersje WHERE id=?1");
-    if (!prepared(s, error)) return false;
+    if (!s.ok()) return failed(s.rc());
     s.integer(1, id);
     int rc = s.step();
-    if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE && error)
-            *error = fail(rc);
-        else if (error)
-            *error = "brak wersji";
-        return false;
-    }
-    if (produkty_z) *produkty_z = std::string(s.col_blob(0));
-    if (menu_z) *menu_z = std::string(s.col_blob(1));
-    return true;
+    if (rc != SQLITE_ROW) return rc != SQLITE_DONE ? failed(rc) : core::Result::failure("brak wersji");
+    Pliki z;
+    z.produkty = s.col_blob(0);
+    if (menu) z.menu = s.col_blob(1);
+    return z;
 }
 
-std::optional<Wersja> Store::latest(const std::string& firma, const std::string& kasa, bool konwersja,
-                                    std::string* error)
+core::Value<std::optional<Wersja>> Store::latest(const std::string& firma, const std::string& kasa, bool konwersja)
 {
-    if (!db_) return std::nullopt;
-    std::string e;
-    long long id = 0;
-    auto h = latest_hash(firma, kasa, konwersja, &id, &e);
-    if (!h || id == 0) {
-        if (error && !e.empty()) *error = e;
-        return std::nullopt;
-    }
-    return version(id, error);
+    if (!db_) return closed();
+    const auto h = latest_hash(firma, kasa, konwersja);
+    if (!h) return h;
+    if (h.value.id == 0) return std::nullopt;
+    return version(h.value.id);
 }
 
-long long Store::last_sent(const std::string& firma, const std::string& kasa, std::string* error)
+core::Value<long long> Store::last_sent(const std::string& firma, const std::string& kasa)
 {
     return newest_version(
         firma, kasa,
         "SELECT wersja FROM przekazania WHERE firma=?1 AND kasa=?2 AND operacja='eksport' AND wynik='ok'"
-        " AND wersja IS NOT NULL ORDER BY id DESC LIMIT 1",
-        error);
+        " AND wersja IS NOT NULL ORDER BY id DESC LIMIT 1");
 }
 
-std::vector<std::pair<std::string, long long>> Store::sent(const std::string& firma, const std::string& kasa,
-                                                           std::string* error)
+core::Value<std::vector<std::pair<std::string, long long>>> Store::sent(const std::string& firma,
+                                                                        const std::string& kasa)
 {
     std::vector<std::pair<std::string, long long>> out;
-    if (!db_) return out;
+    if (!db_) return closed();
     Stmt s(db_, "SELECT czas, wersja FROM przekazania WHERE firma=?1 AND kasa=?2 AND operacja='eksport' AND wynik='ok'"
                 " AND wersja IS NOT NULL ORDER BY id");
-    if (!prepared(s, error)) return out;
+    if (!s.ok()) return failed(s.rc());
     s.text(1, firma).text(2, kasa);
     int rc;
     while ((rc = s.step()) == SQLITE_ROW) out.emplace_back(s.col_text(0), s.col_int(1));
-    if (rc != SQLITE_DONE && error) *error = fail(rc);
+    if (rc != SQLITE_DONE) return {failed(rc), std::move(out)};
     return out;
 }
 
-std::optional<std::string> Store::setting(const std::string& firma, const std::string& kasa, const std::string& klucz,
-                                          std::string* error)
+core::Value<std::optional<std::string>> Store::setting(const std::string& firma, const std::string& kasa,
+                                                       const std::string& klucz)
 {
-    if (!db_) return std::nullopt;
+    if (!db_) return closed();
     Stmt s(db_, "SELECT wartosc FROM ustawienia WHERE firma=?1 AND kasa=?2 AND klucz=?3");
-    if (!prepared(s, error)) return std::nullopt;
+    if (!s.ok()) return failed(s.rc());
     s.text(1, firma).text(2, kasa).text(3, klucz);
     int rc = s.step();
     if (rc == SQLITE_ROW) return s.col_text(0);
-    if (rc != SQLITE_DONE && error) *error = fail(rc);
+    if (rc != SQLITE_DONE) return failed(rc);
     return std::nullopt;
 }
 
 core::Result Store::set_setting(const std::string& firma, const std::string& kasa, const std::string& klucz,
                                 const std::string& wartosc)
 {
-    if (!db_) return core::Result::failure("baza nie jest otwarta");
+    if (!db_) return closed();
     Stmt s(db_, "INSERT INTO ustawienia(firma, kasa, klucz, wartosc) VALUES(?1, ?2, ?3, ?4)"
                 " ON CONFLICT(firma, kasa, klucz) DO UPDATE SET wartosc=excluded.wartosc");
     if (!s.ok()) return core::Result::failure(fail(s.rc()));
@@ -1066,36 +985,36 @@ OpisyPozycji read_descriptions(Stmt& s, const std::vector<std::string>* nazwy, i
     return out;
 }
 
-OpisyPozycji Store::descriptions(const std::string& firma, const std::string& kasa,
-                                 const std::vector<std::string>* nazwy, std::string* error)
+core::Value<OpisyPozycji> Store::descriptions(const std::string& firma, const std::string& kasa,
+                                              const std::vector<std::string>* nazwy)
 {
-    if (!db_) return {};
+    if (!db_) return closed();
     Stmt s(db_, "SELECT nr, nazwa, porcja, alergeny, sklad FROM opisy WHERE firma=?1 AND kasa=?2");
-    if (!prepared(s, error)) return {};
+    if (!s.ok()) return failed(s.rc());
     s.text(1, firma).text(2, kasa);
     int rc = SQLITE_DONE;
     OpisyPozycji out = read_descriptions(s, nazwy, rc);
-    if (rc != SQLITE_DONE && error) *error = fail(rc);
+    if (rc != SQLITE_DONE) return {failed(rc), std::move(out)};
     return out;
 }
 
-OpisyPozycji Store::version_descriptions(long long wersja, const std::vector<std::string>* nazwy, std::string* error)
+core::Value<OpisyPozycji> Store::version_descriptions(long long wersja, const std::vector<std::string>* nazwy)
 {
-    if (!db_) return {};
+    if (!db_) return closed();
     Stmt s(db_, "SELECT nr, nazwa, porcja, alergeny, sklad FROM opisy_wersji WHERE wersja=?1");
-    if (!prepared(s, error)) return {};
+    if (!s.ok()) return failed(s.rc());
     s.integer(1, wersja);
     int rc = SQLITE_DONE;
     OpisyPozycji out = read_descriptions(s, nazwy, rc);
-    if (rc != SQLITE_DONE && error) *error = fail(rc);
+    if (rc != SQLITE_DONE) return {failed(rc), std::move(out)};
     return out;
 }
 
-bool Store::set_description(const std::string& firma, const std::string& kasa, int nr, const std::string& nazwa,
-                            const OpisPozycji& opis, std::string* error)
+core::Result Store::set_description(const std::string& firma, const std::string& kasa, int nr, const std::string& nazwa,
+                                    const OpisPozycji& opis)
 {
-    if (!db_) return false;
-    const core::Result done = transaction([&] {
+    if (!db_) return closed();
+    return transaction([&] {
         Stmt d(db_, "DELETE FROM opisy WHERE firma=?1 AND kasa=?2 AND nr=?3");
         if (!d.ok()) return core::Result::failure("");
         d.text(1, firma).text(2, kasa).integer(3, nr);
@@ -1115,13 +1034,11 @@ bool Store::set_description(const std::string& firma, const std::string& kasa, i
             .text(7, opis.sklad);
         return s.step() == SQLITE_DONE ? core::Result::success() : core::Result::failure("");
     });
-    if (!done && error) *error = done.reason;
-    return done.ok;
 }
 
-int Store::thin(core::Day today, std::string* error, const std::function<bool()>& stop)
+core::Value<int> Store::thin(core::Day today, const std::function<bool()>& stop)
 {
-    if (!db_) return -1;
+    if (!db_) return {closed(), -1};
     // Versions of this day and the six before it stay whole.
     const std::string cutoff = core::date_to_text(today - (kDaysKeptWhole - 1));
     constexpr int kBatch = 20;  // rows per transaction: a few milliseconds
@@ -1129,7 +1046,6 @@ int Store::thin(core::Day today, std::string* error, const std::function<bool()>
     // checkpoint of the next save finds little to move.
     auto give_log_back = [&] { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); };
     int removed = 0;
-    std::string e;
     for (bool more = true; more;) {
         if (stop && stop()) break;
         core::Result done = transaction([&] {
@@ -1138,26 +1054,16 @@ int Store::thin(core::Day today, std::string* error, const std::function<bool()>
                         " AND id NOT IN (SELECT max(id) FROM wersje WHERE rodzaj='zapis' AND czas < ?1"
                         "  GROUP BY firma, kasa, substr(czas, 1, 10))"
                         " LIMIT ?2)");
-            if (!s.ok()) {
-                e = fail(s.rc());
-                return core::Result::failure(e);
-            }
+            if (!s.ok()) return failed(s.rc());
             s.text(1, cutoff).integer(2, kBatch);
             int rc = s.step();
-            if (rc != SQLITE_DONE) {
-                e = fail(rc);
-                return core::Result::failure(e);
-            }
+            if (rc != SQLITE_DONE) return failed(rc);
             int n = sqlite3_changes(db_);
             removed += n;
             more = n == kBatch;
             return core::Result::success();
         });
-        if (!done) {
-            e = done.reason;
-            if (error) *error = e;
-            return -1;
-        }
+        if (!done) return {done, -1};
         give_log_back();
     }
     // The freed pages back to the disk, half a megabyte at a time.
@@ -1176,20 +1082,18 @@ int Store::thin(core::Day today, std::string* error, const std::function<bool()>
     return removed;
 }
 
-bool Store::check(std::string* error)
+core::Result Store::check()
 {
-    if (!db_) return false;
+    if (!db_) return closed();
     Stmt s(db_, "PRAGMA quick_check");
-    if (!prepared(s, error)) return false;
+    if (!s.ok()) return failed(s.rc());
     int rc = s.step();
-    if (rc == SQLITE_ROW && s.col_text(0) == "ok") return true;
+    if (rc == SQLITE_ROW && s.col_text(0) == "ok") return {};
     if (rc == SQLITE_ROW || is_damage(rc)) {
         damaged_ = true;
-        if (error) *error = "plik uszkodzony";
-    } else if (error) {
-        *error = fail(rc);
+        return core::Result::failure("plik uszkodzony");
     }
-    return false;
+    return failed(rc);
 }
 
 }  // namespace history

@@ -25,7 +25,8 @@
 //   opisy_wersji(wersja, nr, nazwa, porcja, alergeny, sklad)   the register's descriptions as
 //                  they were when the version was recorded (version 6); gone with the version
 //
-// Nothing here ever stops the caller: every failure is a Polish reason in the result.
+// Nothing here ever stops the caller: every failure is a Polish reason in the result, and a
+// read answers with its value in a core::Value. Every call on a closed store fails.
 #include <ctime>
 #include <functional>
 #include <map>
@@ -173,88 +174,93 @@ public:
                                     const std::optional<std::string>& inny_komputer);
     // What this folder last knew of a server file of the register: the SHA-256 of the newest
     // hand-over that wrote it there or took it from there; nullopt when none did.
-    std::optional<std::string> known_server_file(const std::string& firma, const std::string& kasa,
-                                                 const std::string& nazwa, std::string* error = nullptr);
+    core::Value<std::optional<std::string>> known_server_file(const std::string& firma, const std::string& kasa,
+                                                              const std::string& nazwa);
     // The version behind the newest hand-over that wrote or took the register's working
     // files (hand-overs of older files: the newest successful export, fetch, save or
     // confirmation with a version); 0 when none.
-    long long last_exchanged(const std::string& firma, const std::string& kasa, std::string* error = nullptr);
+    core::Value<long long> last_exchanged(const std::string& firma, const std::string& kasa);
 
     // The register's versions (without their files) and hand-overs, newest first.
-    std::vector<Wersja> versions(const std::string& firma, const std::string& kasa, std::string* error = nullptr);
-    std::vector<Przekazanie> handovers(const std::string& firma, const std::string& kasa, std::string* error = nullptr);
-    std::optional<Wersja> version(long long id, std::string* error = nullptr);
-    // The version's files; nullopt when missing or when they do not match their hash.
-    std::optional<Pliki> files(long long id, std::string* error = nullptr);
+    core::Value<std::vector<Wersja>> versions(const std::string& firma, const std::string& kasa);
+    core::Value<std::vector<Przekazanie>> handovers(const std::string& firma, const std::string& kasa);
+    core::Value<std::optional<Wersja>> version(long long id);
+    // The version's files; failed when missing or when they do not match their hash.
+    core::Value<std::optional<Pliki>> files(long long id);
     // The version's files as stored (zlib streams), neither expanded nor checked: equal
     // streams are equal files, which lets a walk through many versions skip the unchanged.
-    bool compressed_files(long long id, std::string* produkty_z, std::string* menu_z, std::string* error = nullptr);
+    // Without `menu`, only the products stream.
+    core::Value<Pliki> compressed_files(long long id, bool menu = true);
     // Newest version of the register (konwersja: the newest `konwersja`, else the newest other).
-    std::optional<Wersja> latest(const std::string& firma, const std::string& kasa, bool konwersja = false,
-                                 std::string* error = nullptr);
+    core::Value<std::optional<Wersja>> latest(const std::string& firma, const std::string& kasa,
+                                              bool konwersja = false);
     // The version the newest `eksport` hand-over with `ok` points at; 0 when none.
-    long long last_sent(const std::string& firma, const std::string& kasa, std::string* error = nullptr);
+    core::Value<long long> last_sent(const std::string& firma, const std::string& kasa);
 
     // The hand-overs that sent the register a version (`eksport` with `ok`), oldest first: the
     // hand-over's time and the version.
-    std::vector<std::pair<std::string, long long>> sent(const std::string& firma, const std::string& kasa,
-                                                        std::string* error = nullptr);
+    core::Value<std::vector<std::pair<std::string, long long>>> sent(const std::string& firma,
+                                                                     const std::string& kasa);
 
     // True when every version of the register (conversions aside) has its changed prices
     // recorded; only then do the two below tell the whole story.
-    bool prices_complete(const std::string& firma, const std::string& kasa, std::string* error = nullptr);
+    core::Value<bool> prices_complete(const std::string& firma, const std::string& kasa);
     // The item's rows of ceny_wersji in the register's versions, newest first.
-    std::vector<CenaWersji> price_rows(const std::string& firma, const std::string& kasa, bool set, int number,
-                                       std::string* error = nullptr);
+    core::Value<std::vector<CenaWersji>> price_rows(const std::string& firma, const std::string& kasa, bool set,
+                                                    int number);
     // How many items' price or pending price the version changed from the one before it (added
     // and removed ones included); -1 when no version is before it, -2 when not recorded.
-    int prices_changed(long long id, std::string* error = nullptr);
+    core::Value<int> prices_changed(long long id);
     // Records the changed prices of the versions that lack them, oldest first, in short steps
-    // like thin(). Returns the number of versions done, -1 on failure.
-    int fill_prices(std::string* error = nullptr, const std::function<bool()>& stop = {});
+    // like thin(). The number of versions done; -1 on failure.
+    core::Value<int> fill_prices(const std::function<bool()>& stop = {});
 
     // A register's setting; nullopt when it was never set (or the store is unavailable).
-    std::optional<std::string> setting(const std::string& firma, const std::string& kasa, const std::string& klucz,
-                                       std::string* error = nullptr);
+    core::Value<std::optional<std::string>> setting(const std::string& firma, const std::string& kasa,
+                                                    const std::string& klucz);
     core::Result set_setting(const std::string& firma, const std::string& kasa, const std::string& klucz,
                              const std::string& wartosc);
 
     // The register's item descriptions by number, each only where its stored name is the
     // item's name in `nazwy` (indexed by item number; nullptr: every one as stored).
-    OpisyPozycji descriptions(const std::string& firma, const std::string& kasa,
-                              const std::vector<std::string>* nazwy = nullptr, std::string* error = nullptr);
+    core::Value<OpisyPozycji> descriptions(const std::string& firma, const std::string& kasa,
+                                           const std::vector<std::string>* nazwy = nullptr);
     // The descriptions kept with a version, filtered by `nazwy` as descriptions() filters.
-    OpisyPozycji version_descriptions(long long wersja, const std::vector<std::string>* nazwy = nullptr,
-                                      std::string* error = nullptr);
+    core::Value<OpisyPozycji> version_descriptions(long long wersja, const std::vector<std::string>* nazwy = nullptr);
     // Sets one item's description; an empty one is removed. Another name's row of the same
     // number is dropped: it belonged to an item that is gone.
-    bool set_description(const std::string& firma, const std::string& kasa, int nr, const std::string& nazwa,
-                         const OpisPozycji& opis, std::string* error = nullptr);
+    core::Result set_description(const std::string& firma, const std::string& kasa, int nr, const std::string& nazwa,
+                                 const OpisPozycji& opis);
 
     // Older `zapis` versions thinned to the last one of each day: those recorded before the
     // last kDaysKeptWhole days (today counted) and pointed at by no hand-over. Freed pages
-    // go back to the disk. Returns the number removed, -1 on failure. Done in short steps, so
+    // go back to the disk. The number removed; -1 on failure. Done in short steps, so
     // that another connection's write waits for one of them at most; `stop`, when given, is
     // called before each step (it may give way there) and ends the thinning early by true.
-    int thin(core::Day today, std::string* error = nullptr, const std::function<bool()>& stop = {});
-    // The database's own consistency check; false marks the file damaged.
-    bool check(std::string* error = nullptr);
+    core::Value<int> thin(core::Day today, const std::function<bool()>& stop = {});
+    // The database's own consistency check; a failed one marks the file damaged.
+    core::Result check();
 
     // The clock of `czas` and of the damaged file's name (tests).
     void set_clock_for_tests(std::function<std::time_t()> clock) { clock_ = std::move(clock); }
 
 private:
     Opened open_file(int flags);
-    bool prepare_schema(std::string* error);
+    core::Result prepare_schema();
     std::string fail(int rc, const char* what = nullptr);
-    // False with the error told where the statement could not be prepared.
-    bool prepared(const Stmt& s, std::string* error);
+    // A failure of the given SQLite code, in the store's words.
+    core::Result failed(int rc) { return core::Result::failure(fail(rc)); }
+    static core::Result closed() { return core::Result::failure("baza nie jest otwarta"); }
     // The version of the register's newest hand-over row that `sql` (binding firma, kasa) picks.
-    long long newest_version(const std::string& firma, const std::string& kasa, const char* sql, std::string* error);
+    core::Value<long long> newest_version(const std::string& firma, const std::string& kasa, const char* sql);
     std::string now_text() const;
     std::time_t now() const;
-    std::optional<std::string> latest_hash(const std::string& firma, const std::string& kasa, bool konwersja,
-                                           long long* id, std::string* error);
+    // The id and hash of the register's latest version; id 0 when none.
+    struct Latest {
+        long long id = 0;
+        std::string skrot;
+    };
+    core::Value<Latest> latest_hash(const std::string& firma, const std::string& kasa, bool konwersja);
     // Moves what the log holds into the file itself.
     void checkpoint();
     void remember(const std::string& firma, const std::string& kasa, std::string_view produkty, std::string_view menu);
@@ -267,9 +273,8 @@ private:
     std::map<std::pair<std::string, std::string>, Pliki> last_;
     // The prices of the register's latest version this store recorded: its id and entries.
     std::map<std::pair<std::string, std::string>, std::pair<long long, std::vector<Entry>>> prices_;
-    bool load_prices(long long id, std::vector<Entry>& out, std::string* error);
-    bool insert_price_rows(long long id, const std::vector<Entry>& before, const std::vector<Entry>& after,
-                           std::string* error);
+    core::Result load_prices(long long id, std::vector<Entry>& out);
+    core::Result insert_price_rows(long long id, const std::vector<Entry>& before, const std::vector<Entry>& after);
 };
 
 }  // namespace history

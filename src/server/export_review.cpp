@@ -24,21 +24,22 @@ bool from_history(ExportComparison& c)
 {
     history::Store& st = historia.store;
     if (!st.is_open()) return false;
-    std::string error;
-    long long id = st.last_sent(kat_ctx.firma, kat_ctx.kasa, &error);
+    const long long id = st.last_sent(kat_ctx.firma, kat_ctx.kasa).value;
     if (id == 0) return false;
-    auto files = st.files(id, &error);
-    auto v = st.version(id, &error);
-    if (!files || !v) {
+    const auto files = st.files(id);
+    const auto v = st.version(id);
+    if (!files.value || !v.value) {
+        // The words of the last read that failed.
+        const std::string& error = !v ? v.reason : files.reason;
         zapisz_debug("Przegląd zmian: wersja " + std::to_string(id) + " nieczytelna " + error);
         return false;
     }
-    c.before = history::snapshot_of_files(files->produkty, files->menu);
+    c.before = history::snapshot_of_files(files.value->produkty, files.value->menu);
     const std::vector<std::string> names = history::product_names(c.before);
-    history::add_descriptions(c.before, st.version_descriptions(id, &names));
+    history::add_descriptions(c.before, st.version_descriptions(id, &names).value);
     c.opisy = true;
     c.before_ok = true;
-    c.opis = "Porównanie z wersją wysłaną do kasy " + v->czas;
+    c.opis = "Porównanie z wersją wysłaną do kasy " + v.value->czas;
     return true;
 }
 
@@ -112,7 +113,7 @@ history::Review przeglad_eksportu(const Catalogue& k, const ExportComparison& c)
     // The server's copy knows no descriptions: only a version's are compared.
     if (c.opisy && historia.store.is_open()) {
         const std::vector<std::string> names = history::product_names(now);
-        history::add_descriptions(now, historia.store.descriptions(kat_ctx.firma, kat_ctx.kasa, &names));
+        history::add_descriptions(now, historia.store.descriptions(kat_ctx.firma, kat_ctx.kasa, &names).value);
     }
     return history::review_of(*sending, now, c.before_ok ? &c.before : nullptr, core::today());
 }

@@ -45,10 +45,15 @@ struct Shared {
 Shared shared_version()
 {
     Shared s;
-    std::string error;
-    s.id = historia.store.last_exchanged(kat_ctx.firma, kat_ctx.kasa, &error);
-    if (s.id != 0) s.files = historia.store.files(s.id, &error);
-    if (!error.empty()) zapisz_debug("Kontrola serwera: " + error);
+    const auto id = historia.store.last_exchanged(kat_ctx.firma, kat_ctx.kasa);
+    core::Result read = id;
+    s.id = id.value;
+    if (s.id != 0) {
+        auto files = historia.store.files(s.id);
+        read = files;
+        s.files = std::move(files.value);
+    }
+    if (!read) zapisz_debug("Kontrola serwera: " + read.reason);
     return s;
 }
 
@@ -58,7 +63,7 @@ Shared shared_version()
 // as before, with the export's review of the server's copy.
 bool known(const std::string& name, std::string_view bytes, const Shared& shared)
 {
-    if (auto h = historia.store.known_server_file(kat_ctx.firma, kat_ctx.kasa, name))
+    if (auto h = historia.store.known_server_file(kat_ctx.firma, kat_ctx.kasa, name).value)
         return *h == history::sha256_hex(bytes);
     if (!shared.files) return shared.id == 0;
     return bytes == (name == kat_ctx.plik_produkty ? shared.files->produkty : shared.files->menu);

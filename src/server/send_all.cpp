@@ -43,12 +43,12 @@ bool kasa_do_wyslania(const std::string& firma, const std::string& kasa, const s
 {
     if (nigdy_wyslana) *nigdy_wyslana = false;
     if (!historia.store.is_open()) return true;
-    const long long id = historia.store.last_sent(firma, kasa);
+    const long long id = historia.store.last_sent(firma, kasa).value;
     if (id == 0) {
         if (nigdy_wyslana) *nigdy_wyslana = true;
         return true;
     }
-    auto sent = historia.store.files(id);
+    const auto sent = historia.store.files(id).value;
     auto p = core::read_file(produkty);
     auto m = core::read_file(menu);
     return !sent || !p || !m || sent->produkty != *p || sent->menu != *m;

@@ -66,7 +66,7 @@ void czytaj_serwer_log(std::string& host, std::string& user, std::string& passwo
 namespace {
 
 // Settings of the data folder as a whole, not of one register.
-std::string folder_setting(const std::string& key) { return historia.store.setting("", "", key).value_or(""); }
+std::string folder_setting(const std::string& key) { return historia.store.setting("", "", key).value.value_or(""); }
 
 }  // namespace
 

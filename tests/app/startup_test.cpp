@@ -451,7 +451,7 @@ TEST_F(Startup, TheRunningEditorThinsItsHistory)
         std::vector<long long> ids;
         history::Store s;
         if (!s.attach(db).ok) return ids;
-        for (const history::Wersja& w : s.versions("Smakosz", "Kasa1"))
+        for (const history::Wersja& w : s.versions("Smakosz", "Kasa1").value)
             if (w.rodzaj == "zapis" && std::find(kept.begin(), kept.end(), w.id) == kept.end()) ids.push_back(w.id);
         return ids;
     };
@@ -477,7 +477,7 @@ TEST_F(Startup, TheRunningEditorThinsItsHistory)
     history::Store s;
     ASSERT_TRUE(s.attach(db).ok);
     std::vector<long long> left;
-    for (const history::Wersja& w : s.versions("Smakosz", "Kasa1"))
+    for (const history::Wersja& w : s.versions("Smakosz", "Kasa1").value)
         if (std::find(kept.begin(), kept.end(), w.id) != kept.end()) left.push_back(w.id);
     EXPECT_EQ(left.size(), kept.size());
 }

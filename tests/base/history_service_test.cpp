@@ -25,14 +25,14 @@ std::vector<history::Wersja> versions(const std::string& f, const std::string& k
 {
     history::Store s;
     EXPECT_TRUE(s.open(history::kPlikHistorii).ok);
-    return s.versions(f, k);
+    return s.versions(f, k).value;
 }
 
 history::Pliki files_of(long long id)
 {
     history::Store s;
     EXPECT_TRUE(s.open(history::kPlikHistorii).ok);
-    return s.files(id).value_or(history::Pliki{});
+    return s.files(id).value.value_or(history::Pliki{});
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ TEST_F(HistoryService, ChangedSavesBecomeVersionsAfterThePaint)
     // Sent: recorded again as its own kind, even with the same bytes, and pointed at.
     long long sent = zapisz_wersje_plikow(history::Rodzaj::eksport, true);
     zapisz_przekazanie(history::kEksport, true, "Rozi zostały wysłane.", sent);
-    EXPECT_EQ(historia.store.last_sent("Smakosz", "Kasa1"), sent);
+    EXPECT_EQ(historia.store.last_sent("Smakosz", "Kasa1").value, sent);
     EXPECT_EQ(versions("Smakosz", "Kasa1").size(), settled + 2);
     zamknij_historie();
 }

@@ -107,7 +107,7 @@ TEST_F(HistoryWindow, ShowsAPriceChangeAndRestoresTheVersionBefore)
     ASSERT_EQ(shell.kasa_do_otwarcia, 1);
     punkt_restartu();
     EXPECT_EQ(std::llround(kat.items[i].price * 100), before);
-    auto v = historia.store.versions("Smakosz", "Kasa1");
+    auto v = historia.store.versions("Smakosz", "Kasa1").value;
     ASSERT_FALSE(v.empty());
     EXPECT_EQ(v[0].rodzaj, "przywrocenie");
 }

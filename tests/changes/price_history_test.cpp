@@ -299,9 +299,9 @@ TEST_F(PriceHistoryWindow, RecordedPricesTellWhatTheVersionsFilesTell)
         }
         ++n;
     }
-    EXPECT_FALSE(s.prices_complete("F", "K"));
-    EXPECT_GT(s.fill_prices(), 0);
-    EXPECT_TRUE(s.prices_complete("F", "K"));
+    EXPECT_FALSE(s.prices_complete("F", "K").value);
+    EXPECT_GT(s.fill_prices().value, 0);
+    EXPECT_TRUE(s.prices_complete("F", "K").value);
 
     auto same_story = [&](const char* when) {
         const auto last = history::price_entries_of_files(files.back().products, files.back().menu);
@@ -314,25 +314,25 @@ TEST_F(PriceHistoryWindow, RecordedPricesTellWhatTheVersionsFilesTell)
         EXPECT_EQ(zmiany_ceny(s, "F", "K", false, c, c_name).size(), 1u) << when;
         // Each version's count against the version before it, conversions aside.
         const history::Wersja* before = nullptr;
-        auto versions = s.versions("F", "K");
+        auto versions = s.versions("F", "K").value;
         for (auto it = versions.rbegin(); it != versions.rend(); ++it) {
             if (it->rodzaj == "konwersja") {
-                EXPECT_EQ(s.prices_changed(it->id), -2);
+                EXPECT_EQ(s.prices_changed(it->id).value, -2);
                 continue;
             }
             int expected = -1;
             if (before) {
-                auto x = s.files(before->id), y = s.files(it->id);
+                auto x = s.files(before->id).value, y = s.files(it->id).value;
                 expected = history::changed_prices(history::diff(history::snapshot_of_files(x->produkty, x->menu),
                                                                  history::snapshot_of_files(y->produkty, y->menu)));
             }
-            EXPECT_EQ(s.prices_changed(it->id), expected) << when << " " << it->czas;
+            EXPECT_EQ(s.prices_changed(it->id).value, expected) << when << " " << it->czas;
             before = &*it;
         }
     };
     same_story("whole");
-    EXPECT_GT(s.thin(today), 0);
-    EXPECT_TRUE(s.prices_complete("F", "K"));
+    EXPECT_GT(s.thin(today).value, 0);
+    EXPECT_TRUE(s.prices_complete("F", "K").value);
     same_story("thinned");
 }
 

@@ -280,12 +280,12 @@ TEST_F(CarryFiles, TwoTargetsWithAMissingAndARenamedItem)
     EXPECT_EQ(k3->slots[12].new_price, 1375 + 2400);
 
     for (const auto* t : {&t2, &t3}) {
-        auto vs = store.versions(t->firma, t->kasa);
+        auto vs = store.versions(t->firma, t->kasa).value;
         ASSERT_EQ(vs.size(), 2u) << t->kasa;
         EXPECT_EQ(vs[0].rodzaj, "przeniesienie");
         EXPECT_EQ(vs[1].rodzaj, "zapis");  // what it held before
     }
-    auto files = store.files(o2.version);
+    auto files = store.files(o2.version).value;
     ASSERT_TRUE(files);
     EXPECT_EQ(files->produkty, *p2);
     EXPECT_EQ(files->menu, *m2);
@@ -294,7 +294,7 @@ TEST_F(CarryFiles, TwoTargetsWithAMissingAndARenamedItem)
     CarryOutcome again = carry_to(src, what, t2, true, &store);
     EXPECT_TRUE(again.result.changes.empty());
     EXPECT_FALSE(again.written);
-    EXPECT_EQ(store.versions("Smakosz", "Kasa2").size(), 2u);
+    EXPECT_EQ(store.versions("Smakosz", "Kasa2").value.size(), 2u);
 }
 
 // A write that fails on the second file leaves both files as they were and records no
@@ -317,7 +317,7 @@ TEST_F(CarryFiles, EachTargetWholeOrNotAtAll)
     EXPECT_NE(o.error.find("menu Smakosz_Kasa2.baz"), std::string::npos) << o.error;
     EXPECT_EQ(core::read_file(t.produkty), b.p);
     EXPECT_EQ(core::read_file(t.menu), b.m);
-    for (auto& v : store.versions("Smakosz", "Kasa2")) EXPECT_NE(v.rodzaj, "przeniesienie");
+    for (auto& v : store.versions("Smakosz", "Kasa2").value) EXPECT_NE(v.rodzaj, "przeniesienie");
 
     ASSERT_TRUE(core::write_file_atomic(t.menu, std::string("\0\0\0", 3)));
     o = carry_to(src, CarryWhat{}, t, true, &store);

@@ -96,19 +96,19 @@ TEST_F(Store_, AVersionPerChangedSaveAndNoneForAnUnchangedOne)
     EXPECT_FALSE(s.record_version(kF, kK, Rodzaj::konwersja, p2, m1).added);
     EXPECT_FALSE(s.record_version(kF, kK, Rodzaj::zapis, p1, m1).added);
 
-    auto v = s.versions(kF, kK);
+    auto v = s.versions(kF, kK).value;
     ASSERT_EQ(v.size(), 5u);
     EXPECT_EQ(v[0].rodzaj, "konwersja");
     EXPECT_EQ(v[1].rodzaj, "eksport");
     EXPECT_EQ(v[4].id, a.id);
     EXPECT_EQ(v[4].skrot, sha256_hex(p1 + m1));
     EXPECT_TRUE(std::regex_match(v[4].czas, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)"))) << v[4].czas;
-    auto f = s.files(b.id);
+    auto f = s.files(b.id).value;
     ASSERT_TRUE(f);
     EXPECT_EQ(f->produkty, p2);
     EXPECT_EQ(f->menu, m1);
-    EXPECT_EQ(s.latest(kF, kK)->rodzaj, "eksport");
-    EXPECT_EQ(s.latest(kF, kK, true)->rodzaj, "konwersja");
+    EXPECT_EQ(s.latest(kF, kK).value->rodzaj, "eksport");
+    EXPECT_EQ(s.latest(kF, kK, true).value->rodzaj, "konwersja");
 
     // A second store (a new run) meets the latest bytes in the file, not in memory.
     Store again;
@@ -135,9 +135,9 @@ TEST_F(Store_, ALostLogLosesNoRecordedVersion)
     std::filesystem::copy_file(db(), copy);
     Store lost;
     ASSERT_TRUE(lost.open(copy).ok);
-    EXPECT_EQ(lost.versions(kF, kK).size(), 8u);
-    EXPECT_EQ(lost.last_sent(kF, kK), last);
-    auto f = lost.files(last);
+    EXPECT_EQ(lost.versions(kF, kK).value.size(), 8u);
+    EXPECT_EQ(lost.last_sent(kF, kK).value, last);
+    auto f = lost.files(last).value;
     ASSERT_TRUE(f);
     EXPECT_EQ(f->produkty, bytes_of("p7"));
 }
@@ -172,14 +172,14 @@ TEST_F(Store_, HandoversPointAtVersionsAndNameTheLastSent)
     ASSERT_TRUE(s.open(db()).ok);
     auto v1 = s.record_version(kF, kK, Rodzaj::eksport, "a", "b", true);
     auto v2 = s.record_version(kF, kK, Rodzaj::eksport, "c", "d", true);
-    EXPECT_EQ(s.last_sent(kF, kK), 0);
+    EXPECT_EQ(s.last_sent(kF, kK).value, 0);
     ASSERT_TRUE(s.record_handover(kF, kK, kEksport, kOk, "Wysłano", v1.id).added);
     ASSERT_TRUE(s.record_handover(kF, kK, kEksport, kBlad, "Brak połączenia", v2.id).added);
     ASSERT_TRUE(s.record_handover(kF, kK, kStatus, kOk, "status 2").added);
     ASSERT_TRUE(s.record_handover(kF, "Kasa2", kEksport, kOk, "", v2.id).added);
-    EXPECT_EQ(s.last_sent(kF, kK), v1.id);
-    EXPECT_EQ(s.last_sent(kF, "Kasa2"), v2.id);
-    auto h = s.handovers(kF, kK);
+    EXPECT_EQ(s.last_sent(kF, kK).value, v1.id);
+    EXPECT_EQ(s.last_sent(kF, "Kasa2").value, v2.id);
+    auto h = s.handovers(kF, kK).value;
     ASSERT_EQ(h.size(), 3u);
     EXPECT_EQ(h[0].operacja, "status");
     EXPECT_EQ(h[0].wersja, 0);
@@ -206,9 +206,9 @@ TEST_F(Store_, AFailedTransactionUndoesItsStepsAndSaysWhy)
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.reason, c.expected);
     }
-    EXPECT_TRUE(s.handovers(kF, kK).empty());
+    EXPECT_TRUE(s.handovers(kF, kK).value.empty());
     EXPECT_TRUE(s.transaction([&] { return s.record_handover(kF, kK, kEksport, kOk, "Wysłano"); }).ok);
-    EXPECT_EQ(s.handovers(kF, kK).size(), 1u);
+    EXPECT_EQ(s.handovers(kF, kK).value.size(), 1u);
 }
 
 // Every version of the last 7 days stays; older `zapis` ones keep the day's last; other
@@ -251,12 +251,12 @@ TEST_F(Store_, ThinningKeepsWhatMatters)
         if (r.handed) r.kept = s.record_handover(kF, r.kasa, kEksport, kOk, "", v.id).added;
         if (r.kept) kept.push_back(v.id);
     }
-    EXPECT_EQ(s.thin(today), 3);
+    EXPECT_EQ(s.thin(today).value, 3);
     std::vector<long long> left;
     for (auto& row : query("select id from wersje order by id")) left.push_back(std::stoll(row[0]));
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(left, kept);
-    EXPECT_EQ(s.thin(today), 0);
+    EXPECT_EQ(s.thin(today).value, 0);
 }
 
 TEST_F(Store_, ADamagedFileIsMovedAsideAndANewOneStarted)
@@ -270,7 +270,7 @@ TEST_F(Store_, ADamagedFileIsMovedAsideAndANewOneStarted)
     EXPECT_EQ(o.moved_to, db() + ".uszkodzona-20260310-120000");
     EXPECT_EQ(core::read_file(o.moved_to).value_or(""), garbage);
     EXPECT_TRUE(s.record_version(kF, kK, Rodzaj::zapis, "p", "m").added);
-    EXPECT_EQ(s.versions(kF, kK)[0].czas, "2026-03-10 12:00:00");
+    EXPECT_EQ(s.versions(kF, kK).value[0].czas, "2026-03-10 12:00:00");
 }
 
 // Damage inside a valid file is found by the check, and the file is replaced on request.
@@ -292,19 +292,19 @@ TEST_F(Store_, DamageInsideTheFileIsFoundByTheCheck)
 
     Store s;
     auto o = s.open(db());
-    std::string error;
     ASSERT_TRUE(o.ok) << o.reason;
     // Found at opening when the damage lies on the way to the newest row, else by the check.
     if (o.moved_to.empty()) {
-        EXPECT_FALSE(s.check(&error));
+        const core::Result checked = s.check();
+        EXPECT_FALSE(checked);
         EXPECT_TRUE(s.damaged());
-        EXPECT_EQ(error, "plik uszkodzony");
+        EXPECT_EQ(checked.reason, "plik uszkodzony");
         o = s.replace_damaged();
         ASSERT_TRUE(o.ok) << o.reason;
         EXPECT_FALSE(o.moved_to.empty());
     }
     EXPECT_TRUE(core::file_exists(o.moved_to));
-    EXPECT_TRUE(s.versions(kF, kK).empty());
+    EXPECT_TRUE(s.versions(kF, kK).value.empty());
     EXPECT_TRUE(s.record_version(kF, kK, Rodzaj::zapis, "p", "m").added);
 }
 
@@ -321,9 +321,41 @@ TEST_F(Store_, AnUnwritablePlaceGivesReasonsNotFailures)
     EXPECT_EQ(r.id, 0);
     EXPECT_FALSE(r.reason.empty());
     EXPECT_FALSE(s.record_handover(kF, kK, kStatus, kOk, "").added);
-    EXPECT_TRUE(s.versions(kF, kK).empty());
-    EXPECT_EQ(s.last_sent(kF, kK), 0);
-    EXPECT_EQ(s.thin(core::make_day(2026, 1, 1)), -1);
+    EXPECT_TRUE(s.versions(kF, kK).value.empty());
+    EXPECT_EQ(s.last_sent(kF, kK).value, 0);
+    EXPECT_EQ(s.thin(core::make_day(2026, 1, 1)).value, -1);
+
+    // Every read says why it has nothing, with the value it gives for none.
+    const std::pair<const char*, core::Result> reads[] = {
+        {"versions", s.versions(kF, kK)},
+        {"handovers", s.handovers(kF, kK)},
+        {"version", s.version(1)},
+        {"files", s.files(1)},
+        {"compressed_files", s.compressed_files(1)},
+        {"latest", s.latest(kF, kK)},
+        {"last_sent", s.last_sent(kF, kK)},
+        {"last_exchanged", s.last_exchanged(kF, kK)},
+        {"known_server_file", s.known_server_file(kF, kK, "produkty")},
+        {"sent", s.sent(kF, kK)},
+        {"prices_complete", s.prices_complete(kF, kK)},
+        {"price_rows", s.price_rows(kF, kK, false, 1)},
+        {"prices_changed", s.prices_changed(1)},
+        {"fill_prices", s.fill_prices()},
+        {"setting", s.setting(kF, kK, "klucz")},
+        {"descriptions", s.descriptions(kF, kK)},
+        {"version_descriptions", s.version_descriptions(1)},
+        {"set_description", s.set_description(kF, kK, 1, "Zupa", OpisPozycji{"0,5 l", 0, ""})},
+        {"check", s.check()},
+    };
+    for (const auto& [what, r] : reads) {
+        EXPECT_FALSE(r.ok) << what;
+        EXPECT_EQ(r.reason, "baza nie jest otwarta") << what;
+    }
+    EXPECT_FALSE(s.latest(kF, kK).value);
+    EXPECT_FALSE(s.files(1).value);
+    EXPECT_FALSE(s.prices_complete(kF, kK).value);
+    EXPECT_EQ(s.prices_changed(1).value, -2);
+    EXPECT_EQ(s.fill_prices().value, -1);
 }
 
 // The file of a newer program is left alone.
@@ -420,10 +452,12 @@ TEST_F(Store_, AVersionWhoseBytesDoNotMatchItsHashIsRefused)
     auto z = compress("inne");
     auto r = s.insert_compressed(kF, kK, "2026-01-01 00:00:00", "zapis", sha256_hex("p", "m"), *z, *z);
     ASSERT_TRUE(r.added);
-    std::string error;
-    EXPECT_FALSE(s.files(r.id, &error));
-    EXPECT_EQ(error, "zapisana wersja jest uszkodzona");
-    EXPECT_FALSE(s.files(r.id + 100, &error));
+    const auto damaged = s.files(r.id);
+    EXPECT_FALSE(damaged.value);
+    EXPECT_EQ(damaged.reason, "zapisana wersja jest uszkodzona");
+    const auto missing = s.files(r.id + 100);
+    EXPECT_FALSE(missing.value);
+    EXPECT_EQ(missing.reason, "brak wersji");
 }
 
 TEST(HistoryCompression, RoundTripsAndIsAPlainZlibStream)
@@ -469,12 +503,12 @@ TEST_F(Store_, SettingsTableAddedToAnOlderFile)
     history::Store s;
     ASSERT_TRUE(s.open(db()).ok);
     EXPECT_EQ(query("PRAGMA user_version")[0][0], std::to_string(kSchemaVersion));
-    EXPECT_EQ(s.handovers("F", "K").size(), 1u);
-    EXPECT_FALSE(s.setting("F", "K", "a"));
+    EXPECT_EQ(s.handovers("F", "K").value.size(), 1u);
+    EXPECT_FALSE(s.setting("F", "K", "a").value);
     EXPECT_TRUE(s.set_setting("F", "K", "a", "1").ok);
     EXPECT_TRUE(s.set_setting("F", "K", "a", "0").ok);
     EXPECT_TRUE(s.set_setting("F", "K2", "a", "1").ok);
-    EXPECT_EQ(s.setting("F", "K", "a"), "0");
+    EXPECT_EQ(s.setting("F", "K", "a").value, "0");
     EXPECT_EQ(query("SELECT firma, kasa, klucz, wartosc FROM ustawienia ORDER BY kasa"),
               (std::vector<std::vector<std::string>>{{"F", "K", "a", "0"}, {"F", "K2", "a", "1"}}));
 }
@@ -506,7 +540,7 @@ TEST_F(Store_, ServerFilesOfHandoversAndWhatTheFolderKnows)
     Store s;
     ASSERT_TRUE(s.open(db()).ok);
     EXPECT_EQ(query("PRAGMA user_version")[0][0], std::to_string(kSchemaVersion));
-    auto old = s.handovers(kF, kK);
+    auto old = s.handovers(kF, kK).value;
     ASSERT_EQ(old.size(), 1u);
     EXPECT_EQ(old[0].pliki, "");
     EXPECT_FALSE(old[0].inny_komputer);
@@ -517,16 +551,16 @@ TEST_F(Store_, ServerFilesOfHandoversAndWhatTheFolderKnows)
         ASSERT_TRUE(r.added);
         ASSERT_TRUE(s.set_handover_files(r.id, files, other).ok);
     };
-    EXPECT_FALSE(s.known_server_file(kF, kK, "p.baz"));
+    EXPECT_FALSE(s.known_server_file(kF, kK, "p.baz").value);
     row({{'w', h1, "p.baz"}, {'w', h1, "nazwa z odstępem.baz"}}, std::nullopt);
     row({{'p', h2, "p.baz"}}, std::string("2027-01-04 21:55:10"));
-    EXPECT_EQ(s.known_server_file(kF, kK, "p.baz"), h1);
-    EXPECT_EQ(s.known_server_file(kF, kK, "nazwa z odstępem.baz"), h1);
-    EXPECT_FALSE(s.known_server_file(kF, "Kasa2", "p.baz"));
+    EXPECT_EQ(s.known_server_file(kF, kK, "p.baz").value, h1);
+    EXPECT_EQ(s.known_server_file(kF, kK, "nazwa z odstępem.baz").value, h1);
+    EXPECT_FALSE(s.known_server_file(kF, "Kasa2", "p.baz").value);
     row({{'r', h3, "p.baz"}}, std::string(""));
-    EXPECT_EQ(s.known_server_file(kF, kK, "p.baz"), h3);
+    EXPECT_EQ(s.known_server_file(kF, kK, "p.baz").value, h3);
 
-    auto rows = s.handovers(kF, kK);
+    auto rows = s.handovers(kF, kK).value;
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].inny_komputer, std::string(""));
     EXPECT_EQ(rows[1].inny_komputer, std::string("2027-01-04 21:55:10"));
@@ -564,13 +598,13 @@ TEST_F(Store_, ItemDescriptionsKeyedByNumberAndName)
     std::vector<std::string> names(kMaxItem + 1);
     names[1] = "Zupa";
     names[2] = "Frytki duże";  // renamed: its row is not its own any more
-    EXPECT_EQ(s.descriptions(kF, kK, &names), (OpisyPozycji{{1, zupa}}));
-    EXPECT_EQ(s.descriptions(kF, kK), (OpisyPozycji{{1, zupa}, {2, frytki}}));
-    EXPECT_EQ(s.descriptions(kF, "Kasa2"), (OpisyPozycji{{1, frytki}}));
+    EXPECT_EQ(s.descriptions(kF, kK, &names).value, (OpisyPozycji{{1, zupa}}));
+    EXPECT_EQ(s.descriptions(kF, kK).value, (OpisyPozycji{{1, zupa}, {2, frytki}}));
+    EXPECT_EQ(s.descriptions(kF, "Kasa2").value, (OpisyPozycji{{1, frytki}}));
 
     ASSERT_TRUE(s.set_description(kF, kK, 2, "Frytki duże", zupa));
     ASSERT_TRUE(s.set_description(kF, kK, 1, "Zupa", OpisPozycji{}));
-    EXPECT_EQ(s.descriptions(kF, kK), (OpisyPozycji{{2, zupa}}));
+    EXPECT_EQ(s.descriptions(kF, kK).value, (OpisyPozycji{{2, zupa}}));
 }
 
 // A version keeps the descriptions of its register as they were when it was recorded; a later
@@ -588,11 +622,11 @@ TEST_F(Store_, AVersionKeepsTheDescriptionsOfItsTime)
     const auto b = s.record_version(kF, kK, Rodzaj::zapis, bytes_of("p2"), bytes_of("m1"));
     ASSERT_TRUE(b.added);
 
-    EXPECT_EQ(s.version_descriptions(a.id), (OpisyPozycji{{1, zupa}}));
-    EXPECT_EQ(s.version_descriptions(b.id), (OpisyPozycji{{1, {"0,5 l", 0, ""}}}));
+    EXPECT_EQ(s.version_descriptions(a.id).value, (OpisyPozycji{{1, zupa}}));
+    EXPECT_EQ(s.version_descriptions(b.id).value, (OpisyPozycji{{1, {"0,5 l", 0, ""}}}));
     std::vector<std::string> names(kMaxItem + 1);
     names[1] = "Zupa pomidorowa";  // renamed since: not its description
-    EXPECT_EQ(s.version_descriptions(a.id, &names), OpisyPozycji{});
+    EXPECT_EQ(s.version_descriptions(a.id, &names).value, OpisyPozycji{});
 
     s.close();
     sqlite3* c = nullptr;

@@ -598,7 +598,7 @@ TEST_F(Operations, ReviewComparesWithTheVersionLastSent)
     otworz_historie();
     ASSERT_TRUE(historia.store.is_open());
     pick(2);
-    ASSERT_GT(historia.store.last_sent("Smakosz", "Kasa1"), 0);
+    ASSERT_GT(historia.store.last_sent("Smakosz", "Kasa1").value, 0);
     ui::script().window_answers.push_back(1);
     ui::script().popup_answers.push_back(2);
     edata_Click(header::kServer);
@@ -613,7 +613,7 @@ TEST_F(Operations, ReviewComparesWithTheVersionLastSent)
     edata_Click(header::kServer);
     EXPECT_TRUE(has_line("Inne zmiany (1)"));
     // Cancelled: no hand-over row beside the first export's.
-    EXPECT_EQ(historia.store.handovers("Smakosz", "Kasa1").size(), 1u);
+    EXPECT_EQ(historia.store.handovers("Smakosz", "Kasa1").value.size(), 1u);
 
     // A portion typed since the version sent is one more of the other changes.
     ASSERT_TRUE(zapisz_opis_pozycji(i, OpisPozycji{"250 g", 0, ""}));
@@ -641,7 +641,7 @@ TEST_F(Operations, PrintingModeBoxAndChangedTagsButton)
     ui::click("enajnizsza");
     EXPECT_TRUE(tags::najnizsza_cena_wlaczona());
     EXPECT_EQ(ui::label("enajnizsza").caption, "☑ Najniższa cena z 30 dni");
-    EXPECT_EQ(historia.store.setting("Smakosz", "Kasa1", "najnizsza_cena_30_dni"), "1");
+    EXPECT_EQ(historia.store.setting("Smakosz", "Kasa1", "najnizsza_cena_30_dni").value, "1");
     ui::click("enajnizsza");
     EXPECT_FALSE(tags::najnizsza_cena_wlaczona());
     EXPECT_EQ(ui::label("enajnizsza").caption, "☐ Najniższa cena z 30 dni");
@@ -813,13 +813,13 @@ TEST_F(Operations, FetchRefusesCutOrDamagedFiles)
         otworz_historie();
         ASSERT_TRUE(historia.store.is_open());
         const std::string produkty = read(prog / kProdukty), menu = read(prog / kMenu);
-        const auto versions_before = historia.store.versions("Smakosz", "Kasa1").size();
+        const auto versions_before = historia.store.versions("Smakosz", "Kasa1").value.size();
         pick(1);
         EXPECT_EQ(windows(), Strings{c.reason});
         EXPECT_EQ(strips(), (Strings{"Odczyt z serwer...", "Odczyt nieudany", "end"}));
         EXPECT_EQ(read(prog / kProdukty), produkty);
         EXPECT_EQ(read(prog / kMenu), menu);
-        EXPECT_EQ(historia.store.versions("Smakosz", "Kasa1").size(), versions_before);
+        EXPECT_EQ(historia.store.versions("Smakosz", "Kasa1").value.size(), versions_before);
         for (auto& e : fs::directory_iterator(prog)) {
             std::string name = e.path().filename().string();
             EXPECT_TRUE(name.rfind("pobrane", 0) == std::string::npos && name.find(".part") == std::string::npos)

@@ -69,7 +69,7 @@ public:
     static std::string handovers(const char* kasa)
     {
         std::string s;
-        for (const auto& h : historia.store.handovers("Smakosz", kasa)) s += h.operacja + " " + h.wynik + "; ";
+        for (const auto& h : historia.store.handovers("Smakosz", kasa).value) s += h.operacja + " " + h.wynik + "; ";
         return s;
     }
 };
@@ -134,5 +134,5 @@ TEST_F(SendAll, CancelAllHalfway)
     EXPECT_EQ(out[2].opis, "Anulowano wysyłanie do wszystkich kas");
     for (const char* k : {"Kasa1", "Kasa3"}) EXPECT_FALSE(fs::exists(root / "Smakosz" / k / "aktualizacja.baz")) << k;
     for (const char* k : {"Kasa1", "Kasa2", "Kasa3"}) EXPECT_EQ(handovers(k), "eksport pominieto; ") << k;
-    EXPECT_EQ(historia.store.last_sent("Smakosz", "Kasa1"), 0);
+    EXPECT_EQ(historia.store.last_sent("Smakosz", "Kasa1").value, 0);
 }

@@ -115,8 +115,8 @@ TEST_F(LowestPriceTag, TheLineUnderThePriceOnlyWithTheBox)
     EXPECT_FALSE(najnizsza_cena_wlaczona());  // off by default
     ustaw_najnizsza_cena(true);
     EXPECT_TRUE(najnizsza_cena_wlaczona());
-    EXPECT_EQ(historia.store.setting("Smakosz", "Kasa1", "najnizsza_cena_30_dni"), "1");
-    EXPECT_FALSE(historia.store.setting("Smakosz", "Kasa2", "najnizsza_cena_30_dni"));  // per register
+    EXPECT_EQ(historia.store.setting("Smakosz", "Kasa1", "najnizsza_cena_30_dni").value, "1");
+    EXPECT_FALSE(historia.store.setting("Smakosz", "Kasa2", "najnizsza_cena_30_dni").value);  // per register
 
     const Pieces with = item_tag_pieces(kat, item);
     ASSERT_EQ(with.size(), without.size() + 1);
