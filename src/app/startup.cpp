@@ -378,7 +378,8 @@ void punkt_restartu()
             g_sprawdzenie_serwera(status);
         else
             r = synchronizuj(status);
-        if (status <= 0) komunikat_wynik(r.reason.empty() ? "Serwer niedostępny" : r.reason);
+        powiedz_okno_bledu(r);
+        if (status <= 0) komunikat_wynik(powod_odmowy(r, "Serwer niedostępny"));
     }
 
     komunikat_xy("end", 0, 0, 0, 0);

@@ -14,11 +14,18 @@ struct Result {
     std::string reason;  // the operator's words; may be empty where the operation words it
     std::string detail;  // for the debug log, never shown
     int code = 0;        // the lower layer's own code, where a caller must tell causes apart
+    int error = 0;       // the system's error number behind a failed file step
+    std::string file;    // the file it concerns as the operator knows it, where one is named
 
     static Result success() { return {}; }
     static Result failure(std::string reason, std::string detail = {}, int code = 0)
     {
-        return {false, std::move(reason), std::move(detail), code};
+        Result r;
+        r.ok = false;
+        r.reason = std::move(reason);
+        r.detail = std::move(detail);
+        r.code = code;
+        return r;
     }
     explicit operator bool() const { return ok; }
 };

@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QLoggingCategory>
 
-#include <curl/curl.h>
-
 #include "core/files.h"
 #include "core/numbers.h"
 #include "core/text.h"
@@ -42,28 +40,72 @@ void slad(const std::string& line)
     qCDebug(lcServer, "%s", line.c_str());
 }
 
-void Sesja::nieudane(const std::string& words)
+void Sesja::nieudane(const core::Result& r)
 {
     ++bledy;
-    if (powod.empty()) powod = words;
+    if (blad.ok) {
+        blad = r;
+        blad.ok = false;
+    }
 }
 
-std::string Sesja::powod_odmowy(const std::string& otherwise) const
+core::Result blad_pliku_lokalnego(const std::string& file, int error, std::string detail)
 {
-    return !blad_lokalny.empty() ? blad_lokalny : !powod_logowania.empty() ? powod_logowania : otherwise;
+    core::Result r =
+        core::Result::failure(core::write_error_text(error) + ": " + file, std::move(detail), ftp::kLocalFile);
+    r.error = error;
+    r.file = file;
+    return r;
 }
 
-core::Result Sesja::wynik() const { return ok() ? core::Result::success() : core::Result::failure(powod); }
+std::string okno_bledu(const core::Result& r)
+{
+    if (r.ok) return "";
+    if (r.code == ftp::kLocalFile && !r.file.empty()) return blad_zapisu(r.file, r.error).reason;
+    if (r.code == kNoStart || r.code == kNoFolder) return r.reason;
+    return "";
+}
+
+bool powiedz_okno_bledu(const core::Result& r)
+{
+    const std::string window = okno_bledu(r);
+    if (window.empty()) return false;
+    // A failed save is in the debug log as every other one; the executor's own are there already.
+    if (r.code == ftp::kLocalFile) zapisz_debug(window);
+    komunikat_wynik(window);
+    return true;
+}
+
+std::string powod_odmowy(const core::Result& r, const std::string& otherwise)
+{
+    if (r.ok || r.reason.empty()) return otherwise;
+    switch (r.code) {
+    case ftp::kLocalFile:
+    case ftp::kHugeListing:
+    case ftp::kNoTls:
+    case ftp::kUntrusted:
+    case ftp::kKeyChanged:
+    case ftp::kBadAddress:
+    case ftp::kLoginDenied: return r.reason;
+    default: return otherwise;
+    }
+}
 
 namespace {
 
-// A failed step: one more error and a line in the debug log (never the password); the
-// operator's words stay those of the ftp layer, if any.
-core::Result failed(Sesja& s, const std::string& step, core::Result r)
+// A failed step in the debug log (never the password).
+core::Result logged(const std::string& step, core::Result r)
 {
-    ++s.bledy;
     r.detail = "Serwer: " + step + " - " + r.detail;
     zapisz_debug(r.detail);
+    return r;
+}
+
+// A failed step, counted in the session; the operator's words stay those of the ftp layer, if any.
+core::Result failed(Sesja& s, const std::string& step, const core::Result& rc)
+{
+    core::Result r = logged(step, rc);
+    s.nieudane(r);
     return r;
 }
 
@@ -72,21 +114,10 @@ core::Result failed(Sesja& s, const std::string& step, int code)
     return failed(s, step, core::Result::failure("", ftp::describe(code) + " (" + std::to_string(code) + ")", code));
 }
 
-// A failed transfer of a file; the first one of a session names what went wrong.
-core::Result transfer_failed(Sesja& s, const std::string& step, const std::string& name, const core::Result& rc)
-{
-    core::Result r = failed(s, step + " " + name, rc);
-    if (s.powod.empty()) s.powod = r.reason;
-    return r;
-}
-
 // A local file that could not be written is told as a failed save, not as a server fault.
-void local_write_failed(Sesja& s, const std::string& file, const core::Result& rc)
+core::Result as_local(const core::Result& rc, const std::string& file)
 {
-    if (rc.code != ftp::kLocalFile || !s.blad_lokalny.empty()) return;  // told once per session
-    s.blad_lokalny = core::write_error_text(ftp::local_error()) + ": " + file;
-    if (s.powod.empty()) s.powod = s.blad_lokalny;
-    powiedz_o_bledzie_zapisu(file, ftp::local_error());
+    return rc.code == ftp::kLocalFile ? blad_pliku_lokalnego(file, rc.error, rc.detail) : rc;
 }
 
 // The host line of serwer.log, as the file holds it (without its line end).
@@ -134,48 +165,49 @@ ftp::Tls tls_mode(const std::string& tryb)
     return tryb == "tls" ? ftp::Tls::Explicit : tryb == "tls-implicit" ? ftp::Tls::Implicit : ftp::Tls::None;
 }
 
-core::Result login_failed(Sesja& s, const core::Result& result)
+// Why the login failed, in the operator's words where they can be given.
+std::string login_reason(int rc)
 {
-    const int rc = result.code;
-    core::Result r = failed(s, "logowanie do " + srv.host + " jako " + srv.user, result);
-    if (rc == ftp::kNoTls) s.powod_logowania = "Serwer nie obsługuje szyfrowania (TLS)";
-    if (rc == ftp::kUntrusted) s.powod_logowania = "Certyfikat serwera nie jest zaufany, połączenie przerwane";
+    if (rc == ftp::kNoTls) return "Serwer nie obsługuje szyfrowania (TLS)";
+    if (rc == ftp::kUntrusted) return "Certyfikat serwera nie jest zaufany, połączenie przerwane";
     if (rc == ftp::kKeyChanged) {
         srv.klucz_zmieniony = true;
-        s.powod_logowania = "Klucz serwera jest inny niż zaufany, połączenie odrzucone.\r\nZaufany odcisk SHA-256: " +
-                            fingerprint_text(odcisk_serwera(srv.host)) +
-                            "\r\nNowy odcisk SHA-256: " + fingerprint_text(ftp::certificate().fingerprint) +
-                            "\r\nNowemu kluczowi można zaufać tylko w oknie serwera.";
         zapisz_debug("Serwer: klucz " + srv.host + " zmieniony, zaufany " + odcisk_serwera(srv.host) + ", nowy " +
                      ftp::certificate().fingerprint);
+        return "Klucz serwera jest inny niż zaufany, połączenie odrzucone.\r\nZaufany odcisk SHA-256: " +
+               fingerprint_text(odcisk_serwera(srv.host)) +
+               "\r\nNowy odcisk SHA-256: " + fingerprint_text(ftp::certificate().fingerprint) +
+               "\r\nNowemu kluczowi można zaufać tylko w oknie serwera.";
     }
     if (rc == ftp::kBadAddress && !srv.host.empty())
-        s.powod_logowania = "Wiersz 4 pliku serwer.log nie jest poprawnym adresem serwera: \"" +
-                            core::cp1250_to_utf8(host_line()) + "\"";
-    else if (rc == CURLE_LOGIN_DENIED && !srv.user.empty())
-        s.powod_logowania = "Serwer odrzucił logowanie użytkownika " + srv.user +
-                            (ftp::last_reply().empty() ? "" : " (" + ftp::last_reply() + ")");
-    r.reason = s.powod_logowania;
+        return "Wiersz 4 pliku serwer.log nie jest poprawnym adresem serwera: \"" + core::cp1250_to_utf8(host_line()) +
+               "\"";
+    if (rc == ftp::kLoginDenied && !srv.user.empty())
+        return "Serwer odrzucił logowanie użytkownika " + srv.user +
+               (ftp::last_reply().empty() ? "" : " (" + ftp::last_reply() + ")");
+    return "";
+}
+
+core::Result login_failed(Sesja& s, const core::Result& rc)
+{
+    core::Result r = logged("logowanie do " + srv.host + " jako " + srv.user, rc);
+    r.reason = login_reason(r.code);
+    s.nieudane(r);
     return r;
 }
 
 core::Result open_session(Sesja& s)
 {
-    s.powod.clear();
-    s.blad_lokalny.clear();
-    s.powod_logowania.clear();
     czytaj_serwer_log(srv.host, srv.user, srv.password);
     core::Result r;
     core::Result rc = ftp::init();
-    if (!rc) {
-        komunikat_wynik("Brak połączenia 1");
-        r = failed(s, "inicjalizacja", rc);
-    }
     if (rc) {
         ftp::set_passive(1);
         ftp::set_type('I');
     } else {
-        ++s.bledy;
+        rc.code = kNoStart;
+        rc.reason = "Brak połączenia 1";
+        r = failed(s, "inicjalizacja", rc);
     }
     const std::string tryb = szyfrowanie();
     const ftp::Tls mode = tls_mode(tryb);
@@ -210,11 +242,7 @@ core::Result change_and_list(Sesja& s, const std::string& a)
     core::Result rc = ftp::cwd(target);
     if (!rc) return failed(s, "folder " + target, rc);
     rc = ftp::dir("", srv.plik_ftplog);
-    core::Result r;
-    if (!rc) r = failed(s, "lista folderu " + target, rc);
-    if (rc.code == ftp::kHugeListing) s.powod_logowania = r.reason;
-    local_write_failed(s, "FTPLOG.LOG", rc);
-    return r;
+    return rc ? rc : failed(s, "lista folderu " + target, as_local(rc, "FTPLOG.LOG"));
 }
 
 core::Result exist(Sesja& s, const std::string& a, const std::string& b)
@@ -225,20 +253,18 @@ core::Result exist(Sesja& s, const std::string& a, const std::string& b)
     s.znaleziono = 0;
     core::Result r;
     if (folder.empty()) {
+        // A listing that did not come is an empty one, unless it was too long or not written.
         core::Result rc = ftp::dir("", srv.plik_ftplog);
-        if (rc.code == ftp::kHugeListing) {
-            r = failed(s, "lista folderu", rc);
-            s.powod_logowania = r.reason;
-        }
-        local_write_failed(s, "FTPLOG.LOG", rc);
+        if (rc.code == ftp::kHugeListing || rc.code == ftp::kLocalFile)
+            r = failed(s, "lista folderu", as_local(rc, "FTPLOG.LOG"));
     } else {
         ftp::pwd(srv.folder_buffer);
         core::Result rc = ftp::dir(folder, srv.plik_ftplog);
         if (rc) rc = ftp::cwd(srv.folder_buffer);
         if (!rc) {
-            core::Result f = failed(s, "lista folderu " + folder, rc);
-            komunikat_wynik("Brak folderu");
-            return f;
+            rc.code = kNoFolder;
+            rc.reason = "Brak folderu";
+            return failed(s, "lista folderu " + folder, rc);
         }
     }
     slad("======== " + name + "  " + b + "  " + folder + " ========");
@@ -266,19 +292,16 @@ core::Result doftp(Sesja& s, const std::string& command, const std::string& a, c
     if (command == "exist") return exist(s, a, b);
     if (command == "rd") {
         core::Result rc = ftp::recv(a, local_path(b));
-        core::Result r;
-        if (!rc) r = transfer_failed(s, "pobranie", a, rc);
         // Named as the operator knows it, not by the local copy it was fetched into.
-        local_write_failed(s, a, rc);
-        return r;
+        return rc ? rc : failed(s, "pobranie " + a, as_local(rc, a));
     }
     if (command == "wr") {
         core::Result rc = ftp::send(local_path(a), b);
-        return rc ? rc : transfer_failed(s, "wysłanie", b, rc);
+        return rc ? rc : failed(s, "wysłanie " + b, rc);
     }
     if (command == "del") {
         core::Result rc = ftp::remove(a);
-        return rc ? rc : transfer_failed(s, "usunięcie", a, rc);
+        return rc ? rc : failed(s, "usunięcie " + a, rc);
     }
     if (command == "close") {
         if (!ftp::has_session()) return {};
@@ -302,5 +325,5 @@ core::Result wyslij_pliki(Sesja& s, const std::vector<std::string>& names, bool 
     for (const auto& n : names) files.push_back({local_path(n), n});
     std::string name;
     core::Result rc = ftp::send_files(files, status_last, &name);
-    return rc ? rc : transfer_failed(s, "wysłanie", name, rc);
+    return rc ? rc : failed(s, "wysłanie " + name, rc);
 }

@@ -26,28 +26,40 @@ struct ServerState {
     bool klucz_zmieniony = false;
 };
 
+// Failures the executor words itself; the FTP layer's code stays in their detail.
+constexpr int kNoStart = 2001;   // the FTP layer could not start: "Brak połączenia 1"
+constexpr int kNoFolder = 2002;  // a folder looked into is not on the server: "Brak folderu"
+
 // One operation's steps against the server: the operation makes it at its top and hands it
-// down; each failed step counts in it, and it keeps what the operator is to be told.
+// down; each failed step counts in it, and the first one stays as it answered, for the
+// operation to tell the operator and to write its hand-over row from.
 struct Sesja {
-    int bledy = 0;             // failed steps
-    std::string powod;         // the operator's words for the first failed transfer
-    std::string blad_lokalny;  // a local file that could not be written: reason + ": " + file
-    // Why the session got no further than the login (the address line, a refused login, a
-    // listing too long); empty when it got in or failed otherwise.
-    std::string powod_logowania;
-    int znaleziono = 0;     // the last lookup: 0 not found, 1 file, 2 folder
-    std::string komunikat;  // the operation's last word to the operator, for its hand-over row
+    int bledy = 0;       // failed steps
+    core::Result blad;   // the first failed step; ok while none failed
+    int znaleziono = 0;  // the last lookup: 0 not found, 1 file, 2 folder
     // The operation's last word stays until a key or a click; one register of a batch lets it go
     // by itself, the batch's summary tells the operator.
     bool wynik_czeka = true;
     bool ok() const { return bledy == 0; }
-    // A failed step of the operation's own; the first one with words names it.
-    void nieudane(const std::string& words);
-    // Why the server cannot be used, for the operator: a local write, the login, else `otherwise`.
-    std::string powod_odmowy(const std::string& otherwise) const;
-    // The session so far: ok, or failed with its first transfer's words (empty: none given).
-    core::Result wynik() const;
+    // Counts a failed step; the first one stays.
+    void nieudane(const core::Result& r);
 };
+
+// A local file that could not be written, as the operator is told it: "<why>: <file>" with the
+// system's error, and a window of a failed save (okno_bledu).
+core::Result blad_pliku_lokalnego(const std::string& file, int error, std::string detail = {});
+
+// The window a failed step brings before the operation's own words: a local file that could not
+// be written as a failed save, the FTP layer that could not start, a folder missing on the
+// server. Empty for the others, which the operation words itself.
+std::string okno_bledu(const core::Result& r);
+// Tells okno_bledu's window; false when there is none. The operation calls it at its top.
+bool powiedz_okno_bledu(const core::Result& r);
+
+// Why the server cannot be used, for the operator: the words of a local file that could not be
+// written, of a refused login or of a listing too long; else `otherwise` (a failed transfer of a
+// marker, a server that does not answer, a folder missing).
+std::string powod_odmowy(const core::Result& r, const std::string& otherwise);
 
 extern ServerState srv;
 

@@ -70,6 +70,8 @@ ServerCopy from_server(ExportComparison& c)
             doftp(s, "rd", n, copy_name(n));
         if (got == ServerCopy::Read && !s.ok()) got = ServerCopy::Unreadable;
     }
+    // The look tells its own failure: the review that follows only says there is no comparison.
+    powiedz_okno_bledu(s.blad);
     doftp(s, "close", "", "");
     std::optional<std::string> bytes[2];
     for (int i = 0; i < 2; ++i) {

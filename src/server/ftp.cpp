@@ -103,7 +103,8 @@ Session s;
 Certificate g_certificate;
 std::string g_authorities;
 
-// The system's error of the last local file that could not be written.
+// The system's error of a local file the running dir or recv could not write; its result
+// carries it.
 int g_local_error = 0;
 
 size_t written_or_error(size_t done, size_t n)
@@ -622,10 +623,10 @@ static int login_rc(const std::string& host_text, const std::string& user, const
     std::string host;
     long port = 21;
     if (!host_and_port(host_text, host, port)) return kBadAddress;
-    if (user.empty()) return CURLE_LOGIN_DENIED;
+    if (user.empty()) return kLoginDenied;
     for (const std::string* t : {&user, &password})
         for (char c : *t)
-            if (c == '\r' || c == '\n' || c == '\0') return CURLE_LOGIN_DENIED;
+            if (c == '\r' || c == '\n' || c == '\0') return kLoginDenied;
     s.base = (s.tls == Tls::Implicit ? "ftps://" : "ftp://") + host + ":" + std::to_string(port);
     lib().easy_setopt(s.h, CURLOPT_USE_SSL, static_cast<long>(s.tls == Tls::None ? CURLUSESSL_NONE : CURLUSESSL_ALL));
     lib().easy_setopt(s.h, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
@@ -655,6 +656,7 @@ static int login_rc(const std::string& host_text, const std::string& user, const
         // A server in clear answers an implicit handshake with its greeting.
         if (rc == CURLE_USE_SSL_FAILED || (s.tls == Tls::Implicit && rc == CURLE_SSL_CONNECT_ERROR)) rc = kNoTls;
     }
+    if (rc == CURLE_LOGIN_DENIED) return kLoginDenied;
     if (rc != 0) return rc;
     char* entry = nullptr;
     s.entry.clear();
@@ -892,8 +894,6 @@ static int release_rc()
     return 0;
 }
 
-int local_error() { return g_local_error; }
-
 bool has_session() { return s.h != nullptr; }
 
 std::string describe(int code)
@@ -913,6 +913,7 @@ std::string describe(int code)
     case kNoTls: return "serwer bez szyfrowania (TLS)";
     case kUntrusted: return "certyfikat serwera niezaufany";
     case kKeyChanged: return "klucz serwera inny niż zapamiętany";
+    case kLoginDenied: return "logowanie odrzucone";
     default: return load_curl() ? lib().easy_strerror(static_cast<CURLcode>(code)) : "libcurl " + std::to_string(code);
     }
 }
@@ -923,6 +924,13 @@ core::Result result(int rc, std::string reason = {})
 {
     if (rc == 0) return core::Result::success();
     return core::Result::failure(std::move(reason), describe(rc) + " (" + std::to_string(rc) + ")", rc);
+}
+
+// A local file of dir or recv that could not be written brings the system's error.
+core::Result with_local_error(core::Result r)
+{
+    if (r.code == kLocalFile) r.error = g_local_error;
+    return r;
 }
 
 }  // namespace
@@ -968,12 +976,12 @@ core::Result cwd(const std::string& folder) { return result(cwd_rc(folder)); }
 core::Result dir(const std::string& folder, const std::string& local_file)
 {
     int rc = dir_rc(folder, local_file);
-    return result(rc, rc == kHugeListing ? transfer_reason(rc, folder) : "");
+    return with_local_error(result(rc, rc == kHugeListing ? transfer_reason(rc, folder) : ""));
 }
 core::Result recv(const std::string& remote, const std::string& local_file)
 {
     int rc = recv_rc(remote, local_file);
-    return result(rc, transfer_reason(rc, remote));
+    return with_local_error(result(rc, transfer_reason(rc, remote)));
 }
 core::Result send_files(const std::vector<Upload>& files, bool withdraw_last, std::string* failed_name)
 {

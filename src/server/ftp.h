@@ -1,7 +1,8 @@
 #pragma once
 // A small blocking FTP client over libcurl: one session at a time, one reused handle,
 // passive mode, binary type. Every call answers a result: its code is a libcurl code or one of
-// ours below, its detail says it for the debug log, and a failed transfer gives its reason.
+// ours below, its detail says it for the debug log, and a failed transfer gives its reason. A
+// local file that could not be written (kLocalFile) brings the system's error number.
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ constexpr int kTooLarge = 1011;      // a download larger than kMaxDownload
 constexpr int kNoTls = 1012;         // TLS is asked for and the server does not offer it
 constexpr int kUntrusted = 1013;     // a certificate neither the system nor a kept pin vouches for
 constexpr int kKeyChanged = 1014;    // the server's key is not the one kept for it
+constexpr int kLoginDenied = 1015;   // the server refused the user or the password
 
 // No file the editor fetches is larger than this: the largest menu a catalogue can hold is
 // under 7 MB, the markers and the status file are a few lines.
@@ -105,8 +107,6 @@ core::Result remove(const std::string& remote);
 core::Result close_connection();
 core::Result release();
 bool has_session();
-// The system's error number behind the last kLocalFile of dir or recv.
-int local_error();
 
 // Short description of an outcome for the debug log.
 std::string describe(int code);

@@ -51,37 +51,37 @@ namespace {
 
 const char* const kPlikStatusu = "aktualizacja.baz";
 
-// Progress and results of the operations go to one strip over the list; the session keeps
-// the last one for the operation's hand-over row.
-void strip(Sesja& s, const std::string& text)
-{
-    s.komunikat = text;
-    komunikat_xy(text, 250, 250, 500, 100);
-}
-
-// One hand-over row per server operation, written when it ends: ok only when it got that
-// far, with its own text or else the session's last message to the operator.
-struct HandoverRow {
-    const char* operacja;
-    const Sesja& sesja;
+// One server operation: its session, and its hand-over row, written when it ends: ok only
+// when it got that far, with its own text or else its last word on the strip.
+struct Operacja {
+    Sesja s;
+    const char* nazwa;
     bool ok = false;
     bool pominieto = false;
     long long wersja = 0;
-    std::string tekst;
-    HandoverRow(const char* op, const Sesja& s) : operacja(op), sesja(s) { nowe_przekazanie(); }
-    ~HandoverRow()
+    std::string tekst;    // the row's own text
+    std::string ostatni;  // the last word on the strip
+    explicit Operacja(const char* n) : nazwa(n) { nowe_przekazanie(); }
+    ~Operacja() { zapisz_przekazanie_wynik(nazwa, wynik().wynik, wynik().opis, wersja); }
+    Operacja(const Operacja&) = delete;
+    Operacja& operator=(const Operacja&) = delete;
+    WynikPrzekazania wynik() const
     {
-        const char* wynik = ok ? history::kOk : pominieto ? history::kPominieto : history::kBlad;
-        zapisz_przekazanie_wynik(operacja, wynik, tekst.empty() ? sesja.komunikat : tekst, wersja);
+        return {ok ? history::kOk : pominieto ? history::kPominieto : history::kBlad, tekst.empty() ? ostatni : tekst};
     }
-    HandoverRow(const HandoverRow&) = delete;
-    HandoverRow& operator=(const HandoverRow&) = delete;
 };
 
-void finish(Sesja& s)
+// Progress and results of the operations go to one strip over the list.
+void strip(Operacja& op, const std::string& text)
 {
-    doftp(s, "close", "", "");
-    if (s.wynik_czeka && shell.tryb_startu != "zatwierdz")
+    op.ostatni = text;
+    komunikat_xy(text, 250, 250, 500, 100);
+}
+
+void finish(Operacja& op)
+{
+    doftp(op.s, "close", "", "");
+    if (op.s.wynik_czeka && shell.tryb_startu != "zatwierdz")
         ui::wait_for_input();
     else
         ui::wait(1648);
@@ -115,45 +115,53 @@ bool loaded_register_current()
            ks.plik_produkty_fix == "produkty " + fk + ".fix" && ks.plik_menu_fix == "menu " + fk + ".fix";
 }
 
-bool refuse_other_register(Sesja& s)
+bool refuse_other_register(Operacja& op)
 {
     if (loaded_register_current()) return false;
     zapisz_debug("Serwer: wczytane pliki nie należą do bieżącej kasy");
-    strip(s, "Nie jesteś zalogowany");
-    finish(s);
+    strip(op, "Nie jesteś zalogowany");
+    finish(op);
     return true;
 }
 
-// Opens the session in the register folder; false (message shown, session closed) below 5.
-bool logged_in(Sesja& s)
+// Why the server cannot be used, told: the window its failure brings, then the strip.
+void refused(Operacja& op)
+{
+    powiedz_okno_bledu(op.s.blad);
+    strip(op, powod_odmowy(op.s.blad, "Nie jesteś zalogowany"));
+}
+
+// Opens the session in the register folder; false (told, session closed) below 5.
+bool logged_in(Operacja& op)
 {
     int level = -1;
-    sprawdz_serwer(s, level);
+    sprawdz_serwer(op.s, level);
     if (level == 5) return true;
-    strip(s, s.powod_odmowy("Nie jesteś zalogowany"));
-    finish(s);
+    refused(op);
+    finish(op);
     return false;
 }
 
 // Another computer's copy on the server stops the upload until the operator chose; false
-// (said, session closed) when nothing is to be sent.
-bool no_other_computer(Sesja& s, HandoverRow& row)
+// (told, session closed) when nothing is to be sent.
+bool no_other_computer(Operacja& op)
 {
-    KontrolaSerwera k = sprawdz_zmiany_na_serwerze(s);
+    KontrolaSerwera k = sprawdz_zmiany_na_serwerze(op.s);
     if (k.dalej) return true;
-    row.pominieto = k.pominieto;
-    row.tekst = k.powod;
-    strip(s, k.komunikat.empty() ? k.powod : k.komunikat);
-    finish(s);
+    powiedz_okno_bledu(op.s.blad);
+    op.pominieto = k.pominieto;
+    op.tekst = k.powod;
+    strip(op, k.komunikat.empty() ? k.powod : k.komunikat);
+    finish(op);
     return false;
 }
 
-bool save(Sesja& s, WriteMode mode)
+bool save(Operacja& op, WriteMode mode)
 {
     if (powiedz_o_zapisie(zapisz_katalog(mode))) return true;
     zapisz_debug(std::string("Zapis katalogu (") + write_mode_word(mode) + ") nieudany");
-    strip(s, "Zapis nieudany");
-    finish(s);
+    strip(op, "Zapis nieudany");
+    finish(op);
     return false;
 }
 
@@ -164,14 +172,20 @@ bool sets_priced_wrong()
     return true;
 }
 
-void report_transfer(Sesja& s, const char* ok, const char* failed)
+// The session's end, told: its first failure in a window and the failed word on the strip, the
+// hand-over row saying what the window said; else the ok word.
+void report_transfer(Operacja& op, const char* ok, const char* failed)
 {
-    if (const core::Result r = s.wynik(); !r) {
-        komunikat_wynik(r.reason.empty() ? "Brak pliku" : r.reason);
-        strip(s, failed);
-    } else {
-        strip(s, ok);
+    if (op.s.ok()) {
+        strip(op, ok);
+        return;
     }
+    const core::Result& r = op.s.blad;
+    std::string told = okno_bledu(r);
+    if (told.empty()) told = r.reason.empty() ? "Brak pliku" : r.reason;
+    komunikat_wynik(told);
+    op.tekst = told;
+    strip(op, failed);
 }
 
 // Absent until the window's first paint.
@@ -240,7 +254,7 @@ void add_register()
     Kasa& entry = ks.kasy[i >= 0 && i <= kMaxKasy ? i : 0];
     entry = Kasa{};
     int level = 0;
-    (void)synchronizuj(level);
+    powiedz_okno_bledu(synchronizuj(level));
     okno_serwera_przelacz(0, level > 0 ? "green" : "red");
 }
 
@@ -257,7 +271,7 @@ void replace_by(Sesja& s, const std::string& from, const std::string& to)
 {
     if (core::rename_file(local_path(from), local_path(to))) return;
     zapisz_debug("Nie można zastąpić pliku " + to);
-    s.nieudane("Nie można zastąpić pliku: " + to);
+    s.nieudane(core::Result::failure("Nie można zastąpić pliku: " + to));
 }
 
 // Why a fetched pair cannot stand as the register's catalogue; empty when it can.
@@ -311,33 +325,73 @@ bool przenies_date(std::string_view b, std::string& out)
 
 void zapisz_na_serwerze()
 {
-    Sesja s;
-    HandoverRow row(history::kZapisNaSerwerze, s);
-    if (refuse_other_register(s)) return;
-    if (!save(s, WriteMode::Edit)) return;
-    if (!logged_in(s)) return;
-    if (!no_other_computer(s, row)) return;
-    send(s, {kat_ctx.plik_produkty, kat_ctx.plik_menu});
-    report_transfer(s, "Dane zostały zapisane", "Zapis nieudany");
-    row.ok = s.ok();
+    Operacja op(history::kZapisNaSerwerze);
+    if (refuse_other_register(op)) return;
+    if (!save(op, WriteMode::Edit)) return;
+    if (!logged_in(op)) return;
+    if (!no_other_computer(op)) return;
+    send(op.s, {kat_ctx.plik_produkty, kat_ctx.plik_menu});
+    report_transfer(op, "Dane zostały zapisane", "Zapis nieudany");
+    op.ok = op.s.ok();
     // What the server now holds is a version this folder sent.
-    if (row.ok) row.wersja = zapisz_wersje_plikow(history::Rodzaj::zapis, false);
-    finish(s);
+    if (op.ok) op.wersja = zapisz_wersje_plikow(history::Rodzaj::zapis, false);
+    finish(op);
 }
+
+namespace {
+
+// The fetched pair replaces the working files, unless it is damaged or the operator merged or
+// cancelled; a failure counts in the session.
+void take_fetched(Operacja& op, const std::string (&names)[2], std::string& shown)
+{
+    Sesja& s = op.s;
+    auto products = core::read_file(local_path(fetched_name(names[0])));
+    auto menu = core::read_file(local_path(fetched_name(names[1])));
+    std::string damage =
+        products && menu ? fetched_damage(names[0], *products, names[1], *menu) : "Nie można odczytać pobranych plików";
+    if (!damage.empty()) {
+        zapisz_debug("Serwer: " + damage);
+        s.nieudane(core::Result::failure(damage));
+        return;
+    }
+    const PrzedPobraniem before = przed_pobraniem(s, *products, *menu);
+    if (before.wynik != PrzedPobraniem::Zastap) {
+        // Merged or cancelled: the working files are as the operator chose.
+        const bool done = before.wynik == PrzedPobraniem::Polaczono;
+        op.ok = done;
+        op.pominieto = !done;
+        op.wersja = before.wersja;
+        op.tekst = before.powod;
+        shown = before.komunikat;
+        return;
+    }
+    std::string failed;
+    int error = 0;
+    // Both working files change together: a crash leaves both old or both new.
+    if (core::replace_pair(local_path(names[0]), *products, local_path(names[1]), *menu, &failed, &error)) {
+        odnotuj_pobrane(*products, *menu);
+        return;
+    }
+    const core::Result r = blad_pliku_lokalnego(failed.substr(failed.rfind('/') + 1), error);
+    zapisz_debug("Serwer: pobrane pliki nie zastąpiły plików kasy - " + r.reason);
+    s.nieudane(r);
+}
+
+}  // namespace
 
 void pobierz_z_serwera()
 {
-    Sesja s;
-    HandoverRow row(history::kPobranie, s);
-    strip(s, "Odczyt z serwer...");
+    Operacja op(history::kPobranie);
+    Sesja& s = op.s;
+    strip(op, "Odczyt z serwer...");
     if (!loaded_register_current()) {
-        refuse_other_register(s);
+        refuse_other_register(op);
         return;
     }
     int level = -1;
     sprawdz_serwer(s, level);
     if (level != 5) {
-        strip(s, s.powod_odmowy("Nie jesteś zalogowany"));
+        refused(op);
     } else {
         const std::string names[2] = {kat_ctx.plik_produkty, kat_ctx.plik_menu};
         for (const auto& n : names) {
@@ -345,56 +399,25 @@ void pobierz_z_serwera()
             if (core::file_exists(tmp)) core::remove_file(tmp);
             if (s.ok()) doftp(s, "rd", n, fetched_name(n));
         }
-        bool both = s.ok() && local_exists(fetched_name(names[0])) && local_exists(fetched_name(names[1]));
+        // A file the server does not have leaves the pair incomplete.
+        if (s.ok() && !(local_exists(fetched_name(names[0])) && local_exists(fetched_name(names[1]))))
+            s.nieudane(core::Result::failure(""));
         std::string shown;  // merged or cancelled: what the strip says
-        if (both) {
-            auto products = core::read_file(local_path(fetched_name(names[0])));
-            auto menu = core::read_file(local_path(fetched_name(names[1])));
-            std::string damage = products && menu ? fetched_damage(names[0], *products, names[1], *menu)
-                                                  : "Nie można odczytać pobranych plików";
-            std::string failed;
-            int error = 0;
-            PrzedPobraniem before;
-            if (damage.empty()) before = przed_pobraniem(s, *products, *menu);
-            if (!damage.empty()) {
-                zapisz_debug("Serwer: " + damage);
-                s.powod = damage;
-                ++s.bledy;
-                both = false;
-            } else if (before.wynik != PrzedPobraniem::Zastap) {
-                // Merged or cancelled: the working files are as the operator chose.
-                const bool done = before.wynik == PrzedPobraniem::Polaczono;
-                row.ok = done;
-                row.pominieto = !done;
-                row.wersja = before.wersja;
-                row.tekst = before.powod;
-                shown = before.komunikat;
-            } else if (!core::replace_pair(local_path(names[0]), *products, local_path(names[1]), *menu, &failed,
-                                           &error)) {
-                // Both working files change together: a crash leaves both old or both new.
-                std::string name = failed.substr(failed.rfind('/') + 1);
-                powiedz_o_bledzie_zapisu(name, error);
-                s.powod = core::write_error_text(error) + ": " + name;
-                ++s.bledy;
-            } else {
-                odnotuj_pobrane(*products, *menu);
-            }
-        }
+        if (s.ok()) take_fetched(op, names, shown);
         for (const auto& n : names)
             if (local_exists(fetched_name(n))) core::remove_file(local_path(fetched_name(n)));
         if (!shown.empty()) {
-            strip(s, shown);
+            strip(op, shown);
         } else {
-            if (!both && s.ok()) ++s.bledy;
-            report_transfer(s, "Odczyt udany", "Odczyt nieudany");
+            report_transfer(op, "Odczyt udany", "Odczyt nieudany");
             // The received files are a version of their own, even when equal to an earlier one.
             if (s.ok()) {
-                row.ok = true;
-                row.wersja = zapisz_wersje_plikow(history::Rodzaj::pobranie, true);
+                op.ok = true;
+                op.wersja = zapisz_wersje_plikow(history::Rodzaj::pobranie, true);
             }
         }
     }
-    finish(s);
+    finish(op);
     reload();
 }
 
@@ -406,73 +429,69 @@ void eksportuj_ceny()
 
 namespace {
 
-void export_prices(Sesja& s, HandoverRow& row)
+void export_prices(Operacja& op)
 {
+    Sesja& s = op.s;
     if (sets_priced_wrong()) {
-        row.tekst = "Błędna cena zestawu.";
+        op.tekst = "Błędna cena zestawu.";
         return;
     }
     core::Day d = kat.new_prices_date;
     if (d == 0 || d < core::today()) {
         komunikat_wynik("Ustaw datę nowych cen");
-        row.tekst = "Ustaw datę nowych cen";
+        op.tekst = "Ustaw datę nowych cen";
         return;
     }
-    strip(s, "Export cen do kasy...");
-    if (refuse_other_register(s)) return;
-    if (!save(s, WriteMode::Edit) || !save(s, WriteMode::Fix)) return;
-    if (!logged_in(s)) return;
-    if (!no_other_computer(s, row)) return;
+    strip(op, "Export cen do kasy...");
+    if (refuse_other_register(op)) return;
+    if (!save(op, WriteMode::Edit) || !save(op, WriteMode::Fix)) return;
+    if (!logged_in(op)) return;
+    if (!no_other_computer(op)) return;
 
     // The status names the files: it is sent with them and takes its place last; the old one
     // is withdrawn only once every file arrived, so a failure leaves the server as it was.
     std::string status = local_path(kPlikStatusu);
-    const core::Result written = s.ok() ? zapisz_plik(status, tresc_statusu(ks.plik_produkty_fix, ks.plik_menu_fix,
-                                                                            kat_ctx.plik_produkty, kat_ctx.plik_menu))
-                                        : core::Result::success();
+    const core::Result written = zapisz_plik(
+        status, tresc_statusu(ks.plik_produkty_fix, ks.plik_menu_fix, kat_ctx.plik_produkty, kat_ctx.plik_menu));
     if (!written) {
-        powiedz(written);
         // Never send a status left from an earlier export.
         core::remove_file(status);
-        zapisz_debug("Zapis aktualizacja.baz nieudany");
-        ++s.bledy;
+        zapisz_debug("Zapis aktualizacja.baz nieudany: " + written.reason);
+        s.nieudane(written);
     }
     send(s, {ks.plik_produkty_fix, ks.plik_menu_fix, kat_ctx.plik_produkty, kat_ctx.plik_menu, kPlikStatusu}, true);
-    report_transfer(s, "Rozi zostały wysłane.", "Zapis nieudany");
+    report_transfer(op, "Rozi zostały wysłane.", "Zapis nieudany");
     // What was sent is a version of its own: the version last sent to this register.
     if (s.ok()) {
-        row.ok = true;
-        row.wersja = zapisz_wersje_plikow(history::Rodzaj::eksport, true);
+        op.ok = true;
+        op.wersja = zapisz_wersje_plikow(history::Rodzaj::eksport, true);
     }
-    finish(s);
+    finish(op);
 }
 
 }  // namespace
 
-bool eksportuj_ceny_bez_przegladu(std::string* powod, bool* pominieto, bool w_serii)
+WynikPrzekazania eksportuj_ceny_bez_przegladu(bool w_serii)
 {
-    Sesja s;
-    s.wynik_czeka = !w_serii;
-    HandoverRow row(history::kEksport, s);
-    export_prices(s, row);
-    if (pominieto) *pominieto = !row.ok && row.pominieto;
-    if (powod && !row.ok) *powod = !row.tekst.empty() ? row.tekst : !s.powod.empty() ? s.powod : s.komunikat;
-    return row.ok;
+    Operacja op(history::kEksport);
+    op.s.wynik_czeka = !w_serii;
+    export_prices(op);
+    return op.wynik();
 }
 
 void zatwierdz_nowe_ceny()
 {
-    Sesja s;
-    HandoverRow row(history::kZatwierdzenie, s);
+    Operacja op(history::kZatwierdzenie);
+    Sesja& s = op.s;
     if (sets_priced_wrong()) {
-        row.tekst = "Błędna cena zestawu.";
+        op.tekst = "Błędna cena zestawu.";
         return;
     }
     komunikat("zatwierdzanie");
-    if (refuse_other_register(s)) return;
-    if (!save(s, WriteMode::Edit) || !save(s, WriteMode::Fix)) return;
-    if (!logged_in(s)) return;
-    if (!no_other_computer(s, row)) return;
+    if (refuse_other_register(op)) return;
+    if (!save(op, WriteMode::Edit) || !save(op, WriteMode::Fix)) return;
+    if (!logged_in(op)) return;
+    if (!no_other_computer(op)) return;
 
     const std::string& produkty = kat_ctx.plik_produkty;
     const std::string& menu = kat_ctx.plik_menu;
@@ -502,17 +521,15 @@ void zatwierdz_nowe_ceny()
         if (const core::Result w = zapisz_plik(local_path(menu), menu_bytes(*approved, WriteMode::Edit))) {
             core::remove_file(local_path(ks.plik_menu_fix));
         } else {
-            powiedz(w);
-            zapisz_debug("Nie można zastąpić pliku " + menu);
-            ++s.bledy;
-            if (s.powod.empty()) s.powod = "Nie można zastąpić pliku: " + menu;
+            zapisz_debug("Nie można zastąpić pliku " + menu + ": " + w.reason);
+            s.nieudane(w);
         }
     }
     send(s, {produkty, menu});
-    report_transfer(s, "Rozi zostały zatwierdzone", "Zapis nieudany");
+    report_transfer(op, "Rozi zostały zatwierdzone", "Zapis nieudany");
     // The working files are now the approved ones.
-    row.wersja = zapisz_wersje_plikow(history::Rodzaj::zatwierdzenie, false);
-    row.ok = s.ok();
+    op.wersja = zapisz_wersje_plikow(history::Rodzaj::zatwierdzenie, false);
+    op.ok = s.ok();
     reload();
     doftp(s, "close", "", "");
 }

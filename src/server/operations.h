@@ -19,10 +19,15 @@ void zapisz_na_serwerze();
 void pobierz_z_serwera();
 // The export first shows the review of its changes and sends only on "Wyślij do kasy".
 void eksportuj_ceny();
-// The export itself, for callers that reviewed the changes on their own. True when every file
-// arrived; otherwise `powod` gets the operator's last word on it, and `pominieto` whether the
-// operator chose to send nothing (another computer's copy on the server) rather than it failed.
-bool eksportuj_ceny_bez_przegladu(std::string* powod = nullptr, bool* pominieto = nullptr, bool w_serii = false);
+// What a hand-over came to, as its row in the history says it.
+struct WynikPrzekazania {
+    const char* wynik;  // history::kOk; kPominieto when the operator chose to send nothing
+                        // (another computer's copy on the server); else kBlad
+    std::string opis;   // what the operator was told of it
+};
+// The export itself, for callers that reviewed the changes on their own; ok when every file
+// arrived. In a batch (w_serii) its last word goes by itself.
+WynikPrzekazania eksportuj_ceny_bez_przegladu(bool w_serii = false);
 void zatwierdz_nowe_ceny();
 
 // The six lines of the status file for an export, cp1250 with CR LF.

@@ -283,7 +283,7 @@ KontrolaSerwera sprawdz_zmiany_na_serwerze(Sesja& s)
     int level = -1;
     sprawdz_serwer(s, level);
     if (level != 5) {
-        out.powod = out.komunikat = s.blad_lokalny.empty() ? "Nie jesteś zalogowany" : s.blad_lokalny;
+        out.powod = out.komunikat = powod_odmowy(s.blad, "Nie jesteś zalogowany");
         doftp(s, "close", "", "");
         return out;
     }

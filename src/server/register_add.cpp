@@ -109,7 +109,8 @@ int dodaj_kase(const std::string& firma_in, const std::string& kasa_in, const st
 void eserwerkey_Click(int index)
 {
     if (index == 0) {
-        dodaj_kase(tekst_okna_serwera(0), tekst_okna_serwera(1), synchronizuj);
+        dodaj_kase(tekst_okna_serwera(0), tekst_okna_serwera(1),
+                   [](int& level) { powiedz_okno_bledu(synchronizuj(level)); });
     } else if (index == 1) {
         okno_serwera_przelacz(0, "off");
         wroc_do_zaladowanej_kasy();

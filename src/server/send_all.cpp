@@ -99,15 +99,12 @@ std::vector<WysylkaKasy> wyslij_do_wszystkich_kas()
         const std::string title = "Przegląd zmian przed wysłaniem - " + k.firma + " " + k.kasa;
         switch (changes::pokaz_przeglad(title, c.opis, review, buttons(), changes::Wynik::AnulujWszystko)) {
         case changes::Wynik::Wyslij: {
-            std::string why;
-            bool skipped = false;
-            if (eksportuj_ceny_bez_przegladu(&why, &skipped, true)) {
-                row.wynik = history::kOk;
+            const WynikPrzekazania w = eksportuj_ceny_bez_przegladu(true);
+            row.wynik = w.wynik;
+            if (row.wynik == history::kOk)
                 row.opis = "Wysłano";
-            } else {
-                row.wynik = skipped ? history::kPominieto : history::kBlad;
-                row.opis = why.empty() ? "Wysyłanie nieudane" : why;
-            }
+            else
+                row.opis = w.opis.empty() ? "Wysyłanie nieudane" : w.opis;
             break;
         }
         case changes::Wynik::Pomin: record(history::kPominieto, "Pominięto"); break;

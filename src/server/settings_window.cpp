@@ -240,7 +240,7 @@ void sprawdz_w_oknie_serwera()
     entry.kasa = tekst_okna_serwera(1);
 
     int level = 0;
-    synchronizuj(level);
+    powiedz_okno_bledu(synchronizuj(level));
     switch (level) {
     case 0: okno_serwera_przelacz(0, "red"); break;
     case 1: okno_serwera_przelacz(0, "green"); break;

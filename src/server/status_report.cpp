@@ -107,12 +107,14 @@ void raport_statusu()
     int level = -1;
     sprawdz_serwer(s, level);
     if (level != 5) {
+        powiedz_okno_bledu(s.blad);
         show_text(head + "   Brak połączenia z serwerem");
         zapisz_przekazanie(history::kStatus, false, "Brak połączenia z serwerem");
         return;
     }
     const std::string local = local_path("aktualizacja.baz");
     if (s.ok()) doftp(s, "rd", "aktualizacja.baz", "aktualizacja.baz");
+    powiedz_okno_bledu(s.blad);
     doftp(s, "close", "", "");
 
     auto bytes = core::read_file(local);

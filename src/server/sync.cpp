@@ -132,7 +132,7 @@ core::Result synchronizuj(int& status)
 
     doftp(s, "close", "", "");
     odswiez_okno_glowne();
-    return s.ok() ? core::Result::success() : core::Result::failure(s.powod_odmowy(""));
+    return s.blad;
 }
 
 void odswiez_okno_glowne()

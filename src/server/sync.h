@@ -10,7 +10,7 @@ struct Sesja;
 void sprawdz_serwer(Sesja& s, int& status);
 
 // Level reached: 0..3 as above, 4 register marker, 5 "produkty.new" and "menu.new" sent.
-// Failed: why the server could not be used, when known.
+// Failed: its first failed step, for the caller to tell (okno_bledu, powod_odmowy).
 core::Result synchronizuj(int& status);
 
 // Repaints and activates the main window after a synchronisation; the window code

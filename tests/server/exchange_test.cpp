@@ -329,9 +329,13 @@ TEST_F(Exchange, FailuresEndAtLevelZero)
         int status = 0;
         sprawdz_serwer(s, status);
         EXPECT_EQ(status, 0);
-        synchronizuj(status);
+        const core::Result r = synchronizuj(status);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(srv.kasa_potwierdzona, 0);
+        // The session's failure comes back for the caller to tell.
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(powod_odmowy(r, "Nie jesteś zalogowany"), "Nie jesteś zalogowany");
+        EXPECT_EQ(okno_bledu(r), "");
         EXPECT_LT(t.elapsed(), 30000);  // bounded, not hanging
     }
     ::close(silent);
@@ -382,7 +386,7 @@ TEST_F(Exchange, UploadReplacesTheServersFileOnlyWhenWhole)
         ASSERT_EQ(status, 5);
         doftp(s, "wr", "produkty.baz", "produkty.baz");
         EXPECT_EQ(s.bledy, c.sent ? 0 : 1);
-        EXPECT_EQ(s.powod, c.reason);
+        EXPECT_EQ(s.blad.reason, c.reason);
         doftp(s, "close", "", "");
         server->set_faults("");
         auto left = testfiles::temporaries(root);
@@ -434,7 +438,7 @@ TEST_F(Exchange, FetchTakesOnlyAWholeFile)
         ASSERT_EQ(status, 5);
         doftp(s, "rd", "produkty.baz", "cel.baz");
         EXPECT_EQ(s.bledy, c.fetched ? 0 : 1);
-        EXPECT_EQ(s.powod, c.reason);
+        EXPECT_EQ(s.blad.reason, c.reason);
         doftp(s, "close", "", "");
         EXPECT_EQ(read(prog / "cel.baz"), c.fetched ? file : "old");
         EXPECT_FALSE(fs::exists(prog / "cel.baz.part"));
@@ -493,9 +497,12 @@ TEST_F(Exchange, Commands)
     EXPECT_EQ(s.znaleziono, 2);
     EXPECT_EQ(s.bledy, 0);
 
+    // A missing folder is the session's failure, for the operation to tell; nothing is shown here.
+    shown_messages().clear();
     doftp(s, "exist", "Brak/cs.s", "1");
     EXPECT_EQ(s.bledy, 1);
-    EXPECT_TRUE(shown("Brak folderu"));
+    EXPECT_EQ(okno_bledu(s.blad), "Brak folderu");
+    EXPECT_TRUE(shown_messages().empty());
 
     // An empty folder name counts an error; the session goes on.
     s.bledy = 0;

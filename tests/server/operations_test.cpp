@@ -878,8 +878,8 @@ TEST_F(Operations, FetchReplacesBothFilesOrNeither)
     EXPECT_EQ(shell.kasa_do_otwarcia, 1);
 }
 
-// A local file that cannot be written is named with the reason; nothing local or on the server
-// changes, and the server is not blamed.
+// A local file that cannot be written is named with the reason, once; nothing local or on the
+// server changes, and the server is not blamed.
 TEST_F(Operations, LocalWriteFailuresNameTheFile)
 {
     write(kasa_dir / kProdukty, "serwer produkty\r\n");
@@ -899,7 +899,7 @@ TEST_F(Operations, LocalWriteFailuresNameTheFile)
     const fs::path copy = prog / ("pobrane " + kProdukty + ".part");
     fs::create_directories(copy);
     pick(1);
-    EXPECT_EQ(windows().front(), "Nie udało się zapisać cennika: " + kProdukty + " (Plik jest katalogiem)");
+    EXPECT_EQ(windows(), Strings{"Nie udało się zapisać cennika: " + kProdukty + " (Plik jest katalogiem)"});
     EXPECT_EQ(strips(), (Strings{"Odczyt z serwer...", "Odczyt nieudany", "end"}));
     local_unchanged();
     fs::remove(copy);
@@ -908,7 +908,7 @@ TEST_F(Operations, LocalWriteFailuresNameTheFile)
     fs::create_symlink("/dev/full", prog / ("pobrane " + kMenu + ".part"));
     shown_messages().clear();
     pick(1);
-    EXPECT_EQ(windows().front(), "Nie udało się zapisać cennika: " + kMenu + " (Brak miejsca na dysku)");
+    EXPECT_EQ(windows(), Strings{"Nie udało się zapisać cennika: " + kMenu + " (Brak miejsca na dysku)"});
     EXPECT_EQ(strips(), (Strings{"Odczyt z serwer...", "Odczyt nieudany", "end"}));
     local_unchanged();
 
@@ -917,7 +917,7 @@ TEST_F(Operations, LocalWriteFailuresNameTheFile)
     shown_messages().clear();
     pick(1);
     core::set_write_fault_for_tests(nullptr);
-    EXPECT_EQ(windows().front(), "Nie udało się zapisać cennika: " + kMenu + " (Brak miejsca na dysku)");
+    EXPECT_EQ(windows(), Strings{"Nie udało się zapisać cennika: " + kMenu + " (Brak miejsca na dysku)"});
     EXPECT_EQ(strips(), (Strings{"Odczyt z serwer...", "Odczyt nieudany", "end"}));
     local_unchanged();
 
@@ -930,8 +930,69 @@ TEST_F(Operations, LocalWriteFailuresNameTheFile)
     Strings s = strips();
     ASSERT_GE(s.size(), 2u);
     EXPECT_EQ(s[s.size() - 2], "Plik jest katalogiem: FTPLOG.LOG");
-    EXPECT_EQ(windows().front(), "Nie udało się zapisać cennika: FTPLOG.LOG (Plik jest katalogiem)");
+    EXPECT_EQ(windows(), Strings{"Nie udało się zapisać cennika: FTPLOG.LOG (Plik jest katalogiem)"});
     EXPECT_EQ(tree(root), server_before);  // the working files were saved first, as every save on the server does
+
+    // The export's status file cannot be written: nothing is sent.
+    fs::remove_all(prog / "FTPLOG.LOG");
+    kat.new_prices_date = core::today() + 1;
+    const std::string status = (prog / "aktualizacja.baz").string();
+    core::set_write_fault_for_tests([&](const std::string& p) { return p == status ? ENOSPC : 0; });
+    shown_messages().clear();
+    pick(2);
+    core::set_write_fault_for_tests(nullptr);
+    EXPECT_EQ(windows(), Strings{"Nie udało się zapisać cennika: aktualizacja.baz (Brak miejsca na dysku)"});
+    s = strips();
+    ASSERT_GE(s.size(), 2u);
+    EXPECT_EQ(s[s.size() - 2], "Zapis nieudany");
+    EXPECT_EQ(tree(root), server_before);
+}
+
+// A session's failure is told once, by the operation that ran it: the listing file cannot be
+// written, and each operation shows the failed save once per session it opened (the export's
+// review looks at the server in a session of its own), with its hand-over row saying the same.
+TEST_F(Operations, EachOperationTellsItsSessionsFailureOnce)
+{
+    const std::string failed_save = "Nie udało się zapisać cennika: FTPLOG.LOG (Plik jest katalogiem)";
+    const std::string said = "Plik jest katalogiem: FTPLOG.LOG";
+    struct Case {
+        const char* what;
+        std::function<void(Operations&)> run;
+        Strings windows;
+        const char* row;  // the operation of its hand-over row; null: it writes none
+    };
+    const Case cases[] = {
+        {"save on the server", [](Operations& t) { t.pick(0); }, {failed_save}, history::kZapisNaSerwerze},
+        {"fetch", [](Operations& t) { t.pick(1); }, {failed_save}, history::kPobranie},
+        {"export after its review", [](Operations& t) { t.pick(2); }, {failed_save, failed_save}, history::kEksport},
+        {"confirmation", [](Operations& t) { t.pick(4); }, {"zatwierdzanie", failed_save}, history::kZatwierdzenie},
+        {"status report", [](Operations& t) { t.pick(5); }, {failed_save}, history::kStatus},
+        {"check of the settings window", [](Operations&) { sprawdz_w_oknie_serwera(); }, {failed_save}, nullptr},
+    };
+    otworz_historie();
+    ASSERT_TRUE(historia.store.is_open());
+    fs::remove(prog / "FTPLOG.LOG");
+    fs::create_directories(prog / "FTPLOG.LOG");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kat.new_prices_date = core::today() + 1;
+        shown_messages().clear();
+        const size_t rows = historia.store.handovers("Smakosz", "Kasa1").size();
+        c.run(*this);
+        EXPECT_EQ(windows(), c.windows);
+        const auto after = historia.store.handovers("Smakosz", "Kasa1");
+        if (!c.row) {
+            EXPECT_EQ(after.size(), rows);
+            continue;
+        }
+        ASSERT_EQ(after.size(), rows + 1);
+        EXPECT_EQ(after[0].operacja, c.row);
+        EXPECT_EQ(after[0].wynik, history::kBlad);
+        if (c.row != history::kStatus) {
+            EXPECT_EQ(after[0].szczegoly, said);
+            EXPECT_NE(std::find(strips().begin(), strips().end(), said), strips().end());
+        }
+    }
 }
 
 // The whole road: export, the register fetches and activates, the report, the confirmation.

@@ -87,7 +87,9 @@ TEST_F(SendAll, OneRegisterFailsTheOthersAreSent)
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].wynik, "ok");
     EXPECT_EQ(out[1].wynik, "blad");
-    EXPECT_FALSE(out[1].opis.empty());
+    EXPECT_EQ(out[1].opis, "Nie jesteś zalogowany");
+    // The summary says of it what its hand-over row says.
+    EXPECT_EQ(historia.store.handovers("Smakosz", "Kasa2").at(0).szczegoly, out[1].opis);
     EXPECT_EQ(out[2].wynik, "ok");
     const Strings summary = changes::wiersze_podsumowania();
     ASSERT_EQ(summary.size(), 3u);
