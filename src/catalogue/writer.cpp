@@ -357,7 +357,7 @@ WstrzymanieZapisu::~WstrzymanieZapisu() { --holds(); }
 
 SaveResult zapisz_katalog(WriteMode m, CatalogueBytes* written)
 {
-    const SaveResult refused{core::Result::failure(""), {}};
+    const SaveResult refused{core::Result::failure("")};
     if (holds() > 0 || kat_ctx.biezaca_kasa == 0 || kat_ctx.tryb_widoku == ViewMode::Printing ||
         core::char_count(kat_ctx.plik_produkty) < 16)
         return refused;
@@ -394,7 +394,10 @@ SaveResult zapisz_katalog(WriteMode m, CatalogueBytes* written)
         b = file == &products ? products_bytes(kat, m) : menu_bytes(kat, m);
         if (core::write_file_atomic(*file, b, &error)) continue;
         const std::string why = core::write_error_text(error) + ": " + *file;
-        return {core::Result::failure(why, why, error), *file};
+        SaveResult r{core::Result::failure(why, why, error)};
+        r.error = error;
+        r.file = *file;
+        return r;
     }
     if (writer_hooks().written) writer_hooks().written(m, bytes[0], bytes[1]);
     if (written) *written = CatalogueBytes{std::move(bytes[0]), std::move(bytes[1])};

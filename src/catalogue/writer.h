@@ -21,11 +21,9 @@ struct CatalogueBytes {
 };
 
 // What a write came to. Failed without a reason: the writer refused and wrote nothing.
-// Failed with one ("<why>: <file>"): `file` could not be written, `code` is the system's
-// error number; the operation that saved tells the operator.
-struct SaveResult : core::Result {
-    std::string file;
-};
+// Failed with one ("<why>: <file>"): `file` could not be written, `code` (and `error`) is the
+// system's error number; the operation that saved tells the operator.
+struct SaveResult : core::Result {};
 
 // Writes both catalogue files in the given mode; with `written`, hands back their bytes.
 // Nothing half-written is left, and the writer stops at a file that could not be written,

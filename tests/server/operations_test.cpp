@@ -977,10 +977,10 @@ TEST_F(Operations, EachOperationTellsItsSessionsFailureOnce)
         SCOPED_TRACE(c.what);
         kat.new_prices_date = core::today() + 1;
         shown_messages().clear();
-        const size_t rows = historia.store.handovers("Smakosz", "Kasa1").size();
+        const size_t rows = historia.store.handovers("Smakosz", "Kasa1").value.size();
         c.run(*this);
         EXPECT_EQ(windows(), c.windows);
-        const auto after = historia.store.handovers("Smakosz", "Kasa1");
+        const auto after = historia.store.handovers("Smakosz", "Kasa1").value;
         if (!c.row) {
             EXPECT_EQ(after.size(), rows);
             continue;

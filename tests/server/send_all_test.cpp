@@ -89,7 +89,7 @@ TEST_F(SendAll, OneRegisterFailsTheOthersAreSent)
     EXPECT_EQ(out[1].wynik, "blad");
     EXPECT_EQ(out[1].opis, "Nie jesteś zalogowany");
     // The summary says of it what its hand-over row says.
-    EXPECT_EQ(historia.store.handovers("Smakosz", "Kasa2").at(0).szczegoly, out[1].opis);
+    EXPECT_EQ(historia.store.handovers("Smakosz", "Kasa2").value.at(0).szczegoly, out[1].opis);
     EXPECT_EQ(out[2].wynik, "ok");
     const Strings summary = changes::wiersze_podsumowania();
     ASSERT_EQ(summary.size(), 3u);
