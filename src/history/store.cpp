@@ -338,8 +338,12 @@ core::Result Store::prepare_schema()
     if (version > kSchemaVersion) {
         return core::Result::failure("plik zapisany przez nowszą wersję programu");
     }
-    const char* pragmas = "PRAGMA auto_vacuum=INCREMENTAL;"  // only takes on a new file
-                          "PRAGMA journal_mode=WAL;"
+    // Only takes on a new file; set on an existing one it costs a write and its syncs at every open.
+    if (version == 0) {
+        int rc = sqlite3_exec(db_, "PRAGMA auto_vacuum=INCREMENTAL;", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return failed(rc);
+    }
+    const char* pragmas = "PRAGMA journal_mode=WAL;"
                           "PRAGMA journal_size_limit=4194304;"  // the log shrinks back after a big day
                           "PRAGMA synchronous=FULL;"            // a commit is on the disk when it returns
                           "PRAGMA foreign_keys=ON;";

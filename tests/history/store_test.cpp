@@ -67,8 +67,11 @@ TEST_F(Store_, NewFileHasTheFixedSchemaInWalWithAVersionNumber)
               "id INTEGER PK;firma TEXT;kasa TEXT;czas TEXT;operacja TEXT;wynik TEXT;szczegoly TEXT;wersja INTEGER;"
               "pliki TEXT;inny_komputer TEXT;");
     EXPECT_EQ(query("PRAGMA foreign_key_list(przekazania)")[0][2], "wersje");
-    // Opening again changes nothing.
+    EXPECT_EQ(query("PRAGMA auto_vacuum")[0][0], "2");  // incremental
+    // Opening again changes nothing: not a page goes into the log (a start waits for no sync).
     ASSERT_TRUE(s.open(db()).ok);
+    EXPECT_LE(core::file_size(db() + "-wal"), 0);
+    EXPECT_EQ(query("PRAGMA auto_vacuum")[0][0], "2");
 }
 
 TEST_F(Store_, AVersionPerChangedSaveAndNoneForAnUnchangedOne)
