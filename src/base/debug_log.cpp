@@ -46,8 +46,9 @@ void zapisz_debug(const std::string& text)
     }
     std::string path = log_path();
     if (!g_started) {
+        // A log needs no sync to the disk: the start does not wait for one.
         g_started = true;
-        core::write_file_atomic(path, line);
+        core::write_file_atomic_unsynced(path, line);
         return;
     }
     core::append_file(path, line);
