@@ -308,9 +308,9 @@ bool start_programu(const std::string& linia, const std::string& exe)
 
     // Window, what the history could not say before it, then the restart point.
     zapewnij_aplikacje();
-    zaplanuj_przerzedzenie_historii();
     podlacz_obsluge();
     buduj_okno();
+    zaplanuj_przerzedzenie_historii(okno_glowne());
     powiedz_o_historii();
     punkt_restartu();
     return true;

@@ -1,7 +1,9 @@
 #include "base/history_service.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QTimer>
+#include <QWidget>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -238,8 +240,33 @@ void przerzedz_historie()
     });
 }
 
-void zaplanuj_przerzedzenie_historii()
+namespace {
+// Starts the thinning at the first idle moment after the first paint of the window it watches.
+class ThinAfterPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            o->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                przerzedz_historie();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+}  // namespace
+
+void zaplanuj_przerzedzenie_historii(QWidget* window)
 {
+    if (window) {
+        window->installEventFilter(new ThinAfterPaint(window));
+        return;
+    }
     if (QCoreApplication* app = QCoreApplication::instance()) QTimer::singleShot(0, app, [] { przerzedz_historie(); });
 }
 

@@ -10,6 +10,8 @@
 #include "catalogue/writer.h"
 #include "history/store.h"
 
+class QWidget;
+
 struct HistoryState {
     history::Store store;
     bool zgloszona = false;  // the operator was told this run that it is unavailable
@@ -60,8 +62,9 @@ void zapisz_przekazanie_wynik(const char* operacja, const char* wynik, const std
 // its own, so that the window goes on meanwhile; a failure costs a debug line. Does nothing
 // while a thinning is under way or when the history is not open.
 void przerzedz_historie();
-// The same at the first idle moment of the running application (its start).
-void zaplanuj_przerzedzenie_historii();
+// The same once `window` has been painted for the first time (the start): the thread and
+// its reads stay out of the start's own figure. Without a window: at the first idle moment.
+void zaplanuj_przerzedzenie_historii(QWidget* window = nullptr);
 // Stops a thinning under way between two of its steps and waits for it.
 void zatrzymaj_przerzedzanie_historii();
 // True while a thinning is under way.

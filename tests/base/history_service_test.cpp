@@ -1,10 +1,13 @@
 #include <QCoreApplication>
 #include <QDir>
+#include <QWidget>
 
+#include <chrono>
 #include <thread>
 
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
+#include "core/dates.h"
 #include "history/store.h"
 #include "base/history_service.h"
 #include "support/workdir.h"
@@ -182,5 +185,38 @@ TEST_F(HistoryService, RestoreWritesTheVersionsBytesAndKeepsTheCurrentOnes)
     ASSERT_FALSE(texts().empty());
     EXPECT_NE(texts().back().find("Przywrócić wersję z " + v[0].czas + "?"), std::string::npos);
     ui::script() = {};
+    zamknij_historie();
+}
+
+// The start's thinning waits for the window's first paint: before it the old saves are all
+// there and no thread runs; after it they go.
+TEST_F(HistoryService, TheThinningWaitsForTheWindowsFirstPaint)
+{
+    {
+        history::Store s;
+        ASSERT_TRUE(s.open(history::kPlikHistorii).ok);
+        const std::string day = core::date_to_text(core::today() - 30);
+        for (int k = 0; k < 3; ++k)
+            ASSERT_TRUE(s.record_version("Smakosz", "Kasa1", history::Rodzaj::zapis, "p" + std::to_string(k), "m",
+                                         false, day + " 1" + std::to_string(k) + ":00:00")
+                            .added);
+    }
+    otworz_historie();
+    ASSERT_TRUE(historia.store.is_open());
+    QWidget window;
+    window.resize(200, 100);
+    zaplanuj_przerzedzenie_historii(&window);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_FALSE(przerzedzanie_historii_trwa());
+    EXPECT_EQ(versions("Smakosz", "Kasa1").size(), 3u);
+
+    window.show();
+    window.repaint();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (versions("Smakosz", "Kasa1").size() != 1 && std::chrono::steady_clock::now() < until) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(versions("Smakosz", "Kasa1").size(), 1u);
     zamknij_historie();
 }
