@@ -42,6 +42,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QWindow>
 
 const char* const kPytanieKolejnaKopia = "Program Rozi.Exe\r\njuż działa.\r\nCzy uruchomić kolejny?";
 const char* const kFolderZajety = "Ten folder danych jest już otwarty w innej kopii programu.";
@@ -394,16 +395,29 @@ void punkt_restartu()
 }
 
 namespace {
-// Set only by the start-up benchmark: the run ends once the main window has been painted.
+// Set only by the start-up benchmark: the run ends once the main window has been painted on
+// screen (on a window system, after it is mapped and exposed), and tells when on its output.
 class FirstPaint : public QObject {
 public:
-    bool eventFilter(QObject*, QEvent* e) override
+    bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint) painted = true;
+        if (e->type() == QEvent::Paint) {
+            const QWindow* w = static_cast<QWidget*>(o)->windowHandle();
+            if (w && w->isExposed()) painted = true;
+        }
         return false;
     }
     bool painted = false;
 };
+
+void report_first_paint()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    const platform::Usage u = platform::process_usage();
+    std::printf("first paint: %lld ns, cpu %.3f ms, peak %.3f MB\n",
+                (long long)std::chrono::duration_cast<std::chrono::nanoseconds>(now).count(), u.cpu_ms, u.peak_mb);
+    std::fflush(stdout);
+}
 }  // namespace
 
 void petla_glowna()
@@ -415,6 +429,7 @@ void petla_glowna()
     while (okno_glowne_otwarte()) {
         if (end_after_paint && first.painted) {
             if (ui::Surface* w = okno_glowne()) w->removeEventFilter(&first);
+            report_first_paint();
             return;
         }
         if (shell.kasa_do_otwarcia > 0) {

@@ -107,4 +107,12 @@ bool disable_core_dumps()
     return ::setrlimit(RLIMIT_CORE, &none) == 0;
 }
 
+Usage process_usage()
+{
+    rusage u{};
+    if (::getrusage(RUSAGE_SELF, &u) != 0) return {};
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return {ms(u.ru_utime) + ms(u.ru_stime), double(u.ru_maxrss) / 1024};
+}
+
 }  // namespace platform

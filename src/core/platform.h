@@ -58,4 +58,11 @@ bool sync_stream(std::FILE* f);
 // The process may leave no core file when it crashes (the limit lowered to none for good).
 bool disable_core_dumps();
 
+// The process's CPU time so far (user and system, every thread) and its peak resident memory.
+struct Usage {
+    double cpu_ms = 0;
+    double peak_mb = 0;
+};
+Usage process_usage();
+
 }  // namespace platform
