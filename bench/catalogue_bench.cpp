@@ -162,12 +162,24 @@ void BM_HistoryChanged(benchmark::State& state)
             state.SkipWithError("not recorded");
 }
 
+// The formatting of both files alone, in memory, without the writes (for profiling).
+void BM_WriteFormat(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::string p = products_bytes(kat, WriteMode::Edit);
+        std::string m = menu_bytes(kat, WriteMode::Edit);
+        benchmark::DoNotOptimize(p.data());
+        benchmark::DoNotOptimize(m.data());
+    }
+}
+
 BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Read)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadParse)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteAtomic)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Write)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteFormat)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HistoryUnchanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HistoryChanged)->Unit(benchmark::kMicrosecond);
 

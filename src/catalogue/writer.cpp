@@ -7,47 +7,101 @@
 #include "core/numbers.h"
 #include "core/text.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace {
 
-// A file built in cp1250 as it goes: literals are ASCII (or cp1250 bytes written as such),
-// texts are converted on the way in, numbers are formatted straight into it.
-struct Out {
-    std::string& o;
+// A file built in cp1250 as it goes, in one buffer: literals are ASCII (or cp1250 bytes
+// written as such), texts are converted on the way in, numbers are formatted straight into it.
+class Out {
+public:
+    explicit Out(size_t capacity) : buf_(capacity, '\0'), p_(buf_.data()), end_(p_ + capacity) {}
 
-    Out& operator<<(const char* ascii)
+    template <size_t N>
+    Out& operator<<(const char (&ascii)[N])
     {
-        o += ascii;
-        return *this;
+        return bytes(ascii, N - 1);
     }
     Out& operator<<(char c)
     {
-        o += c;
+        room(1);
+        *p_++ = c;
+        return *this;
+    }
+    Out& bytes(const char* b, size_t n)
+    {
+        room(n);
+        std::memcpy(p_, b, n);
+        p_ += n;
         return *this;
     }
     Out& text(std::string_view utf8)
     {
-        core::append_cp1250(o, utf8);
+        room(utf8.size());
+        bool ok = true;
+        p_ = core::put_cp1250(p_, utf8, ok);
         return *this;
     }
     // The number with its blank (" 5") or without it ("5").
     Out& plain(double v)
     {
-        core::append_num_text(o, v, true);
+        room(core::kNumberRoom);
+        p_ = core::put_num_text(p_, v, true);
         return *this;
     }
     Out& tplain(double v)
     {
-        core::append_num_text(o, v, false);
+        room(core::kNumberRoom);
+        p_ = core::put_num_text(p_, v, false);
+        return *this;
+    }
+    // Whole numbers, as the double forms write them.
+    Out& plain(int v)
+    {
+        room(core::kNumberRoom);
+        p_ = core::put_int_text(p_, v, true);
+        return *this;
+    }
+    Out& tplain(int v)
+    {
+        room(core::kNumberRoom);
+        p_ = core::put_int_text(p_, v, false);
         return *this;
     }
     Out& money(double v)
     {
-        core::append_money_text(o, v);
+        room(core::kNumberRoom);
+        p_ = core::put_money_text(p_, v);
         return *this;
     }
     Out& eol() { return *this << "\r\n"; }
+
+    std::string take()
+    {
+        buf_.resize(size_t(p_ - buf_.data()));
+        return std::move(buf_);
+    }
+
+private:
+    // Called before every piece: kept inline, the growth out of the way.
+    [[gnu::always_inline]] void room(size_t n)
+    {
+        if (size_t(end_ - p_) < n) [[unlikely]]
+            grow(n);
+    }
+    [[gnu::noinline]] void grow(size_t n)
+    {
+        const size_t used = size_t(p_ - buf_.data());
+        buf_.resize(std::max(buf_.size() * 2, used + n));
+        p_ = buf_.data() + used;
+        end_ = buf_.data() + buf_.size();
+    }
+
+    std::string buf_;
+    char* p_;
+    char* end_;
 };
 
 // Old readers step back onto the "=" after an empty field and read the same empty field
@@ -104,8 +158,9 @@ bool holds_items(const MenuSlot& slot)
 void append_item(Out& out, int i, const CatalogueItem& it, bool exporting)
 {
     // Items are numbered 1..999: always three digits.
-    const char number[] = {char('0' + i / 100), char('0' + i / 10 % 10), char('0' + i % 10), '\0'};
-    out.eol() << '~' << number << '=';
+    const char number[] = {char('0' + i / 100), char('0' + i / 10 % 10), char('0' + i % 10)};
+    out.eol() << '~';
+    out.bytes(number, 3) << '=';
     out.text(it.name) << '#';
     out.eol() << "*link=";
     field(out, it.photo_link, true, false);
@@ -212,9 +267,7 @@ int opcja_na_rodzaj(int item) { return item >= 0 && item <= kMaxItem ? opcja_na_
 std::string products_bytes(Catalogue& k, WriteMode mode)
 {
     bool exporting = mode != WriteMode::Edit;
-    std::string o;
-    o.reserve(320 * 1024);
-    Out out{o};
+    Out out(320 * 1024);
     out << "/\xB3/|";  // "/ł/"
     date_field(out, k.last_sent);
     out << '|';
@@ -258,15 +311,13 @@ std::string products_bytes(Catalogue& k, WriteMode mode)
         if (exporting) rodzaj_na_opcje(it, it.sale_mode);
         append_item(out, i, it, exporting);
     }
-    return o;
+    return out.take();
 }
 
 std::string menu_bytes(const Catalogue& k, WriteMode mode)
 {
     bool exporting = mode != WriteMode::Edit;
-    std::string o;
-    o.reserve(64 * 1024);
-    Out out{o};
+    Out out(64 * 1024);
     out << "/\xB3/";  // "/ł/"
     out.eol();
     for (int a = 0; a <= k.max_menu; ++a) {
@@ -316,7 +367,7 @@ std::string menu_bytes(const Catalogue& k, WriteMode mode)
     }
     out << "*_=";
     out.eol().eol();
-    return o;
+    return out.take();
 }
 
 namespace {

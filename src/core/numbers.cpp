@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace core {
 
@@ -146,33 +147,89 @@ char* shortest_fixed(char* buf, double v)
     return std::to_chars(buf, buf + 512, std::fabs(v), std::chars_format::fixed).ptr;
 }
 
+// The usual number (under a billion, at most six decimals: prices, counts, codes) as
+// shortest_fixed writes it, without its general search: the fewest decimals k for which
+// m / 10^k reads back as the same double. Below 1e9 a double's spacing is finer than 1e-6, so
+// at most one m fits each k and the rounded product finds it. False for anything else.
+bool short_fixed(double a, unsigned long long& m, int& k)
+{
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    if (!(a < 1e9)) return false;
+    for (k = 0; k <= 6; ++k) {
+        const double scaled = a * kPow10[k];
+        m = static_cast<unsigned long long>(scaled + 0.5);
+        if (static_cast<double>(m) / kPow10[k] == a) return true;
+    }
+    return false;
+}
+
+// m with k decimals ("12.5" for 125 and 1, "0.05" for 5 and 2) at out; answers the end.
+char* put_fixed(char* out, unsigned long long m, int k)
+{
+    int digits = 1;
+    for (unsigned long long x = m; x >= 10; x /= 10) ++digits;
+    const int whole = digits > k ? digits - k : 1;
+    char* end = out + whole + (k > 0 ? k + 1 : 0);
+    char* p = end;
+    for (int d = 0; d < k; ++d) {
+        *--p = char('0' + m % 10);
+        m /= 10;
+    }
+    if (k > 0) *--p = '.';
+    while (p > out) {
+        *--p = char('0' + m % 10);
+        m /= 10;
+    }
+    return end;
+}
+
 }  // namespace
 
-void append_num_text(std::string& out, double v, bool blank)
+char* put_num_text(char* out, double v, bool blank)
 {
     if (!std::isfinite(v)) v = 0.0;
     if (v < 0)
-        out += '-';
+        *out++ = '-';
     else if (blank)
-        out += ' ';
+        *out++ = ' ';
     if (v == 0.0) {
-        out += '0';
-        return;
+        *out++ = '0';
+        return out;
     }
-    char buf[512];
-    out.append(buf, shortest_fixed(buf, v));
+    unsigned long long m;
+    int k;
+    if (short_fixed(std::fabs(v), m, k)) return put_fixed(out, m, k);
+    return shortest_fixed(out, v);
 }
 
-std::string num_text(double v)
+char* put_int_text(char* out, long long v, bool blank)
 {
-    std::string out;
-    append_num_text(out, v);
-    return out;
+    if (v < 0)
+        *out++ = '-';
+    else if (blank)
+        *out++ = ' ';
+    // The magnitude as unsigned, so the lowest value has one too.
+    return put_fixed(out, v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v), 0);
 }
 
-void append_money_text(std::string& out, double v)
+char* put_money_text(char* out, double v)
 {
     if (!std::isfinite(v)) v = 0.0;
+    unsigned long long m;
+    int k;
+    if (short_fixed(std::fabs(v), m, k)) {
+        // Hundredths, rounded half away from zero on the third decimal of that text.
+        unsigned long long cents = m;
+        if (k < 2) {
+            cents *= k == 0 ? 100 : 10;
+        } else if (k > 2) {
+            static constexpr unsigned long long kDiv[] = {1, 10, 100, 1000, 10000};
+            const unsigned long long third = m / kDiv[k - 3];
+            cents = third / 10 + (third % 10 >= 5 ? 1 : 0);
+        }
+        if (v < 0 && cents != 0) *out++ = '-';
+        return put_fixed(out, cents, 2);
+    }
     // Round the decimal text, not the binary value: 12.345 gives 12.35.
     char buf[512];
     char* end = shortest_fixed(buf, v);
@@ -194,10 +251,35 @@ void append_money_text(std::string& out, double v)
             *--first = '1';
     }
     bool zero = std::all_of(first, d, [](char c) { return c == '0'; });
-    if (v < 0 && !zero) out += '-';
-    out.append(first, d - 2);
-    out += '.';
-    out.append(d - 2, d);
+    if (v < 0 && !zero) *out++ = '-';
+    out = std::copy(first, d - 2, out);
+    *out++ = '.';
+    return std::copy(d - 2, d, out);
+}
+
+void append_num_text(std::string& out, double v, bool blank)
+{
+    char buf[kNumberRoom];
+    out.append(buf, put_num_text(buf, v, blank));
+}
+
+void append_int_text(std::string& out, long long v, bool blank)
+{
+    char buf[kNumberRoom];
+    out.append(buf, put_int_text(buf, v, blank));
+}
+
+void append_money_text(std::string& out, double v)
+{
+    char buf[kNumberRoom];
+    out.append(buf, put_money_text(buf, v));
+}
+
+std::string num_text(double v)
+{
+    std::string out;
+    append_num_text(out, v);
+    return out;
 }
 
 std::string money_text(double v)

@@ -1,5 +1,6 @@
 #pragma once
 // Number texts as the files and the screen use them.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,15 @@ std::string money_text(double v);
 // that is not negative (" 5" becomes "5").
 void append_num_text(std::string& out, double v, bool blank = true);
 void append_money_text(std::string& out, double v);
+// A whole number as append_num_text writes it, without going through a double.
+void append_int_text(std::string& out, long long v, bool blank = true);
+
+// The same three written at `out`, which has room for kNumberRoom bytes; they answer the end.
+// For writers that fill one buffer.
+inline constexpr std::size_t kNumberRoom = 528;
+char* put_num_text(char* out, double v, bool blank = true);
+char* put_int_text(char* out, long long v, bool blank = true);
+char* put_money_text(char* out, double v);
 
 // Zero-padded to three digits ("007"); wider numbers keep all their digits.
 std::string three_digits(int v);

@@ -174,30 +174,54 @@ bool utf8_to_cp1250(std::string_view utf8, std::string& out, std::string* bad)
     return append_cp1250(out, utf8, bad);
 }
 
-bool append_cp1250(std::string& out, std::string_view utf8, std::string* bad)
+char* put_cp1250(char* out, std::string_view utf8, bool& ok, std::string* bad)
 {
-    // ASCII runs are copied whole; only the bytes from the first other one are decoded.
-    size_t i = ascii_prefix(utf8.data(), utf8.size());
-    out.append(utf8.data(), i);
-    if (i == utf8.size()) return true;
-    bool ok = true;
-    while (i < utf8.size()) {
-        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
-            size_t run = ascii_prefix(utf8.data() + i, utf8.size() - i);
-            out.append(utf8.data() + i, run);
-            i += run;
+    const char* s = utf8.data();
+    const size_t n = utf8.size();
+    size_t i = 0;
+    while (i < n) {
+        // ASCII eight bytes at a time, then byte by byte up to the next other character.
+        for (uint64_t w; i + 8 <= n; i += 8, out += 8) {
+            std::memcpy(&w, s + i, 8);
+            if (w & 0x8080808080808080ull) break;
+            std::memcpy(out, &w, 8);
+        }
+        if (i == n) break;
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+            ++i;
             continue;
         }
         size_t start = i;
         char32_t cp = 0;
-        int b = next_code_point(utf8, i, cp) ? cp1250_byte(cp) : -1;
+        bool whole;
+        // Two bytes (all the Polish letters) decoded here, the rest by next_code_point.
+        if ((c & 0xE0) == 0xC0 && i + 1 < n && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
+            cp = char32_t(c & 0x1F) << 6 | (static_cast<unsigned char>(s[i + 1]) & 0x3F);
+            i += 2;
+            whole = true;
+        } else {
+            whole = next_code_point(utf8, i, cp);
+        }
+        int b = whole ? cp1250_byte(cp) : -1;
         if (b < 0) {
             if (ok && bad) *bad = std::string(utf8.substr(start, i - start));
             ok = false;
             continue;
         }
-        out += static_cast<char>(b);
+        *out++ = static_cast<char>(b);
     }
+    return out;
+}
+
+bool append_cp1250(std::string& out, std::string_view utf8, std::string* bad)
+{
+    const size_t at = out.size();
+    out.resize(at + utf8.size());
+    bool ok = true;
+    char* end = put_cp1250(out.data() + at, utf8, ok, bad);
+    out.resize(static_cast<size_t>(end - out.data()));
     return ok;
 }
 

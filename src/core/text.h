@@ -16,6 +16,9 @@ bool utf8_to_cp1250(std::string_view utf8, std::string& out, std::string* bad = 
 
 // The same, appended to `out` (which is not cleared): the writers build a file with it.
 bool append_cp1250(std::string& out, std::string_view utf8, std::string* bad = nullptr);
+// The same written at `out`, which has room for utf8.size() bytes (a character never takes
+// more in cp1250); answers the end. `ok` turns false at a character left out.
+char* put_cp1250(char* out, std::string_view utf8, bool& ok, std::string* bad = nullptr);
 
 // Convenience form: characters that cannot be held are dropped.
 std::string to_cp1250(std::string_view utf8);

@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -206,6 +209,60 @@ TEST(Numbers, ReadingAndTexts)
 }
 
 // The program runs under the operator's locale, whose decimal separator may be ",".
+// The usual numbers take a quick way to their text; it must give what the general shortest
+// conversion gives, and hundredths rounded half away from zero on the third decimal.
+TEST(Numbers, QuickTextsAgreeWithTheGeneralConversion)
+{
+    auto general = [](double v) {
+        char buf[512];
+        std::string out = v < 0 ? "-" : " ";
+        if (v == 0) return out + "0";
+        return out.append(buf, std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed).ptr);
+    };
+    std::vector<double> values;
+    for (int c = -200000; c <= 200000; c += 7) values.push_back(c / 100.0);
+    std::mt19937_64 rng(2027);
+    for (double top : {1.0, 1e3, 999999999.0, 1e9, 1e12}) {
+        std::uniform_real_distribution<double> any(0, top);
+        for (int n = 0; n < 20000; ++n) {
+            const double x = any(rng);
+            const double scale = std::pow(10.0, double(n % 9));
+            values.push_back(x);
+            values.push_back(-std::round(x * scale) / scale);
+        }
+    }
+    for (int n = 0; n < 20000; ++n) {
+        const uint64_t bits = rng();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    values.insert(values.end(), {1e9 - 1e-6, 999999999.999999, 5e-7, 1e-6, 0.000001, 123456.789012, 1e-300});
+    for (double v : values) ASSERT_EQ(num_text(v), general(v)) << v;
+
+    // c / 1000 prints as those digits; its hundredths are (c + 5) / 10.
+    std::uniform_int_distribution<long long> thousandths(0, 999999999999LL);
+    for (int n = 0; n < 300000; ++n) {
+        const long long c = n < 100000 ? n : thousandths(rng);
+        const long long cents = (c + 5) / 10;
+        char expect[40];
+        std::snprintf(expect, sizeof expect, "%lld.%02lld", cents / 100, cents % 100);
+        ASSERT_EQ(money_text(c / 1000.0), expect) << c;
+        ASSERT_EQ(money_text(-c / 1000.0), (cents != 0 ? "-" : "") + std::string(expect)) << c;
+    }
+
+    for (long long v : {0LL, 7LL, -7LL, 999LL, 1000000LL, -2147483648LL, 2147483647LL}) {
+        std::string blank, bare;
+        append_int_text(blank, v);
+        append_int_text(bare, v, false);
+        EXPECT_EQ(blank, num_text(double(v)));
+        EXPECT_EQ(bare, trim(num_text(double(v))));
+    }
+    std::string lowest;
+    append_int_text(lowest, LLONG_MIN, false);
+    EXPECT_EQ(lowest, "-9223372036854775808");
+}
+
 TEST(Split, EmptyPiecesAreKeptAndAnEmptyTextIsOnePiece)
 {
     using Pieces = std::vector<std::string_view>;
