@@ -37,9 +37,6 @@ struct Sesja {
     int bledy = 0;       // failed steps
     core::Result blad;   // the first failed step; ok while none failed
     int znaleziono = 0;  // the last lookup: 0 not found, 1 file, 2 folder
-    // The operation's last word stays until a key or a click; one register of a batch lets it go
-    // by itself, the batch's summary tells the operator.
-    bool wynik_czeka = true;
     bool ok() const { return bledy == 0; }
     // Counts a failed step; the first one stays.
     void nieudane(const core::Result& r);

@@ -61,6 +61,9 @@ struct Operacja {
     long long wersja = 0;
     std::string tekst;    // the row's own text
     std::string ostatni;  // the last word on the strip
+    // The last word stays until a key or a click; one register of a batch lets it go by
+    // itself, the batch's summary tells the operator.
+    bool wynik_czeka = true;
     explicit Operacja(const char* n) : nazwa(n) { nowe_przekazanie(); }
     ~Operacja() { zapisz_przekazanie_wynik(nazwa, wynik().wynik, wynik().opis, wersja); }
     Operacja(const Operacja&) = delete;
@@ -81,7 +84,7 @@ void strip(Operacja& op, const std::string& text)
 void finish(Operacja& op)
 {
     doftp(op.s, "close", "", "");
-    if (op.s.wynik_czeka && shell.tryb_startu != "zatwierdz")
+    if (op.wynik_czeka && shell.tryb_startu != "zatwierdz")
         ui::wait_for_input();
     else
         ui::wait(1648);
@@ -474,7 +477,7 @@ void export_prices(Operacja& op)
 WynikPrzekazania eksportuj_ceny_bez_przegladu(bool w_serii)
 {
     Operacja op(history::kEksport);
-    op.s.wynik_czeka = !w_serii;
+    op.wynik_czeka = !w_serii;
     export_prices(op);
     return op.wynik();
 }

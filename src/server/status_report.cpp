@@ -108,6 +108,7 @@ void raport_statusu()
     sprawdz_serwer(s, level);
     if (level != 5) {
         powiedz_okno_bledu(s.blad);
+        doftp(s, "close", "", "");
         show_text(head + "   Brak połączenia z serwerem");
         zapisz_przekazanie(history::kStatus, false, "Brak połączenia z serwerem");
         return;

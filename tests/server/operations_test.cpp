@@ -1128,9 +1128,15 @@ TEST_F(Operations, StatusReportFailures)
     raport_statusu();
     EXPECT_EQ(ui::label("estatus", 0).caption, "      **** Status operacji ****\r\r   Nieznany stan kasy: \"\"");
 
+    // No register folder, then no server: said so, and no connection is left open.
+    fs::rename(kasa_dir, root / "Smakosz" / "Stara");
+    raport_statusu();
+    EXPECT_EQ(ui::label("estatus", 0).caption, "      **** Status operacji ****\r\r   Brak połączenia z serwerem");
+    EXPECT_FALSE(ftp::has_session());
     settings(testftp::free_port());
     raport_statusu();
     EXPECT_EQ(ui::label("estatus", 0).caption, "      **** Status operacji ****\r\r   Brak połączenia z serwerem");
+    EXPECT_FALSE(ftp::has_session());
     EXPECT_EQ(srv.zadanie_raportu, 0);
 }
 
