@@ -30,7 +30,7 @@ struct AllItems {
     std::vector<szukanie::Pozycja> wiersze;
     int kolumna = wszystkie_kolumna::kNumer;
     bool malejaco = false;
-    changes::Tabela tabela;
+    changes::Table tabela;
 };
 
 AllItems& g()
@@ -129,7 +129,7 @@ void sort_rows()
     for (size_t i = 0; i < keyed.size(); ++i) a.wiersze[i] = keyed[i].second;
     for (int c = 0; c < wszystkie_kolumna::kIle; ++c)
         if (ui::Label* h = ui::try_label(std::string(kList) + "_n", c)) {
-            h->back = c == a.kolumna ? ui::rgb(255, 230, 150) : a.tabela.tlo_naglowka;
+            h->back = c == a.kolumna ? ui::rgb(255, 230, 150) : a.tabela.header_back;
             h->touch();
         }
 }
@@ -139,7 +139,7 @@ void choose(szukanie::Pozycja p)
     AllItems& a = g();
     for (size_t i = 0; i < a.wiersze.size(); ++i)
         if (a.wiersze[i] == p) {
-            a.tabela.wybierz(int(i), false);
+            a.tabela.choose(int(i), false);
             return;
         }
 }
@@ -147,9 +147,9 @@ void choose(szukanie::Pozycja p)
 void redraw_keeping(int first, int chosen)
 {
     AllItems& a = g();
-    a.tabela.ustaw(int(a.wiersze.size()), wszystkie_teksty);
-    a.tabela.przewin(first);
-    if (chosen >= 0) a.tabela.wybierz(chosen, false);
+    a.tabela.set_rows(int(a.wiersze.size()), wszystkie_teksty);
+    a.tabela.scroll_to(first);
+    if (chosen >= 0) a.tabela.choose(chosen, false);
     refresh_note();
 }
 
@@ -161,7 +161,7 @@ ui::Surface* window()
     n.back = kBack;
     n.font = "arial";
     n.font_size = 10;
-    g().tabela.buduj(s, kList, kGap, kTop,
+    g().tabela.build(s, kList, kGap, kTop,
                      {{"Nr", 45, ui::Align::Right},
                       {"Nazwa", 175},
                       {"Kategoria", 80},
@@ -202,19 +202,19 @@ ui::Surface* window()
     ui::on_dbl_click(kList, [](int index) {
         const ui::Label* l = ui::try_label(kList, index);
         if (!l || l->value < 0) return;
-        g().tabela.wybierz(l->value, false);
+        g().tabela.choose(l->value, false);
         ewszystkiekey_Click(0);
     });
     ui::on_key_down(kWindow, [](int, int key, int) {
-        changes::Tabela& t = g().tabela;
+        changes::Table& t = g().tabela;
         switch (key) {
         case 13:
-            if (!wpis_ceny_otwarty()) wszystkie_wpisz(t.wybrany());
+            if (!wpis_ceny_otwarty()) wszystkie_wpisz(t.chosen());
             break;
         case 27:
             if (!wpis_ceny_otwarty()) wszystkie_zamknij();
             break;
-        default: t.przesun_klawiszem(key, kRows - 1); break;
+        default: t.move_by_key(key, kRows - 1); break;
         }
     });
     s->setFocusPolicy(Qt::StrongFocus);
@@ -248,7 +248,7 @@ void wszystkie_sortuj(int c)
     AllItems& a = g();
     a.malejaco = c == a.kolumna ? !a.malejaco : false;
     a.kolumna = c;
-    const int r = a.tabela.wybrany();
+    const int r = a.tabela.chosen();
     const szukanie::Pozycja was =
         r >= 0 && r < int(a.wiersze.size()) ? a.wiersze[size_t(r)] : szukanie::Pozycja{false, -1};
     sort_rows();
@@ -261,8 +261,8 @@ void wszystkie_wpisz(int r)
     AllItems& a = g();
     if (r < 0 || r >= int(a.wiersze.size()) || kat_ctx.tryb_widoku == ViewMode::Printing) return;
     const szukanie::Pozycja p = a.wiersze[size_t(r)];
-    a.tabela.wybierz(r, false);
-    const int shown = r - a.tabela.pierwszy();
+    a.tabela.choose(r, false);
+    const int shown = r - a.tabela.first();
     ui::Label* cell = ui::try_label(kList, shown * kCols + wszystkie_kolumna::kNowa);
     ui::Surface* s = ui::try_surface(kWindow);
     if (!cell || !s) return;
@@ -273,7 +273,7 @@ void wszystkie_wpisz(int r)
         else
             wpisz_cene_pozycji(p.numer, typed);
         AllItems& a = g();
-        redraw_keeping(a.tabela.pierwszy(), a.tabela.wybrany());
+        redraw_keeping(a.tabela.first(), a.tabela.chosen());
     });
 }
 
@@ -284,8 +284,8 @@ void wszystkie_wpisz_opis(int r, int c)
     if (!f || r < 0 || r >= int(a.wiersze.size()) || kat_ctx.tryb_widoku == ViewMode::Printing) return;
     const szukanie::Pozycja p = a.wiersze[size_t(r)];
     if (p.zestaw) return;
-    a.tabela.wybierz(r, false);
-    ui::Label* cell = ui::try_label(kList, (r - a.tabela.pierwszy()) * kCols + c);
+    a.tabela.choose(r, false);
+    ui::Label* cell = ui::try_label(kList, (r - a.tabela.first()) * kCols + c);
     ui::Surface* s = ui::try_surface(kWindow);
     if (!cell || !s) return;
     const int nr = p.numer;
@@ -298,7 +298,7 @@ void wszystkie_wpisz_opis(int r, int c)
         if (!zapisz_opis_pozycji(nr, o)) komunikat_wynik("Nie można zapisać opisu pozycji w historii");
         AllItems& a = g();
         a.opisy = opisy_kasy();
-        redraw_keeping(a.tabela.pierwszy(), a.tabela.wybrany());
+        redraw_keeping(a.tabela.first(), a.tabela.chosen());
         // The side panel shows the new value when this item is the one open.
         if (lista.biezacy_wiersz > 0) pokaz_wiersz(lista.biezacy_wiersz);
     });
@@ -315,7 +315,7 @@ void ewszystkiekey_Click(int index)
     AllItems& a = g();
     switch (index) {
     case 0: {
-        const int r = a.tabela.wybrany();
+        const int r = a.tabela.chosen();
         if (r < 0 || r >= int(a.wiersze.size())) return;
         const szukanie::Pozycja p = a.wiersze[size_t(r)];
         const std::string reason = why(p);

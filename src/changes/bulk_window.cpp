@@ -127,7 +127,7 @@ ui::Rgb preview_colour(int index)
 {
     const auto& plan = okno_zmiany_cen.plan;
     if (index >= 0 && index < int(plan.size()) && bulk_large_change(plan[size_t(index)])) return kDuzaZmiana;
-    return okno_zmiany_cen.tabela.tlo;
+    return okno_zmiany_cen.tabela.back;
 }
 
 // The groups of the plan whose members start from different prices and end at one.
@@ -247,12 +247,12 @@ void build_window()
     const std::string od = kat.new_prices_date ? " " + core::date_to_text(kat.new_prices_date) : std::string();
     option(s, "zcel", 1, 266, y, 200, "nowe ceny od" + od);
 
-    okno_zmiany_cen.tabela.buduj(s, "zpodglad", 10, 192,
-                                 {changes::Kolumna{"Nazwa", 250}, changes::Kolumna{"Cena", 90, ui::Align::Right},
-                                  changes::Kolumna{"Nowa cena", 90, ui::Align::Right},
-                                  changes::Kolumna{"Po zmianie", 90, ui::Align::Right}, changes::Kolumna{"Uwagi", 204}},
+    okno_zmiany_cen.tabela.build(s, "zpodglad", 10, 192,
+                                 {changes::Column{"Nazwa", 250}, changes::Column{"Cena", 90, ui::Align::Right},
+                                  changes::Column{"Nowa cena", 90, ui::Align::Right},
+                                  changes::Column{"Po zmianie", 90, ui::Align::Right}, changes::Column{"Uwagi", 204}},
                                  14);
-    okno_zmiany_cen.tabela.tlo_wiersza = preview_colour;
+    okno_zmiany_cen.tabela.row_back = preview_colour;
     ui::Label& note = ui::create_label(s, "zuwaga", 0, 10, 555, 740, 22);
     note.font = "arial";
     note.font_size = 10;
@@ -389,7 +389,7 @@ void zmiana_cen_przelicz()
         st.plan = bulk_plan(kat, items, sets, st.zmiana, group_rows());
     }
     show_options();
-    st.tabela.ustaw(int(st.plan.size()), preview_row);
+    st.tabela.set_rows(int(st.plan.size()), preview_row);
     int changed = 0, skipped = 0;
     for (const BulkRow& r : st.plan) {
         if (!r.skip.empty())

@@ -18,7 +18,7 @@ struct BulkWindowState {
     std::vector<int> zaznaczone_zestawy;
     int strona = 2;             // list page when the window opened
     std::vector<BulkRow> plan;  // the preview
-    changes::Tabela tabela;
+    changes::Table tabela;
 };
 extern BulkWindowState okno_zmiany_cen;
 

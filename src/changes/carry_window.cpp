@@ -1,15 +1,12 @@
 #include "changes/carry_window.h"
 
-#include <QPointer>
-#include <QTreeWidget>
-
 #include <algorithm>
 #include <array>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/writer.h"
-#include "changes/line_tree.h"
 #include "changes/modal.h"
+#include "changes/table.h"
 #include "core/files.h"
 #include "history/carry.h"
 #include "base/debug_log.h"
@@ -48,21 +45,14 @@ struct State {
     bool done = false;
     bool applied = false;
     std::vector<PrzeniesienieKasy> result;
-    QPointer<QTreeWidget> list, preview;
+    Table list, preview;
 };
 State st;
 
 // The preview's columns as built; a column widens to its longest cell, so that no reason or
 // count is cut short.
 const std::vector<int> kPreviewColumns = {300, 200, 180, 180};
-
-void fit_columns(QTreeWidget* t)
-{
-    for (size_t i = 0; i < kPreviewColumns.size(); ++i) {
-        t->resizeColumnToContents(int(i));
-        t->setColumnWidth(int(i), std::max(kPreviewColumns[i], t->columnWidth(int(i))));
-    }
-}
+using Rows = std::vector<TreeRow>;
 
 std::string register_name(int entry) { return ks.kasy[entry].firma + " " + ks.kasy[entry].kasa; }
 
@@ -116,16 +106,17 @@ bool load_source()
 
 void fill_changes()
 {
-    QTreeWidget* t = st.list;
-    if (!t) return;
-    t->clear();
-    if (!st.source_ok) return;
-    QTreeWidgetItem* g = tree_group(t, with_count("Zmiany", st.source.changes.size()));
-    for (const history::Change& c : st.source.changes) {
-        // Lines that the boxes leave behind are greyed.
-        bool carried = history::carried(c.field, c.set, st.what);
-        tree_line(g, {c.name, history::field_text(c.field), c.before, c.after}, carried ? ui::Rgb{} : kGrey);
+    Rows t;
+    if (st.source_ok) {
+        t.push_back({{with_count("Zmiany", st.source.changes.size())}, true});
+        for (const history::Change& c : st.source.changes) {
+            // Lines that the boxes leave behind are greyed.
+            bool carried = history::carried(c.field, c.set, st.what);
+            t.push_back(
+                {{c.name, history::field_text(c.field), c.before, c.after}, false, carried ? ui::Rgb{} : kGrey});
+        }
     }
+    st.list.set_tree(std::move(t));
 }
 
 bool any_ticked()
@@ -165,23 +156,22 @@ void refresh_controls()
 
 void fill_preview()
 {
-    QTreeWidget* t = st.preview;
-    if (!t) return;
-    t->clear();
-    if (!st.source_ok) return;
+    Rows t;
     for (int e : st.others) {
+        if (!st.source_ok) break;
         if (!st.ticked[size_t(e)]) continue;
         history::CarryOutcome o = history::carry_to(st.source, st.what, target_of(e), false);
         if (!o.error.empty()) {
-            tree_group(t, register_name(e) + ": " + o.error, kRed);
+            t.push_back({{register_name(e) + ": " + o.error}, true, kRed});
             continue;
         }
-        QTreeWidgetItem* g = tree_group(t, register_name(e) + ": " + history::carry_summary(o.result));
+        t.push_back({{register_name(e) + ": " + history::carry_summary(o.result)}, true});
         for (const history::Change& c : o.result.changes)
-            tree_line(g, {c.name, history::field_text(c.field), c.before, c.after});
-        for (const history::Skipped& s : o.result.skipped) tree_line(g, {s.name, "Pominięto", s.reason}, kRed);
+            t.push_back({{c.name, history::field_text(c.field), c.before, c.after}});
+        for (const history::Skipped& s : o.result.skipped) t.push_back({{s.name, "Pominięto", s.reason}, false, kRed});
     }
-    fit_columns(t);
+    st.preview.set_tree(std::move(t));
+    st.preview.fit_columns(kPreviewColumns);
 }
 
 void refresh()
@@ -193,15 +183,13 @@ void refresh()
 
 void fill_report()
 {
-    QTreeWidget* t = st.preview;
-    if (!t) return;
-    t->clear();
-    QTreeWidgetItem* g = tree_group(t, "Przeniesiono zmiany:");
+    Rows t = {{{"Przeniesiono zmiany:"}, true}};
     for (const PrzeniesienieKasy& r : st.result) {
         const bool fine = r.zapisano || r.opis.rfind("zmieniono", 0) == 0;
-        tree_line(g, {r.firma + " " + r.kasa, r.opis}, fine ? ui::Rgb{} : kRed);
+        t.push_back({{r.firma + " " + r.kasa, r.opis}, false, fine ? ui::Rgb{} : kRed});
     }
-    fit_columns(t);
+    st.preview.set_tree(std::move(t));
+    st.preview.fit_columns(kPreviewColumns);
 }
 
 // The source's item descriptions to the target's items of the same number and name, as its
@@ -319,7 +307,7 @@ bool przeniesienie_buduj()
     s->setFixedSize(kWidth, kHeight);
 
     text(s, kNames.note, 0, kGap, kGap, kListW, 30, st.opis, true);
-    st.list = line_tree(s, "eprzenies_zmiany", kGap, 50, kListW, kListH, 4, {220, 120, 115, 115});
+    st.list.build_tree(s, "eprzenies_zmiany", kGap, 50, kListW, kListH, {220, 120, 115, 115});
 
     const int rx = 2 * kGap + kListW, rw = kWidth - rx - kGap;
     int y = kGap;
@@ -345,8 +333,8 @@ bool przeniesienie_buduj()
 
     const int py = 50 + kListH + kGap;
     text(s, kNames.caption, 3, kGap, py, kListW, 26, "Podgląd w zaznaczonych kasach:", true);
-    st.preview = line_tree(s, "eprzenies_podglad", kGap, py + 28, kWidth - 2 * kGap,
-                           kHeight - py - 28 - kKeyH - 3 * kGap, int(kPreviewColumns.size()), kPreviewColumns);
+    st.preview.build_tree(s, "eprzenies_podglad", kGap, py + 28, kWidth - 2 * kGap,
+                          kHeight - py - 28 - kKeyH - 3 * kGap, kPreviewColumns);
 
     const char* keys[2] = {"Zastosuj", "Anuluj"};
     int x = kWidth - kGap;
@@ -386,8 +374,8 @@ std::vector<PrzeniesienieKasy> przenies_zmiany()
     return st.result;
 }
 
-std::vector<std::string> wiersze_zmian_do_przeniesienia() { return tree_lines(st.list); }
-std::vector<std::string> wiersze_podgladu_przeniesienia() { return tree_lines(st.preview); }
+std::vector<std::string> wiersze_zmian_do_przeniesienia() { return st.list.lines(); }
+std::vector<std::string> wiersze_podgladu_przeniesienia() { return st.preview.lines(); }
 std::string opis_przeniesienia() { return st.opis; }
 const std::vector<PrzeniesienieKasy>& wynik_przeniesienia() { return st.result; }
 

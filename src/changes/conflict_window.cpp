@@ -1,10 +1,7 @@
 #include "changes/conflict_window.h"
 
-#include <QPointer>
-#include <QTreeWidget>
-
 #include "changes/history_window.h"
-#include "changes/line_tree.h"
+#include "changes/table.h"
 #include "changes/modal.h"
 #include "ui/ui.h"
 
@@ -21,7 +18,7 @@ using namespace changes::palette;
 enum Answer { kMine = 0, kTheirs = 1, kCancel = 2 };  // the keys' indices
 
 struct State {
-    QPointer<QTreeWidget> list;
+    Table list;
     bool done = false;
     int answer = kCancel;
 };
@@ -46,13 +43,12 @@ ui::Surface* build(const history::Conflict& c, size_t at, size_t of)
     note.font_size = 11;
     note.bold = true;
 
-    QTreeWidget* t =
-        line_tree(s, kWindow, kGap, 50, kWidth - 2 * kGap, kHeight - 50 - kKeyH - 3 * kGap, 5, {260, 110, 160, 160});
+    st.list.build_tree(s, "ekonflikt_lista", kGap, 50, kWidth - 2 * kGap, kHeight - 50 - kKeyH - 3 * kGap,
+                       {260, 110, 160, 160});
     const std::vector<std::string> row = wiersz_roznicy(c.theirs);
-    QTreeWidgetItem* g = tree_group(t, row[0]);
-    tree_line(g, {"Pole", "Było", "Ten komputer", "Inny komputer"}, ui::rgb(90, 90, 90));
-    tree_line(g, {row[1], c.theirs.before, c.ours.after, c.theirs.after});
-    st.list = t;
+    st.list.set_tree({{{row[0]}, true},
+                      {{"Pole", "Było", "Ten komputer", "Inny komputer"}, false, ui::rgb(90, 90, 90)},
+                      {{row[1], c.theirs.before, c.ours.after, c.theirs.after}}});
 
     const char* captions[] = {"Zostaw moją", "Weź z serwera", "Anuluj"};
     int x = kWidth - kGap;
@@ -95,6 +91,6 @@ std::optional<std::vector<bool>> wybierz_w_konfliktach(const std::vector<history
     return out;
 }
 
-std::vector<std::string> wiersze_konfliktu() { return tree_lines(st.list); }
+std::vector<std::string> wiersze_konfliktu() { return st.list.lines(); }
 
 }  // namespace changes

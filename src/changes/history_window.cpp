@@ -151,19 +151,19 @@ void build_window()
     changes::key_look(ui::create_label(s, "hprzywroc", 0, 380, 576, 240, 34, "Przywróć tę wersję"), false, true);
     changes::key_look(ui::create_label(s, "hzamknij", 0, kSzerokosc - 120, 576, 110, 34, "Zamknij"), true, false);
 
-    using changes::Kolumna;
+    using changes::Column;
     using ui::Align;
-    st.tabela_wersji.buduj(s, "hwersje", 10, 84,
-                           {Kolumna{"Data i godzina", 140}, Kolumna{"Zmiana", 150}, Kolumna{"Ceny", 55, Align::Right}},
+    st.tabela_wersji.build(s, "hwersje", 10, 84,
+                           {Column{"Data i godzina", 140}, Column{"Zmiana", 150}, Column{"Ceny", 55, Align::Right}},
                            19);
-    st.tabela_roznic.buduj(
+    st.tabela_roznic.build(
         s, "hroznice", 380, 84,
-        {Kolumna{"Pozycja", 175}, Kolumna{"Pole", 110}, Kolumna{"W tej wersji", 135}, Kolumna{"Obecnie", 135}}, 19);
-    st.tabela_przekazan.buduj(s, "hprzekazania", 10, 84,
-                              {Kolumna{"Data i godzina", 140}, Kolumna{"Operacja", 130}, Kolumna{"Wynik", 90},
-                               Kolumna{"Komputer", 235}, Kolumna{"Szczegóły", 329}},
+        {Column{"Pozycja", 175}, Column{"Pole", 110}, Column{"W tej wersji", 135}, Column{"Obecnie", 135}}, 19);
+    st.tabela_przekazan.build(s, "hprzekazania", 10, 84,
+                              {Column{"Data i godzina", 140}, Column{"Operacja", 130}, Column{"Wynik", 90},
+                               Column{"Komputer", 235}, Column{"Szczegóły", 329}},
                               19);
-    st.tabela_wersji.po_wyborze = [](int row) { historia_wybierz(row); };
+    st.tabela_wersji.on_choose = [](int row) { historia_wybierz(row); };
 
     ui::on_click("hstrona", [](int index, int b) {
         if (b == 1) historia_strona(index);
@@ -293,10 +293,10 @@ void historia_zmian()
     read_current();
 
     build_window();
-    st.tabela_wersji.ustaw(int(st.wersje.size()), version_row);
-    st.tabela_przekazan.ustaw(int(st.przekazania.size()), handover_row);
+    st.tabela_wersji.set_rows(int(st.wersje.size()), version_row);
+    st.tabela_przekazan.set_rows(int(st.przekazania.size()), handover_row);
     historia_strona(0);
-    if (!st.wersje.empty()) st.tabela_wersji.wybierz(0);
+    if (!st.wersje.empty()) st.tabela_wersji.choose(0);
     if (ui::Surface* s = ui::try_surface(kOkno)) {
         s->show();
         ui::bring_to_front(s);
@@ -308,7 +308,7 @@ void historia_wybierz(int index)
     auto& st = okno_historii;
     if (index < 0 || index >= int(st.wersje.size())) return;
     st.wybrana = index;
-    if (st.tabela_wersji.wybrany() != index) st.tabela_wersji.wybierz(index, false);
+    if (st.tabela_wersji.chosen() != index) st.tabela_wersji.choose(index, false);
     st.roznice.clear();
     st.uwaga.clear();
     const history::Wersja& w = st.wersje[index];
@@ -324,7 +324,7 @@ void historia_wybierz(int index)
         st.roznice = promotion_in_words(history::diff(*v, st.obecny));
         if (st.roznice.empty()) st.uwaga = "Bez różnic z obecnym cennikiem";
     }
-    st.tabela_roznic.ustaw(st.uwaga.empty() ? int(st.roznice.size()) : 1, difference_row);
+    st.tabela_roznic.set_rows(st.uwaga.empty() ? int(st.roznice.size()) : 1, difference_row);
     restore_button_look();
 }
 
@@ -333,9 +333,9 @@ void historia_strona(int page)
     auto& st = okno_historii;
     if (page != 0 && page != 1) return;
     st.strona = page;
-    st.tabela_wersji.widoczna(page == 0);
-    st.tabela_roznic.widoczna(page == 0);
-    st.tabela_przekazan.widoczna(page == 1);
+    st.tabela_wersji.show(page == 0);
+    st.tabela_roznic.show(page == 0);
+    st.tabela_przekazan.show(page == 1);
     for (int i = 0; i < 2; ++i)
         if (ui::Label* t = ui::find_label("hstrona", i)) {
             t->back = i == page ? kZakladkaAktywna : kZakladka;

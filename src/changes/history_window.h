@@ -36,7 +36,7 @@ struct HistoryWindowState {
     history::Snapshot obecny;                 // the working files as they are
     std::map<long long, int> zmienione;       // version id -> prices changed from the one before
     std::set<long long> od_innego_komputera;  // versions fetched as another computer wrote them
-    changes::Tabela tabela_wersji, tabela_roznic, tabela_przekazan;
+    changes::Table tabela_wersji, tabela_roznic, tabela_przekazan;
 };
 extern HistoryWindowState okno_historii;
 

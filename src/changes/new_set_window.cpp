@@ -32,7 +32,7 @@ struct NewSet {
     std::vector<int> sklad;
     int rodzaj = kSetSum;
     int menu = 0;
-    changes::Tabela tabela;
+    changes::Table tabela;
 };
 
 NewSet& g()
@@ -97,7 +97,7 @@ std::optional<int> typed(std::string* refusal = nullptr)
 void refresh()
 {
     NewSet& n = g();
-    n.tabela.ustaw(int(n.sklad.size()), [](int r) -> std::vector<std::string> {
+    n.tabela.set_rows(int(n.sklad.size()), [](int r) -> std::vector<std::string> {
         const int i = g().sklad[size_t(r)];
         return {std::to_string(i), kat.items[size_t(i)].name, history::price_text(amount(i))};
     });
@@ -124,7 +124,7 @@ ui::Surface* window()
     ui::TextBox* name = ui::create_text_box(s, kNames.name, 0, 150, kGap, kWidth - 160, 26);
     ui::set_widget_look(name, "arial", 11, false, ui::rgb(255, 255, 255), ui::rgb(0, 0, 0));
     caption_label(s, "enz_n2", 46, "Składniki:");
-    g().tabela.buduj(s, kNames.list, 150, 46,
+    g().tabela.build(s, kNames.list, 150, 46,
                      {{"Nr", 50, ui::Align::Right}, {"Nazwa", 220}, {"Cena", 100, ui::Align::Right}}, kComponents, 24);
     const int below = 46 + (kComponents + 1) * 24 + kGap;
     const char* side[] = {"Dodaj składnik...", "Usuń składnik"};
@@ -291,7 +291,7 @@ void enowyzestawkey_Click(int index)
     case 2: szukaj_wybor([](szukanie::Pozycja p) { nowy_zestaw_dodaj(p.numer); }, true, "Dodaj"); return;
     case 3: {
         NewSet& n = g();
-        const int r = n.tabela.wybrany();
+        const int r = n.tabela.chosen();
         if (r < 0 || r >= int(n.sklad.size())) return;
         n.sklad.erase(n.sklad.begin() + r);
         refresh();

@@ -44,7 +44,7 @@ void restore_key_look()
     const auto& st = historia_ceny_okno;
     ui::Label* b = ui::try_label("hcprzywroc");
     if (!b) return;
-    changes::key_look(*b, st.tabela.wybrany() >= 0 && kat_ctx.tryb_widoku == ViewMode::Editing, false);
+    changes::key_look(*b, st.tabela.chosen() >= 0 && kat_ctx.tryb_widoku == ViewMode::Editing, false);
     b->touch();
 }
 
@@ -363,13 +363,13 @@ void historia_ceny(bool set, int number)
     head.bold = true;
     head.transparent = true;
 
-    using changes::Kolumna;
-    st.tabela.buduj(s, "hceny", 10, 50,
-                    {Kolumna{"Data i godzina", 140}, Kolumna{"Cena", 95, ui::Align::Right},
-                     Kolumna{"Nowa cena", 95, ui::Align::Right}},
+    using changes::Column;
+    st.tabela.build(s, "hceny", 10, 50,
+                    {Column{"Data i godzina", 140}, Column{"Cena", 95, ui::Align::Right},
+                     Column{"Nowa cena", 95, ui::Align::Right}},
                     14);
-    st.tabela.ustaw(int(st.zmiany.size()), change_row);
-    st.tabela.po_wyborze = [](int) { restore_key_look(); };
+    st.tabela.set_rows(int(st.zmiany.size()), change_row);
+    st.tabela.on_choose = [](int) { restore_key_look(); };
     st.firma = kat_ctx.firma;
     st.kasa = kat_ctx.kasa;
 
@@ -394,7 +394,7 @@ void historia_ceny(bool set, int number)
 void historia_ceny_przywroc()
 {
     auto& st = historia_ceny_okno;
-    const int row = st.tabela.wybrany();
+    const int row = st.tabela.chosen();
     if (row < 0 || row >= int(st.zmiany.size()) || kat_ctx.tryb_widoku != ViewMode::Editing) return;
     const PunktCeny p = st.zmiany[st.zmiany.size() - 1 - size_t(row)];
     std::string line = "cenę " + history::price_text(p.cena);

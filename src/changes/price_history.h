@@ -82,7 +82,7 @@ struct PriceHistoryState {
     int number = 0;
     std::string name;
     std::vector<PunktCeny> zmiany;  // oldest first
-    changes::Tabela tabela;
+    changes::Table tabela;
     WykresCeny* wykres = nullptr;
     std::string firma, kasa;  // the register it was opened for
 };

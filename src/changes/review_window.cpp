@@ -1,10 +1,7 @@
 #include "changes/review_window.h"
 
-#include <QPointer>
-#include <QTreeWidget>
-
-#include "changes/line_tree.h"
 #include "changes/modal.h"
+#include "changes/table.h"
 #include "ui/ui.h"
 
 namespace changes {
@@ -20,7 +17,7 @@ constexpr int kKeyW = 180, kKeyH = 40, kGap = 12;
 using namespace changes::palette;
 
 struct State {
-    QPointer<QTreeWidget> list;
+    Table list;
     std::vector<Przycisk> buttons;
     bool blocked = false;
     bool done = false;
@@ -29,13 +26,14 @@ struct State {
 };
 State st;
 
-void captions(QTreeWidgetItem* parent, const std::vector<std::string>& cells)
+using Rows = std::vector<TreeRow>;
+
+void heading(Rows& t, const std::string& text, ui::Rgb colour = {}) { t.push_back({{text}, true, colour}); }
+void line(Rows& t, std::vector<std::string> cells, ui::Rgb colour = {})
 {
-    QTreeWidgetItem* r = tree_line(parent, cells, kCaptions);
-    QFont f = ui::font_for(kFont, 9, false);
-    f.setItalic(true);
-    for (int i = 0; i < kColumns; ++i) r->setFont(i, f);
+    t.push_back({std::move(cells), false, colour});
 }
+void captions(Rows& t, std::vector<std::string> cells) { t.push_back({std::move(cells), false, kCaptions, true}); }
 
 std::string price_or_none(long long g) { return g > 0 ? history::price_text(g) : "brak"; }
 
@@ -48,12 +46,12 @@ std::string position(bool set, int number, const std::string& name)
 }
 
 // Under a new date, each pending price it brings in: the price until then and from then.
-void changes_group(QTreeWidget* t, const char* title, const std::vector<history::Change>& list, bool values,
+void changes_group(Rows& t, const char* title, const std::vector<history::Change>& list, bool values,
                    const std::vector<history::PriceRow>& on_new_date = {})
 {
     if (list.empty()) return;
-    QTreeWidgetItem* g = tree_group(t, with_count(title, list.size()));
-    captions(g, values ? std::vector<std::string>{"Pozycja", "Pole", "Było", "Jest"}
+    heading(t, with_count(title, list.size()));
+    captions(t, values ? std::vector<std::string>{"Pozycja", "Pole", "Było", "Jest"}
                        : std::vector<std::string>{"Pozycja", "Cena"});
     for (const history::Change& c : list) {
         const std::string& price = c.field == history::Field::Usunieta ? c.before : c.after;
@@ -61,54 +59,55 @@ void changes_group(QTreeWidget* t, const char* title, const std::vector<history:
             if (c.field == history::Field::Promocja && c.number == 0 && !c.set) {
                 // The block in words, one line for each aspect that changed.
                 if (promotion_words()) {
-                    tree_line(g, {c.name, history::field_text(c.field)});
+                    line(t, {c.name, history::field_text(c.field)});
                     for (const auto& [what, before, after] : promotion_words()(c.before, c.after))
-                        tree_line(g, {"    " + what, "", before, after});
+                        line(t, {"    " + what, "", before, after});
                     continue;
                 }
             }
-            tree_line(g, {position(c.set, c.number, c.name), history::field_text(c.field), c.before, c.after});
+            line(t, {position(c.set, c.number, c.name), history::field_text(c.field), c.before, c.after});
             if (c.field == history::Field::CenyOd && c.number == 0 && !c.set)
                 for (const history::PriceRow& p : on_new_date)
-                    tree_line(g, {"    " + position(p.set, p.number, p.name),
-                                  "cena od " + core::date_to_text(p.takes_effect), history::price_text(p.price_after),
-                                  history::price_text(p.new_after)});
+                    line(t,
+                         {"    " + position(p.set, p.number, p.name), "cena od " + core::date_to_text(p.takes_effect),
+                          history::price_text(p.price_after), history::price_text(p.new_after)});
         } else
-            tree_line(g, {position(c.set, c.number, c.name), price});
+            line(t, {position(c.set, c.number, c.name), price});
     }
 }
 
-void fill(QTreeWidget* t, const history::Review& r)
+Rows rows_of(const history::Review& r)
 {
-    t->clear();
+    Rows t;
     if (!r.refusals.empty()) {
-        QTreeWidgetItem* g = tree_group(t, "Nie można wysłać:", kRed);
-        for (const std::string& s : r.refusals) tree_line(g, {s}, kRed)->setFirstColumnSpanned(true);
+        heading(t, "Nie można wysłać:", kRed);
+        for (const std::string& s : r.refusals) line(t, {s}, kRed);
     }
     if (!r.warnings.empty()) {
-        QTreeWidgetItem* g = tree_group(t, "Sprawdź:", kOrange);
-        for (const std::string& s : r.warnings) tree_line(g, {s}, kOrange)->setFirstColumnSpanned(true);
+        heading(t, "Sprawdź:", kOrange);
+        for (const std::string& s : r.warnings) line(t, {s}, kOrange);
     }
     // The window's note says already that there is nothing to compare with.
     if (r.first) {
-        tree_group(t, "Produkty: " + std::to_string(r.products) + ", zestawy: " + std::to_string(r.sets));
-        return;
+        heading(t, "Produkty: " + std::to_string(r.products) + ", zestawy: " + std::to_string(r.sets));
+        return t;
     }
     if (r.no_changes()) {
-        tree_group(t, "Brak zmian od poprzedniej wersji");
-        return;
+        heading(t, "Brak zmian od poprzedniej wersji");
+        return t;
     }
     if (!r.prices.empty()) {
-        QTreeWidgetItem* g = tree_group(t, with_count("Zmiany cen", r.prices.size()));
-        captions(g, {"Pozycja", "Cena: było", "Cena: jest", "Nowa cena: było", "Nowa cena: jest", "Od"});
+        heading(t, with_count("Zmiany cen", r.prices.size()));
+        captions(t, {"Pozycja", "Cena: było", "Cena: jest", "Nowa cena: było", "Nowa cena: jest", "Od"});
         for (const history::PriceRow& p : r.prices)
-            tree_line(g, {position(p.set, p.number, p.name), history::price_text(p.price_before),
-                          history::price_text(p.price_after), price_or_none(p.new_before), price_or_none(p.new_after),
-                          core::date_to_text(p.takes_effect)});
+            line(t, {position(p.set, p.number, p.name), history::price_text(p.price_before),
+                     history::price_text(p.price_after), price_or_none(p.new_before), price_or_none(p.new_after),
+                     core::date_to_text(p.takes_effect)});
     }
     changes_group(t, "Nowe pozycje", r.added, false);
     changes_group(t, "Usunięte pozycje", r.removed, false);
     changes_group(t, "Inne zmiany", r.other, true, r.on_new_date);
+    return t;
 }
 
 void answer(Wynik w)
@@ -144,11 +143,9 @@ ui::Surface* build(const std::string& tytul, const std::string& opis, const hist
 
     std::vector<int> widths(kColumns, 105);
     widths[0] = 300;
-    QTreeWidget* t =
-        line_tree(s, kWindow, kGap, 50, kWidth - 2 * kGap, kHeight - 50 - kKeyH - 2 * kGap, kColumns, widths);
-    fill(t, r);
-    fit_columns(t, widths);
-    st.list = t;
+    st.list.build_tree(s, "eprzeglad_lista", kGap, 50, kWidth - 2 * kGap, kHeight - 50 - kKeyH - 2 * kGap, widths);
+    st.list.set_tree(rows_of(r));
+    st.list.fit_columns(widths);
 
     int x = kWidth - kGap;
     for (int i = int(st.buttons.size()) - 1; i >= 0; --i) {
@@ -196,14 +193,12 @@ Wynik pokaz_przeglad(const std::string& tytul, const std::string& opis, const hi
     return st.done ? st.result : st.escape;
 }
 
-QTreeWidget* lista_przegladu() { return st.list; }
-
 PromotionWords& promotion_words()
 {
     static PromotionWords words;
     return words;
 }
 
-std::vector<std::string> wiersze_przegladu() { return tree_lines(st.list); }
+std::vector<std::string> wiersze_przegladu() { return st.list.lines(); }
 
 }  // namespace changes

@@ -8,8 +8,6 @@
 
 #include "history/review.h"
 
-class QTreeWidget;
-
 namespace changes {
 
 enum class Wynik { Wyslij, Zastosuj, Pomin, Anuluj, AnulujWszystko };
@@ -32,7 +30,6 @@ Wynik pokaz_przeglad(const std::string& tytul, const std::string& opis, const hi
 // The window's list, for tests: every line as its cells joined by " | ", groups unindented,
 // their rows indented by two blanks; colours of the group lines by name.
 std::vector<std::string> wiersze_przegladu();
-QTreeWidget* lista_przegladu();
 
 // A change of the promotion block in words: {aspect, before, after} for each aspect that
 // differs. Set by the wiring, as the block is read above this folder; unset, the window shows

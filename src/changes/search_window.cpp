@@ -26,7 +26,7 @@ struct Search {
     std::vector<szukanie::Pozycja> wyniki;
     std::function<void(szukanie::Pozycja)> wybrano;  // set: a pick for the caller
     bool produkty = false;
-    changes::Tabela tabela;
+    changes::Table tabela;
 };
 
 Search& g()
@@ -61,7 +61,7 @@ ui::Surface* window()
     head.bold = true;
     ui::TextBox* box = ui::create_text_box(s, kBox, 0, kGap, 34, kWidth - 2 * kGap, 26);
     ui::set_widget_look(box, "arial", 12, false, ui::rgb(255, 255, 255), ui::rgb(0, 0, 0));
-    g().tabela.buduj(s, kList, kGap, 70,
+    g().tabela.build(s, kList, kGap, 70,
                      {{"Nr", 50, ui::Align::Right},
                       {"Nazwa", 200},
                       {"Kategoria", 90},
@@ -80,11 +80,11 @@ ui::Surface* window()
     });
     ui::on_change(kBox, [](int) { szukaj_wpisano(); });
     ui::on_key_down(kBox, [](int, int key, int) {
-        changes::Tabela& t = g().tabela;
+        changes::Table& t = g().tabela;
         switch (key) {
         case 13: szukaj_wez(); break;
         case 27: szukaj_zamknij(); break;
-        default: t.przesun_klawiszem(key, kRows - 1); break;
+        default: t.move_by_key(key, kRows - 1); break;
         }
     });
     ui::on_key_down(kWindow, [](int, int key, int) {
@@ -94,7 +94,7 @@ ui::Surface* window()
     ui::on_dbl_click(kList, [](int index) {
         const ui::Label* l = ui::try_label(kList, index);
         if (!l || l->value < 0) return;
-        g().tabela.wybierz(l->value, false);
+        g().tabela.choose(l->value, false);
         szukaj_wez();
     });
     return s;
@@ -144,8 +144,8 @@ void szukaj_wpisano()
     const std::string text = ui::text_box(kBox).value();
     s.wyniki = s.indeks.znajdz(text);
     if (s.produkty) std::erase_if(s.wyniki, [](const szukanie::Pozycja& p) { return p.zestaw; });
-    s.tabela.ustaw(int(s.wyniki.size()), row_texts);
-    if (!s.wyniki.empty()) s.tabela.wybierz(0, false);
+    s.tabela.set_rows(int(s.wyniki.size()), row_texts);
+    if (!s.wyniki.empty()) s.tabela.choose(0, false);
     const std::string t = core::trim(text);
     const bool number = !t.empty() && t.size() <= 4 && t.find_first_not_of("0123456789") == std::string::npos;
     std::string said;
@@ -162,7 +162,7 @@ void szukaj_wpisano()
 void szukaj_wez()
 {
     Search& s = g();
-    const int r = s.tabela.wybrany();
+    const int r = s.tabela.chosen();
     if (r < 0 || r >= int(s.wyniki.size())) return;
     const szukanie::Pozycja p = s.wyniki[size_t(r)];
     auto wybrano = std::move(s.wybrano);
@@ -185,7 +185,7 @@ void eszukajkey_Click(int index)
     switch (index) {
     case 0: szukaj_wez(); return;
     case 1: {
-        const int r = g().tabela.wybrany();
+        const int r = g().tabela.chosen();
         const szukanie::Pozycja p = r >= 0 && r < int(g().wyniki.size()) ? g().wyniki[size_t(r)] : szukanie::Pozycja{};
         szukaj_zamknij();
         wszystkie_pozycje(p);
@@ -197,4 +197,4 @@ void eszukajkey_Click(int index)
 }
 
 const std::vector<szukanie::Pozycja>& szukaj_wyniki() { return g().wyniki; }
-int szukaj_wybrany() { return g().tabela.wybrany(); }
+int szukaj_wybrany() { return g().tabela.chosen(); }

@@ -1,10 +1,7 @@
 #include "changes/summary_window.h"
 
-#include <QPointer>
-#include <QTreeWidget>
-
-#include "changes/line_tree.h"
 #include "changes/modal.h"
+#include "changes/table.h"
 #include "ui/ui.h"
 
 namespace changes {
@@ -18,7 +15,7 @@ constexpr int kWidth = 760, kHeight = 420, kGap = 12, kKeyW = 180, kKeyH = 40;
 using namespace changes::palette;
 
 struct State {
-    QPointer<QTreeWidget> list;
+    Table list;
     bool done = false;
 };
 State st;
@@ -49,15 +46,11 @@ void pokaz_podsumowanie(const std::string& tytul, const std::string& opis,
     note.bold = true;
 
     // A flat list, one register a line; a cell's whole text shows on hover.
-    QTreeWidget* t =
-        line_tree(s, kWindow, kGap, 50, kWidth - 2 * kGap, kHeight - 50 - kKeyH - 2 * kGap, 3, {200, 130}, false);
-    for (const auto& cells : wiersze) {
-        QStringList l;
-        for (const std::string& c : cells) l << QString::fromStdString(c);
-        auto* r = new QTreeWidgetItem(t, l);
-        for (int i = 0; i < r->columnCount(); ++i) r->setToolTip(i, r->text(i));
-    }
-    st.list = t;
+    st.list.build_tree(s, "epodsumowanie_lista", kGap, 50, kWidth - 2 * kGap, kHeight - 50 - kKeyH - 2 * kGap,
+                       {200, 130, 0});
+    std::vector<TreeRow> rows;
+    for (const auto& cells : wiersze) rows.push_back({cells});
+    st.list.set_tree(std::move(rows));
 
     ui::Label& k = ui::create_label(s, kKey, 0, kWidth - kGap - kKeyW, kHeight - kGap - kKeyH, kKeyW, kKeyH, "Zamknij");
     key_look(k, true, true);
@@ -72,6 +65,6 @@ void pokaz_podsumowanie(const std::string& tytul, const std::string& opis,
     show_and_wait(s, st.done);
 }
 
-std::vector<std::string> wiersze_podsumowania() { return tree_lines(st.list); }
+std::vector<std::string> wiersze_podsumowania() { return st.list.lines(); }
 
 }  // namespace changes

@@ -1,9 +1,13 @@
 #pragma once
-// A table of windowless labels with a scroll bar, for the windows of the history: a header
-// row, a fixed number of visible rows filled from the data on demand, one chosen row.
+// The table of the change windows, made of windowless labels with a scroll bar. Two looks:
+// - a list (build): a header row, cells with a pixel between them, one chosen row that a
+//   click, the wheel and the keys move; its rows filled from the data on demand;
+// - a tree (build_tree): no header and no choice, headings over the whole row with their
+//   lines below them indented, on a white framed ground; the scroll bar shows when the rows
+//   do not fit.
 //
 // Cells are labels named `name`, index row·16 + column (visible rows from 0); the header
-// is `name`_n, the scroll bar `name`_p. A click on any cell of a row chooses that row.
+// is `name`_n, the scroll bar `name`_p, a tree's ground `name`_t.
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,57 +16,90 @@
 
 namespace changes {
 
-struct Kolumna {
-    std::string naglowek;
-    int szerokosc = 0;  // pixels
-    ui::Align wyrownanie = ui::Align::Left;
+struct Column {
+    std::string title;
+    int width = 0;  // pixels
+    ui::Align align = ui::Align::Left;
 };
 
-class Tabela {
-public:
-    Tabela() = default;
-    // Creates the header, the cells and the scroll bar on the surface.
-    void buduj(ui::Surface* s, const std::string& name, int x, int y, std::vector<Kolumna> kolumny, int wiersze,
-               int wysokosc_wiersza = 24);
+// A row of a tree: a heading, or a line under the heading before it. A heading, or a line
+// of one cell, spans the row.
+struct TreeRow {
+    std::vector<std::string> cells;
+    bool heading = false;
+    ui::Rgb fore{};
+    bool small = false;  // a line of column captions: smaller, slanted
+};
 
-    // The data: how many rows and the texts of one row (asked only for rows shown).
-    void ustaw(int liczba, std::function<std::vector<std::string>(int)> wiersz);
-    int liczba() const { return liczba_; }
-    int pierwszy() const { return pierwszy_; }
-    int wybrany() const { return wybrany_; }
+class Table {
+public:
+    Table() = default;
+    // A list: the header, `rows` visible rows and the scroll bar on the surface.
+    void build(ui::Surface* s, const std::string& name, int x, int y, std::vector<Column> columns, int rows,
+               int row_height = 24);
+    // A tree filling the rectangle; its columns start `widths` wide, the last reaching the edge.
+    void build_tree(ui::Surface* s, const std::string& name, int x, int y, int w, int h, std::vector<int> widths);
+
+    // A list's data: how many rows and the texts of one row (asked only for rows shown).
+    void set_rows(int count, std::function<std::vector<std::string>(int)> row);
+    // A tree's rows, shown from the top.
+    void set_tree(std::vector<TreeRow> rows);
+    int count() const { return count_; }
+    int first() const { return first_; }
+    int chosen() const { return chosen_; }
+
+    // Widens each column to its longest cell and, while the table's width lets all of them,
+    // towards its `least` width; when the texts do not fit, the widest columns share the room.
+    void fit_columns(const std::vector<int>& least);
+    int column_width(int c) const { return c >= 0 && c < int(columns_.size()) ? columns_[size_t(c)].width : 0; }
 
     // Scrolls so that row `first` is the top one (clamped).
-    void przewin(int first);
-    // Chooses a data row (-1: none) and shows it; tells `po_wyborze` when asked to.
-    void wybierz(int row, bool powiadom = true);
-    // Up, Down, Page Up and Page Down (key codes 38, 40, 33, 34) move the selection, a page being
-    // `strona` rows; false for any other key.
-    bool przesun_klawiszem(int key, int strona);
+    void scroll_to(int first);
+    // Chooses a data row (-1: none) and shows it; tells `on_choose` when asked to.
+    void choose(int row, bool notify = true);
+    // Up, Down, Page Up and Page Down (key codes 38, 40, 33, 34) move the choice, a page being
+    // `page` rows; false for any other key.
+    bool move_by_key(int key, int page);
     // Shows or hides every control of the table.
-    void widoczna(bool on);
+    void show(bool on);
     // Fills the visible cells again.
-    void odswiez();
+    void refresh();
 
-    std::function<void(int)> po_wyborze;
-    // The background of a data row that is not chosen; unset: tlo.
-    std::function<ui::Rgb(int)> tlo_wiersza;
-    ui::Rgb tlo = ui::rgb(255, 255, 255);
-    ui::Rgb tlo_wybranego = ui::rgb(255, 230, 150);
-    ui::Rgb tlo_naglowka = ui::rgb(200, 200, 200);
+    // A tree's rows as text: each row's cells joined by " | ", empty cells at its end left out;
+    // a heading's lines follow it indented by two blanks.
+    std::vector<std::string> lines() const;
+
+    std::function<void(int)> on_choose;
+    // The background of a data row that is not chosen; unset: back.
+    std::function<ui::Rgb(int)> row_back;
+    ui::Rgb back = ui::rgb(255, 255, 255);
+    ui::Rgb chosen_back = ui::rgb(255, 230, 150);
+    ui::Rgb header_back = ui::rgb(200, 200, 200);
 
 private:
+    void create_cells(int x, int y, int width, int row_height, int gap);
+    void create_bar(int x, int y, int h);
     void clicked(int index);
     void wheel(int delta);
+    void fill_list_row(int r, int row);
+    void fill_tree_row(int r, int row);
 
-    ui::Surface* s_ = nullptr;
+    ui::Surface* surface_ = nullptr;
     std::string name_;
-    std::vector<Kolumna> kolumny_;
-    int wiersze_ = 0;
-    int liczba_ = 0;
-    int pierwszy_ = 0;
-    int wybrany_ = -1;
-    bool widoczna_ = true;
-    std::function<std::vector<std::string>(int)> wiersz_;
+    std::vector<Column> columns_;
+    bool tree_ = false;
+    int x_ = 0, width_ = 0;  // a tree's cells: where they start and the room they share
+    int rows_ = 0;
+    int count_ = 0;
+    int first_ = 0;
+    int chosen_ = -1;
+    bool shown_ = true;
+    std::function<std::vector<std::string>(int)> row_;
+    std::vector<TreeRow> tree_rows_;
+    std::vector<char> indented_;  // a line under a heading
 };
+
+// "title (n)", the heading of a group of n lines.
+std::string with_count(const std::string& title, size_t n);
 
 }  // namespace changes

@@ -73,7 +73,7 @@ uint64_t paint_hash(const Label& l)
     auto colour = [](Rgb c) { return uint64_t(c.r & 0xff) << 16 | uint64_t(c.g & 0xff) << 8 | uint64_t(c.b & 0xff); };
     h = mix(h, colour(l.back) << 24 | colour(l.fore));
     h = mix(h, uint64_t(uint32_t(l.font_size)) << 32 | uint32_t(l.text_w));
-    h = mix(h, uint64_t(l.bold) | uint64_t(l.underline) << 1 | uint64_t(l.transparent) << 2 |
+    h = mix(h, uint64_t(l.bold) | uint64_t(l.underline) << 1 | uint64_t(l.italic) << 7 | uint64_t(l.transparent) << 2 |
                    uint64_t(l.multiline) << 3 | uint64_t(l.wrap) << 4 | uint64_t(l.visible) << 5 |
                    uint64_t(l.enabled) << 6 | uint64_t(int(l.align)) << 8 | uint64_t(l.border & 0xff) << 16 |
                    uint64_t(l.edge & 0xff) << 24);
@@ -490,9 +490,10 @@ void Surface::paintEvent(QPaintEvent* e)
         p.save();
         p.setClipRect(r);
         p.setFont(font_for(l->font, l->font_size, l->bold));
-        if (l->underline) {
+        if (l->underline || l->italic) {
             QFont f = p.font();
-            f.setUnderline(true);
+            f.setUnderline(l->underline);
+            f.setItalic(l->italic);
             p.setFont(f);
         }
         QColor fore = qcolor(l->fore);

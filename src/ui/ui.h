@@ -77,6 +77,7 @@ struct Label {
     int font_size = 0;  // points; 0: default size
     bool bold = false;
     bool underline = false;
+    bool italic = false;
     bool transparent = false;  // background not painted
     bool multiline = false;    // text from the top, wraps; otherwise centred vertically
     bool wrap = false;         // not multiline: a text too wide wraps, still centred vertically

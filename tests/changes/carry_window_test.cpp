@@ -1,14 +1,13 @@
 #include "changes/carry_window.h"
 
 #include <QCoreApplication>
-#include <QFontMetrics>
-#include <QTreeWidget>
 
 #include "catalogue/reader.h"
 #include "catalogue/writer.h"
 #include "server/operations.h"
 #include "base/history_service.h"
 #include "base/registers.h"
+#include "support/pixels.h"
 #include "support/workdir.h"
 
 namespace {
@@ -41,20 +40,13 @@ std::unique_ptr<Catalogue> read(const std::string& p, const std::string& m)
 // hides what the operator has to read.
 void expect_whole_cells()
 {
-    auto* t = ui::surface("eprzenies").findChild<QTreeWidget*>("eprzenies_podglad");
-    ASSERT_NE(t, nullptr);
-    auto check = [&](QTreeWidgetItem* it, int indent) {
-        for (int c = it->isFirstColumnSpanned() ? it->columnCount() : 0; c < it->columnCount(); ++c) {
-            QFont f = it->data(c, Qt::FontRole).isValid() ? it->font(c) : t->font();
-            int need = QFontMetrics(f).horizontalAdvance(it->text(c)) + 6 + (c == 0 ? indent : 0);
-            EXPECT_LE(need, t->columnWidth(c)) << it->text(c).toStdString();
+    int checked = 0;
+    for (ui::Label* l : ui::surface("eprzenies").labels())
+        if (l && l->name == "eprzenies_podglad" && l->visible && !l->caption.empty()) {
+            EXPECT_TRUE(pixels::uncut(*l));
+            ++checked;
         }
-    };
-    for (int i = 0; i < t->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* g = t->topLevelItem(i);
-        check(g, 0);
-        for (int j = 0; j < g->childCount(); ++j) check(g->child(j), t->indentation());
-    }
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace

@@ -194,11 +194,11 @@ TEST_F(HistoryWindow, LongListScrollsAndChoosesTheRowUnderThePointer)
                 .added);
     open_window();
     auto& t = okno_historii.tabela_wersji;
-    ASSERT_GE(t.liczba(), 30);
+    ASSERT_GE(t.count(), 30);
     ui::wheel("hwersje", 0, 0, -120);
-    EXPECT_EQ(t.pierwszy(), 3);
+    EXPECT_EQ(t.first(), 3);
     ui::scroll_bar("hwersje_p").setValue(10);
-    EXPECT_EQ(t.pierwszy(), 10);
+    EXPECT_EQ(t.first(), 10);
     ui::click("hwersje", 16 * 2);
     EXPECT_EQ(okno_historii.wybrana, 12);
     EXPECT_EQ(row("hwersje", 2, 1)[0], okno_historii.wersje[12].czas);

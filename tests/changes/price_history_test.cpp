@@ -358,7 +358,7 @@ TEST_F(PriceHistoryWindow, RestoreThisPriceAsksThenSetsBothPricesOfTheLine)
     ASSERT_TRUE(ui::exists("hcprzywroc"));
     EXPECT_FALSE(ui::label("hcprzywroc").enabled);  // no line chosen yet
     ui::click("hceny", 1 * 16);                     // the older line: first, first + 150
-    ASSERT_EQ(st.tabela.wybrany(), 1);
+    ASSERT_EQ(st.tabela.chosen(), 1);
     EXPECT_TRUE(ui::label("hcprzywroc").enabled);
 
     ui::script().question_answers = {false};

@@ -3,8 +3,6 @@
 
 #include "catalogue/catalogue.h"
 
-#include <QHeaderView>
-#include <QTreeWidget>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -13,6 +11,8 @@
 #include "history/review.h"
 #include "history/review_fixture.h"
 #include "changes/review_window.h"
+#include "core/text.h"
+#include "support/pixels.h"
 #include "ui/ui.h"
 
 namespace {
@@ -60,34 +60,13 @@ TEST(ReviewWindow, ValuesAreNotCutWhileTheTableHasRoom)
     ASSERT_GE(r.other.size(), 2u);
     ui::script().window_answers.push_back(-1);
     changes::pokaz_przeglad("Przegląd", "opis", r, changes::przyciski_wysylki());
-    QTreeWidget* t = changes::lista_przegladu();
-    ASSERT_TRUE(t);
-    t->window()->show();
-    const QImage shot = t->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    std::vector<int> widths, at;
-    for (int c = 0; c < t->columnCount(); ++c) {
-        widths.push_back(t->columnWidth(c));
-        at.push_back(t->header()->sectionViewportPosition(c));
-    }
-    t->setFixedWidth(4000);
-    for (int c = 0; c < t->columnCount(); ++c) t->setColumnWidth(c, 600);
-    const QImage wide = t->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     int checked = 0;
-    for (int i = 0; i < t->topLevelItemCount(); ++i)
-        for (int j = 0; j < t->topLevelItem(i)->childCount(); ++j) {
-            QTreeWidgetItem* it = t->topLevelItem(i)->child(j);
-            if (it->isFirstColumnSpanned()) continue;
-            for (int c = 0; c < t->columnCount(); ++c) {
-                if (it->text(c).isEmpty()) continue;
-                const QRect row = t->visualItemRect(it);
-                const QRect cell(at[c], row.y(), widths[c], row.height());
-                const QRect same(t->header()->sectionViewportPosition(c), row.y(), widths[c], row.height());
-                EXPECT_EQ(shot.copy(cell), wide.copy(same)) << it->text(c).toStdString() << " is cut";
-                ++checked;
-            }
+    for (ui::Label* l : ui::surface("eprzeglad").labels())
+        if (l && l->name == "eprzeglad_lista" && l->visible && !l->caption.empty()) {
+            EXPECT_TRUE(pixels::uncut(*l));
+            ++checked;
         }
     EXPECT_GT(checked, 6);
-    t->window()->hide();
 }
 
 // Two products of one name (a mirror and its source) are told apart by their numbers; the
@@ -168,8 +147,13 @@ TEST(ReviewWindow, ButtonsAndAnswers)
     EXPECT_FALSE(ui::label("eprzegladkey", 0).enabled);
     EXPECT_TRUE(ui::label("eprzegladkey", 1).enabled);
     EXPECT_EQ(changes::wiersze_przegladu().at(0), "Nie można wysłać:");
-    EXPECT_EQ(changes::lista_przegladu()->topLevelItem(0)->foreground(0).color(), QColor(200, 0, 0));
-    EXPECT_EQ(changes::lista_przegladu()->topLevelItem(1)->foreground(0).color(), QColor(215, 110, 0));
+    auto colour_of = [](const std::string& heading) {
+        for (ui::Label* l : ui::surface("eprzeglad").labels())
+            if (l && l->name == "eprzeglad_lista" && l->visible && core::trim(l->caption) == heading) return l->fore;
+        return ui::rgb(1, 2, 3);
+    };
+    EXPECT_EQ(colour_of("Nie można wysłać:"), ui::rgb(200, 0, 0));
+    EXPECT_EQ(colour_of("Sprawdź:"), ui::rgb(215, 110, 0));
     ui::script().window_answers.push_back(1);
     EXPECT_EQ(changes::pokaz_przeglad("Przegląd", "opis", r, changes::przyciski_wysylki()), changes::Wynik::Anuluj);
     ui::reset_for_tests();

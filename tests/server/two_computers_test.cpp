@@ -329,7 +329,7 @@ TEST_F(TwoComputers, RowsHoldTheServerFilesAndTheOtherComputer)
     historia_strona(0);
     // The fetched version another computer wrote, among this folder's own.
     std::vector<std::string> kinds;
-    for (int r = 0; r < okno_historii.tabela_wersji.liczba(); ++r)
+    for (int r = 0; r < okno_historii.tabela_wersji.count(); ++r)
         kinds.push_back(core::trim(ui::label("hwersje", r * 16 + 1).caption));
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "Inny komputer"), 1) << testing::PrintToString(kinds);
 }

@@ -189,6 +189,20 @@ std::string keep(const QImage& img, const std::string& what)
                                          << "; image " << keep(k.image, l.name + "-drawn");
 }
 
+::testing::AssertionResult uncut(ui::Label& l)
+{
+    if (!l.surface) return ::testing::AssertionFailure() << l.name << " " << l.index << " has no surface";
+    const QRect r = l.rect();
+    const QImage as_is = render(l.surface).copy(r);
+    const int w = l.w;
+    l.w = 4000;
+    const QImage wide = render(l.surface).copy(r);
+    l.w = w;
+    if (as_is == wide) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << where(l, r) << " \"" << l.caption << "\" is cut; image "
+                                         << keep(as_is, l.name + "-cut");
+}
+
 ::testing::AssertionResult not_drawn(const ui::Label& l)
 {
     Look k = look_at(l);

@@ -65,6 +65,9 @@ int ink(const QImage& img, QRect r, QColor ink, QColor paper);
 // in at most 2 % of its pixels (rounded corners show what lies below). Fails when it is
 // hidden, covered by a sibling or outside its window.
 ::testing::AssertionResult shown(QWidget* w);
+// A label's caption is drawn whole: its rectangle shows what it shows when the label is wide
+// enough for any text (nothing cut with "…").
+::testing::AssertionResult uncut(ui::Label& l);
 // Every pixel of r is c (within tolerance): nothing is drawn or left behind there.
 ::testing::AssertionResult plain(const QImage& img, QRect r, QColor c, int tolerance = 8);
 inline ::testing::AssertionResult plain(const QImage& img, QRect r, ui::Rgb c, int tolerance = 8)
