@@ -16,7 +16,7 @@ OpcjeFolderu rozbierz_opcje_folderu(const std::vector<std::string>& args)
     size_t i = 0;
     while (i < args.size()) {
         if (args[i] == kOpcjaFolderOperatora) {
-            o.rodzaj = OpcjeFolderu::Operatora;
+            o.rodzaj = OpcjeFolderu::Rodzaj::Operatora;
             o.folder.clear();
             ++i;
         } else if (args[i] == kOpcjaFolder) {
@@ -24,7 +24,7 @@ OpcjeFolderu rozbierz_opcje_folderu(const std::vector<std::string>& args)
                 o.blad = "Opcja --folder wymaga nazwy folderu.";
                 return o;
             }
-            o.rodzaj = OpcjeFolderu::Wskazany;
+            o.rodzaj = OpcjeFolderu::Rodzaj::Wskazany;
             o.folder = args[i + 1];
             i += 2;
         } else {
@@ -62,8 +62,8 @@ std::string powod(int err)
 bool przejdz_do_folderu(const OpcjeFolderu& opcje, std::string& blad)
 {
     std::string folder = opcje.folder;
-    if (opcje.rodzaj == OpcjeFolderu::Biezacy) return true;
-    if (opcje.rodzaj == OpcjeFolderu::Operatora) {
+    if (opcje.rodzaj == OpcjeFolderu::Rodzaj::Biezacy) return true;
+    if (opcje.rodzaj == OpcjeFolderu::Rodzaj::Operatora) {
         std::string dom = platform::home_folder();
         if (dom.empty()) {
             blad = "Nie można ustalić folderu domowego.";

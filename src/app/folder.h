@@ -9,7 +9,7 @@ extern const char* const kOpcjaFolderOperatora;  // --folder-operatora
 extern const char* const kFolderOperatora;       // its name in the home folder
 
 struct OpcjeFolderu {
-    enum Rodzaj { Biezacy, Wskazany, Operatora } rodzaj = Biezacy;
+    enum class Rodzaj { Biezacy, Wskazany, Operatora } rodzaj = Rodzaj::Biezacy;
     std::string folder;               // Wskazany: the folder named
     std::vector<std::string> reszta;  // the arguments left for the command line
     std::string blad;                 // not empty: the options cannot be used

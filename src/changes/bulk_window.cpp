@@ -431,7 +431,7 @@ void zmiana_cen_zastosuj()
     BulkUndo u = bulk_difference(before, kat);
     redraw(touched_rows(u));
     zapisz_debug("Zmiana cen: " + std::to_string(u.items.size() + u.groups.size() + u.slots.size()) + " zmian");
-    cofniecie_zmiany_cen.undo = std::move(u);
+    cofniecie_zmiany_cen.zmiana = std::move(u);
     cofniecie_zmiany_cen.kasa = kat_ctx.biezaca_kasa;
 }
 
@@ -444,13 +444,13 @@ void zmiana_cen_anuluj()
 bool zmiana_cen_do_cofniecia()
 {
     const auto& c = cofniecie_zmiany_cen;
-    return !c.undo.empty() && c.kasa != 0 && c.kasa == kat_ctx.biezaca_kasa;
+    return !c.zmiana.empty() && c.kasa != 0 && c.kasa == kat_ctx.biezaca_kasa;
 }
 
 void zmiana_cen_cofnij()
 {
     if (!zmiana_cen_do_cofniecia()) return;
-    BulkUndo u = std::move(cofniecie_zmiany_cen.undo);
+    BulkUndo u = std::move(cofniecie_zmiany_cen.zmiana);
     cofniecie_zmiany_cen = BulkUndoState{};
     undo::przed_zmiana_wszystkiego();
     bulk_undo(kat, u);

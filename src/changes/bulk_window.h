@@ -24,8 +24,8 @@ extern BulkWindowState okno_zmiany_cen;
 
 // The change applied last on a register, to take it back.
 struct BulkUndoState {
-    BulkUndo undo;
-    int kasa = 0;
+    BulkUndo zmiana;  // the prices before it
+    int kasa = 0;     // the register it was applied on
 };
 extern BulkUndoState cofniecie_zmiany_cen;
 
