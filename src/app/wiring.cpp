@@ -13,8 +13,8 @@
 #include "changes/new_set_window.h"
 #include "changes/search_window.h"
 #include "changes/price_history.h"
+#include "changes/hooks.h"
 #include "editing/editing.h"
-#include "changes/review_window.h"
 #include "promotions/editor.h"
 #include "promotions/in_words.h"
 #include "server/register_add.h"
@@ -69,7 +69,7 @@ void podlacz_warstwy()
         return e0 ? QPoint(e0->x, e0->y) : QPoint(0, 0);
     };
 
-    changes::promotion_words() = [](const std::string& before, const std::string& after) {
+    changes::changes_hooks().promotion_words = [](const std::string& before, const std::string& after) {
         auto name = [](int n) { return item_exists(n) ? kat.items[size_t(n)].name : std::string(); };
         std::vector<std::array<std::string, 3>> lines;
         for (const PromotionAspect& a : promotion_changes(before, after, name))

@@ -2,8 +2,8 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/writer.h"
+#include "changes/hooks.h"
 #include "changes/modal.h"
-#include "changes/review_window.h"
 #include "core/files.h"
 #include "base/debug_log.h"
 #include "base/history_service.h"
@@ -222,7 +222,7 @@ std::string komputer_slowami(const history::Przekazanie& p)
 
 std::vector<history::Change> promotion_in_words(std::vector<history::Change> changes)
 {
-    const auto& words = changes::promotion_words();
+    const auto& words = changes::changes_hooks().promotion_words;
     if (!words) return changes;
     std::vector<history::Change> out;
     for (history::Change& c : changes) {

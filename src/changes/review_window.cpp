@@ -1,5 +1,6 @@
 #include "changes/review_window.h"
 
+#include "changes/hooks.h"
 #include "changes/modal.h"
 #include "changes/table.h"
 #include "ui/ui.h"
@@ -58,9 +59,9 @@ void changes_group(Rows& t, const char* title, const std::vector<history::Change
         if (values) {
             if (c.field == history::Field::Promocja && c.number == 0 && !c.set) {
                 // The block in words, one line for each aspect that changed.
-                if (promotion_words()) {
+                if (const auto& words = changes_hooks().promotion_words) {
                     line(t, {c.name, history::field_text(c.field)});
-                    for (const auto& [what, before, after] : promotion_words()(c.before, c.after))
+                    for (const auto& [what, before, after] : words(c.before, c.after))
                         line(t, {"    " + what, "", before, after});
                     continue;
                 }
@@ -193,10 +194,10 @@ Wynik pokaz_przeglad(const std::string& tytul, const std::string& opis, const hi
     return st.done ? st.result : st.escape;
 }
 
-PromotionWords& promotion_words()
+ChangesHooks& changes_hooks()
 {
-    static PromotionWords words;
-    return words;
+    static ChangesHooks hooks;
+    return hooks;
 }
 
 std::vector<std::string> wiersze_przegladu() { return st.list.lines(); }

@@ -1,8 +1,6 @@
 #pragma once
 // The review window: refusals in red, warnings in orange, then the changes by group, and a
 // row of buttons that the caller chooses. It waits for the operator's answer.
-#include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,13 +28,6 @@ Wynik pokaz_przeglad(const std::string& tytul, const std::string& opis, const hi
 // The window's list, for tests: every line as its cells joined by " | ", groups unindented,
 // their rows indented by two blanks; colours of the group lines by name.
 std::vector<std::string> wiersze_przegladu();
-
-// A change of the promotion block in words: {aspect, before, after} for each aspect that
-// differs. Set by the wiring, as the block is read above this folder; unset, the window shows
-// the block's text.
-using PromotionWords =
-    std::function<std::vector<std::array<std::string, 3>>(const std::string& before, const std::string& after)>;
-PromotionWords& promotion_words();
 
 // The window closed and forgotten, as at the start.
 void reset_review_window();
