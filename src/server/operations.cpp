@@ -358,9 +358,9 @@ void take_fetched(Operacja& op, const std::string (&names)[2], std::string& show
         return;
     }
     const PrzedPobraniem before = przed_pobraniem(s, *products, *menu);
-    if (before.wynik != PrzedPobraniem::Zastap) {
+    if (before.wynik != PrzedPobraniem::Wynik::Zastap) {
         // Merged or cancelled: the working files are as the operator chose.
-        const bool done = before.wynik == PrzedPobraniem::Polaczono;
+        const bool done = before.wynik == PrzedPobraniem::Wynik::Polaczono;
         op.ok = done;
         op.pominieto = !done;
         op.wersja = before.wersja;

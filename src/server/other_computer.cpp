@@ -319,10 +319,10 @@ PrzedPobraniem przed_pobraniem(Sesja& s, const std::string& produkty, const std:
                                                  {"Anuluj", changes::Wynik::Anuluj, false}};
     const std::string title = "Pobieranie z serwera - " + kat_ctx.firma + " " + kat_ctx.kasa;
     switch (changes::pokaz_przeglad(title, kZmianyNieWyslane, r, keys)) {
-    case changes::Wynik::Wyslij: out.wynik = PrzedPobraniem::Zastap; return out;
+    case changes::Wynik::Wyslij: out.wynik = PrzedPobraniem::Wynik::Zastap; return out;
     case changes::Wynik::Zastosuj: break;
     default:
-        out.wynik = PrzedPobraniem::Anuluj;
+        out.wynik = PrzedPobraniem::Wynik::Anuluj;
         out.powod = "Anulowano: " + std::string(kZmianyNieWyslane);
         out.komunikat = "Odczyt anulowany";
         return out;
@@ -330,11 +330,11 @@ PrzedPobraniem przed_pobraniem(Sesja& s, const std::string& produkty, const std:
     if (other) historia.inny_komputer = time;
     const Merged merged = merge(shared, *ours_p, *ours_m, produkty, menu, time, false);
     if (!merged.written) {
-        out.wynik = PrzedPobraniem::Anuluj;
+        out.wynik = PrzedPobraniem::Wynik::Anuluj;
         out.powod = out.komunikat = merged.text;
         return out;
     }
-    out.wynik = PrzedPobraniem::Polaczono;
+    out.wynik = PrzedPobraniem::Wynik::Polaczono;
     out.wersja = merged.theirs;
     out.powod = "Odczyt udany - połączono z plikami tej kasy (" + merged.summary + ")";
     out.komunikat = "Odczyt udany - połączono zmiany";

@@ -28,7 +28,7 @@ KontrolaSerwera sprawdz_zmiany_na_serwerze(Sesja& s);
 // ("Pobierz i połącz"), replaces them ("Zastąp pobranymi") or cancels. In the fetch's
 // session; closed when a window was shown.
 struct PrzedPobraniem {
-    enum Wynik { Zastap, Polaczono, Anuluj } wynik = Zastap;
+    enum class Wynik { Zastap, Polaczono, Anuluj } wynik = Wynik::Zastap;
     long long wersja = 0;   // Polaczono: the version of the fetched pair
     std::string powod;      // Polaczono, Anuluj: for the hand-over row
     std::string komunikat;  // ... and in short, for the message strip
