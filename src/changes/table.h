@@ -51,7 +51,6 @@ public:
     // Widens each column to its longest cell and, while the table's width lets all of them,
     // towards its `least` width; when the texts do not fit, the widest columns share the room.
     void fit_columns(const std::vector<int>& least);
-    int column_width(int c) const { return c >= 0 && c < int(columns_.size()) ? columns_[size_t(c)].width : 0; }
 
     // Scrolls so that row `first` is the top one (clamped).
     void scroll_to(int first);
