@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "checked.h"
+#include "plain_files.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -89,21 +89,13 @@ void BM_ReadParse(benchmark::State& state)
     }
 }
 
-// A plain open, write and close of each file: the least a write of these bytes costs.
-bool write_plain(const std::string& path, const std::string& bytes)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return false;
-    const bool ok = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
-    return ::close(fd) == 0 && ok;
-}
-
+// The same bytes written plainly to both files: the least a write of them costs.
 void BM_WriteFloor(benchmark::State& state)
 {
     std::string p = products_bytes(kat, WriteMode::Edit);
     std::string m = menu_bytes(kat, WriteMode::Edit);
     for (auto _ : state)
-        if (!write_plain(kat_ctx.plik_produkty, p) || !write_plain(kat_ctx.plik_menu, m))
+        if (!bench::write_plain(kat_ctx.plik_produkty, p) || !bench::write_plain(kat_ctx.plik_menu, m))
             state.SkipWithError("write failed");
 }
 

@@ -1,8 +1,8 @@
 // Price editing on a catalogue filled to capacity, in the real main window (offscreen):
 // a Ctrl-click price step, a price typed into the box over the "Nowa" cell (Enter to painted
 // row), a modifier-wheel step and the redraw of the edited row, each with the paint of what
-// it changed. Floors in the same run: one label caption change, and the
-// row's cells painted as plain text rectangles on a plain widget.
+// it changed. Floor in the same run: the row's cells painted as plain text rectangles on a
+// plain widget.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -76,18 +76,6 @@ Workspace& ws()
     static Workspace w;
     return w;
 }
-
-void BM_Floor_Caption(benchmark::State& state)
-{
-    ui::Label& l = ui::label("enowacena", ws().control);
-    int k = 0;
-    for (auto _ : state) {
-        l.caption = (++k & 1) ? "12.00 zł." : "13.00 zł.";
-        l.touch();
-        benchmark::DoNotOptimize(l.caption.data());
-    }
-}
-BENCHMARK(BM_Floor_Caption)->Apply(bench::timed);
 
 void BM_PriceStep(benchmark::State& state)
 {

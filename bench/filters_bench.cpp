@@ -1,12 +1,14 @@
 // Switching the group mode and the list filter on a catalogue filled to capacity: rebuild
 // of the list, write and re-read of the catalogue, redraw, and the paint of what changed in
-// the window. Two floors: writing and reading the same two files' bytes without building or
-// parsing anything, and painting the page's cells as plain text rectangles.
+// the window. Two floors: a plain write and read of the same two files' bytes, without
+// building or parsing anything, and painting the page's cells as plain text rectangles.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "paint.h"
+#include "plain_files.h"
 #include "app/wiring.h"
 #include "catalogue/catalogue.h"
 #include "support/full_catalogue.h"
@@ -47,16 +49,21 @@ void open_full_register()
     bench::show(okno_glowne());
 }
 
+// A plain write of each file, then a plain read of each: the least the switch's save and
+// read of these bytes cost.
 void BM_Floor(benchmark::State& state)
 {
     open_full_register();
-    std::string p = core::read_file(kat_ctx.plik_produkty).value_or("");
-    std::string m = core::read_file(kat_ctx.plik_menu).value_or("");
+    const std::string p = core::read_file(kat_ctx.plik_produkty).value_or("");
+    const std::string m = core::read_file(kat_ctx.plik_menu).value_or("");
     for (auto _ : state) {
-        core::write_file_atomic(kat_ctx.plik_produkty, p);
-        core::write_file_atomic(kat_ctx.plik_menu, m);
-        benchmark::DoNotOptimize(core::read_file(kat_ctx.plik_produkty));
-        benchmark::DoNotOptimize(core::read_file(kat_ctx.plik_menu));
+        if (!bench::write_plain(kat_ctx.plik_produkty, p) || !bench::write_plain(kat_ctx.plik_menu, m))
+            state.SkipWithError("write failed");
+        auto rp = core::read_file(kat_ctx.plik_produkty);
+        auto rm = core::read_file(kat_ctx.plik_menu);
+        if (!rp || !rm) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(rp);
+        benchmark::DoNotOptimize(rm);
     }
 }
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->Apply(bench::timed);

@@ -26,6 +26,7 @@
 #include "core/dates.h"
 #include "history/sha256.h"
 #include "history/store.h"
+#include "base/debug_log.h"
 #include "base/history_service.h"
 
 namespace {
@@ -239,4 +240,14 @@ BENCHMARK(BM_ThinningBesideSaves)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::checked_main(argc, argv); }
+int main(int argc, char** argv)
+{
+    // What the history service logs goes to a scratch folder, not the home folder.
+    char tmpl[] = "/tmp/taryfik-history-log-XXXXXX";
+    if (!mkdtemp(tmpl)) return 1;
+    debug_log_reset_for_tests(tmpl);
+    const int rc = bench::checked_main(argc, argv);
+    std::error_code ec;
+    std::filesystem::remove_all(tmpl, ec);
+    return rc;
+}

@@ -112,9 +112,9 @@ int main(int argc, char** argv)
     debug_log_reset_for_tests(dir.path().toStdString());
     ui::reset_for_tests();
     bench::Medians medians;
-    bench::run(argc, argv, medians);
+    const std::size_t ran = bench::run(argc, argv, medians);
     medians.goal("price list composed and its preview painted", "BM_PriceList", 200);
     medians.ratio("price list, text floor", "BM_PriceList", "BM_FloorPriceListText");
     ui::reset_for_tests();
-    return 0;
+    return medians.exit_code(ran);
 }

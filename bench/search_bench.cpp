@@ -96,9 +96,9 @@ int main(int argc, char** argv)
     debug_log_reset_for_tests(dir.path().toStdString());
     ui::reset_for_tests();
     bench::Medians medians;
-    bench::run(argc, argv, medians);
+    const std::size_t ran = bench::run(argc, argv, medians);
     medians.goal("search keystroke with its paint", "BM_SearchKeystroke", 16.7);
     medians.ratio("search keystroke, paint floor", "BM_SearchKeystroke", "BM_FloorSearchPaint");
     ui::reset_for_tests();
-    return 0;
+    return medians.exit_code(ran);
 }

@@ -1,6 +1,7 @@
 // The list of the main window on a catalogue filled to capacity: building the window and its
 // pages, switching categories, and redrawing one row. Each figure stands beside a floor
-// measured in the same run: the ui layer's own cost for the same number of labels.
+// measured in the same run: the same cells as plain text rectangles, made, touched or
+// painted without the ui layer.
 #include <benchmark/benchmark.h>
 
 #include <utility>
@@ -78,21 +79,40 @@ void BM_PageBuilder(benchmark::State& state)
 }
 BENCHMARK(BM_PageBuilder)->Unit(benchmark::kMillisecond);
 
-// Floor of the page builder: the same number of plain labels created on the pages.
+// A cell of the floors below: a text rectangle with its colours, in a plain vector, as the
+// least a row's cell can be.
+struct PlainCell {
+    QRect rect;
+    std::string caption;
+    ui::Rgb back, fore;
+};
+
+// The plain cells of the built rows (a row kind leaves out the cells it does not use).
+std::vector<PlainCell> built_cells(int from_row, int to_row)
+{
+    std::vector<PlainCell> cells;
+    for (int n = from_row; n <= to_row; ++n)
+        for (const char* name : kCells)
+            if (const ui::Label* l = ui::try_label(name, row_control(n)))
+                cells.push_back({l->rect(), l->caption, l->back, l->fore});
+    return cells;
+}
+
+// Floor of the page builder: the same cells made as plain cells, captions and colours
+// included, without the ui layer.
 void BM_FloorCreateLabels(benchmark::State& state)
 {
     fresh_window();
     buduj_okno();
-    const int rows = row_table.row_count;
-    // The cells the built rows have (a row kind leaves out those it does not use).
-    std::vector<std::pair<int, const char*>> cells;
-    for (int n = 1; n <= rows; ++n)
-        for (const char* name : kCells)
-            if (ui::try_label(name, row_control(n))) cells.emplace_back(row_control(n), name);
-    for (auto _ : state)
-        for (const auto& [c, name] : cells) ui::create_label(strona(c / 1000), name, c, 0, 0, 10, 10);
-    state.counters["rows"] = rows;
-    state.counters["cells"] = double(cells.size());
+    const std::vector<PlainCell> source = built_cells(1, row_table.row_count);
+    for (auto _ : state) {
+        std::vector<PlainCell> made;
+        made.reserve(source.size());
+        for (const PlainCell& c : source) made.push_back({c.rect, c.caption, c.back, c.fore});
+        benchmark::DoNotOptimize(made.data());
+    }
+    state.counters["rows"] = row_table.row_count;
+    state.counters["cells"] = double(source.size());
 }
 BENCHMARK(BM_FloorCreateLabels)->Unit(benchmark::kMillisecond);
 
@@ -157,19 +177,22 @@ void BM_RedrawOneRow(benchmark::State& state)
 }
 BENCHMARK(BM_RedrawOneRow)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Floor of one row: its cells looked up and given a caption and a colour.
+// Floor of one row: its plain cells given a caption and a colour, without a lookup.
 void BM_FloorTouchOneRow(benchmark::State& state)
 {
     fresh_window();
     buduj_okno();
-    const int c = row_control(item_position(12));
+    const int n = item_position(12);
+    std::vector<PlainCell> row = built_cells(n, n);
+    int k = 0;
     for (auto _ : state) {
-        for (const char* name : kCells)
-            if (ui::Label* l = ui::try_label(name, c)) {
-                l->caption = "12.50 zł.";
-                l->back = ui::rgb(245, 245, 245);
-            }
+        for (PlainCell& c : row) {
+            c.caption = (++k & 1) ? "12.50 zł." : "13.50 zł.";
+            c.back = ui::rgb(245, 245, k & 255);
+        }
+        benchmark::DoNotOptimize(row.data());
     }
+    state.counters["cells"] = double(row.size());
 }
 BENCHMARK(BM_FloorTouchOneRow)->Unit(benchmark::kMicrosecond);
 
@@ -186,5 +209,7 @@ int main(int argc, char** argv)
     const std::size_t ran = bench::run(argc, argv, medians);
     medians.goal("category switch with its paint", "BM_CategorySwitch", 16.7);
     medians.ratio("category switch with its paint", "BM_CategorySwitch", "BM_FloorPaintPage");
+    medians.ratio("page builder, plain cells", "BM_PageBuilder", "BM_FloorCreateLabels");
+    medians.ratio("one product row redrawn, plain cells", "BM_RedrawOneRow/0", "BM_FloorTouchOneRow");
     return medians.exit_code(ran);
 }

@@ -12,7 +12,7 @@ export HOME=$tmp/home XDG_RUNTIME_DIR=$tmp/run QT_QPA_PLATFORM=offscreen
 cd "$tmp/cwd"
 ran=0
 # The history's year takes minutes and connects no log.
-for bench in window_bench editing_bench filters_bench catalogue_bench review_bench changes_bench; do
+for bench in window_bench editing_bench filters_bench catalogue_bench review_bench changes_bench search_bench price_list_bench; do
   [ -x "$build/$bench" ] || continue
   "$build/$bench" --benchmark_min_time=0.001 > "$tmp/out.txt" 2>&1 || { cat "$tmp/out.txt"; echo "FAIL: $bench"; exit 1; }
   ran=$((ran + 1))
