@@ -68,8 +68,6 @@ void emeni_Click(int k, ReadBack* read)
             b->edge = i == k ? 12 : 0;
         }
 
-    if (lista.tryb_wyboru == Pick::None) reset_listy();
-
     // Both documents: "Drukuj" prints only what the preview shows.
     if (kat_ctx.tryb_widoku == ViewMode::Printing) cenowka_polecenie("start", "", "");
 
@@ -86,6 +84,7 @@ void emeni_Click(int k, ReadBack* read)
         else
             wczytaj_katalog();
     }
+    // The rows drawn once, from the tables as they now are.
     reset_listy();
 }
 
