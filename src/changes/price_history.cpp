@@ -86,9 +86,22 @@ std::vector<PunktCeny> LiniaCeny::zmiany() const
 std::time_t czas_z_tekstu(const std::string& czas)
 {
     std::tm tm{};
+    // The store's own form read digit by digit: a long history has thousands of times.
+    auto digits = [&](std::size_t at, std::size_t n, int& out) {
+        out = 0;
+        for (std::size_t i = at; i < at + n; ++i) {
+            if (czas[i] < '0' || czas[i] > '9') return false;
+            out = out * 10 + (czas[i] - '0');
+        }
+        return true;
+    };
+    const bool plain_form = czas.size() == 19 && czas[4] == '-' && czas[7] == '-' && czas[10] == ' ' &&
+                            czas[13] == ':' && czas[16] == ':' && digits(0, 4, tm.tm_year) &&
+                            digits(5, 2, tm.tm_mon) && digits(8, 2, tm.tm_mday) && digits(11, 2, tm.tm_hour) &&
+                            digits(14, 2, tm.tm_min) && digits(17, 2, tm.tm_sec);
     char tail = 0;
-    if (std::sscanf(czas.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
-                    &tm.tm_min, &tm.tm_sec, &tail) != 6)
+    if (!plain_form && std::sscanf(czas.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
+                                   &tm.tm_hour, &tm.tm_min, &tm.tm_sec, &tail) != 6)
         return -1;
     tm.tm_year -= 1900;
     tm.tm_mon -= 1;
@@ -117,9 +130,18 @@ std::time_t czas_z_tekstu(const std::string& czas)
 QPolygonF linia_wykresu(const std::vector<PunktCeny>& punkty, std::time_t koniec, const QRectF& obszar,
                         long long najnizsza, long long najwyzsza)
 {
+    std::vector<std::time_t> czasy;
+    czasy.reserve(punkty.size());
+    for (const PunktCeny& p : punkty) czasy.push_back(czas_z_tekstu(p.czas));
+    return linia_wykresu(punkty, czasy, koniec, obszar, najnizsza, najwyzsza);
+}
+
+QPolygonF linia_wykresu(const std::vector<PunktCeny>& punkty, const std::vector<std::time_t>& czasy,
+                        std::time_t koniec, const QRectF& obszar, long long najnizsza, long long najwyzsza)
+{
     QPolygonF line;
-    if (punkty.empty()) return line;
-    const std::time_t t0 = czas_z_tekstu(punkty.front().czas);
+    if (punkty.empty() || czasy.size() != punkty.size()) return line;
+    const std::time_t t0 = czasy.front();
     const double span = std::max<double>(1, double(koniec - t0));
     const double range = std::max<double>(1, double(najwyzsza - najnizsza));
     auto x = [&](std::time_t t) { return obszar.left() + obszar.width() * std::clamp((t - t0) / span, 0.0, 1.0); };
@@ -135,7 +157,7 @@ QPolygonF linia_wykresu(const std::vector<PunktCeny>& punkty, std::time_t koniec
     cols.push_back(
         {x(t0), y(punkty.front().cena), y(punkty.front().cena), y(punkty.front().cena), y(punkty.front().cena)});
     for (std::size_t i = 1; i < punkty.size(); ++i) {
-        const double xi = x(czas_z_tekstu(punkty[i].czas)), before = y(punkty[i - 1].cena), after = y(punkty[i].cena);
+        const double xi = x(czasy[i]), before = y(punkty[i - 1].cena), after = y(punkty[i].cena);
         Column& c = cols.back();
         if (cols.size() > 1 && xi - c.x < 0.5) {
             c.lo = std::min(c.lo, after);
@@ -161,6 +183,9 @@ QPolygonF linia_wykresu(const std::vector<PunktCeny>& punkty, std::time_t koniec
 void WykresCeny::ustaw(std::vector<PunktCeny> punkty, std::time_t koniec)
 {
     punkty_ = std::move(punkty);
+    czasy_.clear();
+    czasy_.reserve(punkty_.size());
+    for (const PunktCeny& p : punkty_) czasy_.push_back(czas_z_tekstu(p.czas));
     koniec_ = koniec;
     update();
 }
@@ -193,7 +218,7 @@ void WykresCeny::paintEvent(QPaintEvent*)
 
     const int left = fm.horizontalAdvance("0000.00 zł") + 12;
     const QRectF area(left, 28, width() - left - 14, height() - 28 - fm.height() - 14);
-    const std::time_t t0 = czas_z_tekstu(punkty_.front().czas);
+    const std::time_t t0 = czasy_.front();
     const std::time_t end = std::max(koniec_, t0 + 1);
 
     // Grid and price scale: bottom, middle, top.
@@ -225,15 +250,15 @@ void WykresCeny::paintEvent(QPaintEvent*)
         // One dash line for a run of points with the same pending price.
         std::size_t j = i;
         while (j + 1 < punkty_.size() && punkty_[j + 1].nowa_cena == punkty_[i].nowa_cena) ++j;
-        const std::time_t from = czas_z_tekstu(punkty_[i].czas);
-        const std::time_t to = j + 1 < punkty_.size() ? czas_z_tekstu(punkty_[j + 1].czas) : end;
+        const std::time_t from = czasy_[i];
+        const std::time_t to = j + 1 < punkty_.size() ? czasy_[j + 1] : end;
         i = j;
         const double yy = area.bottom() - area.height() * (punkty_[i].nowa_cena - lo) / range;
         p.drawLine(QPointF(x(from), yy), QPointF(std::max(x(to), x(from) + 3), yy));
     }
     p.setPen(QPen(kKolorCeny, 2));
     // Segment by segment: one stroked path of hundreds of overlapping steps fills slowly.
-    const QPolygonF line = linia_wykresu(punkty_, end, area, lo, hi);
+    const QPolygonF line = linia_wykresu(punkty_, czasy_, end, area, lo, hi);
     QVector<QLineF> segments;
     segments.reserve(line.size());
     for (qsizetype i = 1; i < line.size(); ++i) segments.append(QLineF(line[i - 1], line[i]));
@@ -257,22 +282,27 @@ std::vector<PunktCeny> zmiany_ceny(history::Store& store, const std::string& fir
     // The prices each version changed, when recorded for all of them, tell the same story
     // at a few rows' cost; else every version is read.
     if (store.prices_complete(firma, kasa).value) {
-        const auto rows = store.price_rows(firma, kasa, set, number);
-        if (rows) {
-            // Newest first: the line goes back while the item is there under its name; a row
-            // that repeats the state after it (a thinned version's) is no change.
-            std::vector<PunktCeny> line;
-            for (const history::CenaWersji& r : rows.value) {
-                if (!r.nazwa || *r.nazwa != name) break;
-                line.push_back({r.czas, r.cena, r.nowa_cena});
-            }
-            std::vector<PunktCeny> out;
-            for (auto it = line.rbegin(); it != line.rend(); ++it)
-                if (out.empty() || out.back().cena != it->cena || out.back().nowa_cena != it->nowa_cena)
-                    out.push_back(*it);
+        // Newest first: the line goes back while the item is there under its name. A run of
+        // rows in one state (a thinned version's row repeats the state after it) is one
+        // change, at its oldest row.
+        std::vector<PunktCeny> out;
+        PunktCeny run;
+        bool in_run = false;
+        const core::Result read = store.price_rows(firma, kasa, set, number, [&](const history::CenaWersji& r) {
+            if (!r.nazwa || *r.nazwa != name) return false;
+            if (in_run && (r.cena != run.cena || r.nowa_cena != run.nowa_cena)) out.push_back(std::move(run));
+            run.czas.assign(r.czas);
+            run.cena = r.cena;
+            run.nowa_cena = r.nowa_cena;
+            in_run = true;
+            return true;
+        });
+        if (read) {
+            if (in_run) out.push_back(std::move(run));
+            std::reverse(out.begin(), out.end());
             return out;
         }
-        zapisz_debug("Historia ceny: " + rows.reason);
+        zapisz_debug("Historia ceny: " + read.reason);
     }
     return zmiany_ceny_z_wersji(store, firma, kasa, set, number, name, error);
 }

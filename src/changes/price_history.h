@@ -62,6 +62,9 @@ std::time_t czas_z_tekstu(const std::string& czas);
 // prices from `najnizsza` (bottom) to `najwyzsza` (top). Points oldest first.
 QPolygonF linia_wykresu(const std::vector<PunktCeny>& punkty, std::time_t koniec, const QRectF& obszar,
                         long long najnizsza, long long najwyzsza);
+// The same with the points' times already read (one a point).
+QPolygonF linia_wykresu(const std::vector<PunktCeny>& punkty, const std::vector<std::time_t>& czasy,
+                        std::time_t koniec, const QRectF& obszar, long long najnizsza, long long najwyzsza);
 
 // The chart beside the list: the price as a step line, the pending price dashed where set.
 class WykresCeny : public QWidget {
@@ -74,6 +77,7 @@ protected:
 
 private:
     std::vector<PunktCeny> punkty_;  // oldest first
+    std::vector<std::time_t> czasy_;  // of the points
     std::time_t koniec_ = 0;
 };
 

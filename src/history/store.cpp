@@ -601,6 +601,12 @@ core::Result Store::insert_price_rows(long long id, const std::vector<Entry>& be
 core::Value<bool> Store::prices_complete(const std::string& firma, const std::string& kasa)
 {
     if (!db_) return closed();
+    // ceny_gotowe only ever names versions there are, conversions never: as many of them as
+    // such versions means all are done, told by two counts instead of a look-up per version.
+    Stmt all(db_, "SELECT (SELECT count(*) FROM ceny_gotowe)=(SELECT count(*) FROM wersje WHERE rodzaj<>'konwersja')");
+    if (!all.ok()) return failed(all.rc());
+    if (all.step() != SQLITE_ROW) return failed(all.rc());
+    if (all.col_int(0) != 0) return true;
     Stmt s(db_, "SELECT EXISTS(SELECT 1 FROM wersje w WHERE firma=?1 AND kasa=?2 AND rodzaj<>'konwersja'"
                 " AND NOT EXISTS(SELECT 1 FROM ceny_gotowe g WHERE g.wersja=w.id))");
     if (!s.ok()) return failed(s.rc());
@@ -609,28 +615,50 @@ core::Value<bool> Store::prices_complete(const std::string& firma, const std::st
     return s.col_int(0) == 0;
 }
 
-core::Value<std::vector<CenaWersji>> Store::price_rows(const std::string& firma, const std::string& kasa, bool set,
-                                                       int number)
+core::Result Store::price_rows(const std::string& firma, const std::string& kasa, bool set, int number,
+                               const std::function<bool(const CenaWersji&)>& each)
 {
-    std::vector<CenaWersji> out;
     if (!db_) return closed();
-    Stmt s(db_,
-           "SELECT c.wersja, w.czas, c.nazwa, c.cena, c.nowa_cena FROM ceny_wersji c JOIN wersje w ON w.id=c.wersja"
-           " WHERE c.zestaw=?1 AND c.numer=?2 AND w.firma=?3 AND w.kasa=?4 ORDER BY c.wersja DESC");
-    if (!s.ok()) return failed(s.rc());
-    s.integer(1, set ? 1 : 0).integer(2, number).text(3, firma).text(4, kasa);
+    // The item's rows and the register's versions, both newest first, walked side by side:
+    // a long history costs two ordered index scans, not a look-up per row.
+    Stmt rows(db_, "SELECT wersja, nazwa, cena, nowa_cena FROM ceny_wersji WHERE zestaw=?1 AND numer=?2"
+                   " ORDER BY wersja DESC");
+    Stmt vers(db_, "SELECT id, czas FROM wersje WHERE firma=?1 AND kasa=?2 AND id<=?3 ORDER BY id DESC");
+    if (!rows.ok()) return failed(rows.rc());
+    if (!vers.ok()) return failed(vers.rc());
+    rows.integer(1, set ? 1 : 0).integer(2, number);
+    vers.text(1, firma).text(2, kasa);
+    auto text = [](Stmt& s, int i) {
+        auto p = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), i));
+        return p ? std::string_view(p, std::size_t(sqlite3_column_bytes(s.get(), i))) : std::string_view();
+    };
+    long long v = -1;  // the version vers stands on; -1: not started
     int rc;
-    while ((rc = s.step()) == SQLITE_ROW) {
+    while ((rc = rows.step()) == SQLITE_ROW) {
+        const long long id = rows.col_int(0);
+        // Versions of the register between two rows are stepped over; a wide gap (another
+        // register's rows, or an item seldom changed) is sought instead.
+        for (int steps = 0; v == -1 || v > id; ++steps) {
+            if (v == -1 || steps == 16) {
+                sqlite3_reset(vers.get());
+                vers.integer(3, id);
+            }
+            const int r = vers.step();
+            if (r == SQLITE_DONE) return core::Result::success();  // no older version of the register
+            if (r != SQLITE_ROW) return failed(r);
+            v = vers.col_int(0);
+        }
+        if (v != id) continue;  // another register's version
         CenaWersji c;
-        c.wersja = s.col_int(0);
-        c.czas = s.col_text(1);
-        if (!s.col_null(2)) c.nazwa = s.col_text(2);
-        c.cena = s.col_int(3);
-        c.nowa_cena = s.col_int(4);
-        out.push_back(std::move(c));
+        c.wersja = id;
+        c.czas = text(vers, 1);
+        if (!rows.col_null(1)) c.nazwa = text(rows, 1);
+        c.cena = rows.col_int(2);
+        c.nowa_cena = rows.col_int(3);
+        if (!each(c)) return core::Result::success();
     }
-    if (rc != SQLITE_DONE) return {failed(rc), std::move(out)};
-    return out;
+    if (rc != SQLITE_DONE) return failed(rc);
+    return core::Result::success();
 }
 
 core::Value<int> Store::prices_changed(long long id)

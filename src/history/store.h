@@ -71,11 +71,12 @@ struct Wersja {
     std::string firma, kasa, czas, rodzaj, skrot;
 };
 
-// One row of ceny_wersji with its version's time.
+// One row of ceny_wersji with its version's time, as a walk hands it over: the texts are
+// valid only during the call.
 struct CenaWersji {
     long long wersja = 0;
-    std::string czas;
-    std::optional<std::string> nazwa;  // nullopt: the item is gone in this version
+    std::string_view czas;
+    std::optional<std::string_view> nazwa;  // nullopt: the item is gone in this version
     long long cena = 0, nowa_cena = 0;
 };
 
@@ -205,9 +206,10 @@ public:
     // True when every version of the register (conversions aside) has its changed prices
     // recorded; only then do the two below tell the whole story.
     core::Value<bool> prices_complete(const std::string& firma, const std::string& kasa);
-    // The item's rows of ceny_wersji in the register's versions, newest first.
-    core::Value<std::vector<CenaWersji>> price_rows(const std::string& firma, const std::string& kasa, bool set,
-                                                    int number);
+    // The item's rows of ceny_wersji in the register's versions, newest first, each handed to
+    // `each` until it returns false.
+    core::Result price_rows(const std::string& firma, const std::string& kasa, bool set, int number,
+                            const std::function<bool(const CenaWersji&)>& each);
     // How many items' price or pending price the version changed from the one before it (added
     // and removed ones included); -1 when no version is before it, -2 when not recorded.
     core::Value<int> prices_changed(long long id);

@@ -336,6 +336,57 @@ TEST_F(PriceHistoryWindow, RecordedPricesTellWhatTheVersionsFilesTell)
     same_story("thinned");
 }
 
+// Two registers in one file: each item's line holds its own register's versions only, across
+// long runs of versions where the item did not change and the other register's rows between;
+// one register with a version not yet filled leaves the other complete.
+TEST_F(PriceHistoryWindow, RecordedPricesOfTwoRegistersStayApart)
+{
+    auto hook = writer_hooks().written;
+    writer_hooks().written = nullptr;
+    int a = 1;
+    while (a <= kMaxItem && kat.items[a].name.empty()) ++a;
+    int other = a + 1;
+    while (other <= kMaxItem && kat.items[other].name.empty()) ++other;
+    ASSERT_LE(other, kMaxItem);
+    const std::string name = kat.items[a].name;
+    history::Store s;
+    ASSERT_TRUE(s.open(path() + "/dwie.db").ok);
+    const core::Day today = core::today();
+    for (int n = 0; n < 90; ++n) {
+        // Item a changes in every 25th version of K1 and every 2nd of K2; every version
+        // changes another item, so none is left out as a repeat.
+        kat.items[other].price += 0.01;
+        for (const char* kasa : {"K1", "K2"}) {
+            const bool k1 = kasa[1] == '1';
+            if (!k1 && n % 3 != 0) continue;
+            kat.items[a].price = 10 + (k1 ? n / 25 : n % 2);
+            CatalogueBytes b;
+            ASSERT_TRUE(zapisz_katalog(WriteMode::Edit, &b));
+            char t[16];
+            std::snprintf(t, sizeof t, " %02d:%02d:00", 8 + n / 60, n % 60);
+            ASSERT_TRUE(s.record_version("F", kasa, history::Rodzaj::zapis, b.products, b.menu, true,
+                                         core::date_to_text(today - 1) + t)
+                            .added);
+        }
+    }
+    writer_hooks().written = hook;
+    ASSERT_TRUE(s.prices_complete("F", "K1").value);
+    for (const char* kasa : {"K1", "K2"}) {
+        const auto line = zmiany_ceny(s, "F", kasa, false, a, name);
+        EXPECT_EQ(line, zmiany_ceny_z_wersji(s, "F", kasa, false, a, name)) << kasa;
+        EXPECT_EQ(line.size(), kasa[1] == '1' ? 4u : 30u) << kasa;
+    }
+    const auto newest = s.latest("F", "K2", false).value;
+    ASSERT_TRUE(newest);
+    const auto f = s.files(newest->id).value;
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(s.insert_compressed("F", "K2", core::date_to_text(today) + " 08:00:00", "zapis", "x",
+                                    *history::compress(f->produkty), *history::compress(f->menu))
+                    .added);
+    EXPECT_TRUE(s.prices_complete("F", "K1").value);
+    EXPECT_FALSE(s.prices_complete("F", "K2").value);
+}
+
 // "Przywróć tę cenę" on a chosen line: asked first, NIE keeps the prices; TAK sets that line's
 // price and pending price, saves and redraws the row, and Ctrl+Z takes it back.
 TEST_F(PriceHistoryWindow, RestoreThisPriceAsksThenSetsBothPricesOfTheLine)

@@ -341,7 +341,7 @@ TEST_F(Store_, AnUnwritablePlaceGivesReasonsNotFailures)
         {"known_server_file", s.known_server_file(kF, kK, "produkty")},
         {"sent", s.sent(kF, kK)},
         {"prices_complete", s.prices_complete(kF, kK)},
-        {"price_rows", s.price_rows(kF, kK, false, 1)},
+        {"price_rows", s.price_rows(kF, kK, false, 1, [](const history::CenaWersji&) { return true; })},
         {"prices_changed", s.prices_changed(1)},
         {"fill_prices", s.fill_prices()},
         {"setting", s.setting(kF, kK, "klucz")},
