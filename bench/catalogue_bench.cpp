@@ -6,11 +6,14 @@
 #include "checked.h"
 #include "plain_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -49,6 +52,13 @@ void prepare_workspace()
     std::filesystem::create_directories(g_dir + "/Potrawy");
     for (const auto& it : kat.items)
         if (!it.photo_link.empty()) core::write_file_atomic(it.photo_link, "");
+    // In use the photo folder was filled long before: dated an hour back, its listing is kept
+    // from one read to the next, as in a run. Just written, every read would list it again.
+    struct timespec old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    if (utimensat(AT_FDCWD, (g_dir + "/Potrawy").c_str(), old, 0) != 0) {
+        std::perror("utimensat");
+        std::exit(1);
+    }
 }
 
 // Every byte looked at once, as fast as the C library scans memory (a summing loop is

@@ -28,13 +28,13 @@ inline uint64_t bytes_equal(uint64_t w, unsigned c)
 
 inline bool is_control(unsigned char c) { return (c < 0x20 && c != '\r' && c != '\n' && c != '\t') || c == 0x7f; }
 
-// The first byte that no text line holds. Eight bytes are looked at together: a whole file
-// is checked on every read.
-std::optional<std::string> control_byte(std::string_view bytes)
+// The first byte from `from` on that no text line holds. Sixteen or eight bytes are looked at
+// together: what a read did not look at is checked on every read.
+std::optional<std::string> control_byte(std::string_view bytes, size_t from)
 {
     const char* b = bytes.data();
     const size_t n = bytes.size();
-    size_t i = 0;
+    size_t i = std::min(from, n);
 #ifdef __SSE2__
     // Sixteen bytes at a time; a block with a suspect byte is left to the exact loops below.
     const __m128i below = _mm_set1_epi8(0x1f), del = _mm_set1_epi8(0x7f);
@@ -207,15 +207,15 @@ std::optional<CatalogueDamage> find_pair_damage(std::string_view products, std::
 }
 
 std::optional<CatalogueDamage> find_damage(std::optional<std::string_view> products,
-                                           std::optional<std::string_view> menu)
+                                           std::optional<std::string_view> menu, CleanPrefix clean)
 {
     if (products) {
-        if (auto p = control_byte(*products)) return CatalogueDamage{CatalogueFile::Products, *p};
+        if (auto p = control_byte(*products, clean.products)) return CatalogueDamage{CatalogueFile::Products, *p};
         if (!products->empty())
             if (auto p = products_cut(*products)) return CatalogueDamage{CatalogueFile::Products, *p};
     }
     if (menu) {
-        if (auto p = control_byte(*menu)) return CatalogueDamage{CatalogueFile::Menu, *p};
+        if (auto p = control_byte(*menu, clean.menu)) return CatalogueDamage{CatalogueFile::Menu, *p};
         if (!menu->empty())
             if (auto p = menu_cut(*menu)) return CatalogueDamage{CatalogueFile::Menu, *p};
     }

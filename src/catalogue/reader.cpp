@@ -253,7 +253,7 @@ void mirror_pass(Catalogue& k)
 
 }  // namespace
 
-void read_products(std::string_view bytes, Catalogue& k, const ReadEnv& env)
+size_t read_products(std::string_view bytes, Catalogue& k, const ReadEnv& env)
 {
     FieldScanner s(bytes);
     bool current_layout = !bytes.empty() && bytes[0] == '/';
@@ -294,9 +294,10 @@ void read_products(std::string_view bytes, Catalogue& k, const ReadEnv& env)
         for (CatalogueItem& it : k.items)
             if (it.group > 0 && !it.name.empty() && k.groups[it.group].new_price > 0)
                 reconcile_with_group(it, k.groups[it.group]);
+    return s.clean_prefix();
 }
 
-void read_menu(std::string_view bytes, Catalogue& k)
+size_t read_menu(std::string_view bytes, Catalogue& k)
 {
     FieldScanner s(bytes);
     while (!s.at_end()) {
@@ -340,10 +341,13 @@ void read_menu(std::string_view bytes, Catalogue& k)
             if (n > 0) k.items[n].menu_slot = code;
         }
     }
+    return s.clean_prefix();
 }
 
-void read_catalogue(const std::string_view* products, const std::string_view* menu, Catalogue& k, const ReadEnv& env)
+CleanPrefix read_catalogue(const std::string_view* products, const std::string_view* menu, Catalogue& k,
+                           const ReadEnv& env)
 {
+    CleanPrefix clean;
     for (auto& it : k.items) clear_item(it);
     for (auto& g : k.groups) g = PriceGroup{};
     k.group_count = 0;
@@ -351,7 +355,7 @@ void read_catalogue(const std::string_view* products, const std::string_view* me
     k.files_read = 0;
     if (products && !products->empty()) {
         ++k.files_read;
-        read_products(*products, k, env);
+        clean.products = read_products(*products, k, env);
     } else {
         k.last_sent = k.new_prices_date = 0;
         k.menu_names[0].clear();
@@ -360,11 +364,12 @@ void read_catalogue(const std::string_view* products, const std::string_view* me
     clear_slots(k);
     if (menu) {
         ++k.files_read;
-        if (!menu->empty()) read_menu(*menu, k);
+        if (!menu->empty()) clean.menu = read_menu(*menu, k);
     }
     mirror_pass(k);
     if (k.menu_names[0].empty() || k.menu_names[1].empty())
         for (int i = 0; i < kMenuNames; ++i) k.menu_names[i] = kDefaultMenuNames[i];
+    return clean;
 }
 
 namespace {
@@ -444,12 +449,12 @@ std::optional<CatalogueDamage> wczytaj_katalog()
         return g_photo_reports.insert(kat_ctx.firma + "/" + kat_ctx.kasa + "\n" + std::to_string(item) + "\n" + link)
             .second;
     };
-    read_catalogue(files.products_view(), files.menu_view(), kat, env);
+    const CleanPrefix clean = read_catalogue(files.products_view(), files.menu_view(), kat, env);
     auto& hooks = reader_hooks();
     if (hooks.files_status) hooks.files_status(kat.files_read == 2);
     // An empty products file is not read, but beside a menu that lists items it is damage.
     std::optional<std::string_view> pd, md;
     if (files.products || core::file_exists(kat_ctx.plik_produkty)) pd = files.pv;
     if (files.menu) md = files.mv;
-    return find_damage(pd, md);
+    return find_damage(pd, md, clean);
 }

@@ -23,16 +23,18 @@ struct ReadEnv {
 };
 
 // The whole read on bytes: products and menu file contents (null = file missing).
-// Replaces the catalogue as wczytaj_katalog does, mirror pass and default names included.
-void read_catalogue(const std::string_view* products, const std::string_view* menu, Catalogue& k, const ReadEnv& env);
+// Replaces the catalogue as wczytaj_katalog does, mirror pass and default names included;
+// gives how far the read found each file free of control bytes, for find_damage.
+CleanPrefix read_catalogue(const std::string_view* products, const std::string_view* menu, Catalogue& k,
+                           const ReadEnv& env);
 
 // The working files read into k, in group mode or not, as wczytaj_katalog reads them but
 // without log lines, hooks or damage check: to see what a read would give.
 void read_working_files(Catalogue& k, bool tryb_grup);
 
-// The parts, for tests.
-void read_products(std::string_view bytes, Catalogue& k, const ReadEnv& env);
-void read_menu(std::string_view bytes, Catalogue& k);
+// The parts, for tests; each gives its file's prefix found free of control bytes.
+size_t read_products(std::string_view bytes, Catalogue& k, const ReadEnv& env);
+size_t read_menu(std::string_view bytes, Catalogue& k);
 
 // Called by wczytaj_katalog; app/wiring.cpp sets them.
 struct ReaderHooks {

@@ -14,7 +14,7 @@ class FieldScanner {
 public:
     static constexpr int kNoEnd = -1;
 
-    explicit FieldScanner(std::string_view bytes) : data_(bytes) {}
+    explicit FieldScanner(std::string_view bytes);
 
     // Scans for `start`, then takes up to `max` bytes up to `end` (kNoEnd: exactly `max`).
     // After a field closed by `end` the position is set back onto the field's last byte,
@@ -35,12 +35,24 @@ public:
     bool at_end() const { return pos_ >= data_.size(); }
     size_t size() const { return data_.size(); }
 
+    // How many bytes from the beginning are known to hold no control byte (other than CR,
+    // LF and TAB): the scans look at the bytes they pass for them too, so a check of the
+    // whole text need only look at the rest.
+    size_t clean_prefix() const { return clean_; }
+
 private:
     void find(char start, int max, int end);
+    bool find_near(char start, int max, int end);  // within the next 64 bytes; false: not done
 
     std::string_view data_;
     size_t pos_ = 0;
     std::string_view raw_;  // within data_
+    bool high_ = false;     // raw_ may hold bytes of 0x80 and above
+    size_t clean_ = 0;
+    // The bytes are looked at in blocks of sixteen from the beginning; the last, shorter one
+    // is copied here with zeros after it, so that no look reaches past the end.
+    size_t tail_at_ = 0;
+    alignas(16) char tail_[16] = {};
 };
 
 }  // namespace core

@@ -1,5 +1,6 @@
 #include "catalogue_fixture.h"
 
+#include <memory>
 #include <random>
 
 #include "catalogue/damage.h"
@@ -120,6 +121,42 @@ TEST(Damage, EveryControlByteIsFoundWhereItIs)
             ASSERT_TRUE(d) << c << " " << at;
             EXPECT_EQ(d->problem.substr(0, want.size()), want) << c << " " << at;
         }
+}
+
+// A read looks for control bytes on its way through the fields, and the check then looks only
+// past what the read found clean. A control byte at any position of a file (at every offset of
+// the blocks the scan takes together, and in a short last block), or a byte that is not one,
+// is told exactly as the check of the whole file tells it.
+TEST(Damage, ControlBytesFoundByTheReadAreToldAsByTheWholeCheck)
+{
+    const std::string products = demo_file("produkty Smakosz_Kasa1.baz");
+    const std::string menu = demo_file("menu Smakosz_Kasa1.baz");
+    ASSERT_GT(products.size(), 300u);
+    ASSERT_NE(products.size() % 16, 0u);
+    auto k = std::make_unique<Catalogue>();
+    auto at_positions = [](const std::string& bytes) {
+        std::vector<size_t> at;
+        for (size_t i = 0; i < 200; ++i) at.push_back(i);
+        for (size_t i = bytes.size() - 80; i < bytes.size(); ++i) at.push_back(i);
+        return at;
+    };
+    for (bool in_menu : {false, true}) {
+        const std::string& file = in_menu ? menu : products;
+        for (size_t at : at_positions(file))
+            for (char c : {'\x01', '\0', '\x1f', '\x7f', '\x0b', '\t', '\r', '\x80'}) {
+                std::string bytes = file;
+                bytes[at] = c;
+                std::string_view p = in_menu ? std::string_view(products) : std::string_view(bytes);
+                std::string_view m = in_menu ? std::string_view(bytes) : std::string_view(menu);
+                const CleanPrefix clean = read_catalogue(&p, &m, *k, ReadEnv{});
+                const bool control = (c >= 0 && c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7f;
+                if (control) EXPECT_LE(in_menu ? clean.menu : clean.products, at) << at << " " << int(c);
+                auto told = find_damage(p, m, clean);
+                auto whole = find_damage(p, m);
+                ASSERT_EQ(told.has_value(), whole.has_value()) << in_menu << " " << at << " " << int(c);
+                if (told) EXPECT_EQ(told->problem, whole->problem) << in_menu << " " << at << " " << int(c);
+            }
+    }
 }
 
 // Wherever a file is cut, either damage is found or every item and slot it still holds reads

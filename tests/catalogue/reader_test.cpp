@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "catalogue/writer.h"
 #include "core/dates.h"
@@ -116,6 +117,32 @@ TEST(Reader, ItemRecordsOutOfOrderAndTheEndRecord)
         EXPECT_EQ(k.highest_item, 5) << stop;
         EXPECT_TRUE(k.items[2].name.empty()) << stop;
     }
+}
+
+// The scan takes the bytes in blocks: the same records read the same wherever their fields'
+// bounds fall. Blanks before a record or between two of its fields shift every separator
+// through every offset of a block and put the next field at every distance; fields longer
+// than a block and a text longer than its field are among them.
+TEST(Reader, RecordsReadTheSameWhereverTheyFallInTheScansBlocks)
+{
+    const std::string second = core::to_cp1250(
+        "~013=" + std::string(70, 'x') + " żółć#\r\n*link=Potrawy/" + std::string(60, 'a') +
+        ".jpg#\r\n*cena=7.00#\r\n*ceny=7#\r\n*rabat=0#\r\n*sztuka=1#(0)\r\n*vat=A#\r\n*druk=" +
+        std::string(120, 'd') + "#\r\n* 1/ 0=#\r\n* 0= 0/ 0#\r\n* 1=#\r\n* 0=#\r\n* 0=#\r\n_---\r\n");
+    std::string base = kFullItem + second;
+    const size_t places[] = {base.find("~012="), base.find(core::to_cp1250("mięsem#")) + 8};
+    auto want = std::make_unique<Catalogue>(), got = std::make_unique<Catalogue>();
+    read_bytes(*want, base);
+    ASSERT_EQ(want->highest_item, 13);
+    EXPECT_EQ(want->items[13].receipt_name, std::string(100, 'd'));
+    EXPECT_EQ(want->items[13].name, std::string(70, 'x') + " żółć");
+    for (size_t at : places)
+        for (size_t shift = 1; shift <= 80; ++shift) {
+            std::string bytes = base;
+            bytes.insert(at, shift, ' ');
+            read_bytes(*got, bytes);
+            EXPECT_TRUE(*got == *want) << at << " " << shift;
+        }
 }
 
 TEST(Reader, OldLayoutLeavesTheLaterFieldsCleared)
