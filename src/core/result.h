@@ -39,18 +39,14 @@ struct Value : Result {
     Value() = default;
     // Ok with the value.
     template <class U>
-        requires(std::constructible_from<T, U &&> && !std::derived_from<std::remove_cvref_t<U>, Result>)
-    Value(U&& v) : value(std::forward<U>(v))
+    requires(std::constructible_from<T, U&&> && !std::derived_from<std::remove_cvref_t<U>, Result>) Value(U&& v)
+        : value(std::forward<U>(v))
     {
     }
     // The result (a failure, mostly) with the value it leaves.
     Value(Result r, T v = T{}) : Result(std::move(r)), value(std::move(v)) {}
     // Ok or not; a Value<bool> says which it means (.ok or .value).
-    explicit operator bool() const
-        requires(!std::same_as<T, bool>)
-    {
-        return ok;
-    }
+    explicit operator bool() const requires(!std::same_as<T, bool>) { return ok; }
 };
 
 }  // namespace core

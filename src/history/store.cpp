@@ -264,7 +264,6 @@ std::string Store::fail(int rc, const char* what)
     return what ? r + " (" + what + ")" : r;
 }
 
-
 namespace {
 // A busy file is tried again every 2 ms up to kBusyTimeoutMs: a save waits for the step that
 // holds the file and little more (SQLite's own timeout sleeps longer and longer).

@@ -200,8 +200,7 @@ public:
 
     // The hand-overs that sent the register a version (`eksport` with `ok`), oldest first: the
     // hand-over's time and the version.
-    core::Value<std::vector<std::pair<std::string, long long>>> sent(const std::string& firma,
-                                                                     const std::string& kasa);
+    core::Value<std::vector<std::pair<std::string, long long>>> sent(const std::string& firma, const std::string& kasa);
 
     // True when every version of the register (conversions aside) has its changed prices
     // recorded; only then do the two below tell the whole story.
