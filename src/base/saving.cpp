@@ -29,7 +29,7 @@ void powiedz_o_bledzie_zapisu(const std::string& file, int error) { powiedz(blad
 
 SaveResult powiedz_o_zapisie(SaveResult r)
 {
-    if (nie_zapisano(r)) powiedz_o_bledzie_zapisu(r.file, r.code);
+    if (nie_zapisano(r)) powiedz_o_bledzie_zapisu(r.file, r.error);
     return r;
 }
 
