@@ -60,6 +60,9 @@ TEST_F(HistoryService, ConversionsLeaveVersionsOfTheFilesWritten)
             if (s.record_version("Smakosz", "Kasa1", history::Rodzaj::zapis, "p" + std::to_string(i), "m").added)
                 ++editor_versions;
     });
+    // The conversions start once the editor is writing, however loaded the machine.
+    for (int waited = 0; editor_versions == 0 && waited < 5000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::vector<history::Pliki> written;
     std::string renamed = p;
     renamed.replace(renamed.find("Kotlet schabowy"), 15, "Kotlet schabowX");
