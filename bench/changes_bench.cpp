@@ -138,7 +138,7 @@ void BM_PriceHistory(benchmark::State& state)
         return;
     }
     std::size_t points = 0;
-    for (auto _ : state) points = zmiany_ceny(h.store, "Pelny", "Kasa1", false, kItem, h.name).size();
+    for (auto _ : state) points = zmiany_ceny(h.store, "Pelny", "Kasa1", false, kItem, h.name).value.size();
     if (points == 0) state.SkipWithError("no line");
     state.counters["points"] = double(points);
 }
@@ -151,7 +151,7 @@ void BM_PriceHistoryWalk(benchmark::State& state)
         return;
     }
     std::size_t points = 0;
-    for (auto _ : state) points = zmiany_ceny_z_wersji(h.store, "Pelny", "Kasa1", false, kItem, h.name).size();
+    for (auto _ : state) points = zmiany_ceny_z_wersji(h.store, "Pelny", "Kasa1", false, kItem, h.name).value.size();
     if (points == 0) state.SkipWithError("no line");
     state.counters["points"] = double(points);
 }

@@ -276,8 +276,8 @@ void WykresCeny::paintEvent(QPaintEvent*)
     p.drawText(QPointF(second + 30, 14 + fm.ascent() / 2.0 - 1), QStringLiteral("Nowa cena"));
 }
 
-std::vector<PunktCeny> zmiany_ceny(history::Store& store, const std::string& firma, const std::string& kasa, bool set,
-                                   int number, const std::string& name, std::string* error)
+core::Value<std::vector<PunktCeny>> zmiany_ceny(history::Store& store, const std::string& firma,
+                                                const std::string& kasa, bool set, int number, const std::string& name)
 {
     // The prices each version changed, when recorded for all of them, tell the same story
     // at a few rows' cost; else every version is read.
@@ -304,17 +304,15 @@ std::vector<PunktCeny> zmiany_ceny(history::Store& store, const std::string& fir
         }
         zapisz_debug("Historia ceny: " + read.reason);
     }
-    return zmiany_ceny_z_wersji(store, firma, kasa, set, number, name, error);
+    return zmiany_ceny_z_wersji(store, firma, kasa, set, number, name);
 }
 
-std::vector<PunktCeny> zmiany_ceny_z_wersji(history::Store& store, const std::string& firma, const std::string& kasa,
-                                            bool set, int number, const std::string& name, std::string* error)
+core::Value<std::vector<PunktCeny>> zmiany_ceny_z_wersji(history::Store& store, const std::string& firma,
+                                                         const std::string& kasa, bool set, int number,
+                                                         const std::string& name)
 {
     const auto versions = store.versions(firma, kasa);
-    if (!versions && error) {
-        *error = versions.reason;
-        return {};
-    }
+    if (!versions) return core::Result(versions);
     LiniaCeny line(set, number, name);
     // One catalogue (4 MB of menu lists) for the whole walk. A product lies wholly in the
     // products file, so only that file is read for it; a set needs both.
@@ -373,15 +371,15 @@ void historia_ceny(bool set, int number)
     st.number = number;
     st.name = e->name;
 
-    std::string error;
     // A history whose prices are not yet all recorded is read version by version (about a
     // second for a year of the full catalogue).
     komunikat_staly("Odczyt historii ceny...");
-    st.zmiany = zmiany_ceny(historia.store, kat_ctx.firma, kat_ctx.kasa, set, number, st.name, &error);
+    auto line = zmiany_ceny(historia.store, kat_ctx.firma, kat_ctx.kasa, set, number, st.name);
+    st.zmiany = std::move(line.value);
     komunikat_staly("end");
-    if (!error.empty()) {
-        zapisz_debug("Historia ceny: " + error);
-        komunikat_wynik("Historia zmian niedostępna: " + error);
+    if (!line) {
+        zapisz_debug("Historia ceny: " + line.reason);
+        komunikat_wynik("Historia zmian niedostępna: " + line.reason);
         return;
     }
 

@@ -48,12 +48,12 @@ private:
 
 // The item's line of history in the register's versions (conversions left out): from the
 // prices recorded per version when the register has them all, else from the versions' files.
-std::vector<PunktCeny> zmiany_ceny(history::Store& store, const std::string& firma, const std::string& kasa, bool set,
-                                   int number, const std::string& name, std::string* error = nullptr);
+core::Value<std::vector<PunktCeny>> zmiany_ceny(history::Store& store, const std::string& firma,
+                                                const std::string& kasa, bool set, int number, const std::string& name);
 // The same, always read from every version's files.
-std::vector<PunktCeny> zmiany_ceny_z_wersji(history::Store& store, const std::string& firma, const std::string& kasa,
-                                            bool set, int number, const std::string& name,
-                                            std::string* error = nullptr);
+core::Value<std::vector<PunktCeny>> zmiany_ceny_z_wersji(history::Store& store, const std::string& firma,
+                                                         const std::string& kasa, bool set, int number,
+                                                         const std::string& name);
 
 // "YYYY-MM-DD HH:MM:SS" (local time) as a time; -1 when unreadable.
 std::time_t czas_z_tekstu(const std::string& czas);

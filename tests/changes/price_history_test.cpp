@@ -306,12 +306,12 @@ TEST_F(PriceHistoryWindow, RecordedPricesTellWhatTheVersionsFilesTell)
     auto same_story = [&](const char* when) {
         const auto last = history::price_entries_of_files(files.back().products, files.back().menu);
         for (const history::Entry& e : last) {
-            auto walked = zmiany_ceny_z_wersji(s, "F", "K", e.set, e.number, e.name);
-            EXPECT_EQ(zmiany_ceny(s, "F", "K", e.set, e.number, e.name), walked) << when << " " << e.name;
+            auto walked = zmiany_ceny_z_wersji(s, "F", "K", e.set, e.number, e.name).value;
+            EXPECT_EQ(zmiany_ceny(s, "F", "K", e.set, e.number, e.name).value, walked) << when << " " << e.name;
         }
-        EXPECT_EQ(zmiany_ceny(s, "F", "K", false, a, kat.items[a].name).size(), 5u) << when;
-        EXPECT_EQ(zmiany_ceny(s, "F", "K", false, b, "Nowa nazwa").size(), 1u) << when;
-        EXPECT_EQ(zmiany_ceny(s, "F", "K", false, c, c_name).size(), 1u) << when;
+        EXPECT_EQ(zmiany_ceny(s, "F", "K", false, a, kat.items[a].name).value.size(), 5u) << when;
+        EXPECT_EQ(zmiany_ceny(s, "F", "K", false, b, "Nowa nazwa").value.size(), 1u) << when;
+        EXPECT_EQ(zmiany_ceny(s, "F", "K", false, c, c_name).value.size(), 1u) << when;
         // Each version's count against the version before it, conversions aside.
         const history::Wersja* before = nullptr;
         auto versions = s.versions("F", "K").value;
@@ -372,8 +372,8 @@ TEST_F(PriceHistoryWindow, RecordedPricesOfTwoRegistersStayApart)
     writer_hooks().written = hook;
     ASSERT_TRUE(s.prices_complete("F", "K1").value);
     for (const char* kasa : {"K1", "K2"}) {
-        const auto line = zmiany_ceny(s, "F", kasa, false, a, name);
-        EXPECT_EQ(line, zmiany_ceny_z_wersji(s, "F", kasa, false, a, name)) << kasa;
+        const auto line = zmiany_ceny(s, "F", kasa, false, a, name).value;
+        EXPECT_EQ(line, zmiany_ceny_z_wersji(s, "F", kasa, false, a, name).value) << kasa;
         EXPECT_EQ(line.size(), kasa[1] == '1' ? 4u : 30u) << kasa;
     }
     const auto newest = s.latest("F", "K2", false).value;
