@@ -367,14 +367,14 @@ void historia_ceny(bool set, int number)
         komunikat_wynik("Brak historii ceny tej pozycji");
         return;
     }
-    st.set = set;
-    st.number = number;
-    st.name = e->name;
+    st.zestaw = set;
+    st.numer = number;
+    st.nazwa = e->name;
 
     // A history whose prices are not yet all recorded is read version by version (about a
     // second for a year of the full catalogue).
     komunikat_staly("Odczyt historii ceny...");
-    auto line = zmiany_ceny(historia.store, kat_ctx.firma, kat_ctx.kasa, set, number, st.name);
+    auto line = zmiany_ceny(historia.store, kat_ctx.firma, kat_ctx.kasa, set, number, st.nazwa);
     st.zmiany = std::move(line.value);
     komunikat_staly("end");
     if (!line) {
@@ -383,7 +383,7 @@ void historia_ceny(bool set, int number)
         return;
     }
 
-    const std::string title = "Historia ceny - " + st.name;
+    const std::string title = "Historia ceny - " + st.nazwa;
     ui::Surface* s = changes::window_over_main(kOkno, title, kSzerokosc, kWysokosc, kBack);
     ui::Label& head = ui::create_label(s, "hctytul", 0, 10, 8, 780, 32, title);
     head.font = "arial";
@@ -426,29 +426,29 @@ void historia_ceny_przywroc()
     if (row < 0 || row >= int(st.zmiany.size()) || kat_ctx.tryb_widoku != ViewMode::Editing) return;
     const PunktCeny p = st.zmiany[st.zmiany.size() - 1 - size_t(row)];
     std::string line = "cenę " + history::price_text(p.cena);
-    if (!st.set) line += p.nowa_cena > 0 ? " i nową cenę " + history::price_text(p.nowa_cena) : " bez nowej ceny";
-    if (!zapytaj("Przywrócić " + st.name + " " + line + " z " + p.czas + "?")) return;
+    if (!st.zestaw) line += p.nowa_cena > 0 ? " i nową cenę " + history::price_text(p.nowa_cena) : " bez nowej ceny";
+    if (!zapytaj("Przywrócić " + st.nazwa + " " + line + " z " + p.czas + "?")) return;
     // The window was opened for this register and item; either may be gone by now.
     const bool there = kat_ctx.firma == st.firma && kat_ctx.kasa == st.kasa &&
-                       (st.set ? st.number >= 0 && st.number < kSlots : item_exists(st.number));
+                       (st.zestaw ? st.numer >= 0 && st.numer < kSlots : item_exists(st.numer));
     if (!there) {
         historia_ceny_zamknij();
         return;
     }
     int n = 0;
-    if (st.set) {
-        undo::przed_zmiana_zestawu(st.number);
-        kat.slots[size_t(st.number)].new_price = int(p.cena);
+    if (st.zestaw) {
+        undo::przed_zmiana_zestawu(st.numer);
+        kat.slots[size_t(st.numer)].new_price = int(p.cena);
         undo::po_zmianie();
-        n = slot_position(st.number);
+        n = slot_position(st.numer);
     } else {
-        undo::przed_zmiana_pozycji(st.number);
-        CatalogueItem& it = kat.items[st.number];
+        undo::przed_zmiana_pozycji(st.numer);
+        CatalogueItem& it = kat.items[st.numer];
         it.price = p.cena / 100.0;
         it.price_text = core::money_text(it.price);
         it.new_price = int(p.nowa_cena);
         undo::po_zmianie();
-        n = item_position(st.number);
+        n = item_position(st.numer);
     }
     historia_ceny_zamknij();
     powiedz_o_zapisie(zapisz_katalog(WriteMode::Edit));

@@ -82,9 +82,9 @@ private:
 };
 
 struct PriceHistoryState {
-    bool set = false;
-    int number = 0;
-    std::string name;
+    bool zestaw = false;  // a set's slot, else an item
+    int numer = 0;
+    std::string nazwa;
     std::vector<PunktCeny> zmiany;  // oldest first
     changes::Table tabela;
     WykresCeny* wykres = nullptr;

@@ -224,8 +224,8 @@ TEST_F(PriceHistoryWindow, SetRowOffersThePriceHistoryOfTheSet)
     ui::click("enazwa", c, 2);
     EXPECT_EQ(ui::script().popups_shown.back(), (std::vector<std::string>{"Drukowanie cen", "-", "Historia ceny", "-",
                                                                           "Zmiana cen...", "-", "Nowy zestaw..."}));
-    EXPECT_TRUE(historia_ceny_okno.set);
-    EXPECT_EQ(historia_ceny_okno.number, control_slot(c));
+    EXPECT_TRUE(historia_ceny_okno.zestaw);
+    EXPECT_EQ(historia_ceny_okno.numer, control_slot(c));
     EXPECT_EQ(historia_ceny_okno.zmiany.size(), 1u);
 }
 
