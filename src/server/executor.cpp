@@ -172,25 +172,25 @@ std::string login_reason(int rc)
     if (rc == ftp::kUntrusted) return "Certyfikat serwera nie jest zaufany, połączenie przerwane";
     if (rc == ftp::kKeyChanged) {
         srv.klucz_zmieniony = true;
-        zapisz_debug("Serwer: klucz " + srv.host + " zmieniony, zaufany " + odcisk_serwera(srv.host) + ", nowy " +
+        zapisz_debug("Serwer: klucz " + srv.adres + " zmieniony, zaufany " + odcisk_serwera(srv.adres) + ", nowy " +
                      ftp::certificate().fingerprint);
         return "Klucz serwera jest inny niż zaufany, połączenie odrzucone.\r\nZaufany odcisk SHA-256: " +
-               fingerprint_text(odcisk_serwera(srv.host)) +
+               fingerprint_text(odcisk_serwera(srv.adres)) +
                "\r\nNowy odcisk SHA-256: " + fingerprint_text(ftp::certificate().fingerprint) +
                "\r\nNowemu kluczowi można zaufać tylko w oknie serwera.";
     }
-    if (rc == ftp::kBadAddress && !srv.host.empty())
+    if (rc == ftp::kBadAddress && !srv.adres.empty())
         return "Wiersz 4 pliku serwer.log nie jest poprawnym adresem serwera: \"" + core::cp1250_to_utf8(host_line()) +
                "\"";
-    if (rc == ftp::kLoginDenied && !srv.user.empty())
-        return "Serwer odrzucił logowanie użytkownika " + srv.user +
+    if (rc == ftp::kLoginDenied && !srv.uzytkownik.empty())
+        return "Serwer odrzucił logowanie użytkownika " + srv.uzytkownik +
                (ftp::last_reply().empty() ? "" : " (" + ftp::last_reply() + ")");
     return "";
 }
 
 core::Result login_failed(Sesja& s, const core::Result& rc)
 {
-    core::Result r = logged("logowanie do " + srv.host + " jako " + srv.user, rc);
+    core::Result r = logged("logowanie do " + srv.adres + " jako " + srv.uzytkownik, rc);
     r.reason = login_reason(r.code);
     s.nieudane(r);
     return r;
@@ -198,7 +198,7 @@ core::Result login_failed(Sesja& s, const core::Result& rc)
 
 core::Result open_session(Sesja& s)
 {
-    czytaj_serwer_log(srv.host, srv.user, srv.password);
+    czytaj_serwer_log(srv.adres, srv.uzytkownik, srv.haslo);
     core::Result r;
     core::Result rc = ftp::init();
     if (rc) {
@@ -211,23 +211,23 @@ core::Result open_session(Sesja& s)
     }
     const std::string tryb = szyfrowanie();
     const ftp::Tls mode = tls_mode(tryb);
-    ftp::set_tls(mode, klucz_serwera(srv.host));
+    ftp::set_tls(mode, klucz_serwera(srv.adres));
     srv.klucz_zmieniony = false;
-    rc = ftp::login(srv.host, srv.user, srv.password);
+    rc = ftp::login(srv.adres, srv.uzytkownik, srv.haslo);
     // An unknown certificate is shown before the password goes; TAK keeps its key.
     if (rc.code == ftp::kUntrusted && zapytaj(opis_certyfikatu(ftp::certificate()) + "\r\nZaufać temu serwerowi?")) {
         const ftp::Certificate c = ftp::certificate();
-        zapamietaj_klucz_serwera(srv.host, c.pin, c.fingerprint);
-        zapisz_debug("Serwer: zaufany klucz " + srv.host + ", odcisk " + c.fingerprint);
+        zapamietaj_klucz_serwera(srv.adres, c.pin, c.fingerprint);
+        zapisz_debug("Serwer: zaufany klucz " + srv.adres + ", odcisk " + c.fingerprint);
         ftp::set_tls(mode, c.pin);
-        rc = ftp::login(srv.host, srv.user, srv.password);
+        rc = ftp::login(srv.adres, srv.uzytkownik, srv.haslo);
     }
     if (!rc) return login_failed(s, rc);
     if (tryb.empty() && !srv.tls_sprawdzony) {
         srv.tls_sprawdzony = true;
         srv.oferuje_tls = ftp::offers_tls();
         if (srv.oferuje_tls)
-            zapisz_debug("Serwer: " + srv.host +
+            zapisz_debug("Serwer: " + srv.adres +
                          " obsługuje szyfrowanie (TLS), połączenie bez szyfrowania; można je włączyć w oknie serwera");
     }
     return r;
@@ -235,10 +235,10 @@ core::Result open_session(Sesja& s)
 
 core::Result change_and_list(Sesja& s, const std::string& a)
 {
-    ftp::pwd(srv.folder_buffer);
+    ftp::pwd(srv.folder_serwera);
     // An empty folder name never reaches the server.
     if (a.empty()) return failed(s, "folder bez nazwy", ftp::kBadName);
-    std::string target = srv.folder_buffer + "/" + a;
+    std::string target = srv.folder_serwera + "/" + a;
     core::Result rc = ftp::cwd(target);
     if (!rc) return failed(s, "folder " + target, rc);
     rc = ftp::dir("", srv.plik_ftplog);
@@ -258,9 +258,9 @@ core::Result exist(Sesja& s, const std::string& a, const std::string& b)
         if (rc.code == ftp::kHugeListing || rc.code == ftp::kLocalFile)
             r = failed(s, "lista folderu", as_local(rc, "FTPLOG.LOG"));
     } else {
-        ftp::pwd(srv.folder_buffer);
+        ftp::pwd(srv.folder_serwera);
         core::Result rc = ftp::dir(folder, srv.plik_ftplog);
-        if (rc) rc = ftp::cwd(srv.folder_buffer);
+        if (rc) rc = ftp::cwd(srv.folder_serwera);
         if (!rc) {
             rc.code = kNoFolder;
             rc.reason = "Brak folderu";
@@ -276,15 +276,15 @@ core::Result exist(Sesja& s, const std::string& a, const std::string& b)
 
 std::string opis_certyfikatu(const ftp::Certificate& c)
 {
-    return "Nieznany certyfikat serwera " + srv.host + "\r\nDla: " + c.subject + "\r\nWystawca: " + c.issuer +
+    return "Nieznany certyfikat serwera " + srv.adres + "\r\nDla: " + c.subject + "\r\nWystawca: " + c.issuer +
            "\r\nWażny od " + certificate_date(c.start) + " do " + certificate_date(c.expire) +
            "\r\nOdcisk SHA-256: " + fingerprint_text(c.fingerprint);
 }
 
 core::Result doftp(Sesja& s, const std::string& command, const std::string& a, const std::string& b)
 {
-    if (!srv.started) {
-        srv.started = true;
+    if (!srv.rozpoczete) {
+        srv.rozpoczete = true;
         srv.plik_ftplog = local_path("FTPLOG.LOG");
     }
     if (command == "open") return open_session(s);

@@ -8,11 +8,11 @@
 #include "core/result.h"
 
 struct ServerState {
-    std::string plik_ftplog;           // the local file that receives every folder listing
-    std::string host, user, password;  // loaded from serwer.log at every "open"
-    bool started = false;              // set at the first call of doftp
-    std::string folder_buffer;         // the server's current folder
-    std::string folder_programu;       // the program folder; empty: the current directory
+    std::string plik_ftplog;               // the local file that receives every folder listing
+    std::string adres, uzytkownik, haslo;  // loaded from serwer.log at every "open"
+    bool rozpoczete = false;               // set at the first call of doftp
+    std::string folder_serwera;            // the server's current folder
+    std::string folder_programu;           // the program folder; empty: the current directory
     // 1 once a register marker was found valid; synchronizuj clears it at its start, the
     // cash-register table reads and clears it.
     int kasa_potwierdzona = 0;
