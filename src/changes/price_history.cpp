@@ -106,8 +106,9 @@ std::time_t czas_z_tekstu(const std::string& czas)
     tm.tm_year -= 1900;
     tm.tm_mon -= 1;
     tm.tm_isdst = -1;
-    // mktime is dear and a long history has thousands of times: the start of the last day
-    // asked for is kept, and a time within a day without a clock change is counted from it.
+    // mktime is dear (it looks the zone up anew each call) and a long history has thousands of
+    // times: the start of the last day asked for is kept, and a time within a day without a
+    // clock change is counted from it.
     struct Day {
         int y = -1, m = -1, d = -1;
         std::time_t start = -1;  // -1: the day has a clock change (or none is known)
@@ -116,12 +117,32 @@ std::time_t czas_z_tekstu(const std::string& czas)
     const bool plain =
         tm.tm_hour >= 0 && tm.tm_hour < 24 && tm.tm_min >= 0 && tm.tm_min < 60 && tm.tm_sec >= 0 && tm.tm_sec < 60;
     if (plain && !(last.y == tm.tm_year && last.m == tm.tm_mon && last.d == tm.tm_mday)) {
-        std::tm a = tm, b = tm;
-        a.tm_hour = a.tm_min = a.tm_sec = 0;
-        b.tm_hour = 23, b.tm_min = 59, b.tm_sec = 59;
-        a.tm_isdst = b.tm_isdst = -1;
-        const std::time_t ta = std::mktime(&a), tb = std::mktime(&b);
-        last = {tm.tm_year, tm.tm_mon, tm.tm_mday, ta != -1 && tb - ta == 86399 ? ta : -1};
+        // The day's start from the calendar and the zone's offset, taken when reading it back
+        // gives that midnight and the day's last second 86 399 s later; else asked of mktime.
+        std::tm day{};
+        day.tm_year = tm.tm_year;
+        day.tm_mon = tm.tm_mon;
+        day.tm_mday = tm.tm_mday;
+        const std::time_t as_utc = timegm(&day);
+        std::time_t start = -1;
+        std::tm l{}, a{}, b{};
+        if (as_utc != -1 && localtime_r(&as_utc, &l)) {
+            const std::time_t guess = as_utc - l.tm_gmtoff, end = guess + 86399;
+            auto is = [&](const std::tm& t, int h, int m, int sec) {
+                return t.tm_year == tm.tm_year && t.tm_mon == tm.tm_mon && t.tm_mday == tm.tm_mday && t.tm_hour == h &&
+                       t.tm_min == m && t.tm_sec == sec;
+            };
+            if (localtime_r(&guess, &a) && localtime_r(&end, &b) && is(a, 0, 0, 0) && is(b, 23, 59, 59)) start = guess;
+        }
+        if (start == -1) {
+            a = tm, b = tm;
+            a.tm_hour = a.tm_min = a.tm_sec = 0;
+            b.tm_hour = 23, b.tm_min = 59, b.tm_sec = 59;
+            a.tm_isdst = b.tm_isdst = -1;
+            const std::time_t ta = std::mktime(&a), tb = std::mktime(&b);
+            start = ta != -1 && tb - ta == 86399 ? ta : -1;
+        }
+        last = {tm.tm_year, tm.tm_mon, tm.tm_mday, start};
     }
     if (plain && last.start != -1) return last.start + tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
     return std::mktime(&tm);
