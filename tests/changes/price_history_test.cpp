@@ -387,6 +387,36 @@ TEST_F(PriceHistoryWindow, RecordedPricesOfTwoRegistersStayApart)
     EXPECT_FALSE(s.prices_complete("F", "K2").value);
 }
 
+// A history longer than the list: the scroll bar and the wheel reach its oldest change, shown
+// on the last line, and no further.
+TEST_F(PriceHistoryWindow, ScrollsToTheOldestChangeOfALongHistory)
+{
+    int i = 1;
+    while (i <= kMaxItem && (kat.items[i].name.empty() || item_position(i) < 1)) ++i;
+    ASSERT_LE(i, kMaxItem);
+    const double base = kat.items[i].price;
+    constexpr int kSaves = 40;
+    for (int n = 0; n < kSaves; ++n) {
+        kat.items[i].price = base + n % 2;
+        save();
+    }
+    historia_ceny(false, i);
+    const auto& st = historia_ceny_okno;
+    ASSERT_EQ(int(st.zmiany.size()), kSaves);
+    const changes::Table& t = st.tabela;
+    auto cell = [](int r, int c) { return core::trim(ui::label("hceny", r * 16 + c).caption); };
+    constexpr int kShown = 14;
+    ui::scroll_bar("hceny_p").setValue(ui::scroll_bar("hceny_p").maximum());
+    EXPECT_EQ(t.first(), kSaves - kShown);
+    EXPECT_EQ(cell(kShown - 1, 0), st.zmiany.front().czas);  // the oldest on the last line
+    EXPECT_EQ(cell(kShown - 1, 1), history::price_text(std::llround(base * 100)));
+    ui::wheel("hceny", 0, 0, -120);
+    EXPECT_EQ(t.first(), kSaves - kShown);
+    ui::wheel("hceny", 0, 0, 120 * 20);
+    EXPECT_EQ(t.first(), 0);
+    EXPECT_EQ(cell(0, 0), st.zmiany.back().czas);
+}
+
 // "Przywróć tę cenę" on a chosen line: asked first, NIE keeps the prices; TAK sets that line's
 // price and pending price, saves and redraws the row, and Ctrl+Z takes it back.
 TEST_F(PriceHistoryWindow, RestoreThisPriceAsksThenSetsBothPricesOfTheLine)
