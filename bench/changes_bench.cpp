@@ -181,7 +181,7 @@ bool open_in_program(History& h)
     debug_log_reset_for_tests(h.dir);
     if (!write_full_register("Pelny", "Kasa1")) return false;
     otworz_historie();
-    return historia.store.is_open();
+    return historia.baza.is_open();
 }
 
 void painted_window()

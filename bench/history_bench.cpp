@@ -160,7 +160,7 @@ std::vector<double> saves(const std::vector<history::Pliki>& files, const std::f
     for (size_t n = 0; go_on(); ++n) {
         const history::Pliki& f = files[n % files.size()];
         auto t = std::chrono::steady_clock::now();
-        historia.store.record_version("Pelny", "Kasa1", history::Rodzaj::zapis, f.produkty, f.menu);
+        historia.baza.record_version("Pelny", "Kasa1", history::Rodzaj::zapis, f.produkty, f.menu);
         out.push_back(ms_since(t));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -201,7 +201,7 @@ void BM_ThinningBesideSaves(benchmark::State& state)
                 });
         }
         mb_before = footprint(db) / 1e6;
-        if (!historia.store.open(db).ok) {
+        if (!historia.baza.open(db).ok) {
             state.SkipWithError("open failed");
             break;
         }
@@ -220,7 +220,7 @@ void BM_ThinningBesideSaves(benchmark::State& state)
         beside_n = double(beside.size());
         beside_max = beside.empty() ? 0 : beside.back();
         beside_median = beside.empty() ? 0 : beside[beside.size() / 2];
-        left = double(historia.store.versions("Pelny", "Kasa1").value.size());
+        left = double(historia.baza.versions("Pelny", "Kasa1").value.size());
         zamknij_historie();
         state.ResumeTiming();
     }

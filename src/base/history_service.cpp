@@ -51,11 +51,11 @@ void moved_aside(const std::string& moved_to)
 // A file found damaged is moved aside and a new one started; the operator is told once.
 void after_failure(const std::string& reason)
 {
-    if (!historia.store.damaged()) {
+    if (!historia.baza.damaged()) {
         unavailable(reason);
         return;
     }
-    auto o = historia.store.replace_damaged();
+    auto o = historia.baza.replace_damaged();
     if (!o.ok) {
         unavailable(o.reason);
         return;
@@ -66,19 +66,19 @@ void after_failure(const std::string& reason)
 long long record(const std::string& firma, const std::string& kasa, history::Rodzaj rodzaj, std::string_view p,
                  std::string_view m, bool always)
 {
-    auto r = historia.store.record_version(firma, kasa, rodzaj, p, m, always);
+    auto r = historia.baza.record_version(firma, kasa, rodzaj, p, m, always);
     if (!r) after_failure(r.reason);
     return r.id;
 }
 
 void written(WriteMode mode, std::string_view p, std::string_view m)
 {
-    if (!historia.store.is_open() || mode == WriteMode::Fix) return;
+    if (!historia.baza.is_open() || mode == WriteMode::Fix) return;
     if (mode == WriteMode::FixEx) {
         record(kat_ctx.firma, kat_ctx.kasa, history::Rodzaj::konwersja, p, m, false);
         return;
     }
-    if (historia.store.same_as_last(kat_ctx.firma, kat_ctx.kasa, p, m)) return;
+    if (historia.baza.same_as_last(kat_ctx.firma, kat_ctx.kasa, p, m)) return;
     historia.oczekujace.push_back({kat_ctx.firma, kat_ctx.kasa, historia.przyczyna, std::string(p), std::string(m)});
     if (unattended()) {
         zapisz_oczekujace_wersje();
@@ -103,7 +103,7 @@ void otworz_historie()
     zamknij_historie();
     historia.zgloszona = told;
     historia.do_powiedzenia = std::move(to_tell);
-    auto o = historia.store.open(history::kPlikHistorii);
+    auto o = historia.baza.open(history::kPlikHistorii);
     if (!o.ok) {
         unavailable(o.reason);
         return;
@@ -116,7 +116,7 @@ void zamknij_historie()
     zatrzymaj_przerzedzanie_historii();
     historia.oczekujace.clear();
     historia.zaplanowana = false;
-    historia.store.close();
+    historia.baza.close();
     historia.zgloszona = false;
     historia.do_powiedzenia.clear();
     historia.przyczyna = history::Rodzaj::zapis;
@@ -140,7 +140,7 @@ void zapisz_oczekujace_wersje()
 
 long long zapisz_wersje_plikow(history::Rodzaj rodzaj, bool zawsze)
 {
-    if (!historia.store.is_open()) return 0;
+    if (!historia.baza.is_open()) return 0;
     auto p = core::read_file(kat_ctx.plik_produkty);
     auto m = core::read_file(kat_ctx.plik_menu);
     if (!p || !m) return 0;
@@ -177,13 +177,13 @@ void zapisz_przekazanie_wynik(const char* operacja, const char* wynik, const std
     auto pliki = std::move(historia.pliki_serwera);
     auto inny = std::move(historia.inny_komputer);
     nowe_przekazanie();
-    if (!historia.store.is_open()) return;
+    if (!historia.baza.is_open()) return;
     // The row and its files together.
-    const core::Result done = historia.store.transaction([&] {
-        auto r = historia.store.record_handover(kat_ctx.firma, kat_ctx.kasa, operacja, wynik, szczegoly, wersja);
+    const core::Result done = historia.baza.transaction([&] {
+        auto r = historia.baza.record_handover(kat_ctx.firma, kat_ctx.kasa, operacja, wynik, szczegoly, wersja);
         if (!r) return core::Result::failure(r.reason, r.detail);
         if (pliki.empty() && !inny) return core::Result::success();
-        return historia.store.set_handover_files(r.id, pliki, inny);
+        return historia.baza.set_handover_files(r.id, pliki, inny);
     });
     if (!done) after_failure(done.reason);
 }
@@ -211,10 +211,10 @@ Thinning& thinning()
 void przerzedz_historie()
 {
     Thinning& t = thinning();
-    if (!historia.store.is_open() || t.running) return;
+    if (!historia.baza.is_open() || t.running) return;
     t.finish();  // the last one's thread, ended
     std::error_code ec;
-    const std::string path = std::filesystem::absolute(historia.store.path(), ec).string();
+    const std::string path = std::filesystem::absolute(historia.baza.path(), ec).string();
     const core::Day today = core::today();
     t.running = true;
     t.worker = std::thread([&t, path, today] {
@@ -276,8 +276,8 @@ bool przerzedzanie_historii_trwa() { return thinning().running; }
 
 std::optional<history::Wersja> ostatnia_wersja()
 {
-    if (!historia.store.is_open() || kat_ctx.firma.empty() || kat_ctx.kasa.empty()) return std::nullopt;
-    return historia.store.latest(kat_ctx.firma, kat_ctx.kasa).value;
+    if (!historia.baza.is_open() || kat_ctx.firma.empty() || kat_ctx.kasa.empty()) return std::nullopt;
+    return historia.baza.latest(kat_ctx.firma, kat_ctx.kasa).value;
 }
 
 bool przywroc_wersje(long long id)
@@ -287,8 +287,8 @@ bool przywroc_wersje(long long id)
         komunikat_wynik("Nie udało się przywrócić wersji: " + reason);
         return false;
     };
-    if (!historia.store.is_open()) return tell("historia zmian niedostępna");
-    const auto files = historia.store.files(id);
+    if (!historia.baza.is_open()) return tell("historia zmian niedostępna");
+    const auto files = historia.baza.files(id);
     if (!files) return tell(files.reason);
     // What is there now stays in the history (a damaged file's bytes too).
     zapisz_wersje_plikow(history::Rodzaj::zapis, false);
@@ -307,11 +307,11 @@ namespace {
 // files is no way back.
 std::optional<history::Wersja> ostatnia_cala_wersja()
 {
-    if (!historia.store.is_open() || kat_ctx.firma.empty() || kat_ctx.kasa.empty()) return std::nullopt;
-    const auto versions = historia.store.versions(kat_ctx.firma, kat_ctx.kasa);
+    if (!historia.baza.is_open() || kat_ctx.firma.empty() || kat_ctx.kasa.empty()) return std::nullopt;
+    const auto versions = historia.baza.versions(kat_ctx.firma, kat_ctx.kasa);
     for (const history::Wersja& v : versions.value) {
         if (v.rodzaj == history::rodzaj_text(history::Rodzaj::konwersja)) continue;
-        const auto files = historia.store.files(v.id).value;
+        const auto files = historia.baza.files(v.id).value;
         if (files && !find_pair_damage(files->produkty, files->menu)) return v;
         zapisz_debug("Wersja z " + v.czas + " uszkodzona, nie jest proponowana do przywrócenia");
     }
@@ -341,9 +341,9 @@ std::vector<std::string> item_names()
 
 OpisyPozycji opisy_kasy()
 {
-    if (!historia.store.is_open() || kat_ctx.firma.empty() || kat_ctx.kasa.empty()) return {};
+    if (!historia.baza.is_open() || kat_ctx.firma.empty() || kat_ctx.kasa.empty()) return {};
     const std::vector<std::string> names = item_names();
-    auto read = historia.store.descriptions(kat_ctx.firma, kat_ctx.kasa, &names);
+    auto read = historia.baza.descriptions(kat_ctx.firma, kat_ctx.kasa, &names);
     if (!read) zapisz_debug("Historia: opisy pozycji nieczytelne: " + read.reason);
     return std::move(read.value);
 }
@@ -360,8 +360,8 @@ bool zapisz_opis_pozycji(int nr, const OpisPozycji& opis)
 {
     if (!item_exists(nr) || kat_ctx.firma.empty() || kat_ctx.kasa.empty()) return false;
     const core::Result done =
-        historia.store.is_open()
-            ? historia.store.set_description(kat_ctx.firma, kat_ctx.kasa, nr, kat.items[size_t(nr)].name, opis)
+        historia.baza.is_open()
+            ? historia.baza.set_description(kat_ctx.firma, kat_ctx.kasa, nr, kat.items[size_t(nr)].name, opis)
             : core::Result::failure("historia niedostępna");
     if (done) return true;
     zapisz_debug("Historia: opis pozycji " + std::to_string(nr) + " nie zapisany: " + done.reason);

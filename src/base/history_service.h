@@ -13,7 +13,7 @@
 class QWidget;
 
 struct HistoryState {
-    history::Store store;
+    history::Store baza;
     bool zgloszona = false;  // the operator was told this run that it is unavailable
     // What the history had to tell before there was an application to show it in.
     std::string do_powiedzenia;

@@ -73,7 +73,7 @@ bool load_source()
         st.opis = "Nie udało się zapisać cennika kasy " + name + ".";
         return false;
     }
-    history::Store& store = historia.store;
+    history::Store& store = historia.baza;
     if (!store.is_open()) {
         st.opis = "Historia zmian niedostępna - nie wiadomo, co zmieniono od wysłania do kasy.";
         return false;
@@ -206,7 +206,7 @@ int carry_descriptions(const history::CarryTarget& target)
         if (e.set) continue;
         auto o = opisy.find(e.number);
         if (o == opisy.end() || kat.items[size_t(e.number)].name != e.name) continue;
-        if (historia.store.set_description(target.firma, target.kasa, e.number, e.name, o->second)) ++n;
+        if (historia.baza.set_description(target.firma, target.kasa, e.number, e.name, o->second)) ++n;
     }
     return n;
 }
@@ -218,7 +218,7 @@ void apply()
         if (!st.ticked[size_t(e)]) continue;
         const history::CarryTarget target = target_of(e);
         history::CarryOutcome o;
-        if (st.what.any()) o = history::carry_to(st.source, st.what, target, true, &historia.store);
+        if (st.what.any()) o = history::carry_to(st.source, st.what, target, true, &historia.baza);
         PrzeniesienieKasy r{target.firma, target.kasa, o.written,
                             o.error.empty() ? history::carry_summary(o.result) : o.error};
         if (st.opisy && o.error.empty()) {

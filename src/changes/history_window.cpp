@@ -29,14 +29,14 @@ constexpr std::size_t kSnapshotsKept = 24;
 const history::Snapshot* snapshot(long long id)
 {
     if (auto it = g_snapshots.find(id); it != g_snapshots.end()) return &it->second;
-    const auto files = historia.store.files(id);
+    const auto files = historia.baza.files(id);
     if (!files) {
         zapisz_debug("Historia zmian: wersja " + std::to_string(id) + " nieczytelna: " + files.reason);
         return nullptr;
     }
     history::Snapshot& s = g_snapshots[id] = history::snapshot_of_files(files.value->produkty, files.value->menu);
     const std::vector<std::string> names = history::product_names(s);
-    history::add_descriptions(s, historia.store.version_descriptions(id, &names).value);
+    history::add_descriptions(s, historia.baza.version_descriptions(id, &names).value);
     return &s;
 }
 
@@ -51,7 +51,7 @@ int ceny_zmienione(int index)
     if (konwersja(w)) return -1;
     if (auto it = st.zmienione.find(w.id); it != st.zmienione.end()) return it->second;
     // Recorded with the version: a few rows; else the two versions are compared.
-    if (int n = historia.store.prices_changed(w.id).value; n >= -1) return st.zmienione[w.id] = n;
+    if (int n = historia.baza.prices_changed(w.id).value; n >= -1) return st.zmienione[w.id] = n;
     int result = -1;
     for (int j = index + 1; j < int(st.wersje.size()); ++j) {
         const history::Wersja& before = st.wersje[j];
@@ -126,7 +126,7 @@ void read_current()
     st.obecne_czytelne = p && m;
     st.obecny = st.obecne_czytelne ? history::snapshot_of_files(*p, *m) : history::Snapshot{};
     const std::vector<std::string> names = history::product_names(st.obecny);
-    history::add_descriptions(st.obecny, historia.store.descriptions(st.firma, st.kasa, &names).value);
+    history::add_descriptions(st.obecny, historia.baza.descriptions(st.firma, st.kasa, &names).value);
 }
 
 }  // namespace
@@ -258,7 +258,7 @@ void historia_zmian()
         komunikat_wynik("Wybierz kasę");
         return;
     }
-    if (!historia.store.is_open()) {
+    if (!historia.baza.is_open()) {
         komunikat_wynik("Historia zmian niedostępna");
         return;
     }
@@ -268,11 +268,11 @@ void historia_zmian()
 
     st.firma = kat_ctx.firma;
     st.kasa = kat_ctx.kasa;
-    auto versions = historia.store.versions(st.firma, st.kasa);
+    auto versions = historia.baza.versions(st.firma, st.kasa);
     st.wersje = std::move(versions.value);
     core::Result read = versions;
     if (read) {
-        auto handovers = historia.store.handovers(st.firma, st.kasa);
+        auto handovers = historia.baza.handovers(st.firma, st.kasa);
         st.przekazania = std::move(handovers.value);
         read = handovers;
     }

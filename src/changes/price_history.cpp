@@ -372,7 +372,7 @@ core::Value<std::vector<PunktCeny>> zmiany_ceny_z_wersji(history::Store& store, 
 void historia_ceny(bool set, int number)
 {
     auto& st = historia_ceny_okno;
-    if (!historia.store.is_open()) {
+    if (!historia.baza.is_open()) {
         komunikat_wynik("Historia zmian niedostępna");
         return;
     }
@@ -395,7 +395,7 @@ void historia_ceny(bool set, int number)
     // A history whose prices are not yet all recorded is read version by version (about a
     // second for a year of the full catalogue).
     komunikat_staly("Odczyt historii ceny...");
-    auto line = zmiany_ceny(historia.store, kat_ctx.firma, kat_ctx.kasa, set, number, st.nazwa);
+    auto line = zmiany_ceny(historia.baza, kat_ctx.firma, kat_ctx.kasa, set, number, st.nazwa);
     st.zmiany = std::move(line.value);
     komunikat_staly("end");
     if (!line) {

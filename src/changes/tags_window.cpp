@@ -92,7 +92,7 @@ std::optional<history::Snapshot> now_snapshot()
 
 std::optional<history::Snapshot> version_snapshot(long long id)
 {
-    const auto f = historia.store.files(id).value;
+    const auto f = historia.baza.files(id).value;
     if (!f) return std::nullopt;
     return history::snapshot_of_files(f->produkty, f->menu);
 }
@@ -192,14 +192,14 @@ void drukuj_zmienione()
         komunikat_wynik("Wybierz kasę");
         return;
     }
-    long long id = historia.store.is_open() ? historia.store.last_sent(kat_ctx.firma, kat_ctx.kasa).value : 0;
+    long long id = historia.baza.is_open() ? historia.baza.last_sent(kat_ctx.firma, kat_ctx.kasa).value : 0;
     if (id == 0) {
         st.tags.clear();
         list_against(nullptr, "Brak wersji wysłanej do kasy - wszystkie pozycje; wybierz \"Zmienione od ...\"");
         return;
     }
     auto before = version_snapshot(id);
-    const auto v = historia.store.version(id).value;
+    const auto v = historia.baza.version(id).value;
     if (!before || !v) {
         zapisz_debug("Drukuj zmienione: wersja " + std::to_string(id) + " nieczytelna");
         list_against(nullptr, "Wysłana wersja nieczytelna - wszystkie pozycje");
@@ -213,7 +213,7 @@ void zmienione_od(core::Day day)
     if (day == 0) return;
     const std::string from = core::date_to_text(day);
     std::vector<history::Wersja> all;
-    if (historia.store.is_open()) all = historia.store.versions(kat_ctx.firma, kat_ctx.kasa).value;
+    if (historia.baza.is_open()) all = historia.baza.versions(kat_ctx.firma, kat_ctx.kasa).value;
     // The price list as it stood when the day began: the newest version before it, else the
     // oldest there is.
     const history::Wersja* chosen = nullptr;

@@ -22,7 +22,7 @@ std::string copy_name(const std::string& name) { return "porownanie " + name; }
 
 bool from_history(ExportComparison& c)
 {
-    history::Store& st = historia.store;
+    history::Store& st = historia.baza;
     if (!st.is_open()) return false;
     const long long id = st.last_sent(kat_ctx.firma, kat_ctx.kasa).value;
     if (id == 0) return false;
@@ -113,9 +113,9 @@ history::Review przeglad_eksportu(const Catalogue& k, const ExportComparison& c)
     std::string menu = menu_bytes(*sending, WriteMode::Edit);
     history::Snapshot now = history::snapshot_of_files(produkty, menu);
     // The server's copy knows no descriptions: only a version's are compared.
-    if (c.opisy && historia.store.is_open()) {
+    if (c.opisy && historia.baza.is_open()) {
         const std::vector<std::string> names = history::product_names(now);
-        history::add_descriptions(now, historia.store.descriptions(kat_ctx.firma, kat_ctx.kasa, &names).value);
+        history::add_descriptions(now, historia.baza.descriptions(kat_ctx.firma, kat_ctx.kasa, &names).value);
     }
     return history::review_of(*sending, now, c.before_ok ? &c.before : nullptr, core::today());
 }

@@ -45,11 +45,11 @@ struct Shared {
 Shared shared_version()
 {
     Shared s;
-    const auto id = historia.store.last_exchanged(kat_ctx.firma, kat_ctx.kasa);
+    const auto id = historia.baza.last_exchanged(kat_ctx.firma, kat_ctx.kasa);
     core::Result read = id;
     s.id = id.value;
     if (s.id != 0) {
-        auto files = historia.store.files(s.id);
+        auto files = historia.baza.files(s.id);
         read = files;
         s.files = std::move(files.value);
     }
@@ -63,7 +63,7 @@ Shared shared_version()
 // as before, with the export's review of the server's copy.
 bool known(const std::string& name, std::string_view bytes, const Shared& shared)
 {
-    if (auto h = historia.store.known_server_file(kat_ctx.firma, kat_ctx.kasa, name).value)
+    if (auto h = historia.baza.known_server_file(kat_ctx.firma, kat_ctx.kasa, name).value)
         return *h == history::sha256_hex(bytes);
     if (!shared.files) return shared.id == 0;
     return bytes == (name == kat_ctx.plik_produkty ? shared.files->produkty : shared.files->menu);
@@ -133,7 +133,7 @@ Merged merge(const Shared& shared, const std::string& ours_p, const std::string&
     const std::string produkty = products_bytes(*k, WriteMode::Edit);
     const std::string menu = menu_bytes(*k, WriteMode::Edit);
 
-    history::Store& st = historia.store;
+    history::Store& st = historia.baza;
     // Both sides stay in the history: this folder's files, then the server's as fetched.
     st.record_version(kat_ctx.firma, kat_ctx.kasa, history::Rodzaj::zapis, ours_p, ours_m);
     out.theirs = st.record_version(kat_ctx.firma, kat_ctx.kasa, history::Rodzaj::pobranie, theirs_p, theirs_m, true).id;
@@ -187,7 +187,7 @@ void odnotuj_pobrane(std::string_view produkty, std::string_view menu)
 {
     zapamietaj_plik_serwera('r', kat_ctx.plik_produkty, produkty);
     zapamietaj_plik_serwera('r', kat_ctx.plik_menu, menu);
-    if (!historia.store.is_open()) return;
+    if (!historia.baza.is_open()) return;
     const Shared shared = shared_version();
     if (!known(kat_ctx.plik_produkty, produkty, shared) || !known(kat_ctx.plik_menu, menu, shared))
         historia.inny_komputer = czas_plikow_na_serwerze();
@@ -196,7 +196,7 @@ void odnotuj_pobrane(std::string_view produkty, std::string_view menu)
 KontrolaSerwera sprawdz_zmiany_na_serwerze(Sesja& s)
 {
     KontrolaSerwera out;
-    if (!historia.store.is_open()) return out;  // nothing known to compare with
+    if (!historia.baza.is_open()) return out;  // nothing known to compare with
     const std::string names[2] = {kat_ctx.plik_produkty, kat_ctx.plik_menu};
     std::optional<std::string> ours[2], theirs[2];
     for (int i = 0; i < 2; ++i) ours[i] = core::read_file(local_path(names[i]));
@@ -294,7 +294,7 @@ KontrolaSerwera sprawdz_zmiany_na_serwerze(Sesja& s)
 PrzedPobraniem przed_pobraniem(Sesja& s, const std::string& produkty, const std::string& menu)
 {
     PrzedPobraniem out;
-    if (!historia.store.is_open()) return out;
+    if (!historia.baza.is_open()) return out;
     auto ours_p = core::read_file(local_path(kat_ctx.plik_produkty));
     auto ours_m = core::read_file(local_path(kat_ctx.plik_menu));
     if (!ours_p || !ours_m || (*ours_p == produkty && *ours_m == menu)) return out;

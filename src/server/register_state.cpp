@@ -9,8 +9,8 @@ StanKasy stan_kasy(const Kasa& k)
 {
     StanKasy s;
     s.niewyslane = true;
-    if (!historia.store.is_open() || k.firma.empty()) return s;
-    for (const history::Przekazanie& p : historia.store.handovers(k.firma, k.kasa).value) {
+    if (!historia.baza.is_open() || k.firma.empty()) return s;
+    for (const history::Przekazanie& p : historia.baza.handovers(k.firma, k.kasa).value) {
         if (p.wynik != history::kOk) continue;
         if (s.wyslano.empty() && p.operacja == history::kEksport) s.wyslano = p.czas;
         if (s.stan.empty() && p.operacja == history::kStatus) {
@@ -19,9 +19,9 @@ StanKasy stan_kasy(const Kasa& k)
         }
         if (!s.wyslano.empty() && !s.stan.empty()) break;
     }
-    const long long sent = historia.store.last_sent(k.firma, k.kasa).value;
+    const long long sent = historia.baza.last_sent(k.firma, k.kasa).value;
     if (sent == 0) return s;
-    const auto files = historia.store.files(sent).value;
+    const auto files = historia.baza.files(sent).value;
     const std::string name = k.firma + "_" + k.kasa + ".baz";
     const auto produkty = core::read_file("produkty " + name);
     const auto menu = core::read_file("menu " + name);

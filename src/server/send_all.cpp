@@ -30,7 +30,7 @@ std::vector<changes::Przycisk> buttons()
 // What the review compares with: the version last sent, or nothing for a register never sent.
 ExportComparison comparison(bool never_sent)
 {
-    if (!never_sent || !historia.store.is_open()) return porownanie_eksportu();
+    if (!never_sent || !historia.baza.is_open()) return porownanie_eksportu();
     ExportComparison c;
     c.opis = "Pierwsze wysłanie - brak wcześniejszej wersji";
     return c;
@@ -42,13 +42,13 @@ bool kasa_do_wyslania(const std::string& firma, const std::string& kasa, const s
                       const std::string& menu, bool* nigdy_wyslana)
 {
     if (nigdy_wyslana) *nigdy_wyslana = false;
-    if (!historia.store.is_open()) return true;
-    const long long id = historia.store.last_sent(firma, kasa).value;
+    if (!historia.baza.is_open()) return true;
+    const long long id = historia.baza.last_sent(firma, kasa).value;
     if (id == 0) {
         if (nigdy_wyslana) *nigdy_wyslana = true;
         return true;
     }
-    const auto sent = historia.store.files(id).value;
+    const auto sent = historia.baza.files(id).value;
     auto p = core::read_file(produkty);
     auto m = core::read_file(menu);
     return !sent || !p || !m || sent->produkty != *p || sent->menu != *m;

@@ -66,7 +66,7 @@ void czytaj_serwer_log(std::string& host, std::string& user, std::string& passwo
 namespace {
 
 // Settings of the data folder as a whole, not of one register.
-std::string folder_setting(const std::string& key) { return historia.store.setting("", "", key).value.value_or(""); }
+std::string folder_setting(const std::string& key) { return historia.baza.setting("", "", key).value.value_or(""); }
 
 }  // namespace
 
@@ -77,7 +77,7 @@ std::string szyfrowanie()
     return parse_serwer_log(plik_surowy(local_path("serwer.log"))).szyfrowanie;
 }
 
-void ustaw_szyfrowanie(const std::string& tryb) { historia.store.set_setting("", "", "szyfrowanie", tryb); }
+void ustaw_szyfrowanie(const std::string& tryb) { historia.baza.set_setting("", "", "szyfrowanie", tryb); }
 
 std::string klucz_serwera(const std::string& host) { return folder_setting("klucz serwera " + host); }
 
@@ -85,6 +85,6 @@ std::string odcisk_serwera(const std::string& host) { return folder_setting("odc
 
 void zapamietaj_klucz_serwera(const std::string& host, const std::string& pin, const std::string& odcisk)
 {
-    historia.store.set_setting("", "", "klucz serwera " + host, pin);
-    historia.store.set_setting("", "", "odcisk serwera " + host, odcisk);
+    historia.baza.set_setting("", "", "klucz serwera " + host, pin);
+    historia.baza.set_setting("", "", "odcisk serwera " + host, odcisk);
 }

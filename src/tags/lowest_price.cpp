@@ -32,7 +32,7 @@ const history::Snapshot* sent_snapshot(long long id)
     static std::map<long long, history::Snapshot> cache;
     auto it = cache.find(id);
     if (it != cache.end()) return &it->second;
-    const auto f = historia.store.files(id).value;
+    const auto f = historia.baza.files(id).value;
     if (!f) return nullptr;
     return &cache.emplace(id, history::snapshot_of_files(f->produkty, f->menu)).first->second;
 }
@@ -83,13 +83,13 @@ core::Day reduction_start(const Catalogue& cat, int item, core::Day today)
 bool najnizsza_cena_wlaczona()
 {
     if (kat_ctx.biezaca_kasa == 0) return false;
-    return historia.store.setting(kat_ctx.firma, kat_ctx.kasa, kKey).value.value_or("0") == "1";
+    return historia.baza.setting(kat_ctx.firma, kat_ctx.kasa, kKey).value.value_or("0") == "1";
 }
 
 void ustaw_najnizsza_cena(bool on)
 {
     if (kat_ctx.biezaca_kasa == 0) return;
-    (void)historia.store.set_setting(kat_ctx.firma, kat_ctx.kasa, kKey, on ? "1" : "0");
+    (void)historia.baza.set_setting(kat_ctx.firma, kat_ctx.kasa, kKey, on ? "1" : "0");
     pokaz_pole_najnizszej();
 }
 
@@ -105,12 +105,12 @@ void pokaz_pole_najnizszej()
 
 std::string linia_najnizszej_ceny(const Catalogue& cat, int item)
 {
-    if (!historia.store.is_open() || !najnizsza_cena_wlaczona()) return {};
+    if (!historia.baza.is_open() || !najnizsza_cena_wlaczona()) return {};
     core::Day start = reduction_start(cat, item, core::today());
     if (start == 0) return {};
     const std::string& name = cat.items[item].name;
     std::vector<SentPrice> prices;
-    const auto sent = historia.store.sent(kat_ctx.firma, kat_ctx.kasa).value;
+    const auto sent = historia.baza.sent(kat_ctx.firma, kat_ctx.kasa).value;
     // Newest first, back to the first one sent before the 30 days: no older one counts.
     for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
         core::Day day = core::date_from_text(std::string_view(it->first).substr(0, 10));

@@ -92,7 +92,7 @@ TEST_F(HistoryService, ChangedSavesBecomeVersionsAfterThePaint)
     open_demo_catalogue();
     (void)wczytaj_katalog();
     otworz_historie();
-    ASSERT_TRUE(historia.store.is_open());
+    ASSERT_TRUE(historia.baza.is_open());
     ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
     EXPECT_EQ(versions("Smakosz", "Kasa1").size(), 0u);  // waits for the paint
     QCoreApplication::processEvents();
@@ -117,7 +117,7 @@ TEST_F(HistoryService, ChangedSavesBecomeVersionsAfterThePaint)
     // Sent: recorded again as its own kind, even with the same bytes, and pointed at.
     long long sent = zapisz_wersje_plikow(history::Rodzaj::eksport, true);
     zapisz_przekazanie(history::kEksport, true, "Rozi zostały wysłane.", sent);
-    EXPECT_EQ(historia.store.last_sent("Smakosz", "Kasa1").value, sent);
+    EXPECT_EQ(historia.baza.last_sent("Smakosz", "Kasa1").value, sent);
     EXPECT_EQ(versions("Smakosz", "Kasa1").size(), settled + 2);
     zamknij_historie();
 }
@@ -205,7 +205,7 @@ TEST_F(HistoryService, TheThinningWaitsForTheWindowsFirstPaint)
                             .added);
     }
     otworz_historie();
-    ASSERT_TRUE(historia.store.is_open());
+    ASSERT_TRUE(historia.baza.is_open());
     QWidget window;
     window.resize(200, 100);
     zaplanuj_przerzedzenie_historii(&window);

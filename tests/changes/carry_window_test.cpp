@@ -63,12 +63,12 @@ protected:
         ASSERT_TRUE(start_programu("", "/x/taryfik"));
         shell.kasa_do_otwarcia = 1;
         punkt_restartu();
-        ASSERT_TRUE(historia.store.is_open());
+        ASSERT_TRUE(historia.baza.is_open());
         ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
         QCoreApplication::processEvents();
         const long long sent = zapisz_wersje_plikow(history::Rodzaj::eksport, true);
         zapisz_przekazanie(history::kEksport, true, "", sent);
-        ASSERT_GT(historia.store.last_sent("Smakosz", "Kasa1").value, 0);
+        ASSERT_GT(historia.baza.last_sent("Smakosz", "Kasa1").value, 0);
 
         const std::string p = get(kDemoProdukty), m = get(kDemoMenu);
         std::string renamed = p;
@@ -143,8 +143,8 @@ TEST_F(CarryWindow, PreviewThenApplyToTheTickedRegisters)
     auto k3 = read(kProdukty3, kMenu3);
     EXPECT_DOUBLE_EQ(k3->items[22].price, 13.5);  // current prices were not carried
     EXPECT_EQ(k3->items[24].new_price, 1380);
-    EXPECT_EQ(historia.store.versions("Smakosz", "Kasa2").value.at(0).rodzaj, "przeniesienie");
-    EXPECT_EQ(historia.store.versions("Inna", "Kasa3").value.at(0).rodzaj, "przeniesienie");
+    EXPECT_EQ(historia.baza.versions("Smakosz", "Kasa2").value.at(0).rodzaj, "przeniesienie");
+    EXPECT_EQ(historia.baza.versions("Inna", "Kasa3").value.at(0).rodzaj, "przeniesienie");
 }
 
 // The descriptions alone: each ticked register's item of the same number and name gets the
@@ -164,7 +164,7 @@ TEST_F(CarryWindow, DescriptionsGoToItemsOfTheSameNumberAndName)
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].opis, "opisy pozycji: 1");
     EXPECT_EQ(get(kProdukty2), before2);
-    const OpisyPozycji there = historia.store.descriptions("Smakosz", "Kasa2").value;
+    const OpisyPozycji there = historia.baza.descriptions("Smakosz", "Kasa2").value;
     EXPECT_EQ(there, (OpisyPozycji{{20, {"300 ml", 1u << 2, "Zakwas"}}}));
 }
 

@@ -46,7 +46,7 @@ protected:
         shell.kasa_do_otwarcia = 1;
         punkt_restartu();
         ASSERT_EQ(kat_ctx.firma, "Smakosz");
-        ASSERT_TRUE(historia.store.is_open());
+        ASSERT_TRUE(historia.baza.is_open());
     }
     // The operations menu's "Historia zmian".
     static void open_window()
@@ -107,7 +107,7 @@ TEST_F(HistoryWindow, ShowsAPriceChangeAndRestoresTheVersionBefore)
     ASSERT_EQ(shell.kasa_do_otwarcia, 1);
     punkt_restartu();
     EXPECT_EQ(std::llround(kat.items[i].price * 100), before);
-    auto v = historia.store.versions("Smakosz", "Kasa1").value;
+    auto v = historia.baza.versions("Smakosz", "Kasa1").value;
     ASSERT_FALSE(v.empty());
     EXPECT_EQ(v[0].rodzaj, "przywrocenie");
 }
@@ -144,7 +144,7 @@ TEST_F(HistoryWindow, RestoreAnsweredNoOrOfAConversionChangesNothing)
     kat.items[i].price += 1;
     save();
     const std::string now = get(kDemoProdukty);
-    ASSERT_GT(historia.store.record_version("Smakosz", "Kasa1", history::Rodzaj::konwersja, "p", "m").id, 0);
+    ASSERT_GT(historia.baza.record_version("Smakosz", "Kasa1", history::Rodzaj::konwersja, "p", "m").id, 0);
     open_window();
     auto& st = okno_historii;
     ASSERT_EQ(st.wersje[0].rodzaj, "konwersja");
@@ -169,7 +169,7 @@ TEST_F(HistoryWindow, HandOverPageListsTheRegistersOperationsNewestFirst)
 {
     zapisz_przekazanie(history::kEksport, true, "Rozi zostały wysłane.", 0);
     zapisz_przekazanie(history::kStatus, false, "Brak połączenia z serwerem");
-    historia.store.record_handover("Inna", "Kasa1", history::kPobranie, history::kOk, "");
+    historia.baza.record_handover("Inna", "Kasa1", history::kPobranie, history::kOk, "");
     open_window();
     ui::click("hstrona", 1);
     EXPECT_EQ(okno_historii.strona, 1);
@@ -190,7 +190,7 @@ TEST_F(HistoryWindow, LongListScrollsAndChoosesTheRowUnderThePointer)
 {
     for (int n = 0; n < 30; ++n)
         ASSERT_TRUE(
-            historia.store.record_version("Smakosz", "Kasa1", history::Rodzaj::zapis, "p" + std::to_string(n), "m")
+            historia.baza.record_version("Smakosz", "Kasa1", history::Rodzaj::zapis, "p" + std::to_string(n), "m")
                 .added);
     open_window();
     auto& t = okno_historii.tabela_wersji;

@@ -159,7 +159,7 @@ protected:
         ASSERT_TRUE(start_programu("", "/x/taryfik"));
         shell.kasa_do_otwarcia = 1;
         punkt_restartu();
-        ASSERT_TRUE(historia.store.is_open());
+        ASSERT_TRUE(historia.baza.is_open());
     }
     static void save()
     {

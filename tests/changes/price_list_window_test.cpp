@@ -24,7 +24,7 @@ protected:
         open_demo_catalogue();
         (void)wczytaj_katalog();
         buduj_okno();
-        ASSERT_TRUE(historia.store.open(history::kPlikHistorii).ok);
+        ASSERT_TRUE(historia.baza.open(history::kPlikHistorii).ok);
         kat.new_prices_date = 0;  // today's prices, asked nothing about pending ones
         // Every item the demo's keys sell gets a portion but the first two the list shows.
         std::vector<tags::BrakPorcji> all;

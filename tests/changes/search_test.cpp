@@ -207,7 +207,7 @@ TEST_F(Search, EveryItemListedSortedAndKotletRepricedThere)
 // panel's message and changes nothing; a set has no cells to type; the register's files stay.
 TEST_F(Search, DescriptionsTypedInTheListOfEveryItem)
 {
-    ASSERT_TRUE(historia.store.open(history::kPlikHistorii).ok);
+    ASSERT_TRUE(historia.baza.open(history::kPlikHistorii).ok);
     ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
     const std::string files = get(kDemoProdukty);
     ui::click(kPrzyciskSzukania, 1);

@@ -36,7 +36,7 @@ protected:
         WorkDir::SetUp();
         open_demo_catalogue();
         (void)wczytaj_katalog();
-        ASSERT_TRUE(historia.store.open(history::kPlikHistorii).ok);
+        ASSERT_TRUE(historia.baza.open(history::kPlikHistorii).ok);
         auto files = [] { return std::make_pair(get(kDemoProdukty), get(kDemoMenu)); };
         ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
         ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));  // the sets settled
@@ -46,7 +46,7 @@ protected:
         auto b = files();
         kat.items[kWoda].new_price = 590;
         ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
-        auto& st = historia.store;
+        auto& st = historia.baza;
         ASSERT_GT(st.record_version("Smakosz", "Kasa1", history::Rodzaj::zapis, a.first, a.second, true,
                                     "2027-01-05 10:00:00")
                       .id,

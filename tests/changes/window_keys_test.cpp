@@ -106,7 +106,7 @@ TEST_F(WindowKeys, BulkWindowEscapeEnterTabAndCtrlZ)
 
 TEST_F(WindowKeys, PriceHistoryClosesWithEscapeAndWithEnter)
 {
-    ASSERT_TRUE(historia.store.is_open());
+    ASSERT_TRUE(historia.baza.is_open());
     QCoreApplication::processEvents();
     for (int k : {Qt::Key_Escape, Qt::Key_Return}) {
         historia_ceny(false, soup(0));

@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(start_programu("", "/x/taryfik"));
         shell.kasa_do_otwarcia = 1;
         punkt_restartu();
-        ASSERT_TRUE(historia.store.is_open());
+        ASSERT_TRUE(historia.baza.is_open());
         ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
         QCoreApplication::processEvents();
         kat.items[22].price += 1;

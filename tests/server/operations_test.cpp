@@ -596,9 +596,9 @@ TEST_F(Operations, ReviewComparesWithTheVersionLastSent)
     core::set_today_for_tests(day(2027, 2, 1));
     normalise_sets(kat);  // the sets settled as the editor's first save leaves them
     otworz_historie();
-    ASSERT_TRUE(historia.store.is_open());
+    ASSERT_TRUE(historia.baza.is_open());
     pick(2);
-    ASSERT_GT(historia.store.last_sent("Smakosz", "Kasa1").value, 0);
+    ASSERT_GT(historia.baza.last_sent("Smakosz", "Kasa1").value, 0);
     ui::script().window_answers.push_back(1);
     ui::script().popup_answers.push_back(2);
     edata_Click(header::kServer);
@@ -613,7 +613,7 @@ TEST_F(Operations, ReviewComparesWithTheVersionLastSent)
     edata_Click(header::kServer);
     EXPECT_TRUE(has_line("Inne zmiany (1)"));
     // Cancelled: no hand-over row beside the first export's.
-    EXPECT_EQ(historia.store.handovers("Smakosz", "Kasa1").value.size(), 1u);
+    EXPECT_EQ(historia.baza.handovers("Smakosz", "Kasa1").value.size(), 1u);
 
     // A portion typed since the version sent is one more of the other changes.
     ASSERT_TRUE(zapisz_opis_pozycji(i, OpisPozycji{"250 g", 0, ""}));
@@ -630,7 +630,7 @@ TEST_F(Operations, ReviewComparesWithTheVersionLastSent)
 TEST_F(Operations, PrintingModeBoxAndChangedTagsButton)
 {
     otworz_historie();
-    ASSERT_TRUE(historia.store.is_open());
+    ASSERT_TRUE(historia.baza.is_open());
     EXPECT_FALSE(ui::label("enajnizsza").visible);
     EXPECT_FALSE(ui::label("edrukzm").visible);
     ui::click("enajnizsza");  // editing mode: nothing
@@ -641,7 +641,7 @@ TEST_F(Operations, PrintingModeBoxAndChangedTagsButton)
     ui::click("enajnizsza");
     EXPECT_TRUE(tags::najnizsza_cena_wlaczona());
     EXPECT_EQ(ui::label("enajnizsza").caption, "☑ Najniższa cena z 30 dni");
-    EXPECT_EQ(historia.store.setting("Smakosz", "Kasa1", "najnizsza_cena_30_dni").value, "1");
+    EXPECT_EQ(historia.baza.setting("Smakosz", "Kasa1", "najnizsza_cena_30_dni").value, "1");
     ui::click("enajnizsza");
     EXPECT_FALSE(tags::najnizsza_cena_wlaczona());
     EXPECT_EQ(ui::label("enajnizsza").caption, "☐ Najniższa cena z 30 dni");
@@ -811,15 +811,15 @@ TEST_F(Operations, FetchRefusesCutOrDamagedFiles)
         write(kasa_dir / kProdukty, read(prog / kProdukty) + "\r\n");  // differs from the local copy
         c.setup(*this);
         otworz_historie();
-        ASSERT_TRUE(historia.store.is_open());
+        ASSERT_TRUE(historia.baza.is_open());
         const std::string produkty = read(prog / kProdukty), menu = read(prog / kMenu);
-        const auto versions_before = historia.store.versions("Smakosz", "Kasa1").value.size();
+        const auto versions_before = historia.baza.versions("Smakosz", "Kasa1").value.size();
         pick(1);
         EXPECT_EQ(windows(), Strings{c.reason});
         EXPECT_EQ(strips(), (Strings{"Odczyt z serwer...", "Odczyt nieudany", "end"}));
         EXPECT_EQ(read(prog / kProdukty), produkty);
         EXPECT_EQ(read(prog / kMenu), menu);
-        EXPECT_EQ(historia.store.versions("Smakosz", "Kasa1").value.size(), versions_before);
+        EXPECT_EQ(historia.baza.versions("Smakosz", "Kasa1").value.size(), versions_before);
         for (auto& e : fs::directory_iterator(prog)) {
             std::string name = e.path().filename().string();
             EXPECT_TRUE(name.rfind("pobrane", 0) == std::string::npos && name.find(".part") == std::string::npos)
@@ -970,17 +970,17 @@ TEST_F(Operations, EachOperationTellsItsSessionsFailureOnce)
         {"check of the settings window", [](Operations&) { sprawdz_w_oknie_serwera(); }, {failed_save}, nullptr},
     };
     otworz_historie();
-    ASSERT_TRUE(historia.store.is_open());
+    ASSERT_TRUE(historia.baza.is_open());
     fs::remove(prog / "FTPLOG.LOG");
     fs::create_directories(prog / "FTPLOG.LOG");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         kat.new_prices_date = core::today() + 1;
         shown_messages().clear();
-        const size_t rows = historia.store.handovers("Smakosz", "Kasa1").value.size();
+        const size_t rows = historia.baza.handovers("Smakosz", "Kasa1").value.size();
         c.run(*this);
         EXPECT_EQ(windows(), c.windows);
-        const auto after = historia.store.handovers("Smakosz", "Kasa1").value;
+        const auto after = historia.baza.handovers("Smakosz", "Kasa1").value;
         if (!c.row) {
             EXPECT_EQ(after.size(), rows);
             continue;

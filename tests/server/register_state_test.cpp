@@ -26,12 +26,12 @@ protected:
         punkt_restartu();
         ASSERT_EQ(kat_ctx.kasa, "Kasa1");
         ASSERT_TRUE(zapisz_katalog(WriteMode::Edit));
-        ASSERT_TRUE(historia.store.is_open());
+        ASSERT_TRUE(historia.baza.is_open());
     }
     // The working files recorded as sent, and a status read after.
     static void sent_and_read()
     {
-        auto& st = historia.store;
+        auto& st = historia.baza;
         const long long v = st.record_version("Smakosz", "Kasa1", history::Rodzaj::eksport, get(kDemoProdukty),
                                               get(kDemoMenu), true, "2027-01-10 12:00:00")
                                 .id;

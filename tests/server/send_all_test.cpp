@@ -57,7 +57,7 @@ public:
         fs::copy(root / "Smakosz" / "Kasa1", root / "Smakosz" / "Kasa3");
 
         otworz_historie();
-        ASSERT_TRUE(historia.store.is_open());
+        ASSERT_TRUE(historia.baza.is_open());
         czytaj_kasy();
         ustaw_kase(1);
         buduj_okno();
@@ -69,7 +69,7 @@ public:
     static std::string handovers(const char* kasa)
     {
         std::string s;
-        for (const auto& h : historia.store.handovers("Smakosz", kasa).value) s += h.operacja + " " + h.wynik + "; ";
+        for (const auto& h : historia.baza.handovers("Smakosz", kasa).value) s += h.operacja + " " + h.wynik + "; ";
         return s;
     }
 };
@@ -89,7 +89,7 @@ TEST_F(SendAll, OneRegisterFailsTheOthersAreSent)
     EXPECT_EQ(out[1].wynik, "blad");
     EXPECT_EQ(out[1].opis, "Nie jesteś zalogowany");
     // The summary says of it what its hand-over row says.
-    EXPECT_EQ(historia.store.handovers("Smakosz", "Kasa2").value.at(0).szczegoly, out[1].opis);
+    EXPECT_EQ(historia.baza.handovers("Smakosz", "Kasa2").value.at(0).szczegoly, out[1].opis);
     EXPECT_EQ(out[2].wynik, "ok");
     const Strings summary = changes::wiersze_podsumowania();
     ASSERT_EQ(summary.size(), 3u);
@@ -136,5 +136,5 @@ TEST_F(SendAll, CancelAllHalfway)
     EXPECT_EQ(out[2].opis, "Anulowano wysyłanie do wszystkich kas");
     for (const char* k : {"Kasa1", "Kasa3"}) EXPECT_FALSE(fs::exists(root / "Smakosz" / k / "aktualizacja.baz")) << k;
     for (const char* k : {"Kasa1", "Kasa2", "Kasa3"}) EXPECT_EQ(handovers(k), "eksport pominieto; ") << k;
-    EXPECT_EQ(historia.store.last_sent("Smakosz", "Kasa1").value, 0);
+    EXPECT_EQ(historia.baza.last_sent("Smakosz", "Kasa1").value, 0);
 }

@@ -112,7 +112,7 @@ public:
         ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir.string())));
         debug_log_reset_for_tests(dir.string());
         otworz_historie();
-        ASSERT_TRUE(historia.store.is_open());
+        ASSERT_TRUE(historia.baza.is_open());
         czytaj_kasy();
         ustaw_kase(1);
         buduj_okno();
@@ -157,7 +157,7 @@ public:
 
     static std::string last_row()
     {
-        auto rows = historia.store.handovers("Smakosz", "Kasa1").value;
+        auto rows = historia.baza.handovers("Smakosz", "Kasa1").value;
         return rows.empty() ? "" : rows[0].operacja + " " + rows[0].wynik;
     }
     static bool stop_shown()
@@ -294,7 +294,7 @@ TEST_F(TwoComputers, RowsHoldTheServerFilesAndTheOtherComputer)
     become(a);
     set_price(item_a, kat.items[size_t(item_a)].price + 1);
     upload(Export);
-    auto rows = historia.store.handovers("Smakosz", "Kasa1").value;
+    auto rows = historia.baza.handovers("Smakosz", "Kasa1").value;
     ASSERT_FALSE(rows.empty());
     EXPECT_FALSE(rows[0].inny_komputer);
     // The pair compared before (the server's old copy), then every file written.
@@ -314,13 +314,13 @@ TEST_F(TwoComputers, RowsHoldTheServerFilesAndTheOtherComputer)
 
     become(b);
     fetch();
-    rows = historia.store.handovers("Smakosz", "Kasa1").value;
+    rows = historia.baza.handovers("Smakosz", "Kasa1").value;
     ASSERT_TRUE(rows[0].inny_komputer);
     EXPECT_EQ(rows[0].inny_komputer->size(), 19u);  // the server's file time
     EXPECT_EQ(history::pliki_from_text(rows[0].pliki).size(), 2u);
     // Fetched again, the same files are this folder's.
     fetch();
-    EXPECT_FALSE(historia.store.handovers("Smakosz", "Kasa1").value[0].inny_komputer);
+    EXPECT_FALSE(historia.baza.handovers("Smakosz", "Kasa1").value[0].inny_komputer);
 
     historia_zmian();
     historia_strona(1);

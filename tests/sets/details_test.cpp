@@ -254,7 +254,7 @@ TEST_F(DetailsTest, NewGroupFromTheTextBox)
 // shown again, the register's files untouched; a text that is no portion or allergen is told.
 TEST_F(DetailsTest, DescriptionFieldsKeepTheirValuesInTheHistory)
 {
-    ASSERT_TRUE(historia.store.open(history::kPlikHistorii).ok);
+    ASSERT_TRUE(historia.baza.open(history::kPlikHistorii).ok);
     open_item(12);  // the save of a page switch settles the files first
     const std::string files = core::read_file(kat_ctx.plik_produkty).value_or("");
     const std::tuple<int, const char*, const char*> typed[] = {

@@ -80,7 +80,7 @@ protected:
         WorkDir::SetUp();
         open_demo_catalogue();
         (void)wczytaj_katalog();
-        ASSERT_TRUE(historia.store.open(history::kPlikHistorii).ok);
+        ASSERT_TRUE(historia.baza.open(history::kPlikHistorii).ok);
         item = 2;
         ASSERT_FALSE(kat.items[item].name.empty());
         const core::Day start = day(2027, 3, 1);
@@ -94,9 +94,9 @@ protected:
             std::string p = products_bytes(kat, WriteMode::Edit), m = menu_bytes(kat, WriteMode::Edit);
             std::string when = core::date_to_text(s.day) + " 10:00:00";
             long long id =
-                historia.store.record_version("Smakosz", "Kasa1", history::Rodzaj::eksport, p, m, true, when).id;
+                historia.baza.record_version("Smakosz", "Kasa1", history::Rodzaj::eksport, p, m, true, when).id;
             ASSERT_GT(id, 0);
-            historia.store.record_handover("Smakosz", "Kasa1", history::kEksport, history::kOk, "", id, when);
+            historia.baza.record_handover("Smakosz", "Kasa1", history::kEksport, history::kOk, "", id, when);
         }
         kat.items[item].price = 23.0;
         kat.items[item].new_price = 1990;
@@ -115,8 +115,8 @@ TEST_F(LowestPriceTag, TheLineUnderThePriceOnlyWithTheBox)
     EXPECT_FALSE(najnizsza_cena_wlaczona());  // off by default
     ustaw_najnizsza_cena(true);
     EXPECT_TRUE(najnizsza_cena_wlaczona());
-    EXPECT_EQ(historia.store.setting("Smakosz", "Kasa1", "najnizsza_cena_30_dni").value, "1");
-    EXPECT_FALSE(historia.store.setting("Smakosz", "Kasa2", "najnizsza_cena_30_dni").value);  // per register
+    EXPECT_EQ(historia.baza.setting("Smakosz", "Kasa1", "najnizsza_cena_30_dni").value, "1");
+    EXPECT_FALSE(historia.baza.setting("Smakosz", "Kasa2", "najnizsza_cena_30_dni").value);  // per register
 
     const Pieces with = item_tag_pieces(kat, item);
     ASSERT_EQ(with.size(), without.size() + 1);

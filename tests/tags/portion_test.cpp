@@ -29,7 +29,7 @@ protected:
     {
         WorkDir::SetUp();
         open_demo_catalogue();
-        ASSERT_TRUE(historia.store.open(history::kPlikHistorii).ok);
+        ASSERT_TRUE(historia.baza.open(history::kPlikHistorii).ok);
         kat.items[1].name = "Zupa dnia";
         kat.items[1].price = 12.5;
         kat.items[2].name = "Sałatki na wagę";
