@@ -143,6 +143,10 @@ void enazwa_MouseDown(int c, int button, int shift, int x, int y)
         set_row_click(c, n, shift, x);
     else
         item_row_click(c, n, shift, x);
+    // A plain click in the pending-price column opens the box to type the price in, also where
+    // the cell is hidden (no pending price) and the click reaches the row's name cell; Ctrl and
+    // Shift clicks stay steps and selections.
+    if (kBandNewPrice.holds(x) && (shift & 7) == 0 && lista.tryb_wyboru == Pick::None) wpisz_cene_wiersza(n);
 }
 
 void enazwb_MouseDown(int c, int button, int shift, int x, int y) { enazwa_MouseDown(c, button, shift, x, y); }
@@ -150,12 +154,9 @@ void ecena_MouseDown(int c, int button, int shift, int x, int y)
 {
     enazwa_MouseDown(c, button, shift, x + kOffsetEcena, y);
 }
-// A plain click also opens the box to type the price in; Ctrl and Shift clicks stay steps
-// and selections.
 void enowacena_MouseDown(int c, int button, int shift, int x, int y)
 {
     enazwa_MouseDown(c, button, shift, x + kOffsetEnowacena, y);
-    if (button == 1 && (shift & 7) == 0 && lista.tryb_wyboru == Pick::None) wpisz_cene_wiersza(control_position(c));
 }
 void erabat_MouseDown(int c, int button, int shift, int x, int y)
 {

@@ -21,6 +21,8 @@ constexpr ClickBand kBandPriceStep{3550, 4450};    // Ctrl: a product's pending 
 constexpr ClickBand kBandSetPrice{4600, 5250};     // Ctrl: a set's price to the step
 constexpr ClickBand kBandSetMark{5400, 6100};      // a set's black mark on or off
 constexpr ClickBand kBandPricingKind{6165, 6840};  // a set's next pricing kind (Rabat, Reklama)
+// A plain click: the box to type the pending price in (the pending-price cell, 54 pixels wide).
+constexpr ClickBand kBandNewPrice{kOffsetEnowacena - 1, kOffsetEnowacena + 54 * 15};
 
 // c is the row's control index; button 1 left, 2 right; shift bits 1 Shift, 2 Ctrl, 4 Alt.
 void enazwa_MouseDown(int c, int button, int shift, int x, int y);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "catalogue/set_pricing.h"
 #include "core/numbers.h"
@@ -72,6 +73,28 @@ TEST_F(TypedPriceTest, AClickOnTheNewPriceCellOpensABoxOverItWithThePriceSelecte
     pokaz_wiersz(pos(i));
     ui::click("enowacena", c);
     EXPECT_EQ(box()->value(), "13.90");
+}
+
+// With no pending price the cell is hidden until its row is current, so the operator's click
+// in the column reaches the row's name cell; it must open the box all the same.
+TEST_F(TypedPriceTest, AMouseClickInTheEmptyNewPriceColumnOpensTheBox)
+{
+    const int i = first_item(2);
+    const int c = show_item(i, 12.50);
+    const ui::Label& nowa = ui::label("enowacena", c);
+    ASSERT_FALSE(nowa.visible);
+    ASSERT_NE(lista.biezacy_wiersz, pos(i));
+    QWidget* page = nowa.surface;
+    const QPoint at = nowa.rect().center();
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, QPointF(at), page->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(page, &e);
+    }
+    ASSERT_TRUE(box_open());
+    EXPECT_EQ(box()->value(), "12.50");
+    EXPECT_EQ(lista.biezacy_wiersz, pos(i));
+    EXPECT_TRUE(pixels::in_window(box()).intersects(pixels::in_window(nowa)));
 }
 
 TEST_F(TypedPriceTest, EnterStoresWhatEveryTypedPriceTakesAndRefusesTheRest)
