@@ -103,31 +103,27 @@ Session s;
 Certificate g_certificate;
 std::string g_authorities;
 
-// The system's error of a local file the running dir or recv could not write; its result
-// carries it.
-int g_local_error = 0;
-
-size_t written_or_error(size_t done, size_t n)
+size_t written_or_error(size_t done, size_t n, int& error)
 {
-    if (done < n) g_local_error = errno ? errno : EIO;
+    if (done < n) error = errno ? errno : EIO;
     return done;
 }
 
-// Flushes, syncs and closes a written file; false with g_local_error set on failure.
-bool finish_local(FILE* f)
+// Flushes, syncs and closes a written file; false with `error` set to the system's error.
+bool finish_local(FILE* f, int& error)
 {
     bool ok = std::fflush(f) == 0 && platform::sync_stream(f);
-    if (!ok) g_local_error = errno;
+    if (!ok) error = errno;
     if (std::fclose(f) != 0 && ok) {
         ok = false;
-        g_local_error = errno;
+        error = errno;
     }
     return ok;
 }
 
-int local_failure()
+int local_failure(int& error)
 {
-    g_local_error = errno ? errno : EIO;
+    error = errno ? errno : EIO;
     return kLocalFile;
 }
 
@@ -140,6 +136,7 @@ struct CappedSink {
     long long cap;
     long long written = 0;
     bool over = false;
+    int error = 0;  // the system's error of a failed write
 };
 
 size_t write_capped(char* data, size_t size, size_t n, void* user)
@@ -150,7 +147,7 @@ size_t write_capped(char* data, size_t size, size_t n, void* user)
         sink->over = true;
         return 0;
     }
-    return written_or_error(std::fwrite(data, size, n, sink->f), n) * size;
+    return written_or_error(std::fwrite(data, size, n, sink->f), n, sink->error) * size;
 }
 
 struct ReadSource {
@@ -689,7 +686,8 @@ static int cwd_rc(const std::string& folder)
     return rc;
 }
 
-static int dir_rc(const std::string& folder, const std::string& local_file)
+// A local file that could not be written leaves the system's error in `error`.
+static int dir_rc(const std::string& folder, const std::string& local_file, int& error)
 {
     if (!ready()) {
         core::write_file_atomic(local_file, "");
@@ -700,29 +698,30 @@ static int dir_rc(const std::string& folder, const std::string& local_file)
         core::write_file_atomic(local_file, "");
         return kBadName;
     }
-    g_local_error = 0;
+    error = 0;
     FILE* f = std::fopen(local_file.c_str(), "wb");
-    if (!f) return local_failure();
+    if (!f) return local_failure(error);
     CappedSink sink{f, kMaxListing};
     plain_request(url_of(target));
     lib().easy_setopt(s.h, CURLOPT_WRITEFUNCTION, write_capped);
     lib().easy_setopt(s.h, CURLOPT_WRITEDATA, &sink);
     int rc = perform();
-    bool written = finish_local(f);
-    if ((rc == 0 && !written) || (rc == CURLE_WRITE_ERROR && g_local_error != 0)) rc = kLocalFile;
+    bool written = finish_local(f, sink.error);
+    error = sink.error;
+    if ((rc == 0 && !written) || (rc == CURLE_WRITE_ERROR && error != 0)) rc = kLocalFile;
     if (rc == CURLE_WRITE_ERROR && sink.over) rc = kHugeListing;
     if (rc != 0) core::write_file_atomic(local_file, "");
     return rc;
 }
 
-static int recv_rc(const std::string& remote, const std::string& local_file)
+static int recv_rc(const std::string& remote, const std::string& local_file, int& error)
 {
     if (!ready()) return kNoSession;
     if (!clean_name(remote)) return kBadName;
     std::string tmp = local_file + ".part";
-    g_local_error = 0;
+    error = 0;
     FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return local_failure();
+    if (!f) return local_failure(error);
     CappedSink sink{f, kMaxDownload};
     plain_request(url_of(s.cur, remote));
     lib().easy_setopt(s.h, CURLOPT_WRITEFUNCTION, write_capped);
@@ -731,14 +730,15 @@ static int recv_rc(const std::string& remote, const std::string& local_file)
     // missing). Its size is asked afterwards, from the listing where SIZE is refused.
     lib().easy_setopt(s.h, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
     int rc = perform();
-    bool written = finish_local(f);
+    bool written = finish_local(f, sink.error);
+    error = sink.error;
     if (sink.over) rc = kTooLarge;
-    if ((rc == 0 && !written) || (rc == CURLE_WRITE_ERROR && g_local_error != 0)) rc = kLocalFile;
+    if ((rc == 0 && !written) || (rc == CURLE_WRITE_ERROR && error != 0)) rc = kLocalFile;
     if (rc == 0) {
         long long expected = remote_size(remote, rc);
         if (rc == 0 && core::file_size(tmp) != expected) rc = kShortFile;
     }
-    if (rc == 0 && !core::rename_file(tmp, local_file)) rc = local_failure();
+    if (rc == 0 && !core::rename_file(tmp, local_file)) rc = local_failure(error);
     if (rc != 0) core::remove_file(tmp);
     return rc;
 }
@@ -927,9 +927,9 @@ core::Result result(int rc, std::string reason = {})
 }
 
 // A local file of dir or recv that could not be written brings the system's error.
-core::Result with_local_error(core::Result r)
+core::Result with_local_error(core::Result r, int error)
 {
-    if (r.code == kLocalFile) r.error = g_local_error;
+    if (r.code == kLocalFile) r.error = error;
     return r;
 }
 
@@ -975,13 +975,15 @@ core::Result pwd(std::string& folder) { return result(pwd_rc(folder)); }
 core::Result cwd(const std::string& folder) { return result(cwd_rc(folder)); }
 core::Result dir(const std::string& folder, const std::string& local_file)
 {
-    int rc = dir_rc(folder, local_file);
-    return with_local_error(result(rc, rc == kHugeListing ? transfer_reason(rc, folder) : ""));
+    int error = 0;
+    int rc = dir_rc(folder, local_file, error);
+    return with_local_error(result(rc, rc == kHugeListing ? transfer_reason(rc, folder) : ""), error);
 }
 core::Result recv(const std::string& remote, const std::string& local_file)
 {
-    int rc = recv_rc(remote, local_file);
-    return with_local_error(result(rc, transfer_reason(rc, remote)));
+    int error = 0;
+    int rc = recv_rc(remote, local_file, error);
+    return with_local_error(result(rc, transfer_reason(rc, remote)), error);
 }
 core::Result send_files(const std::vector<Upload>& files, bool withdraw_last, std::string* failed_name)
 {
