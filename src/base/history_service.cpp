@@ -1,7 +1,6 @@
 #include "base/history_service.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
@@ -18,6 +17,7 @@
 #include "base/debug_log.h"
 #include "base/messages.h"
 #include "base/shell_state.h"
+#include "ui/ui.h"
 
 HistoryState historia;
 
@@ -240,31 +240,11 @@ void przerzedz_historie()
     });
 }
 
-namespace {
-// Starts the thinning at the first idle moment after the first paint of the window it watches.
-class ThinAfterPaint : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint) {
-            o->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                przerzedz_historie();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-};
-}  // namespace
-
 void zaplanuj_przerzedzenie_historii(QWidget* window)
 {
+    // At the first idle moment after the window's first paint.
     if (window) {
-        window->installEventFilter(new ThinAfterPaint(window));
+        ui::after_paint(window, [] { przerzedz_historie(); });
         return;
     }
     if (QCoreApplication* app = QCoreApplication::instance()) QTimer::singleShot(0, app, [] { przerzedz_historie(); });
@@ -359,10 +339,9 @@ OpisPozycji opis_pozycji(int nr)
 bool zapisz_opis_pozycji(int nr, const OpisPozycji& opis)
 {
     if (!item_exists(nr) || kat_ctx.firma.empty() || kat_ctx.kasa.empty()) return false;
-    const core::Result done =
-        historia.baza.is_open()
-            ? historia.baza.set_description(kat_ctx.firma, kat_ctx.kasa, nr, kat.items[size_t(nr)].name, opis)
-            : core::Result::failure("historia niedostępna");
+    const core::Result done = historia.baza.is_open() ? historia.baza.set_description(kat_ctx.firma, kat_ctx.kasa, nr,
+                                                                                      kat.items[size_t(nr)].name, opis)
+                                                      : core::Result::failure("historia niedostępna");
     if (done) return true;
     zapisz_debug("Historia: opis pozycji " + std::to_string(nr) + " nie zapisany: " + done.reason);
     return false;

@@ -319,4 +319,37 @@ QFont font_for(const std::string& name, int points, bool bold)
     return f;
 }
 
+namespace {
+class AfterPaint : public QObject {
+public:
+    AfterPaint(QObject* parent, std::function<void()> then) : QObject(parent), then_(std::move(then)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            o->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                then_();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+}  // namespace
+
+bool after_paint(QWidget* w, std::function<void()> then, const char* name)
+{
+    if (!w) return false;
+    if (name && w->findChild<QObject*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly)) return false;
+    auto* wait = new AfterPaint(w, std::move(then));
+    if (name) wait->setObjectName(QString::fromUtf8(name));
+    w->installEventFilter(wait);
+    return true;
+}
+
 }  // namespace ui

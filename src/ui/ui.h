@@ -346,6 +346,10 @@ bool has_handler(const std::string& name, Ev kind);
 void on_tooltip(const std::string& name, std::function<std::string(int index)> f);
 std::string tooltip_of(std::string_view name, int index);
 
+// Runs `then` once, at the first idle moment after w's next paint: work the first screen does
+// not need waits for it. A named wait is made once: false when w already has one of that name.
+bool after_paint(QWidget* w, std::function<void()> then, const char* name = nullptr);
+
 // Runs the handler of e.name for the event (if any). Returns true when one ran.
 bool fire(Ev kind, Event& e);
 // True while a handler runs (closing the main window is refused then).

@@ -3,8 +3,6 @@
 #include "window/build.h"
 
 #include <QCalendarWidget>
-#include <QEvent>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -17,6 +15,7 @@
 #include "window/hooks.h"
 #include "window/panel.h"
 #include "window/rows.h"
+#include "ui/ui.h"
 
 WindowState okno;
 
@@ -357,26 +356,6 @@ void parkuj_kalendarz(QWidget* w)
     eczas->hide();
 }
 
-// Builds the calendar once the window has painted for the first time.
-class KalendarzPoMalowaniu : public QObject {
-public:
-    explicit KalendarzPoMalowaniu(QObject* parent) : QObject(parent) { setObjectName(kNazwa); }
-    static constexpr const char* kNazwa = "kalendarz po malowaniu";
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint) {
-            o->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                buduj_kalendarz();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-};
-
 // Up-down control, parked calendar, auxiliary panel.
 void buduj_reszte(ui::Surface* w)
 {
@@ -385,8 +364,8 @@ void buduj_reszte(ui::Surface* w)
     // A new calendar loads icons and fonts that the window's first paint does not need.
     if (ui::try_widget("eczas"))
         parkuj_kalendarz(w);
-    else if (!w->findChild<QObject*>(KalendarzPoMalowaniu::kNazwa, Qt::FindDirectChildrenOnly))
-        w->installEventFilter(new KalendarzPoMalowaniu(w));
+    else
+        ui::after_paint(w, [] { buduj_kalendarz(); }, "kalendarz po malowaniu");
     ui::Surface* efrm2 = ui::create_surface(w, "efrm2", 0, 0, 200, 200, 200, kTloOkna);
     efrm2->setWindowTitle(QStringLiteral("Rozi"));
     efrm2->hide();
