@@ -8,6 +8,7 @@
 #include <string>
 
 #include "paint.h"
+#include "scratch_program.h"
 #include "plain_files.h"
 #include "app/wiring.h"
 #include "catalogue/catalogue.h"
@@ -122,13 +123,7 @@ BENCHMARK(BM_FilterSwitch)->Unit(benchmark::kMillisecond)->Apply(bench::timed);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    podlacz_warstwy();  // the layers connected as the program connects them
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    debug_log_reset_for_tests(dir.path().toStdString());  // the log stays in the scratch folder
-    ui::reset_for_tests();
+    bench::ScratchProgram program(argc, argv);
     bench::Medians medians;
     const std::size_t ran = bench::run(argc, argv, medians);
     medians.goal("group-mode switch with its paint", "BM_GroupModeSwitch", 33);
@@ -137,6 +132,5 @@ int main(int argc, char** argv)
     medians.ratio("filter switch, paint floor", "BM_FilterSwitch", "BM_FloorPaintPage");
     medians.ratio("group-mode switch, file floor", "BM_GroupModeSwitch", "BM_Floor");
     medians.ratio("filter switch, file floor", "BM_FilterSwitch", "BM_Floor");
-    ui::reset_for_tests();
     return medians.exit_code(ran);
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "paint.h"
+#include "scratch_program.h"
 #include "app/wiring.h"
 #include "base/debug_log.h"
 #include "catalogue/catalogue.h"
@@ -104,17 +105,10 @@ BENCHMARK(BM_FloorPriceListText)->Unit(benchmark::kMillisecond)->Apply(bench::ti
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    podlacz_warstwy();
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    debug_log_reset_for_tests(dir.path().toStdString());
-    ui::reset_for_tests();
+    bench::ScratchProgram program(argc, argv);
     bench::Medians medians;
     const std::size_t ran = bench::run(argc, argv, medians);
     medians.goal("price list composed and its preview painted", "BM_PriceList", 200);
     medians.ratio("price list, text floor", "BM_PriceList", "BM_FloorPriceListText");
-    ui::reset_for_tests();
     return medians.exit_code(ran);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "paint.h"
+#include "scratch_program.h"
 #include "app/wiring.h"
 #include "base/debug_log.h"
 #include "base/registers.h"
@@ -88,17 +89,10 @@ BENCHMARK(BM_FloorSearchPaint)->Unit(benchmark::kMillisecond)->Apply(bench::time
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    podlacz_warstwy();
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    debug_log_reset_for_tests(dir.path().toStdString());
-    ui::reset_for_tests();
+    bench::ScratchProgram program(argc, argv);
     bench::Medians medians;
     const std::size_t ran = bench::run(argc, argv, medians);
     medians.goal("search keystroke with its paint", "BM_SearchKeystroke", 16.7);
     medians.ratio("search keystroke, paint floor", "BM_SearchKeystroke", "BM_FloorSearchPaint");
-    ui::reset_for_tests();
     return medians.exit_code(ran);
 }
